@@ -1,0 +1,39 @@
+#pragma once
+// The compute command: read the point, echo it, then let each ticked map
+// series write its section.  It never clears the report.
+
+#include <string_view>
+
+#include "app/numberformat.h"
+#include "app/report.h"
+#include "input/readinput.h"
+
+namespace kladomer {
+
+/// The four series check boxes.
+struct SeriesSelection {
+    bool gauss = false;        ///< CheckBoxGauss: IMW, Gauss and S-42
+    bool smo5 = false;         ///< CheckBoxSMO5: large-scale maps (ZMVM)
+    bool sjtskSheets = false;  ///< CheckBoxxL1: ZTL, TL, ML
+    bool nomenclature = false; ///< CheckBoxN: registry units
+};
+
+/// Feedback of a whole run: the range messages of the input step and the
+/// failed conversion.
+class ComputeFeedback : public InputFeedback {
+public:
+    /// `message` is the conversion message; the window shows
+    /// "Špatně zadaná hodnota: " + message in an error dialog.
+    virtual void ConversionFailed(std::string_view message) = 0;
+};
+
+inline constexpr std::string_view ConversionErrorPrefix = "Špatně zadaná hodnota: ";
+inline constexpr std::string_view ComputeHeader = "Klad mapových listů pro:";
+
+/// One run of the compute command.  Returns false when a field failed to
+/// convert (then nothing was appended and ConversionFailed was called).
+bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
+                       ResultsReport& report, ComputeFeedback& feedback,
+                       const RegionalSeparators& separators);
+
+} // namespace kladomer

@@ -1,0 +1,32 @@
+#pragma once
+// The point of one compute command, as the input step hands it to the sheet
+// series.
+
+namespace kladomer {
+
+/// How the point is typed: S-JTSK plane coordinates, or latitude and
+/// longitude in degrees, minutes and seconds.
+enum class InputMode { Sjtsk, Geographic };
+
+struct InputPoint {
+    InputMode mode = InputMode::Sjtsk;
+    /// Inside the territory window (S-JTSK 900000 <= X <= 1400000,
+    /// 10000 <= Y <= 950000; geographic 47.6 <= φ <= 51.1,
+    /// 29.7 <= λ east of Ferro <= 42.4).
+    bool valid = false;
+    /// S-JTSK Y in metres (grows westward), nudged by 0.00000001 when whole.
+    /// Defined only when `valid`.
+    double y = 0;
+    /// S-JTSK X in metres (grows southward), nudged like `y`.
+    double x = 0;
+    /// Magnitude of the latitude in decimal degrees, greater than zero; may
+    /// exceed 90 after a dismissed range message.
+    double latitude = 0;
+    /// Longitude east of Greenwich plus 180, normally 0 to 360; 180 is the
+    /// Greenwich meridian.
+    double longitude180 = 0;
+    /// The latitude is southern (always false for an S-JTSK point).
+    bool south = false;
+};
+
+} // namespace kladomer

@@ -1,0 +1,48 @@
+#include "app/prompts.h"
+
+#include <QApplication>
+
+#include "app/compute.h"
+
+namespace kladomer {
+namespace {
+
+class DialogPrompts final : public Prompts {
+public:
+    void error(QWidget* parent, const QString& text) override
+    {
+        QMessageBox::critical(parent, QString(), text, QMessageBox::Ok);
+    }
+    void information(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kladomer"), text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+    QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                    const QString& text, QMessageBox::StandardButtons buttons) override
+    {
+        QMessageBox box(icon, caption, text, buttons, parent);
+        if (buttons.testFlag(QMessageBox::Cancel))
+            box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        const auto button = static_cast<QMessageBox::StandardButton>(answer);
+        return buttons.testFlag(button) ? button : QMessageBox::Cancel;
+    }
+};
+
+DialogPrompts dialogPrompts;
+Prompts* installed = nullptr;
+
+} // namespace
+
+Prompts& Prompts::current() { return installed ? *installed : dialogPrompts; }
+void Prompts::install(Prompts* prompts) { installed = prompts; }
+
+void ShowConversionError(QWidget* parent, const QString& conversionMessage)
+{
+    Prompts::current().error(parent, QString::fromUtf8(ConversionErrorPrefix.data(),
+                                                       qsizetype(ConversionErrorPrefix.size()))
+                                         + conversionMessage);
+}
+
+} // namespace kladomer

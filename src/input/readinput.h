@@ -1,0 +1,52 @@
+#pragma once
+// The input step of the compute command: the panel's texts to numbers, the
+// territory check, the echo of the point in both systems, and the InputPoint.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/inputpoint.h"
+#include "app/numberformat.h"
+#include "app/report.h"
+
+namespace kladomer {
+
+/// The input panel as the user left it: every field's text as typed, and the
+/// hemisphere and meridian choices (these matter only in geographic mode).
+struct InputPanel {
+    InputMode mode = InputMode::Sjtsk;
+    std::string editY, editX;             ///< S-JTSK Y and X
+    std::string latDeg, latMin, latSec;   ///< Edit2, Edit3, Edit4
+    std::string lonDeg, lonMin, lonSec;   ///< Edit5, Edit6, Edit7
+    bool south = false;                   ///< RadioButtonJ selected
+    bool west = false;                    ///< RadioButtonZ selected
+    bool ferro = false;                   ///< CheckBox1 ("Ferro") ticked
+};
+
+/// How the input step talks to the user: the window shows message boxes,
+/// the command line writes to standard error.
+class InputFeedback {
+public:
+    virtual ~InputFeedback() = default;
+    /// An informational range message ("Zeměpisná šířka by měla být …").
+    virtual void RangeMessage(std::string_view text) = 0;
+};
+
+inline constexpr std::string_view LatitudeRangeMessage =
+    "Zeměpisná šířka by měla být v intervalu 0° až 90°";
+inline constexpr std::string_view LongitudeRangeMessage =
+    "Zeměpisná délka by měla být v intervalu 0° až 180°";
+
+/// Result of the input step: the point, or the conversion failure message
+/// ("'%s' is not a valid floating point value").  On failure nothing has been
+/// appended to the report.
+struct InputReading {
+    std::optional<InputPoint> point;
+    std::string conversionError;
+};
+
+InputReading ReadInputPoint(const InputPanel& panel, ResultsReport& report,
+                            InputFeedback& feedback, const RegionalSeparators& separators);
+
+} // namespace kladomer
