@@ -51,18 +51,16 @@ DecimalDigits ExpandMagnitude(double value)
 }
 
 /// Adds one unit in the last place of a digit string; "999" becomes "1000".
-/// Returns true when the string grew by one digit.
-bool IncrementDigits(std::string& digits)
+void IncrementDigits(std::string& digits)
 {
     for (std::size_t i = digits.size(); i-- > 0;) {
         if (digits[i] != '9') {
             ++digits[i];
-            return false;
+            return;
         }
         digits[i] = '0';
     }
     digits.insert(digits.begin(), '1');
-    return true;
 }
 
 /// Keeps the digits of `expansion` whose weight is at least 10^lowestWeight

@@ -42,15 +42,15 @@ InputPanel Geographic(std::string latD, std::string latM, std::string latS, bool
     return panel;
 }
 
-struct Run {
+struct Outcome {
     ReportLines report;
     RecordingFeedback feedback;
     InputReading reading;
 };
 
-Run Read(const InputPanel& panel)
+Outcome Read(const InputPanel& panel)
 {
-    Run run;
+    Outcome run;
     run.reading = ReadInputPoint(panel, run.report, run.feedback, Czech);
     return run;
 }
@@ -81,7 +81,7 @@ TEST(ReadInputPoint, SjtskEchoesSevenLinesAndNudgesWholeMetres)
          50.136661843897, 194.66351792862359},
     };
     for (const auto& c : cases) {
-        const Run run = Read(Sjtsk(c.y, c.x));
+        const Outcome run = Read(Sjtsk(c.y, c.x));
         ASSERT_TRUE(run.reading.point) << c.y;
         const InputPoint& p = *run.reading.point;
         EXPECT_EQ(run.report.lines(), c.lines) << c.y;
@@ -108,7 +108,7 @@ TEST(ReadInputPoint, SjtskTerritoryWindowIsInclusive)
         {"700000", "1400000,5", false},
     };
     for (const auto& c : cases) {
-        const Run run = Read(Sjtsk(c.y, c.x));
+        const Outcome run = Read(Sjtsk(c.y, c.x));
         ASSERT_TRUE(run.reading.point) << c.y << " " << c.x;
         EXPECT_EQ(run.reading.point->valid, c.inside) << c.y << " " << c.x;
         if (c.inside) {
@@ -121,7 +121,7 @@ TEST(ReadInputPoint, SjtskTerritoryWindowIsInclusive)
 
 TEST(ReadInputPoint, FractionalMetresAreNotNudged)
 {
-    const Run run = Read(Sjtsk("743210,5", "1043210,75"));
+    const Outcome run = Read(Sjtsk("743210,5", "1043210,75"));
     ASSERT_TRUE(run.reading.point);
     EXPECT_EQ(run.reading.point->y, 743210.5);
     EXPECT_EQ(run.reading.point->x, 1043210.75);
@@ -131,7 +131,7 @@ TEST(ReadInputPoint, FractionalMetresAreNotNudged)
 
 TEST(ReadInputPoint, GeographicInsideEchoesPlaneWithoutGrouping)
 {
-    const Run run = Read(Geographic("50", "5", "0", false, "14", "25", "0", false));
+    const Outcome run = Read(Geographic("50", "5", "0", false, "14", "25", "0", false));
     ASSERT_TRUE(run.reading.point);
     const InputPoint& p = *run.reading.point;
     EXPECT_TRUE(p.valid);
@@ -202,7 +202,7 @@ TEST(ReadInputPoint, GeographicOutsideEchoesRedLineAndTheAngles)
          {"Zeměpisná délka by měla být v intervalu 0° až 180°"}, true},
     };
     for (const auto& c : cases) {
-        const Run run = Read(c.panel);
+        const Outcome run = Read(c.panel);
         ASSERT_TRUE(run.reading.point);
         EXPECT_FALSE(run.reading.point->valid);
         EXPECT_EQ(run.report.lines(), c.lines) << c.lines[2].text;
@@ -214,7 +214,7 @@ TEST(ReadInputPoint, GeographicOutsideEchoesRedLineAndTheAngles)
 
 TEST(ReadInputPoint, SouthernPointIsHandedOverAsMagnitude)
 {
-    const Run run = Read(Geographic("49", "0", "0", true, "14", "0", "0", false));
+    const Outcome run = Read(Geographic("49", "0", "0", true, "14", "0", "0", false));
     ASSERT_TRUE(run.reading.point);
     EXPECT_EQ(run.reading.point->latitude, 49.0);
     EXPECT_TRUE(run.reading.point->south);
@@ -239,7 +239,7 @@ TEST(ReadInputPoint, FailedConversionAppendsNothing)
          {"Zeměpisná šířka by měla být v intervalu 0° až 90°"}},
     };
     for (const auto& c : cases) {
-        const Run run = Read(c.panel);
+        const Outcome run = Read(c.panel);
         EXPECT_FALSE(run.reading.point) << c.error;
         EXPECT_EQ(run.reading.conversionError, c.error);
         EXPECT_TRUE(run.report.lines().empty()) << c.error;
@@ -249,7 +249,7 @@ TEST(ReadInputPoint, FailedConversionAppendsNothing)
 
 TEST(ReadInputPoint, BlanksAroundACommaNumberAreAccepted)
 {
-    const Run run = Read(Sjtsk("  743000,5 ", "1043000"));
+    const Outcome run = Read(Sjtsk("  743000,5 ", "1043000"));
     ASSERT_TRUE(run.reading.point);
     EXPECT_EQ(run.reading.point->y, 743000.5);
 }
