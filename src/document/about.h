@@ -2,10 +2,25 @@
 // The About box: name, version, what the program determines, and two memory
 // figures of the machine taken once at start-up.
 
+#include "document/meminfo.h"
+
 #include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QTextEdit;
 
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
+    /// Reads the machine's memory status once, now.
     explicit TAboutBox(QWidget* parent = nullptr);
+    /// Shows the given memory status (for tests).
+    explicit TAboutBox(const kladomer::MemoryStatus& memory, QWidget* parent = nullptr);
+
+    /// The 22 lines of the description.
+    static QStringList DescriptionLines();
+
+private:
+    void build(const kladomer::MemoryStatus& memory);
 };

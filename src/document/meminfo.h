@@ -1,0 +1,40 @@
+#pragma once
+// The two memory figures of the About box: installed physical memory and
+// the share of it in use, read from the Linux kernel's /proc/meminfo.
+
+#include "app/numberformat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kladomer {
+
+struct MemoryStatus {
+    /// Installed physical memory in bytes.
+    std::uint64_t totalBytes = 0;
+    /// Memory in use, in per cent of the total, 0 to 100.
+    int loadPercent = 0;
+    friend bool operator==(const MemoryStatus&, const MemoryStatus&) = default;
+};
+
+/// The memory status from the text of /proc/meminfo: the total from
+/// "MemTotal", the load as 100 × (total − available) ÷ total rounded down,
+/// with "MemAvailable" as available memory ("MemFree" on kernels without
+/// it).  Values are in kB (1024 bytes).  Empty when "MemTotal" is missing
+/// or zero.
+std::optional<MemoryStatus> ParseMeminfo(std::string_view meminfo);
+
+/// The machine's memory status: /proc/meminfo, or sysinfo(2) when that
+/// cannot be read.  All zero when neither answers.
+MemoryStatus ReadMemoryStatus();
+
+/// The physical memory text: the total in bytes divided by 1024, rounded
+/// down, with the mask "#,###' KB'" ("16 318 480 KB" under Czech settings).
+std::string PhysicalMemoryText(const MemoryStatus& status, const RegionalSeparators& separators);
+
+/// The memory load text: "%d %%" ("57 %").
+std::string MemoryLoadText(const MemoryStatus& status);
+
+} // namespace kladomer

@@ -1,0 +1,42 @@
+#pragma once
+// Saving and loading the results report.  A report is written as plain text
+// (each line followed by CR LF, no colours, UTF-8) and read either as rich
+// text with its colours (a file that starts "{\rtf") or as plain text.
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+namespace kladomer {
+
+/// The outcome of a file command: `error` is a sentence naming the file and
+/// the reason, empty when `ok`.
+struct FileResult {
+    bool ok = false;
+    QString error;
+};
+
+/// The report as plain text for writing or mailing: each line of the
+/// document (a paragraph, or a line break inside one) followed by CR LF, no
+/// colours, UTF-8.  An empty document gives an empty text.
+QByteArray ReportTextCrLf(const QTextDocument& report);
+
+/// Writes the report as plain text to `path` through a temporary file that
+/// replaces the old one only once it is completely written: a failed save
+/// leaves an existing file as it was.
+FileResult WriteReportFile(const QString& path, const QTextDocument& report);
+
+/// Loads `path` into `report`, replacing its content.  A rich-text file
+/// ("{\rtf" at the start) is read with its colours and bold, italic,
+/// underline; a rich-text file that cannot be read, and any other file, as
+/// plain text: UTF-8 when valid UTF-8, else Windows-1250, with CR LF, LF or
+/// CR line ends.  The line end closing the last line does not add an empty
+/// line, so a saved report loads back line for line.  On failure `report` is
+/// left unchanged.
+FileResult LoadReportFile(const QString& path, QTextDocument& report);
+
+/// Loads `bytes` (the content of a report file) into `report` as above.
+void LoadReportBytes(const QByteArray& bytes, QTextDocument& report);
+
+} // namespace kladomer

@@ -1,0 +1,417 @@
+#include "document/rtfreader.h"
+
+#include "document/codepage.h"
+
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kladomer {
+namespace {
+
+// Destinations whose content is never part of the report text.
+constexpr std::array<std::string_view, 38> SkippedDestinations = {
+    "annotation", "atnauthor", "atnid", "author", "bkmkend", "bkmkstart", "colorschememapping",
+    "comment", "datastore", "fldinst", "filetbl", "fonttbl", "footer", "footerf", "footerl",
+    "footerr", "footnote", "generator", "header", "headerf", "headerl", "headerr", "info",
+    "latentstyles", "listoverridetable", "listtable", "nonshppict", "object", "operator",
+    "pgdsctbl", "pict", "private", "revtbl", "rsidtbl", "stylesheet", "themedata", "title",
+    "xmlnstbl",
+};
+
+// Underline in any of its line styles; \ulnone and \ul0 switch it off.
+constexpr std::array<std::string_view, 8> UnderlineWords = {
+    "ul", "uld", "uldash", "uldb", "ulhwave", "ulth", "ulw", "ulwave",
+};
+
+template <std::size_t N>
+bool Among(const std::array<std::string_view, N>& words, std::string_view word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// What a group carries: the character format and whether its text counts.
+struct GroupState {
+    bool skip = false;       // inside a destination that is not text
+    bool colourTable = false; // inside \colortbl
+    int unicodeSkip = 1;     // \ucN: fallback characters after each \uN
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int colourIndex = 0;
+};
+
+constexpr int MaxParameter = 1 << 30;
+
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    std::optional<std::vector<RtfParagraph>> Run()
+    {
+        const qsizetype n = bytes_.size();
+        while (pos_ < n) {
+            const char c = bytes_[pos_];
+            if (c == '{') {
+                ++pos_;
+                Flush();
+                fallbackLeft_ = 0;
+                if (static_cast<int>(stack_.size()) >= RtfMaxGroupDepth)
+                    return std::nullopt;
+                stack_.push_back(state_);
+            } else if (c == '}') {
+                ++pos_;
+                Flush();
+                fallbackLeft_ = 0;
+                if (state_.colourTable)
+                    EndColourEntry(/*onlyIfSet=*/true);
+                if (stack_.empty())
+                    break; // the outer group of the file is closed
+                state_ = stack_.back();
+                stack_.pop_back();
+                if (stack_.empty())
+                    break;
+            } else if (c == '\\') {
+                ++pos_;
+                Control();
+            } else if (c == '\r' || c == '\n') {
+                ++pos_;
+            } else {
+                ++pos_;
+                if (fallbackLeft_ > 0) {
+                    --fallbackLeft_;
+                    continue;
+                }
+                if (state_.colourTable) {
+                    if (c == ';')
+                        EndColourEntry(/*onlyIfSet=*/false);
+                    continue;
+                }
+                if (c == '\t')
+                    Emit(u'\t');
+                else if (static_cast<std::uint8_t>(c) >= 0x20 && !state_.skip)
+                    pending_.append(c);
+            }
+        }
+        Flush();
+        if (!paragraph_.runs.empty())
+            paragraphs_.push_back(std::move(paragraph_));
+        for (auto& p : paragraphs_)
+            for (auto& run : p.runs)
+                MendSurrogates(run.text);
+        return std::move(paragraphs_);
+    }
+
+private:
+    void Control()
+    {
+        const qsizetype n = bytes_.size();
+        if (pos_ >= n)
+            return;
+        const char c = bytes_[pos_];
+        if (IsLetter(c)) {
+            Word();
+            return;
+        }
+        ++pos_;
+        if (c == '\'') {
+            int value = 0;
+            int digits = 0;
+            while (digits < 2 && pos_ < n && HexValue(bytes_[pos_]) >= 0) {
+                value = value * 16 + HexValue(bytes_[pos_]);
+                ++pos_;
+                ++digits;
+            }
+            if (fallbackLeft_ > 0) {
+                --fallbackLeft_;
+                return;
+            }
+            if (digits == 0 || state_.skip || state_.colourTable)
+                return;
+            if (value >= 0x20 || value == '\t')
+                pending_.append(static_cast<char>(value));
+            return;
+        }
+        Flush();
+        if (fallbackLeft_ > 0) {
+            --fallbackLeft_;
+            return;
+        }
+        switch (c) {
+        case '*': state_.skip = true; break;
+        case '\r':
+        case '\n': Paragraph(); break;
+        case '~': Emit(u'\u00A0'); break;
+        case '_': Emit(u'\u2011'); break;
+        case '{': Emit(u'{'); break;
+        case '}': Emit(u'}'); break;
+        case '\\': Emit(u'\\'); break;
+        case '\t': Emit(u'\t'); break;
+        default: break; // \- (optional hyphen), \| and the rest show nothing
+        }
+    }
+
+    void Word()
+    {
+        const qsizetype n = bytes_.size();
+        const qsizetype start = pos_;
+        while (pos_ < n && IsLetter(bytes_[pos_]))
+            ++pos_;
+        const std::string_view word(bytes_.data() + start, static_cast<std::size_t>(pos_ - start));
+        bool hasParameter = false;
+        bool negative = false;
+        int parameter = 0;
+        if (pos_ < n && bytes_[pos_] == '-' && pos_ + 1 < n && IsDigit(bytes_[pos_ + 1])) {
+            negative = true;
+            ++pos_;
+        }
+        while (pos_ < n && IsDigit(bytes_[pos_])) {
+            hasParameter = true;
+            parameter = std::min(MaxParameter, parameter * 10 + (bytes_[pos_] - '0'));
+            ++pos_;
+        }
+        if (negative)
+            parameter = -parameter;
+        if (pos_ < n && bytes_[pos_] == ' ')
+            ++pos_;
+
+        Flush();
+        if (word == "bin") {
+            // Raw binary data follows; it may hold any byte, braces included.
+            if (parameter > 0)
+                pos_ += std::min<qsizetype>(parameter, n - pos_);
+            return;
+        }
+        if (fallbackLeft_ > 0) {
+            --fallbackLeft_;
+            return;
+        }
+        Apply(word, hasParameter, parameter);
+    }
+
+    void Apply(std::string_view word, bool hasParameter, int parameter)
+    {
+        const bool on = !hasParameter || parameter != 0;
+        if (word == "colortbl") {
+            state_.colourTable = true;
+            colourSet_ = false;
+        } else if (Among(SkippedDestinations, word)) {
+            state_.skip = true;
+        } else if (state_.colourTable) {
+            const int component = std::clamp(parameter, 0, 255);
+            if (word == "red")
+                red_ = component, colourSet_ = true;
+            else if (word == "green")
+                green_ = component, colourSet_ = true;
+            else if (word == "blue")
+                blue_ = component, colourSet_ = true;
+        } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
+            Paragraph();
+        } else if (word == "line") {
+            Emit(u'\u2028');
+        } else if (word == "tab" || word == "cell") {
+            Emit(u'\t');
+        } else if (word == "emdash") {
+            Emit(u'\u2014');
+        } else if (word == "endash") {
+            Emit(u'\u2013');
+        } else if (word == "bullet") {
+            Emit(u'\u2022');
+        } else if (word == "lquote") {
+            Emit(u'\u2018');
+        } else if (word == "rquote") {
+            Emit(u'\u2019');
+        } else if (word == "ldblquote") {
+            Emit(u'\u201C');
+        } else if (word == "rdblquote") {
+            Emit(u'\u201D');
+        } else if (word == "emspace") {
+            Emit(u'\u2003');
+        } else if (word == "enspace") {
+            Emit(u'\u2002');
+        } else if (word == "b") {
+            state_.bold = on;
+        } else if (word == "i") {
+            state_.italic = on;
+        } else if (Among(UnderlineWords, word)) {
+            state_.underline = on;
+        } else if (word == "ulnone") {
+            state_.underline = false;
+        } else if (word == "plain") {
+            state_.bold = state_.italic = state_.underline = false;
+            state_.colourIndex = 0;
+        } else if (word == "cf") {
+            state_.colourIndex = parameter;
+        } else if (word == "uc") {
+            state_.unicodeSkip = std::clamp(parameter, 0, 16);
+        } else if (word == "u") {
+            Unicode(parameter);
+            fallbackLeft_ = state_.unicodeSkip;
+        } else if (word == "ansicpg") {
+            if (parameter > 0)
+                codePage_ = parameter;
+        }
+    }
+
+    void Unicode(int value)
+    {
+        if (value < 0 && value >= -32768)
+            value += 65536;
+        if (value >= 0 && value <= 0xFFFF) {
+            Emit(static_cast<char16_t>(value));
+        } else if (value > 0xFFFF && value <= 0x10FFFF) {
+            const char32_t cp = static_cast<char32_t>(value);
+            const QString pair = QString::fromUcs4(&cp, 1);
+            for (QChar unit : pair)
+                Emit(unit.unicode());
+        } else {
+            Emit(u'\uFFFD');
+        }
+    }
+
+    void EndColourEntry(bool onlyIfSet)
+    {
+        if (onlyIfSet && !colourSet_)
+            return;
+        colours_.push_back(colourSet_ ? QColor(red_, green_, blue_) : QColor());
+        red_ = green_ = blue_ = 0;
+        colourSet_ = false;
+    }
+
+    void Paragraph()
+    {
+        if (state_.skip || state_.colourTable)
+            return;
+        paragraphs_.push_back(std::move(paragraph_));
+        paragraph_ = RtfParagraph{};
+    }
+
+    // Bytes of text wait in pending_ until a control word or group ends
+    // them, so that a multi-byte code page decodes them together.
+    void Flush()
+    {
+        if (pending_.isEmpty())
+            return;
+        const QString text = DecodeCodePage(pending_, codePage_);
+        pending_.clear();
+        for (QChar ch : text)
+            Emit(ch.unicode());
+    }
+
+    void Emit(char16_t ch)
+    {
+        if (state_.skip || state_.colourTable)
+            return;
+        if (ch < 0x20 && ch != u'\t')
+            return;
+        const QColor colour = state_.colourIndex >= 0 && state_.colourIndex < static_cast<int>(colours_.size())
+                                  ? colours_[static_cast<std::size_t>(state_.colourIndex)]
+                                  : QColor();
+        auto& runs = paragraph_.runs;
+        if (runs.empty() || runs.back().colour != colour || runs.back().bold != state_.bold
+            || runs.back().italic != state_.italic || runs.back().underline != state_.underline) {
+            runs.push_back(RtfRun{QString(), colour, state_.bold, state_.italic, state_.underline});
+        }
+        runs.back().text.append(QChar(ch));
+    }
+
+    // A \uN pair may be cut in half by hostile input; a lone half becomes
+    // U+FFFD so that the text stays well-formed UTF-16.
+    static void MendSurrogates(QString& text)
+    {
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar ch = text[i];
+            if (ch.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                ++i;
+            } else if (ch.isSurrogate()) {
+                text[i] = QChar(0xFFFD);
+            }
+        }
+    }
+
+    static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static int HexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype pos_ = 0;
+    GroupState state_;
+    std::vector<GroupState> stack_;
+    int fallbackLeft_ = 0;
+    int codePage_ = 1250;
+    QByteArray pending_;
+    std::vector<QColor> colours_;
+    int red_ = 0, green_ = 0, blue_ = 0;
+    bool colourSet_ = false;
+    RtfParagraph paragraph_;
+    std::vector<RtfParagraph> paragraphs_;
+};
+
+} // namespace
+
+QString RtfParagraph::text() const
+{
+    QString out;
+    for (const auto& run : runs)
+        out += run.text;
+    return out;
+}
+
+bool LooksLikeRtf(QByteArrayView bytes)
+{
+    return bytes.startsWith("{\\rtf");
+}
+
+std::optional<std::vector<RtfParagraph>> ReadRtf(QByteArrayView bytes)
+{
+    if (!LooksLikeRtf(bytes))
+        return std::nullopt;
+    return Reader(bytes).Run();
+}
+
+void FillDocument(QTextDocument& document, const std::vector<RtfParagraph>& paragraphs)
+{
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const auto& paragraph : paragraphs) {
+        if (!first)
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        first = false;
+        for (const auto& run : paragraph.runs) {
+            QTextCharFormat format;
+            if (run.colour.isValid())
+                format.setForeground(run.colour);
+            if (run.bold)
+                format.setFontWeight(QFont::Bold);
+            if (run.italic)
+                format.setFontItalic(true);
+            if (run.underline)
+                format.setFontUnderline(true);
+            cursor.insertText(run.text, format);
+        }
+    }
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+}
+
+} // namespace kladomer
