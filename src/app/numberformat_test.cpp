@@ -1,0 +1,144 @@
+#include "app/numberformat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kladomer {
+namespace {
+
+const RegionalSeparators kCzech{",", "\u00A0"};
+const RegionalSeparators kC{".", ","};
+
+// One rendering under both regional settings.
+struct MaskCase {
+    const char* mask;
+    double value;
+    const char* czech;
+    const char* c;
+};
+
+class FormatWithMaskTable : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(FormatWithMaskTable, RendersUnderBothSeparatorSets)
+{
+    const MaskCase& row = GetParam();
+    EXPECT_EQ(FormatWithMask(row.value, row.mask, kCzech), row.czech) << row.mask << " " << row.value;
+    EXPECT_EQ(FormatWithMask(row.value, row.mask, kC), row.c) << row.mask << " " << row.value;
+}
+
+// The masks of the report with their documented results.
+INSTANTIATE_TEST_SUITE_P(ReportMasks, FormatWithMaskTable, testing::Values(
+    MaskCase{"000 000.0000", 1043567.891, "1043 567,8910", "1043 567.8910"},
+    MaskCase{"000 000.0000", 12345.5, "012 345,5000", "012 345.5000"},
+    MaskCase{"000 000.000", 745000, "745 000,000", "745 000.000"},
+    MaskCase{"0.0000", 1043567.891, "1043567,8910", "1043567.8910"},
+    MaskCase{"0.00000", 12.3456789, "12,34568", "12.34568"},
+    MaskCase{"0.00000", 59.999996, "60,00000", "60.00000"},
+    MaskCase{"0.00", 1.25, "1,25", "1.25"},
+    MaskCase{"0.000", 0.625, "0,625", "0.625"},
+    MaskCase{"00", 5, "05", "05"},
+    MaskCase{"00", 52.5, "53", "53"},
+    MaskCase{"00.0", 7.5, "07,5", "07.5"},
+    MaskCase{"00.00", 3.75, "03,75", "03.75"},
+    MaskCase{"00.000", 3.75, "03,750", "03.750"},
+    MaskCase{"00.0000", 3.75, "03,7500", "03.7500"},
+    // Echo of the S-JTSK input: seven-digit X, six-digit Y.
+    MaskCase{"000 000.0000", 743000, "743 000,0000", "743 000.0000"},
+    MaskCase{"000 000.0000", 1043000, "1043 000,0000", "1043 000.0000"},
+    MaskCase{"000 000.0000", 725000, "725 000,0000", "725 000.0000"},
+    MaskCase{"000 000.0000", 1040000, "1040 000,0000", "1040 000.0000"},
+    MaskCase{"0.00000", 0, "0,00000", "0.00000"}));
+
+// Rounding half away from zero on the 18-digit decimal expansion.
+INSTANTIATE_TEST_SUITE_P(Rounding, FormatWithMaskTable, testing::Values(
+    MaskCase{"0.00", 0.125, "0,13", "0.13"},                     // exact tie
+    MaskCase{"0.00", 2.675, "2,67", "2.67"},                     // 2.67499999999999982
+    MaskCase{"0.00", 1.005, "1,00", "1.00"},                     // 1.00499999999999989
+    MaskCase{"0.00000", 59.999995, "59,99999", "59.99999"},      // 59.9999949999999984
+    MaskCase{"0.00000", 59.999995000000006, "60,00000", "60.00000"},
+    MaskCase{"00", 0.5, "01", "01"},
+    MaskCase{"00", 0.49999999999999994, "00", "00"},
+    MaskCase{"0.00", 9.9999, "10,00", "10.00"},                  // carry into a new integer digit
+    MaskCase{"000 000.0000", 999999.99999, "1000 000,0000", "1000 000.0000"},
+    MaskCase{"0.00", 1e-10, "0,00", "0.00"},
+    MaskCase{"0", 1e20, "100000000000000000000", "100000000000000000000"},
+    MaskCase{"0.0", 0.05, "0,1", "0.1"}));                       // 0.05000000000000000277
+
+// Grouping, quoted literals, optional digits and signs.
+INSTANTIATE_TEST_SUITE_P(MaskCharacters, FormatWithMaskTable, testing::Values(
+    MaskCase{"#,###' KB'", 8123456, "8\u00A0123\u00A0456 KB", "8,123,456 KB"},
+    MaskCase{"#,###' KB'", 1000, "1\u00A0000 KB", "1,000 KB"},
+    MaskCase{"#,###' KB'", 999, "999 KB", "999 KB"},
+    MaskCase{"#,###' KB'", 0, " KB", " KB"},
+    MaskCase{"#,##0.00", 1234567.5, "1\u00A0234\u00A0567,50", "1,234,567.50"},
+    MaskCase{"0,000", 5, "0\u00A0005", "0,005"},
+    MaskCase{"0.00\" m\"", 2.25, "2,25 m", "2.25 m"},
+    MaskCase{"'Y = '0.0", 2.25, "Y = 2,3", "Y = 2.3"},
+    MaskCase{"'0.#'0", 7, "0.#7", "0.#7"},                       // placeholders inside quotes are text
+    MaskCase{"0.##", 1.5, "1,5", "1.5"},
+    MaskCase{"0.##", 1, "1", "1"},
+    MaskCase{"#.00", 0.5, ",50", ".50"},
+    MaskCase{"00° 00", 1234, "12° 34", "12° 34"},                // literal between the digits
+    MaskCase{"0.00", -1.5, "-1,50", "-1.50"},
+    MaskCase{"000 000.0000", -12345.5, "-012 345,5000", "-012 345.5000"},
+    MaskCase{"0.00", -0.0, "0,00", "0.00"},
+    MaskCase{"0.00", -0.001, "0,00", "0.00"}));                  // rounds to zero: no sign
+
+struct GeneralCase {
+    double value;
+    const char* czech;
+    const char* c;
+};
+
+class FormatGeneralTable : public testing::TestWithParam<GeneralCase> {};
+
+TEST_P(FormatGeneralTable, RendersUnderBothSeparatorSets)
+{
+    const GeneralCase& row = GetParam();
+    EXPECT_EQ(FormatGeneral(row.value, kCzech), row.czech) << row.value;
+    EXPECT_EQ(FormatGeneral(row.value, kC), row.c) << row.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixed, FormatGeneralTable, testing::Values(
+    GeneralCase{49, "49", "49"},
+    GeneralCase{0, "0", "0"},
+    GeneralCase{-0.0, "0", "0"},
+    GeneralCase{60, "60", "60"},
+    GeneralCase{1234567, "1234567", "1234567"},                  // never grouped
+    GeneralCase{111111111, "111111111", "111111111"},
+    GeneralCase{123456789012345, "123456789012345", "123456789012345"},
+    GeneralCase{3.14159265358979323846, "3,14159265358979", "3.14159265358979"},
+    GeneralCase{17.6665931666667, "17,6665931666667", "17.6665931666667"},
+    GeneralCase{0.1, "0,1", "0.1"},
+    GeneralCase{0.3, "0,3", "0.3"},                              // 0.299999999999999989
+    GeneralCase{2.0 / 3.0, "0,666666666666667", "0.666666666666667"},
+    GeneralCase{0.0001, "0,0001", "0.0001"},
+    GeneralCase{0.00012345, "0,00012345", "0.00012345"},
+    GeneralCase{0.00009999999999999999, "0,0001", "0.0001"},     // rounds up to the fixed range
+    GeneralCase{-12.5, "-12,5", "-12.5"},
+    GeneralCase{0.125, "0,125", "0.125"}));
+
+INSTANTIATE_TEST_SUITE_P(Scientific, FormatGeneralTable, testing::Values(
+    GeneralCase{0.00001, "1E-5", "1E-5"},
+    GeneralCase{1.5e-7, "1,5E-7", "1.5E-7"},
+    GeneralCase{-1.5e-7, "-1,5E-7", "-1.5E-7"},
+    GeneralCase{2.5e20, "2,5E20", "2.5E20"},
+    GeneralCase{1234567890123456, "1,23456789012346E15", "1.23456789012346E15"},
+    GeneralCase{1e15, "1E15", "1E15"},
+    GeneralCase{999999999999999.9, "1E15", "1E15"},              // rounds up out of the fixed range
+    GeneralCase{1e-300, "1E-300", "1E-300"},
+    GeneralCase{1.7976931348623157e308, "1,79769313486232E308", "1.79769313486232E308"}));
+
+TEST(FormatGeneral, WholeDoublesUpToFifteenDigitsHaveNoDecimalSeparator)
+{
+    for (double v = 1; v < 1e15; v = v * 7 + 3) {
+        const std::string text = FormatGeneral(std::trunc(v), kCzech);
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+        EXPECT_EQ(text.find('E'), std::string::npos) << text;
+    }
+}
+
+} // namespace
+} // namespace kladomer

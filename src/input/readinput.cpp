@@ -1,0 +1,190 @@
+#include "input/readinput.h"
+
+#include <cmath>
+
+#include "app/numberformat.h"
+#include "geodesy/angles.h"
+#include "geodesy/krovak.h"
+#include "input/texttonumber.h"
+
+namespace kladomer {
+namespace {
+
+constexpr std::string_view OutsideTerritoryLine = "Bod leží mimo území ČSR";
+constexpr std::string_view SjtskHeading = "Souřadnice v S-JTSK";
+constexpr std::string_view GeographicHeading = "Zeměpisné souřadnice";
+constexpr std::string_view NorthEnding = "\" severní šířky";
+constexpr std::string_view SouthEnding = "\" jižní šířky";
+constexpr std::string_view EastGreenwichEnding = "\" východní délky od Greenwitche";
+constexpr std::string_view WestGreenwichEnding = "\" západní délky od Greenwitche";
+constexpr std::string_view EastFerroEnding = "\" východní délky od Ferra";
+constexpr std::string_view WestFerroEnding = "\" západní délky od Ferra";
+
+// A value that stands in for an exact zero, so that no later division or
+// sheet edge meets a zero.
+constexpr double TinyValue = 0.00000001;
+
+/// Converts the fields one by one, remembering the first failure.
+class FieldReader {
+public:
+    explicit FieldReader(const RegionalSeparators& separators) : separators_(separators) {}
+
+    /// The number in `text`, or 0 once a conversion has failed.
+    double operator()(const std::string& text)
+    {
+        if (failed())
+            return 0.0;
+        if (auto value = TextToNumber(text, separators_))
+            return *value;
+        error_ = ConversionFailureMessage(text);
+        failed_ = true;
+        return 0.0;
+    }
+    bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
+
+private:
+    const RegionalSeparators& separators_;
+    bool failed_ = false;
+    std::string error_;
+};
+
+void AppendDmsLine(double magnitude, std::string_view ending, ResultsReport& report,
+                   const RegionalSeparators& separators)
+{
+    const DmsAngle dms = DegreesToDms(magnitude);
+    std::string line = "\t";
+    line += FormatGeneral(dms.degrees, separators);
+    line += "° ";
+    line += FormatGeneral(dms.minutes, separators);
+    line += "' ";
+    line += FormatWithMask(dms.seconds, "0.00000", separators);
+    line += ending;
+    report.AppendLine(line);
+}
+
+void AppendSjtskEcho(double y, double x, std::string_view mask, ResultsReport& report,
+                     const RegionalSeparators& separators)
+{
+    report.AppendLine(SjtskHeading, ReportColour::Blue);
+    report.AppendLine("\tY = " + FormatWithMask(y, mask, separators));
+    report.AppendLine("\tX = " + FormatWithMask(x, mask, separators));
+}
+
+/// A whole number of metres goes with the sheet on its higher side.
+double NudgeWholeMetre(double v)
+{
+    return SplitWhole(v).fraction == 0.0 ? v + TinyValue : v;
+}
+
+InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
+                       const RegionalSeparators& separators)
+{
+    FieldReader read(separators);
+    const double y = read(panel.editY);
+    const double x = read(panel.editX);
+    if (read.failed())
+        return {std::nullopt, read.error()};
+
+    InputPoint point;
+    point.mode = InputMode::Sjtsk;
+    if (x < 900000.0 || x > 1400000.0 || y < 10000.0 || y > 950000.0) {
+        report.AppendLine(OutsideTerritoryLine, ReportColour::Red);
+        point.valid = false;
+        return {point, {}};
+    }
+
+    AppendSjtskEcho(y, x, "000 000.0000", report, separators);
+    report.AppendLine(GeographicHeading, ReportColour::Blue);
+    const GeographicCoordinates geo = SjtskToGeographic(y, x);
+    const double longitudeGreenwich = FerroToGreenwich(geo.longitude);
+    // Every point of the window lies north and east of both meridians.
+    AppendDmsLine(geo.latitude, NorthEnding, report, separators);
+    AppendDmsLine(longitudeGreenwich, EastGreenwichEnding, report, separators);
+    AppendDmsLine(geo.longitude, EastFerroEnding, report, separators);
+
+    point.valid = true;
+    point.latitude = geo.latitude;
+    point.south = false;
+    point.longitude180 = longitudeGreenwich + 180.0;
+    point.y = NudgeWholeMetre(y);
+    point.x = NudgeWholeMetre(x);
+    return {point, {}};
+}
+
+InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
+                            InputFeedback& feedback, const RegionalSeparators& separators)
+{
+    FieldReader read(separators);
+    const double latDeg = read(panel.latDeg);
+    const double latMin = read(panel.latMin);
+    const double latSec = read(panel.latSec);
+    if (read.failed())
+        return {std::nullopt, read.error()};
+    double phi = DmsToDegrees(latDeg, latMin, latSec);
+    if (phi == 0.0)
+        phi = TinyValue;
+    if (phi > 90.0)
+        feedback.RangeMessage(LatitudeRangeMessage);
+    if (panel.south)
+        phi = -phi;
+
+    const double lonDeg = read(panel.lonDeg);
+    const double lonMin = read(panel.lonMin);
+    const double lonSec = read(panel.lonSec);
+    if (read.failed())
+        return {std::nullopt, read.error()};
+    double lambda = DmsToDegrees(lonDeg, lonMin, lonSec);
+    if (lambda == 0.0)
+        lambda = TinyValue;
+    if (lambda > 180.0)
+        feedback.RangeMessage(LongitudeRangeMessage);
+    if (panel.west)
+        lambda = -lambda;
+    const double lambdaFerro = panel.ferro ? lambda : GreenwichToFerro(lambda);
+
+    InputPoint point;
+    point.mode = InputMode::Geographic;
+    if (phi < 47.6 || phi > 51.1 || lambdaFerro < 29.7 || lambdaFerro > 42.4) {
+        report.AppendLine(OutsideTerritoryLine, ReportColour::Red);
+        point.valid = false;
+    } else {
+        const SjtskCoordinates plane = GeographicToSjtsk(phi, lambdaFerro);
+        AppendSjtskEcho(plane.y, plane.x, "0.0000", report, separators);
+        point.valid = true;
+        point.y = NudgeWholeMetre(plane.y);
+        point.x = NudgeWholeMetre(plane.x);
+    }
+
+    report.AppendLine(GeographicHeading, ReportColour::Blue);
+    const double lambdaGreenwich = FerroToGreenwich(lambdaFerro);
+    if (phi > 0.0)
+        AppendDmsLine(phi, NorthEnding, report, separators);
+    else
+        AppendDmsLine(-phi, SouthEnding, report, separators);
+    if (lambdaGreenwich > 0.0)
+        AppendDmsLine(lambdaGreenwich, EastGreenwichEnding, report, separators);
+    else
+        AppendDmsLine(-lambdaGreenwich, WestGreenwichEnding, report, separators);
+    if (lambdaFerro > 0.0)
+        AppendDmsLine(lambdaFerro, EastFerroEnding, report, separators);
+    else
+        AppendDmsLine(-lambdaFerro, WestFerroEnding, report, separators);
+
+    point.latitude = std::fabs(phi);
+    point.south = !(phi > 0.0);
+    point.longitude180 = lambdaGreenwich + 180.0;
+    return {point, {}};
+}
+
+} // namespace
+
+InputReading ReadInputPoint(const InputPanel& panel, ResultsReport& report,
+                            InputFeedback& feedback, const RegionalSeparators& separators)
+{
+    if (panel.mode == InputMode::Sjtsk)
+        return ReadSjtsk(panel, report, separators);
+    return ReadGeographic(panel, report, feedback, separators);
+}
+
+} // namespace kladomer

@@ -1,0 +1,105 @@
+// Speed of the computation: one whole compute command (echo and sections)
+// and each direction of the projection.
+
+#include <benchmark/benchmark.h>
+
+#include "app/compute.h"
+#include "geodesy/angles.h"
+#include "geodesy/krovak.h"
+
+namespace {
+
+using namespace kladomer;
+
+const RegionalSeparators Czech{",", "\u00A0"};
+
+struct SilentFeedback final : ComputeFeedback {
+    void RangeMessage(std::string_view) override {}
+    void ConversionFailed(std::string_view) override {}
+};
+
+/// Counts the lines and drops them, so that the benchmark measures the
+/// command and not the growth of a container.
+struct CountingReport final : ResultsReport {
+    std::size_t lines = 0;
+    std::size_t bytes = 0;
+    void AppendLine(std::string_view text, ReportColour) override
+    {
+        ++lines;
+        bytes += text.size();
+    }
+    void Clear() override { lines = bytes = 0; }
+};
+
+InputPanel SjtskPanel()
+{
+    InputPanel panel;
+    panel.editY = "743210,5";
+    panel.editX = "1043210,75";
+    return panel;
+}
+
+InputPanel GeographicPanel()
+{
+    InputPanel panel;
+    panel.mode = InputMode::Geographic;
+    panel.latDeg = "50";
+    panel.latMin = "4";
+    panel.latSec = "10";
+    panel.lonDeg = "14";
+    panel.lonMin = "26";
+    panel.lonSec = "20";
+    return panel;
+}
+
+void RunCompute(benchmark::State& state, const InputPanel& panel, const SeriesSelection& series)
+{
+    CountingReport report;
+    SilentFeedback feedback;
+    for (auto _ : state) {
+        report.Clear();
+        benchmark::DoNotOptimize(RunComputeCommand(panel, series, report, feedback, Czech));
+        benchmark::DoNotOptimize(report.bytes);
+    }
+    state.counters["lines"] = static_cast<double>(report.lines);
+}
+
+void BM_ComputeEchoOnly(benchmark::State& state) { RunCompute(state, SjtskPanel(), {}); }
+void BM_ComputeAllSeriesSjtsk(benchmark::State& state)
+{
+    RunCompute(state, SjtskPanel(), {true, true, true, true});
+}
+void BM_ComputeAllSeriesGeographic(benchmark::State& state)
+{
+    RunCompute(state, GeographicPanel(), {true, true, true, true});
+}
+
+void BM_GeographicToSjtsk(benchmark::State& state)
+{
+    double latitude = 50.0833333;
+    const double longitude = 32.0832598666667;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(latitude);
+        benchmark::DoNotOptimize(GeographicToSjtsk(latitude, longitude));
+    }
+}
+
+void BM_SjtskToGeographic(benchmark::State& state)
+{
+    double y = 743291.99;
+    const double x = 1043498.20;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(SjtskToGeographic(y, x));
+    }
+}
+
+BENCHMARK(BM_ComputeEchoOnly);
+BENCHMARK(BM_ComputeAllSeriesSjtsk);
+BENCHMARK(BM_ComputeAllSeriesGeographic);
+BENCHMARK(BM_GeographicToSjtsk);
+BENCHMARK(BM_SjtskToGeographic);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,274 @@
+#include "cli/cli.h"
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+#include "app/compute.h"
+#include "app/report.h"
+
+namespace kladomer::cli {
+namespace {
+
+enum class ColourMode { Auto, Always, Never };
+
+/// What one argument set asks for.
+struct Request {
+    SeriesSelection series;
+    bool ferro = false;
+    std::optional<InputPanel> panel; ///< absent when no mode word was given
+};
+
+/// Options that only the command line itself may carry.
+struct GlobalOptions {
+    ColourMode colour = ColourMode::Auto;
+    bool batch = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseError {
+    std::string message;
+};
+
+bool Hemisphere(std::string_view word, char first, char second, bool& isSecond)
+{
+    if (word.size() != 1)
+        return false;
+    const char c = static_cast<char>(word[0] & ~0x20); // upper case of an ASCII letter
+    if (c == first) {
+        isSecond = false;
+        return true;
+    }
+    if (c == second) {
+        isSecond = true;
+        return true;
+    }
+    return false;
+}
+
+/// Reads one argument set into `request`; options of `globals` are allowed
+/// only when `globals` is given (the command line, not a batch line).
+std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& request,
+                                GlobalOptions* globals)
+{
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "sjtsk" || a == "geo")
+            break;
+        if (a == "--gauss")
+            request.series.gauss = true;
+        else if (a == "--zmvm")
+            request.series.smo5 = true;
+        else if (a == "--orbeta")
+            request.series.sjtskSheets = true;
+        else if (a == "--nomenklatura")
+            request.series.nomenclature = true;
+        else if (a == "--all")
+            request.series = {true, true, true, true};
+        else if (a == "--ferro")
+            request.ferro = true;
+        else if (globals && a == "--batch")
+            globals->batch = true;
+        else if (globals && a == "--help")
+            globals->help = true;
+        else if (globals && a == "--version")
+            globals->version = true;
+        else if (globals && a.starts_with("--color=")) {
+            const std::string_view value = std::string_view(a).substr(8);
+            if (value == "auto")
+                globals->colour = ColourMode::Auto;
+            else if (value == "always")
+                globals->colour = ColourMode::Always;
+            else if (value == "never")
+                globals->colour = ColourMode::Never;
+            else
+                return ParseError{"neznámá hodnota volby --color: " + std::string(value)};
+        } else
+            return ParseError{"neznámá volba nebo slovo: " + a};
+    }
+    if (i == args.size())
+        return std::nullopt; // no mode word
+
+    InputPanel panel;
+    const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    if (args[i] == "sjtsk") {
+        if (values.size() != 2)
+            return ParseError{"sjtsk čeká dvě čísla: Y X"};
+        panel.mode = InputMode::Sjtsk;
+        panel.editY = values[0];
+        panel.editX = values[1];
+    } else {
+        if (values.size() != 8)
+            return ParseError{"geo čeká osm hodnot: LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z"};
+        panel.mode = InputMode::Geographic;
+        panel.latDeg = values[0];
+        panel.latMin = values[1];
+        panel.latSec = values[2];
+        panel.lonDeg = values[4];
+        panel.lonMin = values[5];
+        panel.lonSec = values[6];
+        if (!Hemisphere(values[3], 'S', 'J', panel.south))
+            return ParseError{"polokoule šířky musí být S nebo J: " + values[3]};
+        if (!Hemisphere(values[7], 'V', 'Z', panel.west))
+            return ParseError{"polokoule délky musí být V nebo Z: " + values[7]};
+    }
+    request.panel = panel;
+    return std::nullopt;
+}
+
+/// Report lines straight to the output, coloured when asked.
+class StreamReport final : public ResultsReport {
+public:
+    StreamReport(std::ostream& out, bool colour) : out_(out), colour_(colour) {}
+
+    void AppendLine(std::string_view text, ReportColour colour) override
+    {
+        const char* start = nullptr;
+        if (colour_) {
+            switch (colour) {
+            case ReportColour::Blue: start = "\x1b[34m"; break;
+            case ReportColour::Green: start = "\x1b[32m"; break;
+            case ReportColour::Red: start = "\x1b[31m"; break;
+            case ReportColour::Black: break;
+            }
+        }
+        if (start)
+            out_ << start << text << "\x1b[0m\n";
+        else
+            out_ << text << '\n';
+    }
+    void Clear() override {}
+
+private:
+    std::ostream& out_;
+    bool colour_;
+};
+
+/// Range messages and the conversion failure to standard error, one per line,
+/// prefixed with the batch line number when there is one.
+class StreamFeedback final : public ComputeFeedback {
+public:
+    StreamFeedback(std::ostream& err, std::string prefix) : err_(err), prefix_(std::move(prefix)) {}
+    void RangeMessage(std::string_view text) override { err_ << prefix_ << text << '\n'; }
+    void ConversionFailed(std::string_view message) override
+    {
+        err_ << prefix_ << ConversionErrorPrefix << message << '\n';
+    }
+
+private:
+    std::ostream& err_;
+    std::string prefix_;
+};
+
+/// Runs one compute command; its report goes to `out` only when the run
+/// succeeded, so that a failed run prints nothing there.
+bool RunOnce(const Request& request, std::ostream& out, std::ostream& err, std::string prefix,
+             const Environment& environment, bool colour)
+{
+    InputPanel panel = *request.panel;
+    panel.ferro = request.ferro;
+    std::ostringstream buffer;
+    StreamReport report(buffer, colour);
+    StreamFeedback feedback(err, std::move(prefix));
+    if (!RunComputeCommand(panel, request.series, report, feedback, environment.separators))
+        return false;
+    out << buffer.view();
+    return true;
+}
+
+std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    while (i < line.size()) {
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !blank(line[i]))
+            ++i;
+        if (i > start)
+            words.emplace_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+} // namespace
+
+std::string UsageText()
+{
+    return "Použití:\n"
+           "  kladomer-cli [volby] sjtsk Y X\n"
+           "  kladomer-cli [volby] geo LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z\n"
+           "  kladomer-cli [volby] --batch < soubor\n"
+           "Volby:\n"
+           "  --gauss          Mezinárodní mapa světa, Gaussovo zobrazení a S-42\n"
+           "  --zmvm           ZMVM, katastrální mapa, SMO-5 a SMH-5\n"
+           "  --orbeta         ZTL, TL, ML v S-JTSK\n"
+           "  --nomenklatura   nomenklatura evidenčních jednotek\n"
+           "  --all            všechny čtyři řady\n"
+           "  --ferro          zeměpisná délka je počítána od Ferra\n"
+           "  --color=auto|always|never   barvy (auto: jen na terminálu)\n"
+           "  --batch          jedna sada argumentů na řádek standardního vstupu\n"
+           "  --help, --version\n"
+           "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n";
+}
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, const Environment& environment)
+{
+    Request base;
+    GlobalOptions globals;
+    if (const auto error = Parse(args, base, &globals)) {
+        err << "kladomer-cli: " << error->message << '\n' << UsageText();
+        return ExitUsage;
+    }
+    if (globals.help) {
+        out << UsageText();
+        return ExitOk;
+    }
+    if (globals.version) {
+        out << VersionText << '\n';
+        return ExitOk;
+    }
+    const bool colour = globals.colour == ColourMode::Always
+                        || (globals.colour == ColourMode::Auto && environment.outputIsTerminal);
+
+    if (!globals.batch) {
+        if (!base.panel) {
+            err << "kladomer-cli: chybí sjtsk nebo geo\n" << UsageText();
+            return ExitUsage;
+        }
+        return RunOnce(base, out, err, {}, environment, colour) ? ExitOk : ExitConversionFailed;
+    }
+
+    if (base.panel) {
+        err << "kladomer-cli: s volbou --batch se souřadnice čtou ze standardního vstupu\n"
+            << UsageText();
+        return ExitUsage;
+    }
+    int status = ExitOk;
+    std::string line;
+    for (long number = 1; std::getline(in, line); ++number) {
+        const std::vector<std::string> words = SplitAtWhiteSpace(line);
+        if (words.empty())
+            continue;
+        const std::string prefix = "řádek " + std::to_string(number) + ": ";
+        Request request = base; // options of a line add to those of the command line
+        const auto error = Parse(words, request, nullptr);
+        if (error || !request.panel) {
+            err << prefix << (error ? error->message : std::string("chybí sjtsk nebo geo")) << '\n';
+            status = ExitConversionFailed;
+            continue;
+        }
+        if (!RunOnce(request, out, err, prefix, environment, colour))
+            status = ExitConversionFailed;
+    }
+    return status;
+}
+
+} // namespace kladomer::cli

@@ -1,0 +1,153 @@
+#include "cli/cli.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace kladomer::cli {
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Invoke(std::vector<std::string> args, std::string input = {}, bool terminal = false,
+              RegionalSeparators separators = {".", ","})
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = Run(args, in, out, err, Environment{separators, terminal});
+    return {status, out.str(), err.str()};
+}
+
+TEST(Cli, MalformedCommandLinesPrintUsageAndExitTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--gauss"},
+        {"--bogus", "sjtsk", "743000", "1043000"},
+        {"sjtsk", "743000"},
+        {"sjtsk", "743000", "1043000", "--gauss"}, // options only before the mode word
+        {"geo", "50", "4", "10", "N", "14", "26", "20", "V"},
+        {"geo", "50", "4", "10", "S", "14", "26", "20", "E"},
+        {"geo", "50", "4", "10", "S", "14", "26", "20"},
+        {"--color=sometimes", "sjtsk", "743000", "1043000"},
+        {"--batch", "sjtsk", "743000", "1043000"},
+    };
+    for (const auto& args : cases) {
+        const Result r = Invoke(args);
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        EXPECT_EQ(r.status, ExitUsage) << joined;
+        EXPECT_TRUE(r.out.empty()) << joined;
+        EXPECT_NE(r.err.find("kladomer-cli [volby] sjtsk Y X"), std::string::npos) << joined;
+    }
+}
+
+TEST(Cli, HelpAndVersionGoToStandardOutput)
+{
+    const Result help = Invoke({"--help"});
+    EXPECT_EQ(help.status, ExitOk);
+    EXPECT_EQ(help.out, UsageText());
+    const Result version = Invoke({"--version"});
+    EXPECT_EQ(version.status, ExitOk);
+    EXPECT_EQ(version.out, "kladomer-cli 4.60g\n");
+}
+
+TEST(Cli, EchoWithFullStopSeparatorsAndNoColourOffTerminal)
+{
+    const Result r = Invoke({"sjtsk", "743000", "1043000"});
+    EXPECT_EQ(r.status, ExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Souřadnice v S-JTSK\n"
+              "\tY = 743 000.0000\n"
+              "\tX = 1043 000.0000\n"
+              "Zeměpisné souřadnice\n"
+              "\t50° 5' 17.26562\" severní šířky\n"
+              "\t14° 25' 11.13642\" východní délky od Greenwitche\n"
+              "\t32° 5' 10.87182\" východní délky od Ferra\n");
+}
+
+TEST(Cli, ColourWrapsColouredLinesOnly)
+{
+    struct Case { std::vector<std::string> args; bool terminal; bool coloured; };
+    const Case cases[] = {
+        {{"sjtsk", "743000", "1043000"}, true, true},
+        {{"--color=auto", "sjtsk", "743000", "1043000"}, false, false},
+        {{"--color=always", "sjtsk", "743000", "1043000"}, false, true},
+        {{"--color=never", "sjtsk", "743000", "1043000"}, true, false},
+    };
+    for (const auto& c : cases) {
+        const Result r = Invoke(c.args, {}, c.terminal);
+        ASSERT_EQ(r.status, ExitOk);
+        const bool blueWrapped = r.out.starts_with("\x1b[34mSouřadnice v S-JTSK\x1b[0m\n");
+        EXPECT_EQ(blueWrapped, c.coloured) << c.args[0] << " terminal " << c.terminal;
+        EXPECT_NE(r.out.find("\n\tY = 743 000.0000\n"), std::string::npos); // black stays plain
+    }
+    const Result red = Invoke({"--color=always", "sjtsk", "9999", "1043000"});
+    EXPECT_EQ(red.out, "\x1b[31mBod leží mimo území ČSR\x1b[0m\n");
+    const Result green = Invoke({"--color=always", "--orbeta", "sjtsk", "743000", "1043000"});
+    EXPECT_NE(green.out.find("\x1b[32mOrbeta v S-JTSK\x1b[0m\n"), std::string::npos);
+}
+
+TEST(Cli, ConversionFailurePrintsNothingToStandardOutput)
+{
+    const Result r = Invoke({"--all", "sjtsk", "743000,5", "1043000"});
+    EXPECT_EQ(r.status, ExitConversionFailed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Špatně zadaná hodnota: '743000,5' is not a valid floating point value\n");
+}
+
+TEST(Cli, RangeMessagesGoToStandardError)
+{
+    // Positional arguments may start with "-".
+    const Result r = Invoke({"geo", "95", "0", "0", "S", "-200", "0", "0", "V"});
+    EXPECT_EQ(r.status, ExitOk);
+    EXPECT_EQ(r.err, "Zeměpisná šířka by měla být v intervalu 0° až 90°\n");
+    EXPECT_TRUE(r.out.starts_with("Bod leží mimo území ČSR\n")) << r.out;
+    const Result lon = Invoke({"geo", "50", "0", "0", "s", "200", "0", "0", "z"});
+    EXPECT_EQ(lon.err, "Zeměpisná délka by měla být v intervalu 0° až 180°\n");
+}
+
+TEST(Cli, FerroOptionCountsTheLongitudeFromFerro)
+{
+    const Result r = Invoke({"--ferro", "geo", "50", "0", "0", "S", "10", "0", "0", "V"});
+    EXPECT_NE(r.out.find("\t7° 39' 59.73540\" západní délky od Greenwitche\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\t10° 0' 0.00000\" východní délky od Ferra\n"), std::string::npos) << r.out;
+}
+
+TEST(Cli, BatchRunsEveryLineAndNamesTheFailingOnes)
+{
+    const std::string input =
+        "sjtsk 743000 1043000\n"
+        "\n"
+        "--orbeta   sjtsk\t743000 1043000\n"
+        "sjtsk 743000 abc\n"
+        "--help sjtsk 1 2\n"
+        "sjtsk 9999 1043000\n";
+    const Result r = Invoke({"--batch"}, input);
+    EXPECT_EQ(r.status, ExitConversionFailed);
+    EXPECT_EQ(r.err,
+              "řádek 4: Špatně zadaná hodnota: 'abc' is not a valid floating point value\n"
+              "řádek 5: neznámá volba nebo slovo: --help\n");
+
+    const Result first = Invoke({"sjtsk", "743000", "1043000"});
+    const Result third = Invoke({"--orbeta", "sjtsk", "743000", "1043000"});
+    EXPECT_EQ(r.out, first.out + third.out + "Bod leží mimo území ČSR\n");
+}
+
+TEST(Cli, BatchLineOptionsAddToThoseOfTheCommandLine)
+{
+    const Result both = Invoke({"--batch", "--gauss"}, "--orbeta sjtsk 743000 1043000\n");
+    const Result direct = Invoke({"--gauss", "--orbeta", "sjtsk", "743000", "1043000"});
+    EXPECT_EQ(both.status, ExitOk);
+    EXPECT_EQ(both.out, direct.out);
+    const Result clean = Invoke({"--batch"}, "sjtsk 743000 1043000\r\n");
+    EXPECT_EQ(clean.status, ExitOk); // a CR LF line end is white space
+}
+
+} // namespace
+} // namespace kladomer::cli
