@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "geodesy/angles.h"
+#include "input/readinput.h"
 #include "series/imw/imwgrid.h"
 
 namespace kladomer {
@@ -212,6 +213,12 @@ TEST(ImwDesignation, SheetsAtTheCornersOfTheirGrids)
         {"on the 2° and 3° lines", DirectPoint(50, 15), S500k, "M-33-C"},
         {"on the 3° line, upper half", DirectPoint(51, 15), S500k, "M-33-A"},
         {"on the 2° line, eastern half", DirectPoint(50, 16), S500k, "M-33-D"},
+        // On the 14° 15′ meridian, exactly the half of a 1:100 000 sheet: the
+        // western 1:50 000 quarter, in it the eastern half (the value at the
+        // half is not reduced), and in that again the eastern quarter.
+        {"on the 14° 15′ meridian", DirectPoint(DmsToDegrees(50, 4, 10), 14.25), S50k, "M-33-65-C"},
+        {"on the 14° 15′ meridian", DirectPoint(DmsToDegrees(50, 4, 10), 14.25), S25k, "M-33-65-C-d"},
+        {"on the 14° 15′ meridian", DirectPoint(DmsToDegrees(50, 4, 10), 14.25), S10k, "M-33-65-C-d-2"},
         {"pole row", GeographicPoint({90, 0, 0}, false, {14, 26, 20}, false), S1M, "Z-33"},
         {"last lettered row", GeographicPoint({87, 59, 0}, false, {14, 26, 20}, false), S1M, "V-33"},
     };
@@ -258,19 +265,31 @@ void ExpectLabels(const std::vector<ReportLine>& lines, const char* latLabel, co
     }
 }
 
-// An S-JTSK point as the input step hands it over for Y 743000, X 1043000:
-// always northern and east of Greenwich.
+struct SilentFeedback final : InputFeedback {
+    void RangeMessage(std::string_view) override {}
+};
+
+// The point as the input step reads it from the panel.
+InputPoint ReadPoint(const InputPanel& panel)
+{
+    ReportLines echo;
+    SilentFeedback feedback;
+    const InputReading reading = ReadInputPoint(panel, echo, feedback, kCzech);
+    EXPECT_TRUE(reading.point.has_value()) << reading.conversionError;
+    return reading.point.value_or(InputPoint{});
+}
+
+// An S-JTSK point is northern and east of Greenwich, whatever the hidden
+// hemisphere buttons still hold from an earlier geographic entry.
 TEST(ImwLabels, SjtskPointIsNorthernAndEastern)
 {
-    InputPoint p;
-    p.mode = InputMode::Sjtsk;
-    p.valid = true;
-    p.y = 743000.00000001;
-    p.x = 1043000.00000001;
-    p.latitude = 50.088129339754;
-    p.longitude180 = 194.419760116517;
-    p.south = false;
-    const std::vector<ReportLine> lines = Section(p);
+    InputPanel panel;
+    panel.mode = InputMode::Sjtsk;
+    panel.editY = "743000";
+    panel.editX = "1043000";
+    panel.south = true;
+    panel.west = true;
+    const std::vector<ReportLine> lines = Section(ReadPoint(panel));
     ExpectLabels(lines, "S", "V (G)");
     // 50° 05′ 17″ N, 14° 25′ 11″ E.
     const std::array<const char*, 11> designations = {
@@ -283,8 +302,16 @@ TEST(ImwLabels, SjtskPointIsNorthernAndEastern)
 // 10° east of Ferro is 7° 40′ west of Greenwich.
 TEST(ImwLabels, LongitudeEastOfFerroWestOfGreenwich)
 {
-    const std::vector<ReportLine> lines =
-        Section(GeographicPoint({50, 4, 10}, false, {10, 0, 0}, false, /*ferro=*/true));
+    InputPanel panel;
+    panel.mode = InputMode::Geographic;
+    panel.latDeg = "50";
+    panel.latMin = "4";
+    panel.latSec = "10";
+    panel.lonDeg = "10";
+    panel.lonMin = "0";
+    panel.lonSec = "0";
+    panel.ferro = true;
+    const std::vector<ReportLine> lines = Section(ReadPoint(panel));
     ExpectLabels(lines, "S", "Z (G)");
     EXPECT_EQ(lines[1 + S1M].text,
               "\t1:1 000 000\tM-29\t\t\tšířka: 48° 00' 00\" — 52° 00' 00\" S\tdélka: 6° 00' 00\" — 12° 00' 00\" Z (G)");
