@@ -9,7 +9,7 @@
 //
 // Sheet sizes that are thirds or sixths of a degree are not exact doubles,
 // so which side of a grid line a point falls on depends on the exact
-// operations.  They are kept as they have always been: the 1:1 000 000 and
+// operations, and these are fixed: the 1:1 000 000 and
 // 1:500 000 grids multiply by the doubles nearest 1/4, 1/2, 1/6 and 1/3; the
 // subdivisions compare with k × size; the offsets and the frames divide by
 // the sheet size.  Subdivisions are open at the lower (western) end and
