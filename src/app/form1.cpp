@@ -127,8 +127,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StatusBar = new QStatusBar(client_);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
-    statusText_ = new QLabel(WindowHint, StatusBar);
-    StatusBar->addWidget(statusText_, 1);
+    StatusBar->showMessage(WindowHint);
 
     client_->installEventFilter(this);
     for (QWidget* field : {static_cast<QWidget*>(EditY), static_cast<QWidget*>(EditX),
@@ -812,10 +811,7 @@ bool TForm1::event(QEvent* event)
         // The long part of the hint under the pointer; "Připraven" where
         // nothing has a hint of its own.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        if (tip.isEmpty())
-            StatusBar->clearMessage();
-        else
-            StatusBar->showMessage(tip);
+        StatusBar->showMessage(tip.isEmpty() ? WindowHint : tip);
         return true;
     }
     return QMainWindow::event(event);

@@ -191,7 +191,6 @@ private:
     TAboutBox* aboutBox_ = nullptr;
     TFormCR* formCR_ = nullptr;
     TFormSvet* formSvet_ = nullptr;
-    QLabel* statusText_ = nullptr;
     QPrinter printer_;
     QString mailProgram_ = QStringLiteral("xdg-email");
 };
