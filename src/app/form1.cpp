@@ -82,6 +82,13 @@ void PlaceLeftAligned(QLabel* label, int left, int top, int width, int height)
     label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
 }
 
+/// Places a captioned control at its designed place, widened where the
+/// desktop's font needs more room than the designed width gave its caption.
+void Place(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(left, top, std::max(width, control->sizeHint().width()), height);
+}
+
 /// The compute command's messages as message boxes of the main window.
 class WindowFeedback final : public kladomer::ComputeFeedback {
 public:
@@ -372,11 +379,11 @@ void TForm1::createInputPanel()
     GroupBox1 = named(new QGroupBox(QStringLiteral("Vstupní souřadnice:"), client_), "GroupBox1");
     GroupBox1->setGeometry(0, 32, 145, 65);
     RadioButton1 = named(new QRadioButton(QStringLiteral("S—JTSK"), GroupBox1), "RadioButton1");
-    RadioButton1->setGeometry(16, 16, 65, 17);
+    Place(RadioButton1, 16, 16, 65, 17);
     SetHint(RadioButton1, QStringLiteral("S-JTSK|Vstupní souřadnice v systému S-JTSK"));
     RadioButton2 = named(new QRadioButton(QStringLiteral("zeměpisné"), GroupBox1), "RadioButton2");
     RadioButton2->setFont(kladomer::DesktopSansFont(11));
-    RadioButton2->setGeometry(16, 40, 81, 17);
+    Place(RadioButton2, 16, 40, 81, 17);
     SetHint(RadioButton2,
             QStringLiteral("Zeměpisné souřadnice|Jako vstupní souřadnice se použijí souřadnice zeměpisné"));
     connect(RadioButton1, &QRadioButton::toggled, this, &TForm1::RadioButton1Click);
@@ -405,32 +412,36 @@ void TForm1::createInputPanel()
     GroupBox2->setGeometry(344, 33, 80, 33);
     SetHint(GroupBox2, QStringLiteral("Zeměpisná šířka|Volba severní nebo jižní zemepisné šířky"));
     RadioButtonS = named(new QRadioButton(QStringLiteral("S"), GroupBox2), "RadioButtonS");
-    RadioButtonS->setGeometry(8, 11, 33, 17);
+    Place(RadioButtonS, 8, 11, 33, 17);
     RadioButtonS->setChecked(true);
     RadioButtonJ = named(new QRadioButton(QStringLiteral("J"), GroupBox2), "RadioButtonJ");
-    RadioButtonJ->setGeometry(48, 11, 25, 17);
+    Place(RadioButtonJ, 48, 11, 25, 17);
 
     GroupBox3 = named(new QGroupBox(client_), "GroupBox3");
     GroupBox3->setGeometry(344, 67, 80, 33);
     SetHint(GroupBox3, QStringLiteral("Zeměpisná délka|Volba východní nebo západní zeměpisné délky"));
     RadioButtonV = named(new QRadioButton(QStringLiteral("V"), GroupBox3), "RadioButtonV");
-    RadioButtonV->setGeometry(8, 11, 33, 17);
+    Place(RadioButtonV, 8, 11, 33, 17);
     RadioButtonV->setChecked(true);
     RadioButtonZ = named(new QRadioButton(QStringLiteral("Z"), GroupBox3), "RadioButtonZ");
-    RadioButtonZ->setGeometry(48, 11, 25, 17);
+    Place(RadioButtonZ, 48, 11, 25, 17);
 
     CheckBox1 = named(new QCheckBox(QStringLiteral("Ferro"), client_), "CheckBox1");
-    CheckBox1->setGeometry(432, 78, 60, 17);
+    Place(CheckBox1, 432, 78, 60, 17);
     SetHint(CheckBox1, QStringLiteral(
                            "Základní poledník|Při zaškrtnutí je jako nulový poledník bráno Ferro (jinak Greenwitch)"));
 
     Label3 = named(new QLabel(QStringLiteral("Určit klad pro:"), client_), "Label3");
     PlaceLeftAligned(Label3, 8, 112, 66, 13);
 
+    // The series row keeps its designed places as long as the captions fit;
+    // a wider font moves a box right just as far as its left neighbour needs.
+    int rowEnd = Label3->geometry().right() + 1;
     auto series = [&](QCheckBox*& box, const char* name, const QString& caption, int left, int width,
                       const QString& hint) {
         box = named(new QCheckBox(caption, client_), name);
-        box->setGeometry(left, 112, width, 17);
+        Place(box, std::max(left, rowEnd + 6), 112, width, 17);
+        rowEnd = box->geometry().right() + 1;
         SetHint(box, hint);
     };
     series(CheckBoxGauss, "CheckBoxGauss", QStringLiteral("Gauss a  S—42"), 80, 97,

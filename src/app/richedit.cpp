@@ -39,6 +39,8 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent)
     // modified flag also stays set once the text has changed, even when the
     // user types a change and takes it back.
     setUndoRedoEnabled(false);
+    // Half-inch tab stops, where the writers of the report expect them.
+    setTabStopDistance(48);
     setAcceptRichText(true);
     SetWordWrap(false);
     setTextColor(Qt::black);

@@ -134,7 +134,28 @@ void Form1Test::layoutAtStartUp()
     QCOMPARE(form->Edit4->geometry(), QRect(267, 45, 70, 21));
     QCOMPARE(form->Edit6->geometry(), QRect(230, 72, 38, 21));
     QCOMPARE(form->GroupBox2->geometry(), QRect(344, 33, 80, 33));
-    QCOMPARE(form->CheckBoxN->geometry(), QRect(344, 112, 89, 17));
+    // The series row: each box at its designed place or, where the font
+    // needs the room, further right; every caption fits and no box covers
+    // its neighbour.
+    const struct {
+        QWidget* control;
+        QRect designed;
+    } captioned[] = {
+        {form->Label3, QRect(8, 112, 66, 13)},          {form->CheckBoxGauss, QRect(80, 112, 97, 17)},
+        {form->CheckBoxSMO5, QRect(184, 112, 65, 17)},  {form->CheckBoxxL1, QRect(256, 112, 81, 17)},
+        {form->CheckBoxN, QRect(344, 112, 89, 17)},     {form->RadioButtonJ, QRect(48, 11, 25, 17)},
+        {form->RadioButtonZ, QRect(48, 11, 25, 17)},    {form->CheckBox1, QRect(432, 78, 60, 17)},
+    };
+    for (const auto& [control, designed] : captioned) {
+        const QRect placed = control->geometry();
+        QVERIFY2(placed.left() >= designed.left() && placed.top() == designed.top()
+                     && placed.height() == designed.height() && placed.width() >= designed.width(),
+                 qPrintable(control->objectName()));
+        QVERIFY2(placed.width() >= control->sizeHint().width(), qPrintable(control->objectName()));
+    }
+    for (int i = 0; i + 1 < 5; ++i)
+        QVERIFY(captioned[i].control->geometry().right() < captioned[i + 1].control->geometry().left());
+    QVERIFY(form->RadioButtonJ->geometry().right() < form->GroupBox2->width());
     QCOMPARE(form->ToolBar1->geometry(), QRect(0, 0, 723, 30));
     QCOMPARE(form->StatusBar->geometry(), QRect(0, 496, 723, 19));
     QCOMPARE(form->RichEdit1->pos(), QPoint(1, 136));
