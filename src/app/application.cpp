@@ -4,11 +4,14 @@
 
 #include <QSettings>
 
+#include "app/appearance.h"
 #include "app/prompts.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Kladomer"));
+    setDesktopFileName(QStringLiteral("kladomer"));
+    setWindowIcon(kladomer::ProgramIcon());
     // The program keeps nothing between runs.  Qt's own file dialog would
     // store its history and last folder in the user's settings; user-scope
     // settings therefore point at a place that can hold no file.

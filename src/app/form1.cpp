@@ -23,7 +23,7 @@
 
 #include "app/compute.h"
 #include "app/filedialogs.h"
-#include "app/guifonts.h"
+#include "app/appearance.h"
 #include "app/prompts.h"
 #include "app/regional.h"
 #include "app/richedit.h"
@@ -33,8 +33,6 @@
 #include "document/reportio.h"
 #include "overview/cr.h"
 #include "overview/svet.h"
-
-static void InitPictures() { Q_INIT_RESOURCE(kladomer); }
 
 namespace {
 
@@ -59,11 +57,6 @@ void SetHint(QWidget* widget, const QString& hint)
 {
     widget->setToolTip(ShortHint(hint));
     widget->setStatusTip(LongHint(hint));
-}
-
-QIcon Picture(const char* name)
-{
-    return QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
 }
 
 /// A label whose right edge stays where the layout puts it while its width
@@ -114,10 +107,9 @@ std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
-    InitPictures();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kladomer"));
-    setWindowIcon(Picture("kladomer"));
+    setWindowIcon(kladomer::ProgramIcon());
     setFont(kladomer::DesktopSansFont(11));
     setStatusTip(WindowHint);
 
@@ -184,7 +176,7 @@ void TForm1::createActions()
         action->setObjectName(QLatin1String(name));
         SetHint(action, hint);
         if (picture)
-            action->setIcon(Picture(picture));
+            action->setIcon(kladomer::Picture(picture));
         addAction(action);
     };
 
@@ -337,7 +329,7 @@ void TForm1::createToolBar()
                              const QString& hint, void (TForm1::*handler)()) {
         button = new QToolButton(ToolBar1);
         button->setObjectName(QLatin1String(name));
-        button->setIcon(Picture(picture));
+        button->setIcon(kladomer::Picture(picture));
         button->setAutoRaise(true);
         SetHint(button, hint);
         connect(button, &QToolButton::clicked, this, handler);

@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "app/guifonts.h"
+#include "app/appearance.h"
 
 // Every line of the report is one paragraph.  An empty document holds one
 // empty paragraph, which the first appended line fills; appending is an

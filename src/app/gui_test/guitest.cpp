@@ -140,8 +140,9 @@ int RunTests(QObject* test, int argc, char** argv)
         if (!folder.isEmpty())
             QDir().mkpath(folder);
     }
-    QFile::setPermissions(qEnvironmentVariable("XDG_RUNTIME_DIR"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return QTest::qExec(test, argc, argv);
 }
 
