@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +66,7 @@ private slots:
     void closingByFrameAsksLikeExit();
     void clearThenExitAsksNothing();
     void printToPdf();
+    void printerSetupShowsDialog();
     void sendHandsTextToMailProgram();
     void realFileDialogAddsExtensionAndKeepsNoHistory();
     void noSettingsWritten();
@@ -411,7 +414,34 @@ void Form1DocumentTest::printToPdf()
     QVERIFY(prompts->shown.empty());
     QVERIFY(Read(pdf).startsWith("%PDF"));
     QCOMPARE(printer.docName(), QStringLiteral("Nepojmenovaný"));
-    QVERIFY(ReportLines(*form).size() > 5);
+
+    // The pages hold the report's text.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed: the text of the pages is not checked");
+    QProcess extract;
+    extract.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(extract.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const QString& line : ReportLines(*form)) {
+        const QString words = line.simplified();
+        if (!words.isEmpty())
+            QVERIFY2(printed.contains(words.section(QLatin1Char(' '), 0, 0)), qPrintable(line));
+    }
+    QVERIFY(printed.contains(QStringLiteral("Souřadnice v S-JTSK")));
+    QVERIFY(printed.contains(QStringLiteral("Základní mapa velkých měřítek")));
+}
+
+void Form1DocumentTest::printerSetupShowsDialog()
+{
+    bool shown = false;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        shown = true;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    form->Nastaventisku1->trigger();
+    QVERIFY(shown);
+    QVERIFY(prompts->shown.empty());
 }
 
 void Form1DocumentTest::sendHandsTextToMailProgram()

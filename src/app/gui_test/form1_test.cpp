@@ -239,6 +239,13 @@ void Form1Test::hintsGoToToolTipsAndStatusBar()
         QTRY_COMPARE(form->StatusBar->currentMessage(), hint.statusText);
     }
     QCOMPARE(form->Gauss1->statusTip(), form->CheckBoxGauss->statusTip());
+
+    // A highlighted menu item shows its long hint.
+    form->menuBar()->setActiveAction(form->Soubor1->menuAction());
+    QTRY_VERIFY(form->Soubor1->isVisible());
+    form->Soubor1->setActiveAction(form->FileSaveAs1);
+    QTRY_COMPARE(form->StatusBar->currentMessage(), QStringLiteral("Uloží soubor pod jiným jménem"));
+    form->Soubor1->hide();
     QCOMPARE(form->FileSaveAs1->statusTip(), QStringLiteral("Uloží soubor pod jiným jménem"));
     QCOMPARE(form->Vypocet1->menuAction()->statusTip(), QStringLiteral("Výpočet kladu mapových listů"));
 
