@@ -441,7 +441,7 @@ QImage DrawCzechRepublic(const QString& dataDir)
             double longitude, latitude;
         } neighbours[] = {
             {"NĚMECKO", 12.35, 50.75}, {"NĚMECKO", 12.8, 48.95}, {"POLSKO", 16.95, 50.82},
-            {"RAKOUSKO", 15.35, 48.62}, {"SLOVENSKO", 18.35, 49.0},
+            {"RAKOUSKO", 15.35, 48.62}, {"SLOVENSKO", 18.38, 48.84},
         };
         for (const auto& n : neighbours) {
             const QString name = QString::fromUtf8(n.name);
