@@ -226,6 +226,20 @@ QImage DrawWorld(const QImage& relief, const QImage& landMask)
     const int landBase = int(colours.size());
     for (int i = 0; i < landLevels; ++i)
         colours << Ramp(land, double(i) / (landLevels - 1));
+    // The ice sheets of Antarctica and Greenland in white, lighter higher up.
+    constexpr int iceLevels = 4;
+    const int iceBase = int(colours.size());
+    for (int i = 0; i < iceLevels; ++i)
+        colours << qRgb(228 + 9 * i, 236 + 6 * i, 242 + 4 * i);
+    // Greenland by a rough outline (longitude, latitude) that keeps clear of
+    // Ellesmere and Baffin Island in the west and of Iceland in the east.
+    const QPolygonF greenland({{-73, 78}, {-60, 82.5}, {-30, 84}, {-12, 82}, {-18, 75}, {-22, 70},
+                               {-40, 65}, {-43, 59.5}, {-50, 61}, {-54, 67}, {-58, 75}, {-66, 77}});
+    auto onIceSheet = [&](int column, int row) {
+        const double latitude = 90 - (row + 0.5) * 180 / WorldMapHeight;
+        const double longitude = (column + 0.5) * 360 / WorldMapWidth - 180;
+        return latitude < -60 || greenland.containsPoint(QPointF(longitude, latitude), Qt::OddEvenFill);
+    };
 
     QImage image(WorldMapWidth, WorldMapHeight, QImage::Format_Indexed8);
     image.setColorTable(colours);
@@ -236,7 +250,8 @@ QImage DrawWorld(const QImage& relief, const QImage& landMask)
             int index;
             if (isLand) {
                 const double t = double(std::max(grey - seaLevelGrey, 0)) / (255 - seaLevelGrey);
-                index = landBase + int(std::lround(t * (landLevels - 1)));
+                index = onIceSheet(column, row) ? iceBase + int(std::lround(t * (iceLevels - 1)))
+                                                : landBase + int(std::lround(t * (landLevels - 1)));
             } else {
                 const double t = double(std::min(grey, seaLevelGrey)) / seaLevelGrey;
                 index = seaBase + int(std::lround(t * (seaLevels - 1)));
