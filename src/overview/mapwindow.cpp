@@ -1,6 +1,7 @@
 #include "overview/mapwindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QLabel>
 #include <QPalette>
@@ -64,7 +65,11 @@ QPushButton* AddButton(QWidget* window, const char* objectName, const QString& c
 
 void MoveMarker(QLabel* marker, MarkerPosition position)
 {
-    const auto toPixels = [](double v) { return static_cast<int>(std::clamp(v, -FarOffScreen, FarOffScreen)); };
+    // A point beyond what the projection can reach gives no number at all;
+    // its marker goes out of sight as well.
+    const auto toPixels = [](double v) {
+        return std::isnan(v) ? int(FarOffScreen) : static_cast<int>(std::clamp(v, -FarOffScreen, FarOffScreen));
+    };
     marker->move(toPixels(position.left), toPixels(position.top));
 }
 

@@ -26,8 +26,9 @@ QLabel* AddMarker(QWidget* window, int left, int top);
 
 QPushButton* AddButton(QWidget* window, const char* objectName, const QString& caption, int left, int top);
 
-/// Moves the marker control; positions beyond any screen are held at a
-/// million pixels, where the marker is out of sight all the same.
+/// Moves the marker control.  Positions beyond any screen are held at a
+/// million pixels, where the marker is out of sight all the same; so is a
+/// position that is not a number (a point the projection cannot reach).
 void MoveMarker(QLabel* marker, MarkerPosition position);
 
 /// Brings a visible map window to the front (and out of the task bar).

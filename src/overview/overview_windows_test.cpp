@@ -247,6 +247,31 @@ private slots:
             QVERIFY(label()->width() >= label()->fontMetrics().horizontalAdvance(caption));
     }
 
+    // No range checks: a point far off the picture puts the marker far off
+    // the window, however far.
+    void farAwayPoints()
+    {
+        const struct {
+            InputPanel panel;
+            bool world;
+        } cases[] = {
+            {Sjtsk("1E300", "-1E300"), false},
+            {Geographic("400", "0", "0", "14", "0", "0"), false},
+            // Beyond the reach of the projection: no number at all.
+            {Geographic("1E308", "0", "0", "1E308", "0", "0"), false},
+            {Geographic("1E200", "0", "0", "1E200", "0", "0", true, true), true},
+        };
+        for (const auto& c : cases) {
+            panel_ = c.panel;
+            QWidget* window = c.world ? static_cast<QWidget*>(svet_) : cr_;
+            window->show();
+            QVERIFY(window->isVisible());
+            QVERIFY(!window->rect().intersects(marker(window)->geometry()));
+            window->close();
+        }
+        QCOMPARE(prompts_.errors, QStringList());
+    }
+
     // The dialog comes first, before the marker moves; the map is shown all
     // the same, placed from the values read before the failure.
     void errorDialogThenMap()
