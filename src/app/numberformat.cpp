@@ -491,6 +491,16 @@ std::string FormatGeneral(double value, const RegionalSeparators& separators)
     if (!std::isfinite(value))
         return NonFiniteText(value);
 
+    // Whole degrees, minutes and sheet numbers: up to 15 digits are written
+    // exactly as they are, without a separator.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        if (value == 0.0)
+            return "0";
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        return std::string(buffer, result.ptr);
+    }
+
     constexpr int kSignificantDigits = 15;
     DecimalDigits expansion = ExpandMagnitude(value);
     if (expansion.count == 0)
