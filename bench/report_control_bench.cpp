@@ -29,47 +29,36 @@
 // ===========================================================================
 namespace {
 
-struct SilentFeedback final : kladomer::ComputeFeedback {
-    void RangeMessage(std::string_view) override {}
-    void ConversionFailed(std::string_view) override {}
-};
-
-kladomer::InputPanel ValidPoint()
-{
-    kladomer::InputPanel panel;
-    panel.mode = kladomer::InputMode::Sjtsk;
-    panel.editY = "745000";
-    panel.editX = "1045000";
-    return panel;
-}
-
-constexpr kladomer::SeriesSelection AllSeries{true, true, true, true};
-
-/// One compute run with all four series into a shown report that already
-/// holds `state.range(0)` lines, including the layout and painting it
-/// causes.  The lines of the run are removed again outside the timing.
+/// One compute command with all four series (ToolButton11Click of the main
+/// window) into a report that already holds `state.range(0)` lines; with
+/// `state.range(1)` = 1 the layout and painting it causes are timed too
+/// (the events are processed).  The lines of the run are removed again
+/// outside the timing.
 void BM_ComputeIntoReport(benchmark::State& state)
 {
-    TRichEdit report;
-    report.resize(720, 360);
-    report.show();
-    if (!QTest::qWaitForWindowExposed(&report)) {
-        state.SkipWithError("report not exposed");
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("main window not exposed");
         return;
     }
-    const kladomer::InputPanel panel = ValidPoint();
-    const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
-    SilentFeedback feedback;
+    form.EditY->setText(QStringLiteral("745000"));
+    form.EditX->setText(QStringLiteral("1045000"));
+    for (QCheckBox* box : {form.CheckBoxGauss, form.CheckBoxSMO5, form.CheckBoxxL1, form.CheckBoxN})
+        box->setChecked(true);
+    TRichEdit& report = *form.RichEdit1;
     const int before = int(state.range(0));
     while (report.document()->blockCount() < before)
-        kladomer::RunComputeCommand(panel, AllSeries, report, feedback, separators);
+        form.ToolButton11Click();
     QCoreApplication::processEvents();
     const int kept = report.document()->isEmpty() ? 0 : report.document()->blockCount();
 
+    const bool withEvents = state.range(1) != 0;
     int runLines = 0;
     for (auto _ : state) {
-        kladomer::RunComputeCommand(panel, AllSeries, report, feedback, separators);
-        QCoreApplication::processEvents();
+        form.ToolButton11Click();
+        if (withEvents)
+            QCoreApplication::processEvents();
 
         state.PauseTiming();
         runLines = report.document()->blockCount() - kept;
@@ -86,8 +75,16 @@ void BM_ComputeIntoReport(benchmark::State& state)
     }
     state.counters["report_lines"] = kept;
     state.counters["lines_per_run"] = runLines;
+    report.SetModified(false);
 }
-BENCHMARK(BM_ComputeIntoReport)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ComputeIntoReport)
+    ->ArgNames({"lines", "events"})
+    ->Args({0, 1})
+    ->Args({100000, 1})
+    ->Args({0, 0})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// The four windows created as at start-up, up to the main window shown on
 /// the screen.

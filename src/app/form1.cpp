@@ -135,7 +135,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
                            static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7),
                            static_cast<QWidget*>(RichEdit1)})
         field->installEventFilter(this);
-    RichEdit1->viewport()->installEventFilter(this);
 
     // The client area is the size the window had in its designer: 723 by 515
     // pixels below the menu bar.
@@ -523,6 +522,7 @@ void TForm1::ToolButton11Click()
     const kladomer::SeriesSelection series{CheckBoxGauss->isChecked(), CheckBoxSMO5->isChecked(),
                                            CheckBoxxL1->isChecked(), CheckBoxN->isChecked()};
     WindowFeedback feedback(this);
+    const TRichEdit::Batch batch(*RichEdit1);
     kladomer::RunComputeCommand(ReadPanel(), series, *RichEdit1, feedback, kladomer::SystemSeparators());
 }
 

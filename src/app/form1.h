@@ -3,7 +3,6 @@
 // boxes, the menus and the tool bar of the commands, the results report and
 // the status bar with the running help line.
 
-#include <functional>
 
 #include <QMainWindow>
 #include <QPrinter>

@@ -61,6 +61,10 @@ void TRichEdit::AppendLine(std::string_view text, kladomer::ReportColour colour)
     emptyLineHeld_ = startsReport && text.empty();
 }
 
+TRichEdit::Batch::Batch(TRichEdit& report) : cursor_(report.document()) { cursor_.beginEditBlock(); }
+
+TRichEdit::Batch::~Batch() { cursor_.endEditBlock(); }
+
 void TRichEdit::Clear()
 {
     clear();

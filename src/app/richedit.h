@@ -3,6 +3,7 @@
 // the program writes into only by appending whole coloured lines, and that
 // the user may edit freely like any document.
 
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "app/report.h"
@@ -19,6 +20,20 @@ public:
                     kladomer::ReportColour colour = kladomer::ReportColour::Black) override;
     /// Removes every line; the report then counts as unchanged.
     void Clear() override;
+
+    /// Groups the lines appended while it lives into one change of the
+    /// document, so that the report is laid out and repainted once for a
+    /// whole compute run instead of once for every line.
+    class Batch {
+    public:
+        explicit Batch(TRichEdit& report);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        QTextCursor cursor_;
+    };
 
     /// The modified flag: set by every change of the text (appended lines
     /// included), cleared only by the program.
