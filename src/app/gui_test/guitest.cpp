@@ -91,14 +91,19 @@ Windows::~Windows()
 
 void AnswerNextModal(std::function<void(QWidget*)> answer)
 {
+    // Gives up after ten seconds, so that a dialog that never came cannot be
+    // answered by mistake in a later test.
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, answer = std::move(answer)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && ++*ticks < 1000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (modal)
             answer(modal);
-        }
     });
     timer->start();
 }
