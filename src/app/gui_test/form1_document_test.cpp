@@ -65,6 +65,7 @@ private slots:
     void newAnsweredNoOrCancel();
     void closingByFrameAsksLikeExit();
     void clearThenExitAsksNothing();
+    void clearedTitledReportSavesEmptyToSameFile();
     void printToPdf();
     void printerSetupShowsDialog();
     void sendHandsTextToMailProgram();
@@ -389,6 +390,21 @@ void Form1DocumentTest::clearThenExitAsksNothing()
     form->FileExit1->trigger();
     QVERIFY(prompts->shown.empty());
     QVERIFY(!form->isVisible());
+}
+
+void Form1DocumentTest::clearedTitledReportSavesEmptyToSameFile()
+{
+    computeSomething();
+    const QString path = dir.filePath(QStringLiteral("cleared.txt"));
+    dialogs->saveAnswers = {path};
+    form->FileSaveAs1->trigger();
+    QVERIFY(!Read(path).isEmpty());
+    QTest::mouseClick(form->ToolButton15, Qt::LeftButton);
+    QCOMPARE(form->ReportFileName, path);
+    form->FileSave1->trigger();
+    QCOMPARE(dialogs->saved, 1);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(Read(path), QByteArray());
 }
 
 void Form1DocumentTest::printToPdf()
