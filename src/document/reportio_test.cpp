@@ -199,6 +199,16 @@ TEST_F(ReportFiles, LoadsPlainTextInUtf8OrWindows1250)
     }
 }
 
+TEST_F(ReportFiles, RichTextReadAsPlainTextShowsItsMarkup)
+{
+    const QString file = path("report.rtf");
+    WriteAll(file, "{\\rtf1 {\\colortbl ;\\red0\\green0\\blue255;}\\cf1 Klad\\par\r\n}\r\n");
+    QTextDocument document;
+    ASSERT_TRUE(LoadReportFile(file, document, LoadAs::PlainText).ok);
+    EXPECT_EQ(BlockTexts(document), (QStringList{"{\\rtf1 {\\colortbl ;\\red0\\green0\\blue255;}\\cf1 Klad\\par", "}"}));
+    EXPECT_FALSE(AnyColour(document));
+}
+
 TEST_F(ReportFiles, SavedReportLoadsBackLineForLine)
 {
     QTextDocument document;

@@ -53,6 +53,12 @@ TEST(RtfReader, TextOfTheDocument)
         {"\\'hh in Windows-1250 by default", R"({\rtf1 Sou\'f8adnice \'e8\'ed\'b0})", {"Souřadnice čí°"}},
         {"\\ansicpg1250", R"({\rtf1\ansi\ansicpg1250 \'8a\'9e})", {"Šž"}},
         {"\\ansicpg1252", R"({\rtf1\ansi\ansicpg1252 \'e8\'8a})", {"èŠ"}},
+        {"font charset decides over \\ansicpg",
+         R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset238 Arial CE;}{\f1\fcharset0 Arial;}})"
+         R"(\'e8\f1\'e8{\f0\'e8}\'e8\par})",
+         {"čèčè"}},
+        {"default font of the file", R"({\rtf1\ansicpg1252\deff1{\fonttbl{\f0 A;}{\f1\fcharset238 B;}}\'f8})", {"ř"}},
+        {"code page of a font by \\cpg", R"({\rtf1\ansicpg1250{\fonttbl{\f2\cpg1252 A;}}\f2\'e8})", {"è"}},
         {"\\u with one fallback character", R"({\rtf1 \u269?\u345?})", {"čř"}},
         {"\\uc2 skips two", R"({\rtf1\uc2 \u269 xyz})", {"čz"}},
         {"\\uc0 skips none", R"({\rtf1\uc0 \u269 x})", {"čx"}},
