@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -134,6 +135,17 @@ TEST(AboutBox, OkIsTheDefaultButtonAndAccepts)
     ok->click();
     EXPECT_EQ(box.result(), QDialog::Accepted);
     EXPECT_FALSE(box.isVisible());
+}
+
+TEST(AboutBox, OpensInTheMiddleOfTheScreen)
+{
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    TAboutBox box(MemoryStatus{1024, 0}, &owner);
+    box.show();
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_LE((box.geometry().center() - screen.center()).manhattanLength(), 2);
 }
 
 TEST(AboutBox, FiguresOfThisMachineTakenAtCreation)

@@ -1,7 +1,11 @@
 #include "document/printing.h"
 
 #include <QPrinter>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -102,6 +106,42 @@ TEST_F(PdfPrinting, UnwritableOutputIsReported)
     printer.setOutputFileName(dir.filePath(QStringLiteral("missing/report.pdf")));
     std::unique_ptr<QTextDocument> report(Report({QStringLiteral("Klad")}));
     EXPECT_FALSE(PrintReport(printer, *report, QStringLiteral("Nepojmenovaný")).isEmpty());
+}
+
+// Answers the print dialog as soon as it is shown.
+void AnswerDialog(bool accept)
+{
+    QTimer::singleShot(0, [accept] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+}
+
+TEST_F(PdfPrinting, CancelledDialogPrintsNothing)
+{
+    std::unique_ptr<QTextDocument> report(Report({QStringLiteral("Klad")}));
+    QString error = QStringLiteral("stale");
+    AnswerDialog(false);
+    EXPECT_FALSE(PrintReportWithDialog(printer, *report, QStringLiteral("Nepojmenovaný"), nullptr, &error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf()));
+}
+
+TEST_F(PdfPrinting, AcceptedDialogPrints)
+{
+    std::unique_ptr<QTextDocument> report(Report({QStringLiteral("Klad mapových listů pro:")}));
+    QString error;
+    AnswerDialog(true);
+    EXPECT_TRUE(PrintReportWithDialog(printer, *report, QStringLiteral("Nepojmenovaný"), nullptr, &error));
+    EXPECT_TRUE(error.isEmpty());
+    const auto text = Poppler(QStringLiteral("pdftotext"), {"-enc", "UTF-8", printer.outputFileName(), "-"});
+    if (!text)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not available";
+    EXPECT_TRUE(text->contains(QStringLiteral("Klad mapových listů pro:"))) << text->toStdString();
 }
 
 } // namespace
