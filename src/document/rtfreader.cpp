@@ -118,9 +118,7 @@ public:
                         EndColourEntry(/*onlyIfSet=*/false);
                     continue;
                 }
-                if (c == '\t')
-                    Emit(u'\t');
-                else if (static_cast<std::uint8_t>(c) >= 0x20 && !state_.skip)
+                if ((static_cast<std::uint8_t>(c) >= 0x20 || c == '\t') && !state_.skip)
                     pending_.append(c);
             }
         }

@@ -47,6 +47,7 @@ TEST(RtfReader, TextOfTheDocument)
         {"delimiting space eaten, others kept", R"({\rtf1 a\par  b})", {"a", " b"}},
         {"\\line inside a paragraph", R"({\rtf1 a\line b})", {Q(u"a\u2028b")}},
         {"\\tab", R"({\rtf1 Y\tab 743})", {"Y\t743"}},
+        {"raw tab between letters", "{\\rtf1 a\tb\\'e8\tc}", {"a\tbč\tc"}},
         {"raw line ends are not text", "{\\rtf1 ab\r\ncd\n}", {"abcd"}},
         {"backslash before a line end is \\par", "{\\rtf1 a\\\nb}", {"a", "b"}},
         {"escaped symbols", R"({\rtf1 \{\}\\\~x\-y})", {Q(u"{}\\\u00A0xy")}},
