@@ -103,6 +103,8 @@ TEST_F(ReportFiles, WriteReplacesTheFileAndLeavesNoTemporaryFile)
 {
     const QString file = path("report.rtf");
     WriteAll(file, "old content that is longer than the new one\r\n");
+    const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, permissions));
     QTextDocument document;
     AppendLines(document, {{"Souřadnice v S-JTSK", Qt::blue}, {"Y = 743 000,000", Qt::black}});
     const FileResult result = WriteReportFile(file, document);
@@ -110,6 +112,8 @@ TEST_F(ReportFiles, WriteReplacesTheFileAndLeavesNoTemporaryFile)
     EXPECT_TRUE(result.error.isEmpty());
     EXPECT_EQ(ReadAll(file), "Sou\xC5\x99" "adnice v S-JTSK\r\nY = 743 000,000\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.rtf"});
+    // The replaced file keeps who may read it.
+    EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), permissions);
 }
 
 TEST_F(ReportFiles, UnwritablePathGivesTheFileAndTheReason)
