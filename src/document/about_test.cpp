@@ -1,6 +1,7 @@
 #include "document/about.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -89,6 +90,16 @@ TEST(AboutBox, CaptionsAndMemoryFigures)
     EXPECT_TRUE(name->font().bold());
     EXPECT_EQ(name->font().pixelSize(), 13);
     EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+}
+
+// Run by the second test entry, under LC_ALL=cs_CZ.UTF-8.
+TEST(AboutBoxCzech, PhysicalMemoryGroupedWithTheCzechSeparator)
+{
+    if (QLocale::system().language() != QLocale::Czech)
+        GTEST_SKIP() << "the locale of this run is not Czech";
+    TAboutBox box(MemoryStatus{16318480ull * 1024, 57});
+    EXPECT_EQ(LabelText(box, "PhysMem"), QString::fromUtf16(u"16\u00A0318\u00A0480 KB"));
+    EXPECT_EQ(LabelText(box, "FreeRes"), "57 %");
 }
 
 TEST(AboutBox, DescriptionText)
