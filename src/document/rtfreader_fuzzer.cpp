@@ -1,6 +1,6 @@
 // libFuzzer entry for the rich-text reader (built with clang only):
 //   cmake -DCMAKE_CXX_COMPILER=clang++ -DKLADOMER_FUZZERS=ON ...
-//   ./rtfreader_fuzzer -max_len=65536
+//   ./rtfreader_fuzzer -max_len=65536 -dict=src/document/rtfreader_fuzzer.dict CORPUS_DIR
 #include "document/reportio.h"
 #include "document/rtfreader.h"
 
