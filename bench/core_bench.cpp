@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/compute.h"
+#include "app/numberformat.h"
 #include "geodesy/angles.h"
 #include "geodesy/krovak.h"
 
@@ -94,6 +95,37 @@ void BM_SjtskToGeographic(benchmark::State& state)
     }
 }
 
+// The renderings every report line is made of.
+void BM_FormatFrameCoordinate(benchmark::State& state)
+{
+    double value = 1043210.75;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(FormatWithMask(value, "000 000.000", Czech));
+    }
+}
+
+void BM_FormatSeconds(benchmark::State& state)
+{
+    double value = 17.265623;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(FormatWithMask(value, "0.00000", Czech));
+    }
+}
+
+void BM_FormatGeneralCount(benchmark::State& state)
+{
+    double value = 207;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(FormatGeneral(value, Czech));
+    }
+}
+
+BENCHMARK(BM_FormatFrameCoordinate);
+BENCHMARK(BM_FormatSeconds);
+BENCHMARK(BM_FormatGeneralCount);
 BENCHMARK(BM_ComputeEchoOnly);
 BENCHMARK(BM_ComputeAllSeriesSjtsk);
 BENCHMARK(BM_ComputeAllSeriesGeographic);

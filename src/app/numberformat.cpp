@@ -3,52 +3,219 @@
 // Both renderings round on the decimal expansion of the double taken to 18
 // significant digits, never on the binary value: a coordinate typed as 0.125
 // is held exactly and rounds up to 0,13, while 2.675 is held as
-// 2.67499999999999982… and stays 2,67.  The expansion is taken with
-// std::to_chars, which does not depend on the C locale of the process.
+// 2.67499999999999982… and stays 2,67.  The expansion is taken in exact
+// integer arithmetic where 128 bits suffice and with std::to_chars elsewhere;
+// neither depends on the C locale of the process.
 
 #include "app/numberformat.h"
 
+#include "app/decimalexpansion.h"
+
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace kladomer {
+namespace detail {
+
+/// The magnitude of a finite `value` to 18 significant digits, through the
+/// general (and slow) decimal conversion of the library.
+DecimalDigits ExpandMagnitudeByLibrary(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, ExpansionDigits - 1);
+    // "d.ddddddddddddddddde±xx"
+    const char* end = result.ptr;
+    DecimalDigits expansion;
+    const char* p = buffer;
+    bool nonZero = false;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        if (expansion.count < ExpansionDigits)
+            expansion.digits[expansion.count++] = *p;
+        nonZero = nonZero || *p != '0';
+    }
+    int exponent = 0;
+    if (p < end) {
+        ++p;
+        if (p < end && *p == '+')
+            ++p;
+        std::from_chars(p, end, exponent);
+    }
+    expansion.exponent = exponent;
+    if (!nonZero)
+        expansion.count = 0;
+    return expansion;
+}
+
 namespace {
 
-constexpr int kExpansionDigits = 18;
+using Uint128 = unsigned __int128;
 
-/// A non-negative decimal number: the digits with the weight 10^exponent for
-/// the first one.  An empty digit string is zero.
-struct DecimalDigits {
-    std::string digits;
-    int exponent = 0;
-};
+/// "00" to "99", two characters each.
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+/// Writes v (below 10^9) as exactly nine digits.
+void WriteNineDigits(std::uint32_t v, char* out)
+{
+    for (int i = 3; i >= 0; --i) {
+        const std::uint32_t pair = v % 100;
+        v /= 100;
+        out[1 + 2 * i] = DigitPairs[2 * pair];
+        out[2 + 2 * i] = DigitPairs[2 * pair + 1];
+    }
+    out[0] = static_cast<char>('0' + v);
+}
+
+/// Writes an 18-digit integer as the digits of an expansion whose first digit has the weight 10^exponent.
+void FillDigits(std::uint64_t q, int exponent, DecimalDigits& expansion)
+{
+    WriteNineDigits(static_cast<std::uint32_t>(q / 1000000000U), expansion.digits);
+    WriteNineDigits(static_cast<std::uint32_t>(q % 1000000000U), expansion.digits + 9);
+    expansion.count = ExpansionDigits;
+    expansion.exponent = exponent;
+}
+
+constexpr Uint128 PowerOfTen(int k)
+{
+    Uint128 p = 1;
+    for (int i = 0; i < k; ++i)
+        p *= 10;
+    return p;
+}
+
+/// 10^0 to 10^22, all below 2^74.
+constexpr auto PowersOfTen = [] {
+    std::array<Uint128, 23> table{};
+    for (int k = 0; k < 23; ++k)
+        table[static_cast<std::size_t>(k)] = PowerOfTen(k);
+    return table;
+}();
+
+/// The same expansion in exact integer arithmetic, for the magnitudes the
+/// report meets (about 1e-4 to 1e18): the double is m·2^e with an integer m
+/// below 2^53, and its 18 leading digits are m·10^k / 2^-e rounded half to
+/// even, as the library rounds.  Returns false where 128 bits do not
+/// suffice; the caller then asks the library.
+bool ExpandMagnitudeExactly(double value, std::uint64_t& digits, int& exponent)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF)
+        return false; // zero, subnormal, infinite or not a number
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = biased - 1075;           // |value| = m·2^e, m below 2^53
+    const int binaryExponent = e + 53;     // |value| = 0.1xxx₂ · 2^binaryExponent
+    // A first guess of the decimal exponent of the leading digit.
+    int decimalExponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    constexpr Uint128 Low = PowerOfTen(17);
+    constexpr Uint128 High = PowerOfTen(18);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 17 - decimalExponent; // scale so that 18 digits stand before the point
+        // Integers of 2^53 and more, and the extremes, are left to the library.
+        if (k < 0 || k > 22 || e > 0 || -e > 127)
+            return false;
+        const Uint128 scaled = static_cast<Uint128>(m) * PowersOfTen[static_cast<std::size_t>(k)];
+        const int shift = -e; // the scaled value is scaled / 2^shift
+        Uint128 q = shift == 0 ? scaled : scaled >> shift;
+        if (q < Low) {
+            --decimalExponent;
+            continue;
+        }
+        if (q >= High) {
+            ++decimalExponent;
+            continue;
+        }
+        if (shift > 0) {
+            const Uint128 remainder = scaled - (q << shift);
+            const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
+            if (remainder > half || (remainder == half && (q & 1)))
+                ++q;
+        }
+        digits = static_cast<std::uint64_t>(q);
+        exponent = decimalExponent;
+        if (digits == 1000000000000000000ULL) { // the rounding carried into a 19th digit
+            digits = 100000000000000000ULL;
+            ++exponent;
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 /// The magnitude of a finite `value` to 18 significant digits.
 DecimalDigits ExpandMagnitude(double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, kExpansionDigits - 1);
-    // "d.ddddddddddddddddde±xx"
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     DecimalDigits expansion;
-    expansion.digits.reserve(kExpansionDigits);
-    std::size_t i = 0;
-    for (; i < text.size() && text[i] != 'e'; ++i) {
-        if (text[i] != '.')
-            expansion.digits.push_back(text[i]);
-    }
+    if (value == 0.0)
+        return expansion;
+    std::uint64_t digits = 0;
     int exponent = 0;
-    std::from_chars(text.data() + i + 1 + (text[i + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
-    expansion.exponent = exponent;
-    if (expansion.digits.find_first_not_of('0') == std::string::npos)
-        expansion.digits.clear();
-    return expansion;
+    if (ExpandMagnitudeExactly(value, digits, exponent)) {
+        FillDigits(digits, exponent, expansion);
+        return expansion;
+    }
+    return ExpandMagnitudeByLibrary(value);
 }
+
+bool ScaleAndRound(double value, int decimals, std::uint64_t& scaled)
+{
+    if (value == 0.0) {
+        scaled = 0;
+        return true;
+    }
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    if (decimals < 0 || decimals > 19 || !ExpandMagnitudeExactly(value, digits, exponent))
+        return false;
+    // The number of digits kept: those of weight 10^-decimals and above.
+    const int kept = exponent + decimals + 1;
+    if (kept <= 0) {
+        scaled = kept == 0 && digits >= 500000000000000000ULL ? 1 : 0;
+        return true;
+    }
+    if (kept <= ExpansionDigits) {
+        const int dropped = ExpansionDigits - kept;
+        if (dropped == 0) {
+            scaled = digits;
+            return true;
+        }
+        const std::uint64_t unit = static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(dropped)]);
+        scaled = digits / unit;
+        if (digits % unit >= unit / 2)
+            ++scaled; // half away from zero on the 18-digit expansion
+        return true;
+    }
+    if (kept == ExpansionDigits + 1) {
+        scaled = digits * 10; // below 10^19, within 64 bits
+        return true;
+    }
+    return false;
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::DecimalDigits;
+using detail::ExpandMagnitude;
 
 /// Adds one unit in the last place of a digit string; "999" becomes "1000".
 void IncrementDigits(std::string& digits)
@@ -69,27 +236,29 @@ void IncrementDigits(std::string& digits)
 /// digit has the weight 10^lowestWeight.
 std::string RoundAtWeight(const DecimalDigits& expansion, int lowestWeight)
 {
-    if (expansion.digits.empty())
+    if (expansion.count == 0)
         return {};
     const long kept = static_cast<long>(expansion.exponent) - lowestWeight + 1;
-    const long available = static_cast<long>(expansion.digits.size());
+    const long available = expansion.count;
+    if (kept < 0)
+        return {};
+    // The first digit of the expansion is never zero, so neither is the
+    // first kept digit.
     std::string digits;
     bool roundUp = false;
-    if (kept < 0) {
-        return {};
-    } else if (kept == 0) {
+    if (kept == 0) {
         roundUp = expansion.digits[0] >= '5';
     } else if (kept >= available) {
-        digits = expansion.digits;
+        digits.reserve(static_cast<std::size_t>(kept));
+        digits.append(expansion.digits, static_cast<std::size_t>(available));
         digits.append(static_cast<std::size_t>(kept - available), '0');
     } else {
-        digits = expansion.digits.substr(0, static_cast<std::size_t>(kept));
-        roundUp = expansion.digits[static_cast<std::size_t>(kept)] >= '5';
+        digits.assign(expansion.digits, static_cast<std::size_t>(kept));
+        roundUp = expansion.digits[kept] >= '5';
     }
     if (roundUp)
         IncrementDigits(digits);
-    const std::size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? std::string() : digits.substr(first);
+    return digits;
 }
 
 std::string NonFiniteText(double value)
@@ -99,76 +268,114 @@ std::string NonFiniteText(double value)
     return value < 0 ? "-INF" : "INF";
 }
 
-/// One element of a picture mask.
-struct MaskItem {
-    enum class Kind { ZeroDigit, OptionalDigit, DecimalPoint, Literal };
-    Kind kind;
-    std::string text; // for literals
+/// Text built character by character in a buffer on the stack, moved to the
+/// heap only when a rendering grows longer than any mask of the report.
+class TextBuilder {
+public:
+    void Put(char c)
+    {
+        if (size_ < sizeof buffer_)
+            buffer_[size_++] = c;
+        else
+            Spill(std::string_view(&c, 1));
+    }
+    void Put(std::string_view text)
+    {
+        if (text.size() <= sizeof buffer_ - size_) {
+            std::memcpy(buffer_ + size_, text.data(), text.size());
+            size_ += text.size();
+        } else {
+            Spill(text);
+        }
+    }
+    std::string Take() { return overflow_.empty() ? std::string(buffer_, size_) : std::move(overflow_); }
+
+private:
+    void Spill(std::string_view text)
+    {
+        if (overflow_.empty())
+            overflow_.assign(buffer_, size_);
+        overflow_ += text;
+        size_ = sizeof buffer_; // everything further goes to the heap
+    }
+
+    char buffer_[64];
+    std::size_t size_ = 0;
+    std::string overflow_;
 };
 
-struct ParsedMask {
-    std::vector<MaskItem> items;
+/// What a picture mask asks for, counted before any digit is written.
+struct MaskSummary {
     int integerPlaceholders = 0;
     int fractionPlaceholders = 0;
     int fractionZeroPlaceholders = 0;
     bool grouping = false;
-    bool hasDecimalPoint = false;
 };
 
-ParsedMask ParseMask(std::string_view mask)
+/// Walks a picture mask element by element: digit placeholders, the decimal
+/// point, and literal text (quoted text without its quotes; a "," after the
+/// decimal point or a second "." is literal too).  A "," among the integer
+/// placeholders is reported as grouping and writes nothing.
+template <typename Visitor>
+void WalkMask(std::string_view mask, Visitor&& visit)
 {
-    ParsedMask parsed;
-    auto appendLiteral = [&parsed](std::string_view text) {
-        if (text.empty())
-            return;
-        if (!parsed.items.empty() && parsed.items.back().kind == MaskItem::Kind::Literal)
-            parsed.items.back().text.append(text);
-        else
-            parsed.items.push_back({MaskItem::Kind::Literal, std::string(text)});
-    };
+    bool afterPoint = false;
     for (std::size_t i = 0; i < mask.size(); ++i) {
         const char c = mask[i];
         switch (c) {
         case '0':
         case '#':
-            parsed.items.push_back({c == '0' ? MaskItem::Kind::ZeroDigit : MaskItem::Kind::OptionalDigit, {}});
-            if (!parsed.hasDecimalPoint) {
-                ++parsed.integerPlaceholders;
-            } else {
-                ++parsed.fractionPlaceholders;
-                if (c == '0')
-                    ++parsed.fractionZeroPlaceholders;
-            }
+            visit.Digit(c == '0', afterPoint);
             break;
         case '.':
-            if (parsed.hasDecimalPoint) {
-                appendLiteral(".");
+            if (afterPoint) {
+                visit.Literal(mask.substr(i, 1));
             } else {
-                parsed.hasDecimalPoint = true;
-                parsed.items.push_back({MaskItem::Kind::DecimalPoint, {}});
+                afterPoint = true;
+                visit.Point();
             }
             break;
         case ',':
-            // Among the integer placeholders a comma only asks for grouping.
-            if (parsed.hasDecimalPoint)
-                appendLiteral(",");
+            if (afterPoint)
+                visit.Literal(mask.substr(i, 1));
             else
-                parsed.grouping = true;
+                visit.Grouping();
             break;
         case '\'':
         case '"': {
             const std::size_t close = mask.find(c, i + 1);
             const std::size_t end = close == std::string_view::npos ? mask.size() : close;
-            appendLiteral(mask.substr(i + 1, end - i - 1));
+            visit.Literal(mask.substr(i + 1, end - i - 1));
             i = end;
             break;
         }
         default:
-            appendLiteral(mask.substr(i, 1));
+            visit.Literal(mask.substr(i, 1));
             break;
         }
     }
-    return parsed;
+}
+
+MaskSummary SummariseMask(std::string_view mask)
+{
+    struct Counter {
+        MaskSummary summary;
+        void Digit(bool zero, bool afterPoint)
+        {
+            if (!afterPoint) {
+                ++summary.integerPlaceholders;
+            } else {
+                ++summary.fractionPlaceholders;
+                if (zero)
+                    ++summary.fractionZeroPlaceholders;
+            }
+        }
+        void Point() {}
+        void Grouping() { summary.grouping = true; }
+        void Literal(std::string_view) {}
+    } counter;
+    WalkMask(mask, counter);
+    return counter.summary;
 }
 
 } // namespace
@@ -178,79 +385,105 @@ std::string FormatWithMask(double value, std::string_view mask, const RegionalSe
     if (!std::isfinite(value))
         return NonFiniteText(value);
 
-    const ParsedMask parsed = ParseMask(mask);
-    const int decimals = parsed.fractionPlaceholders;
+    const MaskSummary summary = SummariseMask(mask);
+    const int decimals = summary.fractionPlaceholders;
 
     // The value scaled by 10^decimals, rounded: its last `decimals` digits are
     // the fraction, the others the integer digits.
-    const std::string scaled = RoundAtWeight(ExpandMagnitude(value), -decimals);
-    std::string integerDigits;
-    std::string fractionDigits;
+    char digitBuffer[24];
+    std::string slowDigits;
+    std::string_view scaled;
+    if (std::uint64_t n = 0; detail::ScaleAndRound(value, decimals, n)) {
+        // The digits of n without leading zeros; none for zero.
+        char* end = digitBuffer + sizeof digitBuffer;
+        char* p = end;
+        for (; n != 0; n /= 10)
+            *--p = static_cast<char>('0' + n % 10);
+        scaled = std::string_view(p, static_cast<std::size_t>(end - p));
+    } else {
+        slowDigits = RoundAtWeight(ExpandMagnitude(value), -decimals);
+        scaled = slowDigits;
+    }
+    std::string_view integerDigits;
+    std::string padded;
+    std::string_view fractionDigits;
     if (scaled.size() > static_cast<std::size_t>(decimals)) {
         integerDigits = scaled.substr(0, scaled.size() - static_cast<std::size_t>(decimals));
         fractionDigits = scaled.substr(integerDigits.size());
     } else {
-        fractionDigits = std::string(static_cast<std::size_t>(decimals) - scaled.size(), '0') + scaled;
+        padded.assign(static_cast<std::size_t>(decimals) - scaled.size(), '0');
+        padded += scaled;
+        fractionDigits = padded;
     }
     // The fraction digits that "#" still shows: up to the last non-zero one.
     const std::size_t significantFraction = fractionDigits.find_last_not_of('0') + 1; // npos + 1 == 0
     // The separator goes only before fraction digits that are written.
-    const bool fractionShown = parsed.fractionZeroPlaceholders > 0 || significantFraction > 0;
+    const bool fractionShown = summary.fractionZeroPlaceholders > 0 || significantFraction > 0;
 
-    std::string out;
-    // A value that rounds to zero is written without a sign, and so is −0.0.
-    if (std::signbit(value) && !scaled.empty())
-        out += '-';
+    struct Writer {
+        const MaskSummary& summary;
+        const RegionalSeparators& separators;
+        std::string_view integerDigits;
+        std::string_view fractionDigits;
+        std::size_t significantFraction;
+        bool fractionShown;
+        TextBuilder out;
+        int integerSeen = 0;
+        int fractionSeen = 0;
+        bool integerDigitsPlaced = summary.integerPlaceholders > 0;
 
-    const long length = static_cast<long>(integerDigits.size());
-    auto putIntegerDigit = [&](long position, char digit) {
-        out += digit;
-        if (parsed.grouping && position > 0 && position % 3 == 0)
-            out += separators.thousands;
-    };
-
-    int integerSeen = 0;
-    int fractionSeen = 0;
-    bool integerDigitsPlaced = parsed.integerPlaceholders > 0;
-    for (const MaskItem& item : parsed.items) {
-        switch (item.kind) {
-        case MaskItem::Kind::Literal:
-            out += item.text;
-            break;
-        case MaskItem::Kind::DecimalPoint:
+        long Length() const { return static_cast<long>(integerDigits.size()); }
+        void PutIntegerDigit(long position, char digit)
+        {
+            out.Put(digit);
+            if (summary.grouping && position > 0 && position % 3 == 0)
+                out.Put(separators.thousands);
+        }
+        char IntegerDigitAt(long position) const
+        {
+            return integerDigits[static_cast<std::size_t>(Length() - 1 - position)];
+        }
+        void Literal(std::string_view text) { out.Put(text); }
+        void Grouping() {}
+        void Point()
+        {
             if (!integerDigitsPlaced) {
                 // A mask without integer placeholders still shows the integer digits.
-                for (long p = length - 1; p >= 0; --p)
-                    putIntegerDigit(p, integerDigits[static_cast<std::size_t>(length - 1 - p)]);
+                for (long p = Length() - 1; p >= 0; --p)
+                    PutIntegerDigit(p, IntegerDigitAt(p));
                 integerDigitsPlaced = true;
             }
             if (fractionShown)
-                out += separators.decimal;
-            break;
-        case MaskItem::Kind::ZeroDigit:
-        case MaskItem::Kind::OptionalDigit:
-            if (integerSeen < parsed.integerPlaceholders) {
-                const long position = parsed.integerPlaceholders - 1 - integerSeen;
+                out.Put(separators.decimal);
+        }
+        void Digit(bool zero, bool)
+        {
+            if (integerSeen < summary.integerPlaceholders) {
+                const long position = summary.integerPlaceholders - 1 - integerSeen;
                 if (integerSeen == 0) {
                     // Digits beyond the placeholders all go at the first one.
-                    for (long p = length - 1; p > position; --p)
-                        putIntegerDigit(p, integerDigits[static_cast<std::size_t>(length - 1 - p)]);
+                    for (long p = Length() - 1; p > position; --p)
+                        PutIntegerDigit(p, IntegerDigitAt(p));
                 }
-                if (position < length)
-                    putIntegerDigit(position, integerDigits[static_cast<std::size_t>(length - 1 - position)]);
-                else if (item.kind == MaskItem::Kind::ZeroDigit)
-                    putIntegerDigit(position, '0');
+                if (position < Length())
+                    PutIntegerDigit(position, IntegerDigitAt(position));
+                else if (zero)
+                    PutIntegerDigit(position, '0');
                 ++integerSeen;
             } else {
                 const std::size_t index = static_cast<std::size_t>(fractionSeen);
-                if (item.kind == MaskItem::Kind::ZeroDigit || index < significantFraction)
-                    out += fractionDigits[index];
+                if (zero || index < significantFraction)
+                    out.Put(fractionDigits[index]);
                 ++fractionSeen;
             }
-            break;
         }
-    }
-    return out;
+    } writer{summary, separators, integerDigits, fractionDigits, significantFraction, fractionShown, {}};
+
+    // A value that rounds to zero is written without a sign, and so is −0.0.
+    if (std::signbit(value) && !scaled.empty())
+        writer.out.Put('-');
+    WalkMask(mask, writer);
+    return writer.out.Take();
 }
 
 std::string FormatGeneral(double value, const RegionalSeparators& separators)
@@ -258,9 +491,19 @@ std::string FormatGeneral(double value, const RegionalSeparators& separators)
     if (!std::isfinite(value))
         return NonFiniteText(value);
 
+    // Whole degrees, minutes and sheet numbers: up to 15 digits are written
+    // exactly as they are, without a separator.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        if (value == 0.0)
+            return "0";
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        return std::string(buffer, result.ptr);
+    }
+
     constexpr int kSignificantDigits = 15;
     DecimalDigits expansion = ExpandMagnitude(value);
-    if (expansion.digits.empty())
+    if (expansion.count == 0)
         return "0";
 
     std::string digits = RoundAtWeight(expansion, expansion.exponent - kSignificantDigits + 1);

@@ -142,3 +142,110 @@ TEST(FormatGeneral, WholeDoublesUpToFifteenDigitsHaveNoDecimalSeparator)
 
 } // namespace
 } // namespace kladomer
+
+#include <random>
+
+#include "app/decimalexpansion.h"
+
+namespace kladomer {
+namespace {
+
+// The exact integer expansion must give the library's digits for every
+// double, including ties at the 18th digit (1 + 2^-18 ends in a 5 at the
+// 19th) and values next to powers of ten.
+TEST(DecimalExpansion, FastPathAgreesWithTheLibrary)
+{
+    auto same = [](double v) {
+        const detail::DecimalDigits fast = detail::ExpandMagnitude(v);
+        const detail::DecimalDigits slow = detail::ExpandMagnitudeByLibrary(v);
+        return fast.count == slow.count && fast.exponent == slow.exponent
+               && std::string_view(fast.digits, fast.count) == std::string_view(slow.digits, slow.count);
+    };
+    std::vector<double> values = {0.0, -0.0, 1.0, 2.675, 0.125, 59.999995, 59.999996, 1 + 0x1p-18,
+                                  1043567.891, 743210.5, 0.0001, 0.00001, 1e17, 1e18, 9.999999999999999e17,
+                                  1e-5, 9.99999999999999e-6, 2.5e20, 1234567890123456.0, 17.6665931666667};
+    for (int p = -30; p <= 30; ++p) {
+        const double power = std::pow(10.0, p);
+        values.push_back(power);
+        values.push_back(std::nextafter(power, 0.0));
+        values.push_back(std::nextafter(power, 1e300));
+    }
+    for (int n = 1; n <= 60; ++n)
+        values.push_back(1.0 + std::ldexp(1.0, -n)); // short dyadic expansions, ties among them
+    std::mt19937_64 random(20261220);
+    std::uniform_real_distribution<double> exponent(-12.0, 19.0);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, std::floor(exponent(random))));
+    std::uniform_int_distribution<long> metres(0, 1500000000L);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(static_cast<double>(metres(random)) / 1000.0); // coordinates to the millimetre
+    int failures = 0;
+    for (double v : values)
+        if (!same(v) && ++failures <= 10)
+            ADD_FAILURE() << std::hexfloat << v;
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace
+} // namespace kladomer
+
+namespace kladomer {
+namespace {
+
+// Rounding a magnitude at 10^-decimals in 64-bit integers must agree with
+// rounding the library's 18-digit string by hand.
+TEST(DecimalExpansion, ScaledRoundingAgreesWithTheDigitString)
+{
+    auto reference = [](double v, int decimals) -> std::string {
+        const detail::DecimalDigits d = detail::ExpandMagnitudeByLibrary(v);
+        if (d.count == 0)
+            return "0";
+        const int kept = d.exponent + decimals + 1;
+        std::string digits;
+        bool up = false;
+        if (kept < 0)
+            return "0";
+        if (kept == 0) {
+            up = d.digits[0] >= '5';
+        } else if (kept >= d.count) {
+            digits.assign(d.digits, static_cast<std::size_t>(d.count));
+            digits.append(static_cast<std::size_t>(kept - d.count), '0');
+        } else {
+            digits.assign(d.digits, static_cast<std::size_t>(kept));
+            up = d.digits[kept] >= '5';
+        }
+        if (up) {
+            int i = static_cast<int>(digits.size()) - 1;
+            for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+                digits[static_cast<std::size_t>(i)] = '0';
+            if (i < 0)
+                digits.insert(digits.begin(), '1');
+            else
+                ++digits[static_cast<std::size_t>(i)];
+        }
+        const auto first = digits.find_first_not_of('0');
+        return first == std::string::npos ? "0" : digits.substr(first);
+    };
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> exponent(-8.0, 14.0);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::vector<double> values = {0.125, 2.675, 52.5, 59.999995, 59.999996, 0.5, 0.05, 0.0049999999,
+                                  999999.99995, 1043567.891, 12345.5, 9.5, 0.95};
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, std::floor(exponent(random))));
+    int failures = 0;
+    for (double v : values)
+        for (int decimals : {0, 1, 2, 3, 4, 5, 7}) {
+            std::uint64_t n = 0;
+            if (!detail::ScaleAndRound(v, decimals, n))
+                continue;
+            if (std::to_string(n) != reference(v, decimals) && ++failures <= 10)
+                ADD_FAILURE() << std::hexfloat << v << " decimals " << decimals << ": " << n
+                              << " vs " << reference(v, decimals);
+        }
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace
+} // namespace kladomer

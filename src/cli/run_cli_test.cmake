@@ -1,6 +1,6 @@
-# Runs kladomer-cli on the worked example point and compares its standard
-# output with the expected report byte for byte.
-execute_process(COMMAND ${CLI} sjtsk 743000 1043000
+# Runs kladomer-cli with ARGS (a ;-list) and compares its standard output
+# with the expected report byte for byte; standard error must stay empty.
+execute_process(COMMAND ${CLI} ${ARGS}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 file(READ ${EXPECTED} expected)
 if(NOT status EQUAL 0)

@@ -1,5 +1,7 @@
 #pragma once
-// Overview map of the world with the point's marker.
+// Overview map of the world with the point's marker.  A non-modal window,
+// created hidden once and then only shown and hidden; each change from hidden
+// to visible reads the main window's input fields afresh.
 
 #include <functional>
 
@@ -7,6 +9,8 @@
 
 #include "input/readinput.h"
 
+class QLabel;
+class QPushButton;
 class TFormCR;
 
 class TFormSvet : public QWidget {
@@ -16,7 +20,23 @@ public:
     explicit TFormSvet(std::function<kladomer::InputPanel()> readMainWindow, QWidget* parent = nullptr);
     void setCzechMap(TFormCR* czechMap);
 
+    /// Showing a window that is already visible only brings it to the front.
+    void setVisible(bool visible) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void Button1Click();
+    void Button2Click();
+
 private:
+    void FormShow();
+
     std::function<kladomer::InputPanel()> readMainWindow_;
     TFormCR* czechMap_ = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
 };

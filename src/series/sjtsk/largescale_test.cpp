@@ -1,0 +1,155 @@
+#include "series/sjtsk/largescale.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/report.h"
+#include "series/sjtsk/sections.h"
+#include "series/sjtsk/sjtsk_testing.h"
+#include "series/sjtsk/smo5.h"
+
+namespace kladomer {
+namespace {
+
+using testing::Czech;
+using testing::ExactPoint;
+using testing::TypedPoint;
+
+struct QuarterCase {
+    double fy, fx, w, h;
+    double quarter;
+};
+
+TEST(QuarterNumber, OpenBelowClosedAboveInTheOrderOneToFour)
+{
+    const double pi = std::numbers::pi;
+    const QuarterCase cases[] = {
+        // 1:5 000 sheet, 2 500 × 2 000 m.
+        {1250.0001, 1, 2500, 2000, 1},
+        {2500, 1000, 2500, 2000, 1},
+        {1250, 1000, 2500, 2000, 2}, // on both middle lines: the lower quarter
+        {0.0001, 0.0001, 2500, 2000, 2},
+        {1250.5, 2000, 2500, 2000, 3},
+        {2500, 1000.0001, 2500, 2000, 3},
+        {1, 1000.0001, 2500, 2000, 4},
+        {1250, 2000, 2500, 2000, 4},
+        // No quarter: on the lower edges or beyond the sheet.
+        {0, 500, 2500, 2000, pi},
+        {500, 0, 2500, 2000, pi},
+        {0, 0, 2500, 2000, pi},
+        {-1.1641532182693481e-10, 500, 2500, 2000, pi},
+        {500, -1e-12, 2500, 2000, pi},
+        {2500.0001, 500, 2500, 2000, pi},
+        {500, 2000.0001, 2500, 2000, pi},
+        // 1:250 quarter of a 1:500 sheet, 312.5 × 250 m.
+        {156.25, 125, 312.5, 250, 2},
+        {156.2500001, 125, 312.5, 250, 1},
+        {85.5, 210.75, 312.5, 250, 4},
+    };
+    for (const QuarterCase& c : cases)
+        EXPECT_EQ(QuarterNumber(c.fy, c.fx, c.w, c.h), c.quarter)
+            << "fy " << c.fy << " fx " << c.fx << " in " << c.w << " × " << c.h;
+}
+
+TEST(StripIndex, CountsStripsOpenBelowClosedAbove)
+{
+    const struct {
+        double p, w, index;
+    } cases[] = {
+        {1e-9, 125, 0},    {125, 125, 0},         {125.000001, 125, 1},  {710.5, 125, 5},
+        {1250, 125, 9},    {1125.0001, 125, 9},   {100, 100, 0},         {210.75, 100, 2},
+        {1000, 100, 9},    {0, 125, 999999},      {-1e-10, 100, 999999}, {1250.0001, 125, 999999},
+        {1000.01, 100, 999999},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StripIndex(c.p, c.w), c.index) << "p " << c.p << " w " << c.w;
+}
+
+std::vector<ReportLine> Section(const InputPoint& point)
+{
+    ReportLines report;
+    AppendLargeScaleMapsSection(point, report, Czech);
+    return report.lines();
+}
+
+TEST(LargeScaleMapsSection, WorkedExampleInPraha)
+{
+    const std::vector<ReportLine> expected = {
+        {"Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5", ReportColour::Green},
+        {"\t1:5 000\t\tPraha 7-1\t\ty: 742 500,000 — 745 000,000    x: 1042 000,000 — 1044 000,000"},
+        {"\t1:2 000\t\tPraha 7-1/4\t\ty: 742 500,000 — 743 750,000    x: 1043 000,000 — 1044 000,000"},
+        {"\t1:1 000\t\tPraha 7-1/41\t\ty: 743 125,000 — 743 750,000    x: 1043 000,000 — 1043 500,000"},
+        {"\t1:500\t\tPraha 7-1/412\t\ty: 743 125,000 — 743 437,500    x: 1043 000,000 — 1043 250,000"},
+        {"\t1:250\t\tPraha 7-1/4124\ty: 743 125,000 — 743 281,250    x: 1043 125,000 — 1043 250,000"},
+        {"\t1:200\t\tPraha 7-1/4/5—2\ty: 743 125,000 — 743 250,000    x: 1043 200,000 — 1043 300,000"},
+    };
+    EXPECT_EQ(Section(TypedPoint(743210.5, 1043210.75)), expected);
+}
+
+TEST(LargeScaleMapsSection, CornerTypedWholeGoesToTheHigherSide)
+{
+    const std::vector<ReportLine> expected = {
+        {"Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5", ReportColour::Green},
+        {"\t1:5 000\t\tPraha 0-0\t\ty: 725 000,000 — 727 500,000    x: 1040 000,000 — 1042 000,000"},
+        {"\t1:2 000\t\tPraha 0-0/2\t\ty: 725 000,000 — 726 250,000    x: 1040 000,000 — 1041 000,000"},
+        {"\t1:1 000\t\tPraha 0-0/22\t\ty: 725 000,000 — 725 625,000    x: 1040 000,000 — 1040 500,000"},
+        {"\t1:500\t\tPraha 0-0/222\t\ty: 725 000,000 — 725 312,500    x: 1040 000,000 — 1040 250,000"},
+        {"\t1:250\t\tPraha 0-0/2222\ty: 725 000,000 — 725 156,250    x: 1040 000,000 — 1040 125,000"},
+        {"\t1:200\t\tPraha 0-0/2/0—0\ty: 725 000,000 — 725 125,000    x: 1040 000,000 — 1040 100,000"},
+    };
+    EXPECT_EQ(Section(TypedPoint(725000, 1040000)), expected);
+}
+
+TEST(LargeScaleMapsSection, QuarterLineCountsLowButFrameLiesHigh)
+{
+    // Y 726 406.25 lies on the line between the two 1:250 quarters in Y: the
+    // digit names the eastern (lower-Y) quarter, the frame starts at the line.
+    const std::vector<ReportLine> lines = Section(TypedPoint(726406.25, 1043210.75));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[5].text,
+              "\t1:250\t\tPraha 0-1/3224\ty: 726 406,250 — 726 562,500    x: 1043 125,000 — 1043 250,000");
+    EXPECT_EQ(lines[6].text,
+              "\t1:200\t\tPraha 0-1/3/1—2\ty: 726 375,000 — 726 500,000    x: 1043 200,000 — 1043 300,000");
+}
+
+TEST(LargeScaleMapsSection, UnnamedBlockStillGetsEverySheet)
+{
+    const std::vector<ReportLine> lines = Section(TypedPoint(851234.5, 921234.25));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1].text, "\t1:5 000\t\tBod není na území ČR 0-0\t\ty: 850 000,000 — 852 500,000"
+                             "    x: 920 000,000 — 922 000,000");
+    const char* labels[] = {"\t1:2 000\t\t", "\t1:1 000\t\t", "\t1:500\t\t", "\t1:250\t\t", "\t1:200\t\t"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string lead = std::string(labels[i]) + "Bod není na území ČR 0-0/";
+        EXPECT_EQ(lines[i + 2].text.substr(0, lead.size()), lead);
+    }
+}
+
+TEST(LargeScaleMapsSection, OneUlpBelowBlockCornerGivesNoQuarters)
+{
+    // The scaled coordinates round up onto the block lines of Manětín, so the
+    // position inside the sheet is a hair below zero: no quarter holds, the
+    // Y strip comes out 9 and the X strip none, while the frames follow the
+    // coordinates to the eastern side in Y.
+    const std::vector<ReportLine> expected = {
+        {"Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5", ReportColour::Green},
+        {"\t1:5 000\t\tManětín 0-0\t\ty: 822 500,000 — 825 000,000    x: 1040 000,000 — 1042 000,000"},
+        {"\t1:2 000\t\tManětín 0-0/3,14159265358979\t\ty: 823 750,000 — 825 000,000"
+         "    x: 1040 000,000 — 1041 000,000"},
+        {"\t1:1 000\t\tManětín 0-0/3,141592653589793,14159265358979\t\ty: 824 375,000 — 825 000,000"
+         "    x: 1040 000,000 — 1040 500,000"},
+        {"\t1:500\t\tManětín 0-0/3,141592653589793,141592653589793,14159265358979"
+         "\t\ty: 824 687,500 — 825 000,000    x: 1040 000,000 — 1040 250,000"},
+        {"\t1:250\t\tManětín 0-0/3,141592653589793,141592653589793,141592653589793,14159265358979"
+         "\ty: 824 843,750 — 825 000,000    x: 1040 000,000 — 1040 125,000"},
+        {"\t1:200\t\tManětín 0-0/3,14159265358979/9—999999\ty: 824 875,000 — 825 000,000"
+         "    x: 1039 900,000 — 1040 000,000"},
+    };
+    EXPECT_EQ(Section(ExactPoint(824999.9999999999, 1039999.9999999999)), expected);
+}
+
+} // namespace
+} // namespace kladomer
