@@ -1,0 +1,21 @@
+#pragma once
+// The look of the windows: the desktop's sans-serif at given pixel heights,
+// and the program's own pictures for the tool bar, the menus and the icon.
+
+#include <QFont>
+#include <QIcon>
+
+namespace kladomer {
+
+/// The desktop's general sans-serif font with a character height of
+/// `pixels` pixels, regular.
+QFont DesktopSansFont(int pixels);
+
+/// A 16-pixel picture of the tool bar and the menus ("new", "open", "save",
+/// "print", "compute", "map", ...).
+QIcon Picture(const char* name);
+
+/// The program's icon, in all its sizes.
+QIcon ProgramIcon();
+
+} // namespace kladomer

@@ -1,0 +1,32 @@
+#include "app/application.h"
+
+#include <exception>
+
+#include <QSettings>
+
+#include "app/appearance.h"
+#include "app/prompts.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Kladomer"));
+    setDesktopFileName(QStringLiteral("kladomer"));
+    setWindowIcon(kladomer::ProgramIcon());
+    // The program keeps nothing between runs.  Qt's own file dialog would
+    // store its history and last folder in the user's settings; user-scope
+    // settings therefore point at a place that can hold no file.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        kladomer::Prompts::current().error(activeWindow(), QString::fromUtf8(failure.what()));
+    } catch (...) {
+        kladomer::Prompts::current().error(activeWindow(), QStringLiteral("Neznámá chyba"));
+    }
+    return false;
+}

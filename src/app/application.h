@@ -1,0 +1,16 @@
+#pragma once
+// The application object of the window program: title "Kladomer", no kept
+// settings, and one handler for failures no command caught.
+
+#include <QApplication>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+
+    /// Delivers events as usual; a failure that escapes an event handler
+    /// (a command's exception) is shown in an error message box and the
+    /// program goes on.
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The open and save dialogs of the report commands behind one small
+// interface, so that tests can choose files instead of a person.  The
+// default implementation shows Qt's file dialogs.
+
+#include <QString>
+
+class QWidget;
+
+namespace kladomer {
+
+/// Default extension of report files, added to a name typed without one.
+inline constexpr char ReportDefaultSuffix[] = "rtf";
+/// Filters of both dialogs: text files (selected when a dialog opens), then
+/// all files.
+inline constexpr char ReportDialogFilter[] = "Textové soubory (*.txt);;Všechny soubory (*.*)";
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    /// The file to open, or an empty text when the user cancelled.
+    virtual QString openFileName(QWidget* parent) = 0;
+    /// The file to save to, or an empty text when the user cancelled.  Asks
+    /// nothing about an existing file: the caller does.
+    virtual QString saveFileName(QWidget* parent) = 0;
+
+    /// The dialogs in use (real dialogs unless a test installed its own).
+    static FileDialogs& current();
+    /// Installs `dialogs` (nullptr restores the real dialogs).  Not owned.
+    static void install(FileDialogs* dialogs);
+};
+
+} // namespace kladomer

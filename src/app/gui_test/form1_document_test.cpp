@@ -1,0 +1,507 @@
+// The report as a document, driven through the main window: new, open, save,
+// save as, exit and closing the window, printing, mail, and the real file
+// dialog.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QToolButton>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/gui_test/guitest.h"
+#include "app/richedit.h"
+
+using guitest::ReportLines;
+using guitest::Shown;
+using kladomer::ReportColour;
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QString SaveChanges = QStringLiteral("Uložit změny v souboru 'Nepojmenovaný'?");
+
+} // namespace
+
+class Form1DocumentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void unmodifiedReportIsDiscardedWithoutAsking();
+    void saveThenOpenGivesBackTheLines();
+    void richTextFileOpensWithColoursAlsoAfterASave();
+    void saveOnUntitledReportIsSaveAs();
+    void saveAsOntoExistingFileAnsweredNo();
+    void failedSaveKeepsNameAndModifiedFlag();
+    void failedOpenKeepsReport();
+    void newAnsweredYesWithSaveAsCancelledStops();
+    void openAnsweredYesWithSaveAsCancelledStops();
+    void exitAnsweredYesWithSaveAsCancelledStops();
+    void newAnsweredNoOrCancel();
+    void closingByFrameAsksLikeExit();
+    void clearThenExitAsksNothing();
+    void printToPdf();
+    void printerSetupShowsDialog();
+    void sendHandsTextToMailProgram();
+    void realFileDialogAddsExtensionAndKeepsNoHistory();
+    void noSettingsWritten();
+
+private:
+    void computeSomething();
+
+    QTemporaryDir dir;
+    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::unique_ptr<guitest::ScriptedFileDialogs> dialogs;
+    std::unique_ptr<guitest::Windows> windows;
+    TForm1* form = nullptr;
+};
+
+void Form1DocumentTest::init()
+{
+    prompts = std::make_unique<guitest::ScriptedPrompts>();
+    dialogs = std::make_unique<guitest::ScriptedFileDialogs>();
+    windows = std::make_unique<guitest::Windows>();
+    form = windows->Form1.get();
+}
+
+void Form1DocumentTest::cleanup()
+{
+    QVERIFY2(!prompts->unexpectedQuestion, "a question was asked that the test did not expect");
+    windows.reset();
+    dialogs.reset();
+    prompts.reset();
+    form = nullptr;
+}
+
+void Form1DocumentTest::computeSomething()
+{
+    form->EditY->setText(QStringLiteral("745000"));
+    form->EditX->setText(QStringLiteral("1045000"));
+    form->CheckBoxSMO5->setChecked(true);
+    form->ToolButton11Click();
+    QVERIFY(form->RichEdit1->Modified());
+}
+
+void Form1DocumentTest::unmodifiedReportIsDiscardedWithoutAsking()
+{
+    form->RichEdit1->AppendLine("line");
+    form->RichEdit1->SetModified(false);
+    form->ReportFileName = dir.filePath(QStringLiteral("a.rtf"));
+    form->FileNew1->trigger();
+    QVERIFY(prompts->shown.empty());
+    QVERIFY(form->RichEdit1->document()->isEmpty());
+    QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
+
+    dialogs->openAnswers = {QString()};
+    form->FileOpen1->trigger();
+    QVERIFY(prompts->shown.empty());
+    QCOMPARE(dialogs->opened, 1);
+
+    form->FileExit1->trigger();
+    QVERIFY(prompts->shown.empty());
+    QVERIFY(!form->isVisible());
+}
+
+void Form1DocumentTest::saveThenOpenGivesBackTheLines()
+{
+    computeSomething();
+    const QStringList computed = ReportLines(*form);
+    const QString path = dir.filePath(QStringLiteral("vysledky.txt"));
+    dialogs->saveAnswers = {path};
+    form->FileSaveAs1->trigger();
+    QVERIFY(prompts->shown.empty());
+    QCOMPARE(form->ReportFileName, path);
+    QVERIFY(!form->RichEdit1->Modified());
+    // Plain text, each line followed by CR LF.
+    const QByteArray bytes = Read(path);
+    QVERIFY(bytes.startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = "));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count("\r\n"), computed.size());
+
+    // Ctrl+S writes again to the same file.
+    form->RichEdit1->AppendLine("poznámka");
+    QTest::keyClick(form->EditY, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs->saved, 1);
+    QVERIFY(Read(path).endsWith("pozn\xc3\xa1mka\r\n"));
+
+    form->FileNew1->trigger();
+    QVERIFY(ReportLines(*form).isEmpty());
+    dialogs->openAnswers = {path};
+    QTest::keyClick(form->EditY, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(ReportLines(*form), computed + QStringList{QStringLiteral("poznámka")});
+    QCOMPARE(form->ReportFileName, path);
+    QVERIFY(!form->RichEdit1->Modified());
+    QVERIFY(form->RichEdit1->hasFocus());
+    QVERIFY(!form->RichEdit1->isReadOnly());
+
+    // Lines appended after the loaded ones go under them.
+    form->RichEdit1->AppendLine("další");
+    QCOMPARE(ReportLines(*form).constLast(), QStringLiteral("další"));
+}
+
+void Form1DocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
+{
+    const QString rtf = dir.filePath(QStringLiteral("barvy.rtf"));
+    Write(rtf, "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 MS Sans Serif;}}"
+               "{\\colortbl ;\\red0\\green0\\blue255;\\red0\\green128\\blue0;}"
+               "\\cf1 Sou\\'f8adnice v S-JTSK\\par\\cf0 \\tab Y = 745 000,0000\\par"
+               "\\cf2 Orbeta v S-JTSK\\par\\cf0 ZTL 100\\par}");
+    const QStringList expected{QStringLiteral("Souřadnice v S-JTSK"), QStringLiteral("\tY = 745 000,0000"),
+                               QStringLiteral("Orbeta v S-JTSK"), QStringLiteral("ZTL 100")};
+
+    // Once right after start-up, once after a Save: both times as rich text.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            form->RichEdit1->AppendLine("x");
+            dialogs->saveAnswers = {dir.filePath(QStringLiteral("jine.txt"))};
+            form->FileSaveAs1->trigger();
+            QVERIFY(!form->RichEdit1->Modified());
+        }
+        dialogs->openAnswers = {rtf};
+        form->FileOpen1->trigger();
+        QCOMPARE(ReportLines(*form), expected);
+        QCOMPARE(guitest::LineColour(*form, 0), QColor(0, 0, 255));
+        QCOMPARE(guitest::LineColour(*form, 1), QColor(0, 0, 0));
+        QCOMPARE(guitest::LineColour(*form, 2), QColor(0, 128, 0));
+        QCOMPARE(guitest::LineColour(*form, 3), QColor(0, 0, 0));
+    }
+    QVERIFY(prompts->shown.empty());
+}
+
+void Form1DocumentTest::saveOnUntitledReportIsSaveAs()
+{
+    computeSomething();
+    const QString path = dir.filePath(QStringLiteral("untitled-save.txt"));
+    dialogs->saveAnswers = {path};
+    form->FileSave1->trigger();
+    QCOMPARE(dialogs->saved, 1);
+    QCOMPARE(form->ReportFileName, path);
+    QVERIFY(!form->RichEdit1->Modified());
+    QVERIFY(QFile::exists(path));
+}
+
+void Form1DocumentTest::saveAsOntoExistingFileAnsweredNo()
+{
+    const QString path = dir.filePath(QStringLiteral("existing.txt"));
+    Write(path, "earlier report\r\n");
+    computeSomething();
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Cancel}) {
+        prompts->shown.clear();
+        dialogs->saved = 0;
+        prompts->answers = {answer};
+        dialogs->saveAnswers = {path};
+        form->FileSaveAs1->trigger();
+        QCOMPARE(dialogs->saved, 1);
+        QCOMPARE(prompts->shown.size(), size_t(1));
+        QCOMPARE(prompts->shown[0].icon, QMessageBox::Question);
+        QCOMPARE(prompts->shown[0].text, QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path));
+        QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(Read(path), QByteArray("earlier report\r\n"));
+        QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
+        QVERIFY(form->RichEdit1->Modified());
+    }
+    // Yes replaces it.
+    prompts->answers = {QMessageBox::Yes};
+    dialogs->saveAnswers = {path};
+    form->FileSaveAs1->trigger();
+    QVERIFY(Read(path).startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n"));
+    QCOMPARE(form->ReportFileName, path);
+}
+
+void Form1DocumentTest::failedSaveKeepsNameAndModifiedFlag()
+{
+    computeSomething();
+    const QString good = dir.filePath(QStringLiteral("good.txt"));
+    dialogs->saveAnswers = {good};
+    form->FileSaveAs1->trigger();
+    form->RichEdit1->AppendLine("more");
+    const QByteArray saved = Read(good);
+
+    // A folder that does not exist cannot take the file.
+    const QString bad = dir.filePath(QStringLiteral("missing/folder/report.txt"));
+    dialogs->saveAnswers = {bad};
+    form->FileSaveAs1->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].kind, Shown::Error);
+    QVERIFY2(prompts->shown[0].text.contains(bad), qPrintable(prompts->shown[0].text));
+    QCOMPARE(form->ReportFileName, good);
+    QVERIFY(form->RichEdit1->Modified());
+
+    // A save onto a path that is a folder fails the same way, and Exit
+    // answered Yes then does not end the program.
+    form->ReportFileName = dir.path();
+    prompts->answers = {QMessageBox::Yes};
+    form->FileExit1->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(3));
+    QCOMPARE(prompts->shown[2].kind, Shown::Error);
+    QVERIFY(form->isVisible());
+    QVERIFY(form->RichEdit1->Modified());
+    QCOMPARE(Read(good), saved);
+}
+
+void Form1DocumentTest::failedOpenKeepsReport()
+{
+    computeSomething();
+    form->RichEdit1->SetModified(false);
+    const QStringList before = ReportLines(*form);
+    dialogs->openAnswers = {dir.filePath(QStringLiteral("nothing-here.rtf"))};
+    form->FileOpen1->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].kind, Shown::Error);
+    QCOMPARE(ReportLines(*form), before);
+    QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
+}
+
+void Form1DocumentTest::newAnsweredYesWithSaveAsCancelledStops()
+{
+    computeSomething();
+    const QStringList before = ReportLines(*form);
+    prompts->answers = {QMessageBox::Yes};
+    dialogs->saveAnswers = {QString()};
+    QTest::keyClick(form->EditY, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(prompts->shown[0].caption, QStringLiteral("Kladomer"));
+    QCOMPARE(prompts->shown[0].text, SaveChanges);
+    QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(dialogs->saved, 1);
+    QCOMPARE(ReportLines(*form), before);
+    QVERIFY(form->RichEdit1->Modified());
+
+    // Yes with the file chosen: saved, then a new report.
+    const QString path = dir.filePath(QStringLiteral("new-yes.txt"));
+    prompts->answers = {QMessageBox::Yes};
+    dialogs->saveAnswers = {path};
+    form->FileNew1->trigger();
+    QVERIFY(QFile::exists(path));
+    QVERIFY(ReportLines(*form).isEmpty());
+    QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
+    QVERIFY(!form->RichEdit1->Modified());
+}
+
+void Form1DocumentTest::openAnsweredYesWithSaveAsCancelledStops()
+{
+    computeSomething();
+    const QStringList before = ReportLines(*form);
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    Write(other, "other\r\n");
+    prompts->answers = {QMessageBox::Yes};
+    dialogs->saveAnswers = {QString()};
+    dialogs->openAnswers = {other};
+    form->FileOpen1->trigger();
+    QCOMPARE(dialogs->opened, 0);
+    QCOMPARE(ReportLines(*form), before);
+
+    // Cancel stops as well; No opens without saving.
+    prompts->answers = {QMessageBox::Cancel};
+    form->FileOpen1->trigger();
+    QCOMPARE(dialogs->opened, 0);
+    prompts->answers = {QMessageBox::No};
+    form->FileOpen1->trigger();
+    QCOMPARE(dialogs->opened, 1);
+    QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("other")});
+    QCOMPARE(dialogs->saved, 1);
+}
+
+void Form1DocumentTest::exitAnsweredYesWithSaveAsCancelledStops()
+{
+    computeSomething();
+    prompts->answers = {QMessageBox::Yes};
+    dialogs->saveAnswers = {QString()};
+    form->FileExit1->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].text, SaveChanges);
+    QVERIFY(form->isVisible());
+    QVERIFY(form->RichEdit1->Modified());
+
+    // Yes with a file: saved, then the window closes.
+    const QString path = dir.filePath(QStringLiteral("exit-yes.txt"));
+    prompts->answers = {QMessageBox::Yes};
+    dialogs->saveAnswers = {path};
+    form->FileExit1->trigger();
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!form->isVisible());
+}
+
+void Form1DocumentTest::newAnsweredNoOrCancel()
+{
+    computeSomething();
+    prompts->answers = {QMessageBox::Cancel};
+    form->FileNew1->trigger();
+    QVERIFY(!ReportLines(*form).isEmpty());
+    prompts->answers = {QMessageBox::No};
+    const QString titled = dir.filePath(QStringLiteral("was.txt"));
+    form->ReportFileName = titled;
+    form->FileNew1->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(2));
+    QCOMPARE(prompts->shown[1].text, QStringLiteral("Uložit změny v souboru '%1'?").arg(titled));
+    QVERIFY(ReportLines(*form).isEmpty());
+    QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(dialogs->saved, 0);
+}
+
+void Form1DocumentTest::closingByFrameAsksLikeExit()
+{
+    computeSomething();
+    prompts->answers = {QMessageBox::Cancel};
+    QVERIFY(!form->close());
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].text, SaveChanges);
+    QVERIFY(form->isVisible());
+
+    prompts->answers = {QMessageBox::No};
+    QVERIFY(form->close());
+    QCOMPARE(prompts->shown.size(), size_t(2));
+    QVERIFY(!form->isVisible());
+    QCOMPARE(dialogs->saved, 0);
+}
+
+void Form1DocumentTest::clearThenExitAsksNothing()
+{
+    computeSomething();
+    QTest::keyClicks(form->RichEdit1, QStringLiteral("typed"));
+    form->Vymazat1->trigger();
+    form->FileExit1->trigger();
+    QVERIFY(prompts->shown.empty());
+    QVERIFY(!form->isVisible());
+}
+
+void Form1DocumentTest::printToPdf()
+{
+    computeSomething();
+    const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
+    QPrinter& printer = form->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+
+    // Cancelled: nothing printed.
+    guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    QTest::mouseClick(form->ToolButton10, Qt::LeftButton);
+    QVERIFY(!QFile::exists(pdf));
+
+    bool printDialog = false;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
+        static_cast<QDialog*>(modal)->accept();
+    });
+    form->Tisk1->trigger();
+    QVERIFY(printDialog);
+    QVERIFY(prompts->shown.empty());
+    QVERIFY(Read(pdf).startsWith("%PDF"));
+    QCOMPARE(printer.docName(), QStringLiteral("Nepojmenovaný"));
+
+    // The pages hold the report's text.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed: the text of the pages is not checked");
+    QProcess extract;
+    extract.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(extract.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const QString& line : ReportLines(*form)) {
+        const QString words = line.simplified();
+        if (!words.isEmpty())
+            QVERIFY2(printed.contains(words.section(QLatin1Char(' '), 0, 0)), qPrintable(line));
+    }
+    QVERIFY(printed.contains(QStringLiteral("Souřadnice v S-JTSK")));
+    QVERIFY(printed.contains(QStringLiteral("Základní mapa velkých měřítek")));
+}
+
+void Form1DocumentTest::printerSetupShowsDialog()
+{
+    bool shown = false;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        shown = true;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    form->Nastaventisku1->trigger();
+    QVERIFY(shown);
+    QVERIFY(prompts->shown.empty());
+}
+
+void Form1DocumentTest::sendHandsTextToMailProgram()
+{
+    const QString body = dir.filePath(QStringLiteral("body.txt"));
+    const QString good = dir.filePath(QStringLiteral("xdg-email-ok"));
+    const QString bad = dir.filePath(QStringLiteral("xdg-email-fail"));
+    Write(good, QStringLiteral("#!/bin/sh\n[ \"$1\" = --body ] || exit 3\nprintf '%s' \"$2\" > '%1'\n")
+                    .arg(body)
+                    .toUtf8());
+    Write(bad, "#!/bin/sh\nexit 1\n");
+    for (const QString& script : {good, bad})
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    form->RichEdit1->AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
+    form->RichEdit1->AppendLine("\tY = 745 000,0000");
+    form->setMailProgram(good);
+    QTest::mouseClick(form->ToolButton7, Qt::LeftButton);
+    QVERIFY(prompts->shown.empty());
+    QCOMPARE(Read(body), QByteArray("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = 745 000,0000\r\n"));
+
+    // An empty report goes as an empty body.
+    form->RichEdit1->Clear();
+    form->FileSend1->trigger();
+    QVERIFY(prompts->shown.empty());
+    QCOMPARE(Read(body), QByteArray());
+
+    form->setMailProgram(bad);
+    form->FileSend1->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].kind, Shown::Error);
+    QCOMPARE(prompts->shown[0].text, QStringLiteral("Odeslání mailu selhalo"));
+}
+
+void Form1DocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
+{
+    // The real dialogs, answered by typing a name without an extension.
+    dialogs.reset();
+    const QString folder = dir.filePath(QStringLiteral("dialog"));
+    QVERIFY(QDir().mkpath(folder));
+    QStringList filters;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        filters = dialog->nameFilters();
+        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Textové soubory (*.txt)"));
+        dialog->setDirectory(folder);
+        dialog->selectFile(QStringLiteral("zprava"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const QString chosen = kladomer::FileDialogs::current().saveFileName(form);
+    QCOMPARE(filters, (QStringList{QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")}));
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("zprava.rtf"));
+
+    guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    QCOMPARE(kladomer::FileDialogs::current().openFileName(form), QString());
+    guitest::ExpectNoSettingsWritten();
+}
+
+void Form1DocumentTest::noSettingsWritten() { guitest::ExpectNoSettingsWritten(); }
+
+KLADOMER_GUI_TEST_MAIN(Form1DocumentTest)
+#include "form1_document_test.moc"

@@ -1,0 +1,101 @@
+#pragma once
+// What the window tests share: stand-ins that answer the message boxes and
+// the file dialogs, the four windows built as the program builds them, and a
+// main that runs a test class inside the program's application object.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QMessageBox>
+#include <QString>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/filedialogs.h"
+#include "app/form1.h"
+#include "app/prompts.h"
+
+class TAboutBox;
+class TFormCR;
+class TFormSvet;
+
+namespace guitest {
+
+/// One message box the program showed.
+struct Shown {
+    enum Kind { Error, Information, Question } kind;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+/// Answers the program's message boxes from a script and records them.
+/// A question with no scripted answer counts as a failure of the test and
+/// is answered Cancel.
+class ScriptedPrompts final : public kladomer::Prompts {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+    void error(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+    QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                    const QString& text, QMessageBox::StandardButtons buttons) override;
+
+    std::deque<QMessageBox::StandardButton> answers;
+    std::vector<Shown> shown;
+    bool unexpectedQuestion = false;
+};
+
+/// Chooses files for the program's open and save dialogs from a script; an
+/// empty entry is a cancelled dialog.  Records how often each was shown.
+class ScriptedFileDialogs final : public kladomer::FileDialogs {
+public:
+    ScriptedFileDialogs();
+    ~ScriptedFileDialogs() override;
+    QString openFileName(QWidget* parent) override;
+    QString saveFileName(QWidget* parent) override;
+
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    int opened = 0;
+    int saved = 0;
+};
+
+/// The four windows in the order of start-up, wired as main() wires them.
+struct Windows {
+    Windows();
+    ~Windows();
+    std::unique_ptr<TForm1> Form1;
+    TAboutBox* AboutBox = nullptr;
+    std::unique_ptr<TFormCR> FormCR;
+    std::unique_ptr<TFormSvet> FormSvet;
+};
+
+/// Runs `answer` on the next modal dialog as soon as it is open (polling
+/// the event loop), so that a test never leaves a dialog waiting.
+void AnswerNextModal(std::function<void(QWidget*)> answer);
+
+/// The report's lines as plain texts, one per paragraph.
+QStringList ReportLines(const TForm1& form);
+
+/// Text colour of the first character of paragraph `line` of the report.
+QColor LineColour(const TForm1& form, int line);
+
+/// Fails the test when the test's settings folder (XDG_CONFIG_HOME) holds
+/// any file.
+void ExpectNoSettingsWritten();
+
+int RunTests(QObject* test, int argc, char** argv);
+
+} // namespace guitest
+
+#define KLADOMER_GUI_TEST_MAIN(TestClass)                                                          \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        TApplication application(argc, argv);                                                      \
+        TestClass test;                                                                            \
+        return guitest::RunTests(&test, argc, argv);                                               \
+    }

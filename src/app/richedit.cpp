@@ -1,0 +1,83 @@
+#include "app/richedit.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/appearance.h"
+
+// Every line of the report is one paragraph.  An empty document holds one
+// empty paragraph, which the first appended line fills; appending is an
+// insertion at the end of the document, which costs the same however long
+// the report is.
+
+namespace {
+
+QColor ToQColor(kladomer::ReportColour colour)
+{
+    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QTextCharFormat LineFormat(kladomer::ReportColour colour)
+{
+    QTextCharFormat format;
+    format.setForeground(ToQColor(colour));
+    return format;
+}
+
+} // namespace
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("RichEdit1"));
+    setFont(kladomer::DesktopSansFont(13));
+    document()->setDefaultFont(font());
+    // The report is a document the program writes by the hundred lines; an
+    // undo history of every appended line would only grow.  Without it the
+    // modified flag also stays set once the text has changed, even when the
+    // user types a change and takes it back.
+    setUndoRedoEnabled(false);
+    // Half-inch tab stops, where the writers of the report expect them.
+    setTabStopDistance(48);
+    setAcceptRichText(true);
+    SetWordWrap(false);
+    setTextColor(Qt::black);
+}
+
+void TRichEdit::AppendLine(std::string_view text, kladomer::ReportColour colour)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    const bool startsReport = document()->isEmpty() && !emptyLineHeld_;
+    if (!startsReport)
+        cursor.insertBlock(QTextBlockFormat(), LineFormat(colour));
+    const QTextCharFormat format = LineFormat(colour);
+    cursor.setBlockCharFormat(format);
+    cursor.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())), format);
+    cursor.endEditBlock();
+    emptyLineHeld_ = startsReport && text.empty();
+}
+
+void TRichEdit::Clear()
+{
+    clear();
+    emptyLineHeld_ = false;
+    setCurrentCharFormat(LineFormat(kladomer::ReportColour::Black));
+    SetModified(false);
+}
+
+bool TRichEdit::Modified() const { return document()->isModified(); }
+
+void TRichEdit::SetModified(bool modified) { document()->setModified(modified); }
+
+bool TRichEdit::WordWrap() const { return lineWrapMode() != QTextEdit::NoWrap; }
+
+void TRichEdit::SetWordWrap(bool wrap)
+{
+    setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// RichEdit1: the results report of the main window.  A rich-text area that
+// the program writes into only by appending whole coloured lines, and that
+// the user may edit freely like any document.
+
+#include <QTextEdit>
+
+#include "app/report.h"
+
+class TRichEdit : public QTextEdit, public kladomer::ResultsReport {
+    Q_OBJECT
+public:
+    explicit TRichEdit(QWidget* parent = nullptr);
+
+    /// Appends `text` as a new last line in `colour`, after whatever the user
+    /// has typed or selected; the cursor and the selection stay where they
+    /// are.  The line after it is black again.
+    void AppendLine(std::string_view text,
+                    kladomer::ReportColour colour = kladomer::ReportColour::Black) override;
+    /// Removes every line; the report then counts as unchanged.
+    void Clear() override;
+
+    /// The modified flag: set by every change of the text (appended lines
+    /// included), cleared only by the program.
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    /// The report's word-wrap setting.  With wrapping on only the vertical
+    /// scroll bar is shown, with it off both.
+    bool WordWrap() const;
+    void SetWordWrap(bool wrap);
+
+
+private:
+    /// The report is a single empty line the program appended: the empty
+    /// paragraph is a line, not the place of the next one.
+    bool emptyLineHeld_ = false;
+};
