@@ -21,6 +21,10 @@ public:
     /// The 22 lines of the description.
     static QStringList DescriptionLines();
 
+protected:
+    /// The box opens in the middle of the screen, wherever its owner is.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void build(const kladomer::MemoryStatus& memory);
 };

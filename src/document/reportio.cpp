@@ -42,9 +42,9 @@ FileResult WriteReportFile(const QString& path, const QTextDocument& report)
     return {true, {}};
 }
 
-void LoadReportBytes(const QByteArray& bytes, QTextDocument& report)
+void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as)
 {
-    if (LooksLikeRtf(bytes)) {
+    if (as == LoadAs::RichOrPlainText && LooksLikeRtf(bytes)) {
         if (const auto paragraphs = ReadRtf(bytes)) {
             FillDocument(report, *paragraphs);
             return;
@@ -61,7 +61,7 @@ void LoadReportBytes(const QByteArray& bytes, QTextDocument& report)
     report.setUndoRedoEnabled(undo);
 }
 
-FileResult LoadReportFile(const QString& path, QTextDocument& report)
+FileResult LoadReportFile(const QString& path, QTextDocument& report, LoadAs as)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -69,7 +69,7 @@ FileResult LoadReportFile(const QString& path, QTextDocument& report)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {false, QStringLiteral("Soubor '%1' nelze přečíst: %2.").arg(path, file.errorString())};
-    LoadReportBytes(bytes, report);
+    LoadReportBytes(bytes, report, as);
     return {true, {}};
 }
 

@@ -27,6 +27,10 @@ QByteArray ReportTextCrLf(const QTextDocument& report);
 /// leaves an existing file as it was.
 FileResult WriteReportFile(const QString& path, const QTextDocument& report);
 
+/// How a file is read: rich text when it is rich text, or always as plain
+/// text (a rich-text file then shows its markup).
+enum class LoadAs { RichOrPlainText, PlainText };
+
 /// Loads `path` into `report`, replacing its content.  A rich-text file
 /// ("{\rtf" at the start) is read with its colours and bold, italic,
 /// underline; a rich-text file that cannot be read, and any other file, as
@@ -34,9 +38,10 @@ FileResult WriteReportFile(const QString& path, const QTextDocument& report);
 /// CR line ends.  The line end closing the last line does not add an empty
 /// line, so a saved report loads back line for line.  On failure `report` is
 /// left unchanged.
-FileResult LoadReportFile(const QString& path, QTextDocument& report);
+/// With LoadAs::PlainText every file is read as plain text.
+FileResult LoadReportFile(const QString& path, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
 
 /// Loads `bytes` (the content of a report file) into `report` as above.
-void LoadReportBytes(const QByteArray& bytes, QTextDocument& report);
+void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
 
 } // namespace kladomer

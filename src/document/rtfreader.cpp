@@ -10,15 +10,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string_view>
 
 namespace kladomer {
 namespace {
 
 // Destinations whose content is never part of the report text.
-constexpr std::array<std::string_view, 38> SkippedDestinations = {
+constexpr std::array<std::string_view, 37> SkippedDestinations = {
     "annotation", "atnauthor", "atnid", "author", "bkmkend", "bkmkstart", "colorschememapping",
-    "comment", "datastore", "fldinst", "filetbl", "fonttbl", "footer", "footerf", "footerl",
+    "comment", "datastore", "fldinst", "filetbl", "footer", "footerf", "footerl",
     "footerr", "footnote", "generator", "header", "headerf", "headerl", "headerr", "info",
     "latentstyles", "listoverridetable", "listtable", "nonshppict", "object", "operator",
     "pgdsctbl", "pict", "private", "revtbl", "rsidtbl", "stylesheet", "themedata", "title",
@@ -30,6 +31,28 @@ constexpr std::array<std::string_view, 8> UnderlineWords = {
     "ul", "uld", "uldash", "uldb", "ulhwave", "ulth", "ulw", "ulwave",
 };
 
+// The Windows code page of an RTF \fcharset; 0 for the ANSI and default
+// charsets, which follow the file's \ansicpg, and for unknown ones.
+int CharsetCodePage(int charset)
+{
+    switch (charset) {
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    default: return 0;
+    }
+}
+
 template <std::size_t N>
 bool Among(const std::array<std::string_view, N>& words, std::string_view word)
 {
@@ -40,6 +63,8 @@ bool Among(const std::array<std::string_view, N>& words, std::string_view word)
 struct GroupState {
     bool skip = false;       // inside a destination that is not text
     bool colourTable = false; // inside \colortbl
+    bool fontTable = false;   // inside \fonttbl: only the fonts' code pages count
+    int font = -1;            // \fN of the text; -1 before any
     int unicodeSkip = 1;     // \ucN: fallback characters after each \uN
     bool bold = false;
     bool italic = false;
@@ -93,9 +118,7 @@ public:
                         EndColourEntry(/*onlyIfSet=*/false);
                     continue;
                 }
-                if (c == '\t')
-                    Emit(u'\t');
-                else if (static_cast<std::uint8_t>(c) >= 0x20 && !state_.skip)
+                if ((static_cast<std::uint8_t>(c) >= 0x20 || c == '\t') && !state_.skip)
                     pending_.append(c);
             }
         }
@@ -198,7 +221,20 @@ private:
     void Apply(std::string_view word, bool hasParameter, int parameter)
     {
         const bool on = !hasParameter || parameter != 0;
-        if (word == "colortbl") {
+        if (state_.fontTable) {
+            // {\f1\fnil\fcharset238 MS Sans Serif;}: the code page of font 1.
+            if (word == "f")
+                tableFont_ = parameter;
+            else if (word == "fcharset" && CharsetCodePage(parameter) > 0)
+                fontCodePages_[tableFont_] = CharsetCodePage(parameter);
+            else if (word == "cpg" && parameter > 0)
+                fontCodePages_[tableFont_] = parameter;
+            return;
+        }
+        if (word == "fonttbl") {
+            state_.fontTable = true;
+            state_.skip = true;
+        } else if (word == "colortbl") {
             state_.colourTable = true;
             colourSet_ = false;
         } else if (Among(SkippedDestinations, word)) {
@@ -253,6 +289,11 @@ private:
         } else if (word == "u") {
             Unicode(parameter);
             fallbackLeft_ = state_.unicodeSkip;
+        } else if (word == "f") {
+            state_.font = parameter;
+        } else if (word == "deff") {
+            if (state_.font < 0)
+                state_.font = parameter;
         } else if (word == "ansicpg") {
             if (parameter > 0)
                 codePage_ = parameter;
@@ -298,7 +339,8 @@ private:
     {
         if (pending_.isEmpty())
             return;
-        const QString text = DecodeCodePage(pending_, codePage_);
+        const auto font = fontCodePages_.find(state_.font);
+        const QString text = DecodeCodePage(pending_, font != fontCodePages_.end() ? font->second : codePage_);
         pending_.clear();
         for (QChar ch : text)
             Emit(ch.unicode());
@@ -355,6 +397,8 @@ private:
     std::vector<GroupState> stack_;
     int fallbackLeft_ = 0;
     int codePage_ = 1250;
+    std::map<int, int> fontCodePages_; // fonts whose charset names a code page
+    int tableFont_ = 0;
     QByteArray pending_;
     std::vector<QColor> colours_;
     int red_ = 0, green_ = 0, blue_ = 0;

@@ -8,6 +8,9 @@
 // (Windows-1250 when the file names none), \uN with \ucN fallback skipping,
 // \colortbl with \cfN, \b \i \ul (and their 0 forms, \ulnone, \plain),
 // \binN, the symbols \~ \_ \- \{ \} \\, and the quote and dash words.
+// A font whose \fcharset (or \cpg) in the font table names a code page
+// decodes the \'hh of its text in that page (a Czech file written on a
+// Western system: \ansicpg1252 with \fcharset238 fonts).
 // Skipped: {\* ...} and the table, header, info and picture destinations.
 //
 // Hostile input is harmless: reading is one pass over the bytes, the group

@@ -1,0 +1,176 @@
+#include "document/about.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "document/test_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace kladomer {
+namespace {
+
+TEST(Meminfo, TotalAndLoad)
+{
+    struct Case {
+        const char* name;
+        const char* meminfo;
+        std::optional<MemoryStatus> expected;
+    };
+    const Case cases[] = {
+        {"ordinary machine",
+         "MemTotal:       16000000 kB\nMemFree:         1000000 kB\nMemAvailable:    6880000 kB\n"
+         "Buffers:          300000 kB\n",
+         // used 9 120 000 of 16 000 000: 57 %
+         MemoryStatus{16000000ull * 1024, 57}},
+        {"load rounded down", "MemTotal: 3 kB\nMemAvailable: 1 kB\n", MemoryStatus{3 * 1024, 66}},
+        {"nothing available", "MemTotal: 2048 kB\nMemAvailable: 0 kB\n", MemoryStatus{2048 * 1024, 100}},
+        {"all available", "MemTotal: 2048 kB\nMemAvailable: 2048 kB\n", MemoryStatus{2048 * 1024, 0}},
+        {"old kernel without MemAvailable", "MemTotal: 1000 kB\nMemFree: 250 kB\n", MemoryStatus{1000 * 1024, 75}},
+        {"keys in another order", "MemAvailable: 500 kB\nSwapTotal: 9 kB\nMemTotal: 1000 kB\n",
+         MemoryStatus{1000 * 1024, 50}},
+        {"prefix of another key is not the key", "MemTotalX: 5 kB\nMemTotal: 100 kB\nMemAvailable: 10 kB\n",
+         MemoryStatus{100 * 1024, 90}},
+        {"available above total", "MemTotal: 100 kB\nMemAvailable: 200 kB\n", MemoryStatus{100 * 1024, 0}},
+        {"no MemTotal", "MemFree: 100 kB\n", std::nullopt},
+        {"zero MemTotal", "MemTotal: 0 kB\n", std::nullopt},
+        {"garbled", "MemTotal: lots\n", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseMeminfo(c.meminfo), c.expected) << c.name;
+}
+
+TEST(Meminfo, ThisMachineHasMemory)
+{
+    const MemoryStatus status = ReadMemoryStatus();
+    EXPECT_GT(status.totalBytes, 16u * 1024 * 1024);
+    EXPECT_GE(status.loadPercent, 0);
+    EXPECT_LE(status.loadPercent, 100);
+}
+
+TEST(Meminfo, Texts)
+{
+    const RegionalSeparators czech{",", "\u00A0"};
+    const RegionalSeparators c{".", ","};
+    EXPECT_EQ(PhysicalMemoryText({16318480ull * 1024, 57}, czech), "16\u00A0318\u00A0480 KB");
+    EXPECT_EQ(PhysicalMemoryText({16318480ull * 1024 + 1023, 57}, c), "16,318,480 KB");
+    EXPECT_EQ(PhysicalMemoryText({512ull * 1024, 0}, c), "512 KB");
+    EXPECT_EQ(MemoryLoadText({1024, 57}), "57 %");
+    EXPECT_EQ(MemoryLoadText({1024, 100}), "100 %");
+    EXPECT_EQ(MemoryLoadText({1024, 0}), "0 %");
+}
+
+QString LabelText(const QWidget& box, const char* name)
+{
+    const auto* label = box.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
+}
+
+TEST(AboutBox, CaptionsAndMemoryFigures)
+{
+    // The tests run with LC_ALL=C.UTF-8: thousands grouped by ",".
+    TAboutBox box(MemoryStatus{8388608ull * 1024, 100});
+    EXPECT_EQ(box.windowTitle(), "O programu Kladomer");
+    EXPECT_EQ(box.size(), QSize(298, 311));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_EQ(LabelText(box, "ProductName"), "Kladomer");
+    EXPECT_EQ(LabelText(box, "Version"), "Verze 4.60g");
+    EXPECT_EQ(LabelText(box, "Label1"), "Volné zdroje: ");
+    EXPECT_EQ(LabelText(box, "Label2"), "Nainstalovaná paměť: ");
+    EXPECT_EQ(LabelText(box, "FreeRes"), "100 %");
+    EXPECT_EQ(LabelText(box, "PhysMem"), "8,388,608 KB");
+    const auto* name = box.findChild<QLabel*>("ProductName");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->font().bold());
+    EXPECT_EQ(name->font().pixelSize(), 13);
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+}
+
+// Run by the second test entry, under LC_ALL=cs_CZ.UTF-8.
+TEST(AboutBoxCzech, PhysicalMemoryGroupedWithTheCzechSeparator)
+{
+    if (QLocale::system().language() != QLocale::Czech)
+        GTEST_SKIP() << "the locale of this run is not Czech";
+    TAboutBox box(MemoryStatus{16318480ull * 1024, 57});
+    EXPECT_EQ(LabelText(box, "PhysMem"), QString::fromUtf16(u"16\u00A0318\u00A0480 KB"));
+    EXPECT_EQ(LabelText(box, "FreeRes"), "57 %");
+}
+
+TEST(AboutBox, DescriptionText)
+{
+    TAboutBox box(MemoryStatus{1024, 0});
+    const auto* edit = box.findChild<QTextEdit*>("RichEdit1");
+    ASSERT_TRUE(edit);
+    QStringList lines;
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) {
+        lines << b.text();
+        EXPECT_TRUE(b.blockFormat().alignment() & Qt::AlignHCenter) << b.text().toStdString();
+    }
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines.mid(0, 6), (QStringList{"Kladomer pro Gaussovo zobrazení ",
+                                            "(Mezinárodní mapa světa, systém S-42), katastrální ",
+                                            "mapu v S-JTSK (SMO-5 a SMH-5), orbeta v ",
+                                            "S-JTSK a nomenklatura evidenčních jednotek ",
+                                            "(triangulačních listů)", ""}));
+    for (int n : {14, 15, 17, 18, 19})
+        EXPECT_EQ(lines[n - 1], "") << "line " << n;
+    EXPECT_EQ(lines[19], "Kontakt:");
+    for (int n : {7, 21, 22})
+        EXPECT_FALSE(lines[n - 1].isEmpty()) << "line " << n;
+
+    // The ornament: 7 middle dots, 12 hyphens, «, three ‹, "<<=>>", three ›,
+    // », 12 hyphens, 7 middle dots.
+    const QString dots(7, QChar(0x00B7));
+    const QString hyphens(12, QLatin1Char('-'));
+    const QString ornament = dots + hyphens + QChar(0x00AB) + QString(3, QChar(0x2039)) + "<<=>>"
+                             + QString(3, QChar(0x203A)) + QChar(0x00BB) + hyphens + dots;
+    EXPECT_EQ(lines[15], ornament);
+    EXPECT_EQ(ornament.size(), 51);
+}
+
+TEST(AboutBox, OkIsTheDefaultButtonAndAccepts)
+{
+    TAboutBox box(MemoryStatus{1024, 0});
+    auto* ok = box.findChild<QPushButton*>("OKButton");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(ok->geometry(), QRect(118, 282, 65, 26));
+    box.show();
+    ok->click();
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+    EXPECT_FALSE(box.isVisible());
+}
+
+TEST(AboutBox, OpensInTheMiddleOfTheScreen)
+{
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    TAboutBox box(MemoryStatus{1024, 0}, &owner);
+    box.show();
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_LE((box.geometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST(AboutBox, FiguresOfThisMachineTakenAtCreation)
+{
+    TAboutBox box;
+    const QString load = LabelText(box, "FreeRes");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3} %$")).match(load).hasMatch()) << load.toStdString();
+    EXPECT_TRUE(LabelText(box, "PhysMem").endsWith(" KB"));
+    // Shown again later, the dialog keeps the figures it was made with.
+    box.show();
+    box.hide();
+    box.show();
+    EXPECT_EQ(LabelText(box, "FreeRes"), load);
+}
+
+} // namespace
+} // namespace kladomer

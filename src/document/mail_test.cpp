@@ -1,0 +1,90 @@
+#include "document/mail.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "document/test_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace kladomer {
+namespace {
+
+// A stand-in for the mail client: writes its arguments, each ended by a
+// zero byte, to "args" beside itself and exits with `status`.
+class FakeMailClient : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString Program(int status)
+    {
+        const QString path = dir.filePath(QStringLiteral("mail-%1").arg(status));
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "printf '%s\\0' \"$@\" > \"$(dirname \"$0\")/args\"\n"
+                     "exit " + QByteArray::number(status) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    // The recorded arguments, or {"<not run>"}.
+    QStringList Arguments() const
+    {
+        QFile file(dir.filePath(QStringLiteral("args")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<not run>")};
+        QStringList out;
+        for (const QByteArray& arg : file.readAll().split('\0'))
+            out << QString::fromUtf8(arg);
+        out.removeLast(); // after the last terminator
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FakeMailClient, BodyReachesTheClientAsOneArgument)
+{
+    const QString bodies[] = {
+        QStringLiteral("Klad mapových listů pro:\r\nY\t=\t743 000,000\r\n"),
+        QStringLiteral("\"quoted\" 'single' $(echo no) `no` ; | & > < * ? \\ \r\n"),
+        QStringLiteral("-n --subject trick"),
+        QString(), // an empty report goes as an empty body
+    };
+    for (const auto& body : bodies) {
+        EXPECT_TRUE(SendReportByMail(body, Program(0))) << body.toStdString();
+        EXPECT_EQ(Arguments(), (QStringList{"--body", body})) << body.toStdString();
+    }
+}
+
+TEST_F(FakeMailClient, FailuresOfTheClient)
+{
+    EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), Program(1)));
+    EXPECT_EQ(Arguments(), (QStringList{"--body", "Klad"})); // it ran, and said no
+    EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), dir.filePath(QStringLiteral("no-such-client"))));
+}
+
+TEST_F(FakeMailClient, LongestBodyThatFitsOneArgument)
+{
+    const QString program = Program(0);
+    // 131072 bytes per argument, the terminating zero included.
+    const QString fits(131071, QLatin1Char('a'));
+    EXPECT_TRUE(SendReportByMail(fits, program));
+    EXPECT_EQ(Arguments().value(1).size(), 131071);
+
+    QFile::remove(dir.filePath(QStringLiteral("args")));
+    EXPECT_FALSE(SendReportByMail(QString(131072, QLatin1Char('a')), program));
+    // "č" takes two bytes in UTF-8: 65536 of them are one byte too many.
+    EXPECT_FALSE(SendReportByMail(QString(65536, QChar(0x010D)), program));
+    EXPECT_EQ(Arguments(), QStringList{"<not run>"});
+}
+
+TEST(MailMessage, TextOfTheFailure)
+{
+    EXPECT_EQ(MailFailedMessage, QStringLiteral("Odeslání mailu selhalo"));
+}
+
+} // namespace
+} // namespace kladomer

@@ -1,0 +1,248 @@
+#include "document/reportio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "document/test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace kladomer {
+namespace {
+
+// A report as the window writes it: one block per line, each in one colour.
+void AppendLines(QTextDocument& document, const std::vector<std::pair<QString, QColor>>& lines)
+{
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    bool first = document.isEmpty();
+    for (const auto& [text, colour] : lines) {
+        if (!first)
+            cursor.insertBlock();
+        first = false;
+        QTextCharFormat format;
+        format.setForeground(colour);
+        cursor.insertText(text, format);
+    }
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList BlockTexts(const QTextDocument& document)
+{
+    QStringList out;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+// Whether any text of the document carries a colour of its own.
+bool AnyColour(const QTextDocument& document)
+{
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                return true;
+    return false;
+}
+
+class ReportFiles : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST(ReportText, EveryLineEndsWithCrLfWithoutColours)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"empty report", {}, ""},
+        {"one line", {"Klad"}, "Klad\r\n"},
+        {"empty line between",
+         {"", "Klad mapových listů pro:", "", "Y\t743"},
+         "\r\nKlad mapov\xC3\xBD" "ch list\xC5\xAF pro:\r\n\r\nY\t743\r\n"},
+        {"no-break space kept", {QString::fromUtf16(u"1\u00A0043\u00A0000,000")}, "1\xC2\xA0" "043\xC2\xA0" "000,000\r\n"},
+        {"line break inside a paragraph", {QString::fromUtf16(u"a\u2028b")}, "a\r\nb\r\n"},
+    };
+    for (const auto& c : cases) {
+        QTextDocument document;
+        std::vector<std::pair<QString, QColor>> lines;
+        for (const auto& line : c.lines)
+            lines.emplace_back(line, QColor(0, 128, 0));
+        AppendLines(document, lines);
+        EXPECT_EQ(ReportTextCrLf(document), c.expected) << c.name;
+    }
+}
+
+TEST_F(ReportFiles, WriteReplacesTheFileAndLeavesNoTemporaryFile)
+{
+    const QString file = path("report.rtf");
+    WriteAll(file, "old content that is longer than the new one\r\n");
+    const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, permissions));
+    QTextDocument document;
+    AppendLines(document, {{"Souřadnice v S-JTSK", Qt::blue}, {"Y = 743 000,000", Qt::black}});
+    const FileResult result = WriteReportFile(file, document);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_EQ(ReadAll(file), "Sou\xC5\x99" "adnice v S-JTSK\r\nY = 743 000,000\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.rtf"});
+    // The replaced file keeps who may read it.
+    EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), permissions);
+}
+
+TEST_F(ReportFiles, UnwritablePathGivesTheFileAndTheReason)
+{
+    QTextDocument document;
+    AppendLines(document, {{"Klad", Qt::black}});
+    const QString paths[] = {path("missing/report.txt"), dir.path()};
+    for (const auto& target : paths) {
+        const FileResult result = WriteReportFile(target, document);
+        EXPECT_FALSE(result.ok) << target.toStdString();
+        EXPECT_TRUE(result.error.contains(target)) << result.error.toStdString();
+        EXPECT_GT(result.error.size(), target.size() + 20) << result.error.toStdString();
+    }
+}
+
+TEST_F(ReportFiles, FailedSaveKeepsTheOldFile)
+{
+    // A file size limit makes the write itself fail, as a full disk would,
+    // even for a user who may write everywhere.
+    const QString file = path("report.txt");
+    const QByteArray old = "the report saved before\r\n";
+    WriteAll(file, old);
+    QTextDocument document;
+    AppendLines(document, {{QString(200000, QLatin1Char('x')), Qt::black}});
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileResult result = WriteReportFile(file, document);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(file)) << result.error.toStdString();
+    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
+}
+
+TEST_F(ReportFiles, LoadsRichTextWithColours)
+{
+    const QString file = path("report.rtf");
+    WriteAll(file, "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 MS Sans Serif;}}"
+                   "{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}\r\n"
+                   "\\cf1 Zem\\'ecpisn\\'e9 sou\\'f8adnice\\par\r\n\\cf2 Bod le\\'9e\\'ed mimo \\'fazem\\'ed \\'c8SR\\par\r\n"
+                   "\\cf0 konec\\par\r\n}");
+    QTextDocument document;
+    const FileResult result = LoadReportFile(file, document);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(BlockTexts(document),
+              (QStringList{"Zeměpisné souřadnice", "Bod leží mimo území ČSR", "konec"}));
+    const auto colourOf = [](const QTextBlock& block) {
+        return block.begin().fragment().charFormat().foreground().color();
+    };
+    EXPECT_EQ(colourOf(document.firstBlock()), QColor(0, 0, 255));
+    EXPECT_EQ(colourOf(document.firstBlock().next()), QColor(255, 0, 0));
+}
+
+TEST_F(ReportFiles, LoadsPlainTextInUtf8OrWindows1250)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"UTF-8 with CR LF", "Sou\xC5\x99" "adnice\r\nY\t743\r\n", {"Souřadnice", "Y\t743"}},
+        {"Windows-1250", "Sou\xF8" "adnice\r\n49\xB0 30'\r\n", {"Souřadnice", "49° 30'"}},
+        {"LF and CR line ends", "a\nb\rc", {"a", "b", "c"}},
+        {"empty lines kept", "\r\na\r\n\r\n", {"", "a", ""}},
+        {"markup of a broken rich-text file shown",
+         "{\\rtf1" + QByteArray(300, '{') + "x",
+         {"{\\rtf1" + QString(300, QLatin1Char('{')) + "x"}},
+        {"empty file", "", {""}},
+    };
+    for (const auto& c : cases) {
+        const QString file = path("plain.txt");
+        WriteAll(file, c.bytes);
+        QTextDocument document;
+        AppendLines(document, {{"previous", Qt::red}});
+        const FileResult result = LoadReportFile(file, document);
+        ASSERT_TRUE(result.ok) << c.name;
+        EXPECT_EQ(BlockTexts(document), c.expected) << c.name;
+        EXPECT_FALSE(AnyColour(document)) << c.name;
+    }
+}
+
+TEST_F(ReportFiles, RichTextReadAsPlainTextShowsItsMarkup)
+{
+    const QString file = path("report.rtf");
+    WriteAll(file, "{\\rtf1 {\\colortbl ;\\red0\\green0\\blue255;}\\cf1 Klad\\par\r\n}\r\n");
+    QTextDocument document;
+    ASSERT_TRUE(LoadReportFile(file, document, LoadAs::PlainText).ok);
+    EXPECT_EQ(BlockTexts(document), (QStringList{"{\\rtf1 {\\colortbl ;\\red0\\green0\\blue255;}\\cf1 Klad\\par", "}"}));
+    EXPECT_FALSE(AnyColour(document));
+}
+
+TEST_F(ReportFiles, SavedReportLoadsBackLineForLine)
+{
+    QTextDocument document;
+    AppendLines(document, {{"", Qt::black},
+                           {"Klad mapových listů pro:", Qt::blue},
+                           {QString::fromUtf16(u"Y\t=\t743\u00A0000,000"), Qt::black},
+                           {"", Qt::black}});
+    const QString file = path("round.rtf");
+    ASSERT_TRUE(WriteReportFile(file, document).ok);
+    const QByteArray first = ReadAll(file);
+    QTextDocument loaded;
+    ASSERT_TRUE(LoadReportFile(file, loaded).ok);
+    EXPECT_EQ(BlockTexts(loaded), BlockTexts(document));
+    ASSERT_TRUE(WriteReportFile(file, loaded).ok);
+    EXPECT_EQ(ReadAll(file), first);
+}
+
+TEST_F(ReportFiles, FailedLoadLeavesTheReportAsItWas)
+{
+    QTextDocument document;
+    AppendLines(document, {{"kept", Qt::blue}});
+    const QString paths[] = {path("missing.rtf"), dir.path()};
+    for (const auto& target : paths) {
+        const FileResult result = LoadReportFile(target, document);
+        EXPECT_FALSE(result.ok) << target.toStdString();
+        EXPECT_TRUE(result.error.contains(target)) << result.error.toStdString();
+        EXPECT_EQ(BlockTexts(document), QStringList{"kept"});
+        EXPECT_EQ(document.firstBlock().begin().fragment().charFormat().foreground().color(), QColor(Qt::blue));
+    }
+}
+
+} // namespace
+} // namespace kladomer
