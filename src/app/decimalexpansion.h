@@ -3,6 +3,10 @@
 // both number renderings of the report round.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/numberformat.h"
 
 namespace kladomer::detail {
 
@@ -28,5 +32,9 @@ DecimalDigits ExpandMagnitudeByLibrary(double value);
 /// expansion, when the result fits 64 bits and the expansion can be taken
 /// exactly; false otherwise (the caller then rounds the digit string).
 bool ScaleAndRound(double value, int decimals, std::uint64_t& scaled);
+
+/// FormatWithMask by the general way that serves every mask; the report's
+/// plain masks take a shorter way with the same result.
+std::string FormatWithAnyMask(double value, std::string_view mask, const RegionalSeparators& separators);
 
 } // namespace kladomer::detail

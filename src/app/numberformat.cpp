@@ -380,7 +380,98 @@ MaskSummary SummariseMask(std::string_view mask)
 
 } // namespace
 
+namespace {
+
+/// The masks of the report ("000 000.000", "0.00000", "00"…) hold only "0"
+/// placeholders, at most one "." and plain characters.  They are rendered
+/// here in one pass over a buffer on the stack; any other mask, and numbers
+/// too long for 64 bits, return false and take the general way.
+bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSeparators& separators,
+                         std::string& result)
+{
+    int integerPlaceholders = 0;
+    int fractionPlaceholders = 0;
+    bool point = false;
+    for (const char c : mask) {
+        if (c == '0') {
+            ++(point ? fractionPlaceholders : integerPlaceholders);
+        } else if (c == '.') {
+            if (point)
+                return false;
+            point = true;
+        } else if (c == '#' || c == ',' || c == '\'' || c == '"') {
+            return false;
+        }
+    }
+    std::uint64_t n = 0;
+    if (!detail::ScaleAndRound(value, fractionPlaceholders, n))
+        return false;
+
+    // The digits of n, most significant first; none for zero.
+    char digitBuffer[24];
+    char* const digitsEnd = digitBuffer + sizeof digitBuffer;
+    char* digits = digitsEnd;
+    for (std::uint64_t rest = n; rest != 0; rest /= 10)
+        *--digits = static_cast<char>('0' + rest % 10);
+    const int digitCount = static_cast<int>(digitsEnd - digits);
+    const int integerDigits = digitCount > fractionPlaceholders ? digitCount - fractionPlaceholders : 0;
+    const int fractionPadding = digitCount < fractionPlaceholders ? fractionPlaceholders - digitCount : 0;
+
+    char out[128];
+    if (mask.size() + static_cast<std::size_t>(digitCount) + separators.decimal.size() + 1 > sizeof out)
+        return false;
+    std::size_t o = 0;
+    // A value that rounds to zero is written without a sign, and so is −0.0.
+    if (std::signbit(value) && n != 0)
+        out[o++] = '-';
+    auto integerDigit = [&](int weight) { return digits[integerDigits - 1 - weight]; };
+    auto putAllIntegerDigits = [&](int above) {
+        for (int weight = integerDigits - 1; weight > above; --weight)
+            out[o++] = integerDigit(weight);
+    };
+    int integerSeen = 0;
+    int fractionSeen = 0;
+    for (const char c : mask) {
+        if (c == '0') {
+            if (integerSeen < integerPlaceholders) {
+                const int weight = integerPlaceholders - 1 - integerSeen;
+                if (integerSeen == 0)
+                    putAllIntegerDigits(weight); // digits beyond the placeholders go at the first one
+                out[o++] = weight < integerDigits ? integerDigit(weight) : '0';
+                ++integerSeen;
+            } else {
+                const int index = fractionSeen++;
+                out[o++] = index < fractionPadding ? '0' : digits[integerDigits + index - fractionPadding];
+            }
+        } else if (c == '.') {
+            if (integerPlaceholders == 0)
+                putAllIntegerDigits(-1);
+            if (fractionPlaceholders > 0) {
+                std::memcpy(out + o, separators.decimal.data(), separators.decimal.size());
+                o += separators.decimal.size();
+            }
+        } else {
+            out[o++] = c;
+        }
+    }
+    result.assign(out, o);
+    return true;
+}
+
+} // namespace
+
 std::string FormatWithMask(double value, std::string_view mask, const RegionalSeparators& separators)
+{
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    if (std::string result; FormatWithPlainMask(value, mask, separators, result))
+        return result;
+    return detail::FormatWithAnyMask(value, mask, separators);
+}
+
+namespace detail {
+
+std::string FormatWithAnyMask(double value, std::string_view mask, const RegionalSeparators& separators)
 {
     if (!std::isfinite(value))
         return NonFiniteText(value);
@@ -485,6 +576,8 @@ std::string FormatWithMask(double value, std::string_view mask, const RegionalSe
     WalkMask(mask, writer);
     return writer.out.Take();
 }
+
+} // namespace detail
 
 std::string FormatGeneral(double value, const RegionalSeparators& separators)
 {

@@ -249,3 +249,40 @@ TEST(DecimalExpansion, ScaledRoundingAgreesWithTheDigitString)
 
 } // namespace
 } // namespace kladomer
+
+namespace kladomer {
+namespace {
+
+// The report's plain masks take a short way; it must write what the general
+// way writes, for every mask of the program and for values around every
+// rounding edge, with both kinds of separators.
+TEST(FormatWithMask, PlainMasksAgreeWithTheGeneralWay)
+{
+    const std::string_view masks[] = {"000 000.0000", "000 000.000", "0.0000", "0.00000", "0.00", "0.000",
+                                      "0.0000", "00", "00.0", "00.00", "00.000", "00.0000", "0", ".00",
+                                      "0.", "x0y0.0z", "00000000000000000000.0"};
+    const RegionalSeparators separators[] = {{",", "\u00A0"}, {".", ","}};
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> exponent(-7.0, 16.0);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::vector<double> values = {0.0, -0.0, 0.5, 52.5, 2.675, 0.125, 59.999995, 59.999996, -1.25, -0.001,
+                                  1043567.891, 12345.5, 745000, 999999.99995, 1e19, 1.5e300, 7.5};
+    for (int i = 0; i < 20000; ++i) {
+        const double v = mantissa(random) * std::pow(10.0, std::floor(exponent(random)));
+        values.push_back(i % 7 == 0 ? -v : v);
+        values.push_back(std::round(v * 1000.0) / 1000.0 + 0.0005); // next to a tie at three decimals
+    }
+    int failures = 0;
+    for (const auto& sep : separators)
+        for (const auto mask : masks)
+            for (const double v : values) {
+                const std::string fast = FormatWithMask(v, mask, sep);
+                const std::string general = detail::FormatWithAnyMask(v, mask, sep);
+                if (fast != general && ++failures <= 10)
+                    ADD_FAILURE() << std::hexfloat << v << " mask " << mask << ": " << fast << " vs " << general;
+            }
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace
+} // namespace kladomer
