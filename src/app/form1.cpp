@@ -826,13 +826,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         FormResize();
         return false;
     }
-    // "Vybrat vše" (Ctrl+A) always selects the whole report: the text fields
-    // must not take the key for their own select-all first.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_A)) {
-            event->ignore();
-            return true;
+    // The window's command keys are served before the text field with the
+    // focus sees them: "Vybrat vše" (Ctrl+A) always selects the whole report,
+    // not the field's text, and Ctrl+U computes instead of deleting the line
+    // being typed, as a Linux desktop's key scheme has a field do.  Only cut,
+    // copy and paste are left to the field, which is their target anyway.
+    if (event->type() == QEvent::ShortcutOverride && watched != client_) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* command : actions()) {
+            if (command == EditCut1 || command == EditCopy1 || command == EditPaste1)
+                continue;
+            if (!command->shortcut().isEmpty() && command->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
         }
     }
     return QMainWindow::eventFilter(watched, event);

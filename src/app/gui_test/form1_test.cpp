@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -76,6 +77,7 @@ private slots:
     void badFieldShowsErrorAndLeavesReport();
     void clipboardCommandsFollowFocusedField();
     void selectAllAlwaysSelectsReport();
+    void commandKeysReachCommandsFromTextFields();
     void deleteAndClear();
     void viewSwitches();
     void mapCommandChoosesWindowByMode();
@@ -500,6 +502,61 @@ void Form1Test::selectAllAlwaysSelectsReport()
                  QStringLiteral("\tY = 745 000,000"));
     QCOMPARE(form->EditY->selectedText(), QStringLiteral("74"));
     QVERIFY(form->EditY->hasFocus());
+}
+
+void Form1Test::commandKeysReachCommandsFromTextFields()
+{
+    // A command's key typed while a text field has the focus runs the
+    // command and leaves the field's text alone, whatever the desktop's key
+    // scheme lets a field do with that key (on Linux desktops a field takes
+    // Ctrl+U for deleting its line).  Only the commands' reaching is counted
+    // here: their handlers are cut off.
+    const struct {
+        QAction* command;
+        QKeySequence key;
+    } commands[] = {
+        {form->FileNew1, QKeySequence("Ctrl+N")},     {form->FileOpen1, QKeySequence("Ctrl+O")},
+        {form->FileSave1, QKeySequence("Ctrl+S")},    {form->Tisk1, QKeySequence("Ctrl+P")},
+        {form->SelectAll1, QKeySequence("Ctrl+A")},   {form->WordWrap1, QKeySequence("Ctrl+W")},
+        {form->UrceniKladu1, QKeySequence("Ctrl+U")}, {form->Zobrazitnamap1, QKeySequence("Ctrl+M")},
+        {form->HelpAbout1, QKeySequence("F1")},
+    };
+    for (const auto& [command, key] : commands)
+        QVERIFY(disconnect(command, &QAction::triggered, form, nullptr));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+
+    QList<QLineEdit*> fields{form->EditY, form->EditX};
+    for (int mode = 0; mode < 2; ++mode) {
+        if (mode == 1) {
+            form->RadioButton2->click();
+            fields = {form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6, form->Edit7};
+        }
+        for (QLineEdit* field : fields) {
+            field->setText(QStringLiteral("49,5"));
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            for (const auto& [command, key] : commands) {
+                QSignalSpy reached(command, &QAction::triggered);
+                field->setCursorPosition(2);
+                QTest::keySequence(field, key);
+                QVERIFY2(reached.count() == 1,
+                         qPrintable(field->objectName() + QLatin1Char(' ') + key.toString()));
+                QCOMPARE(field->text(), QStringLiteral("49,5"));
+            }
+        }
+    }
+
+    form->RichEdit1->AppendLine("Orbeta v S-JTSK");
+    form->RichEdit1->setFocus();
+    QTRY_VERIFY(form->RichEdit1->hasFocus());
+    for (const auto& [command, key] : commands) {
+        QSignalSpy reached(command, &QAction::triggered);
+        form->RichEdit1->moveCursor(QTextCursor::End);
+        QTest::keySequence(form->RichEdit1, key);
+        QVERIFY2(reached.count() == 1, qPrintable(key.toString()));
+        QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Orbeta v S-JTSK")});
+    }
 }
 
 void Form1Test::deleteAndClear()
