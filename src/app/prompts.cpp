@@ -11,7 +11,10 @@ class DialogPrompts final : public Prompts {
 public:
     void error(QWidget* parent, const QString& text) override
     {
-        QMessageBox::critical(parent, QString(), text, QMessageBox::Ok);
+        // An error box has its kind's own caption; an empty one would leave
+        // the desktop to show the program's title, the caption of the plain
+        // messages.
+        QMessageBox::critical(parent, QStringLiteral("Chyba"), text, QMessageBox::Ok);
     }
     void information(QWidget* parent, const QString& text) override
     {

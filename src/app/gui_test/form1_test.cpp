@@ -75,6 +75,7 @@ private slots:
     void computeAppendsColouredLines();
     void computeRunsAppendUnderEachOther();
     void badFieldShowsErrorAndLeavesReport();
+    void realMessageBoxes();
     void clipboardCommandsFollowFocusedField();
     void selectAllAlwaysSelectsReport();
     void commandKeysReachCommandsFromTextFields();
@@ -100,7 +101,7 @@ void Form1Test::init()
 
 void Form1Test::cleanup()
 {
-    QVERIFY2(!prompts->unexpectedQuestion, "a question was asked that the test did not expect");
+    QVERIFY2(!prompts || !prompts->unexpectedQuestion, "a question was asked that the test did not expect");
     windows.reset();
     prompts.reset();
     form = nullptr;
@@ -447,6 +448,49 @@ void Form1Test::badFieldShowsErrorAndLeavesReport()
     Type(form->EditX, QStringLiteral("1045000"));
     form->ToolButton11Click();
     QCOMPARE(guitest::LineColour(*form, int(before.size()) + 1), QColor(0, 0, 0));
+}
+
+void Form1Test::realMessageBoxes()
+{
+    // The boxes as the program shows them, without the scripted answers.
+    prompts.reset();
+    struct Seen {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+    };
+    auto answerWith = [](Seen& seen, std::function<void(QMessageBox*)> close) {
+        guitest::AnswerNextModal([&seen, close](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            close(box);
+        });
+    };
+
+    // The conversion error: error icon, the error kind's caption, OK only.
+    Seen error;
+    answerWith(error, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    Type(form->EditY, QStringLiteral("abc"));
+    form->ToolButton11Click();
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.caption, QStringLiteral("Chyba"));
+    QCOMPARE(error.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(error.text, QStringLiteral("Špatně zadaná hodnota: 'abc' is not a valid floating point value"));
+    QVERIFY(ReportLines(*form).isEmpty());
+
+    // The save-changes question: no icon, the program's title, Yes, No and
+    // Cancel; closing it with Escape is Cancel, and New does nothing.
+    form->RichEdit1->AppendLine("Orbeta v S-JTSK");
+    Seen question;
+    answerWith(question, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    form->FileNew1->trigger();
+    QCOMPARE(question.icon, QMessageBox::NoIcon);
+    QCOMPARE(question.caption, QStringLiteral("Kladomer"));
+    QCOMPARE(question.text, QStringLiteral("Uložit změny v souboru 'Nepojmenovaný'?"));
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Orbeta v S-JTSK")});
+    QVERIFY(form->RichEdit1->Modified());
 }
 
 void Form1Test::clipboardCommandsFollowFocusedField()
