@@ -61,9 +61,21 @@ void TRichEdit::AppendLine(std::string_view text, kladomer::ReportColour colour)
     emptyLineHeld_ = startsReport && text.empty();
 }
 
-TRichEdit::Batch::Batch(TRichEdit& report) : cursor_(report.document()) { cursor_.beginEditBlock(); }
+TRichEdit::Batch::Batch(TRichEdit& report)
+    : cursor_(report.document()), wasModified_(report.document()->isModified())
+{
+    watch_ = QObject::connect(report.document(), &QTextDocument::contentsChange,
+                              [this](int, int removed, int added) { changed_ |= removed > 0 || added > 0; });
+    cursor_.beginEditBlock();
+}
 
-TRichEdit::Batch::~Batch() { cursor_.endEditBlock(); }
+TRichEdit::Batch::~Batch()
+{
+    cursor_.endEditBlock();
+    QObject::disconnect(watch_);
+    if (!changed_ && !wasModified_)
+        cursor_.document()->setModified(false);
+}
 
 void TRichEdit::Clear()
 {

@@ -33,6 +33,11 @@ public:
 
     private:
         QTextCursor cursor_;
+        // An edit block that changed nothing (a compute run that failed
+        // before its first line) must leave the modified flag as it was.
+        bool wasModified_ = false;
+        bool changed_ = false;
+        QMetaObject::Connection watch_;
     };
 
     /// The modified flag: set by every change of the text (appended lines

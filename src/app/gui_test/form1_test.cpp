@@ -420,6 +420,15 @@ void Form1Test::computeRunsAppendUnderEachOther()
 
 void Form1Test::badFieldShowsErrorAndLeavesReport()
 {
+    // A failed run changes nothing: a report that was unchanged stays so, and
+    // leaving the program asks nothing.
+    Type(form->EditY, QStringLiteral("abc"));
+    Type(form->EditX, QStringLiteral("1045000"));
+    form->ToolButton11Click();
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QVERIFY(form->RichEdit1->document()->isEmpty());
+    QVERIFY(!form->RichEdit1->Modified());
+
     Type(form->EditY, QStringLiteral("745000"));
     Type(form->EditX, QStringLiteral("1045000"));
     form->ToolButton11Click();
