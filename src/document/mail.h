@@ -12,7 +12,7 @@ inline const QString MailFailedMessage = QStringLiteral("Odeslání mailu selhal
 /// 131072 bytes per argument, the terminating zero included.
 inline constexpr qsizetype MaxMailBodyBytes = 131072 - 1;
 
-/// Hands `body` to the mail client: runs `program --body <body>` directly
+/// Hands `body` to the mail client: runs `program --utf8 --body <body>` directly
 /// (an argument list, no shell) and waits for it to end.  True only when the
 /// program started and exited with status 0; false for a missing program, a
 /// non-zero status, a crash, or a body of more than MaxMailBodyBytes bytes

@@ -55,14 +55,14 @@ TEST_F(FakeMailClient, BodyReachesTheClientAsOneArgument)
     };
     for (const auto& body : bodies) {
         EXPECT_TRUE(SendReportByMail(body, Program(0))) << body.toStdString();
-        EXPECT_EQ(Arguments(), (QStringList{"--body", body})) << body.toStdString();
+        EXPECT_EQ(Arguments(), (QStringList{"--utf8", "--body", body})) << body.toStdString();
     }
 }
 
 TEST_F(FakeMailClient, FailuresOfTheClient)
 {
     EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), Program(1)));
-    EXPECT_EQ(Arguments(), (QStringList{"--body", "Klad"})); // it ran, and said no
+    EXPECT_EQ(Arguments(), (QStringList{"--utf8", "--body", "Klad"})); // it ran, and said no
     EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), dir.filePath(QStringLiteral("no-such-client"))));
 }
 
@@ -72,13 +72,44 @@ TEST_F(FakeMailClient, LongestBodyThatFitsOneArgument)
     // 131072 bytes per argument, the terminating zero included.
     const QString fits(131071, QLatin1Char('a'));
     EXPECT_TRUE(SendReportByMail(fits, program));
-    EXPECT_EQ(Arguments().value(1).size(), 131071);
+    EXPECT_EQ(Arguments().value(2).size(), 131071);
 
     QFile::remove(dir.filePath(QStringLiteral("args")));
     EXPECT_FALSE(SendReportByMail(QString(131072, QLatin1Char('a')), program));
     // "č" takes two bytes in UTF-8: 65536 of them are one byte too many.
     EXPECT_FALSE(SendReportByMail(QString(65536, QChar(0x010D)), program));
     EXPECT_EQ(Arguments(), QStringList{"<not run>"});
+}
+
+// The desktop's mail hand-over reads its options in the locale's encoding
+// unless told they are UTF-8 ("iconv -t utf8" of each option), and carries
+// on with what the conversion left.  A stand-in that does the same shows
+// whether a Czech body reaches the client whole under a locale that is not
+// UTF-8.
+TEST_F(FakeMailClient, CzechBodyArrivesWholeUnderALocaleThatIsNotUtf8)
+{
+    const QString path = dir.filePath(QStringLiteral("mail-locale"));
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "convert='iconv -t utf8'\n"
+                 "if [ \"$1\" = --utf8 ]; then convert=cat; shift; fi\n"
+                 "[ \"$1\" = --body ] || exit 2\n"
+                 "printf '%s' \"$2\" | $convert > \"$(dirname \"$0\")/body\" 2>/dev/null\n"
+                 "exit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QByteArray oldLcAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    const QString body = QStringLiteral("Sou\u0159adnice v S-JTSK:\r\nBod nen\u00ed na \u00fazem\u00ed \u010cR\r\n");
+    const bool sent = SendReportByMail(body, path);
+    qputenv("LC_ALL", oldLcAll);
+
+    EXPECT_TRUE(sent);
+    QFile received(dir.filePath(QStringLiteral("body")));
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(received.readAll()), body);
 }
 
 TEST(MailMessage, TextOfTheFailure)

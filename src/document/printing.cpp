@@ -1,16 +1,27 @@
 #include "document/printing.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
+
+#include <memory>
 
 namespace kladomer {
 
 QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle)
 {
     printer.setDocName(jobTitle);
-    report.print(&printer);
+    // The report fills the whole printable area of each page (inside the
+    // document's own margin of 4 pixels, as on screen), laid out in the
+    // printer's own metrics.  A document without a page size would be
+    // printed with margins of 2 cm of its own and a page number under each
+    // page, neither of which belongs to the report.
+    const std::unique_ptr<QTextDocument> pages(report.clone());
+    pages->documentLayout()->setPaintDevice(&printer);
+    pages->setPageSize(QSizeF(printer.width(), printer.height()));
+    pages->print(&printer);
     if (printer.printerState() == QPrinter::Error) {
         if (printer.outputFormat() == QPrinter::PdfFormat)
             return QStringLiteral("Soubor '%1' nelze vytisknout.").arg(printer.outputFileName());

@@ -101,6 +101,40 @@ TEST_F(PdfPrinting, LongReportRunsOverOntoMorePages)
     EXPECT_GE(pages.captured(1).toInt(), 3); // 300 lines do not fit on two pages
 }
 
+// The pages carry the report and nothing else, from the top-left corner of
+// the printable area on: no margins of the printout's own, no page numbers.
+TEST_F(PdfPrinting, PagesHoldOnlyTheReportFromTheCornerOfThePrintableArea)
+{
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("řádek %1").arg(i);
+    std::unique_ptr<QTextDocument> report(Report(lines));
+    EXPECT_EQ(PrintReport(printer, *report, QStringLiteral("Nepojmenovaný")), QString());
+
+    const auto text = Poppler(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf(), "-"});
+    if (!text)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not available";
+    QStringList printed = text->split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
+    EXPECT_EQ(printed, lines);
+    const auto info = Poppler(QStringLiteral("pdfinfo"), {pdf()});
+    ASSERT_TRUE(info);
+    const auto pages = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(*info);
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_GE(pages.captured(1).toInt(), 2); // the check above covers more than one page
+
+    // The first word's box starts at the corner of the printable area, inside
+    // the document's margin of 4 pixels at 96 dots an inch (3 points); its
+    // glyphs may sit a point further in.
+    const auto boxes = Poppler(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf(), "-"});
+    ASSERT_TRUE(boxes);
+    const auto first = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""))
+                           .match(*boxes);
+    ASSERT_TRUE(first.hasMatch()) << boxes->toStdString();
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    EXPECT_NEAR(first.captured(1).toDouble(), area.left() + 3, 1.5);
+    EXPECT_NEAR(first.captured(2).toDouble(), area.top() + 3, 1.5);
+}
+
 TEST_F(PdfPrinting, UnwritableOutputIsReported)
 {
     printer.setOutputFileName(dir.filePath(QStringLiteral("missing/report.pdf")));

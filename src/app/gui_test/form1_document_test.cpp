@@ -465,7 +465,8 @@ void Form1DocumentTest::sendHandsTextToMailProgram()
     const QString body = dir.filePath(QStringLiteral("body.txt"));
     const QString good = dir.filePath(QStringLiteral("xdg-email-ok"));
     const QString bad = dir.filePath(QStringLiteral("xdg-email-fail"));
-    Write(good, QStringLiteral("#!/bin/sh\n[ \"$1\" = --body ] || exit 3\nprintf '%s' \"$2\" > '%1'\n")
+    Write(good, QStringLiteral("#!/bin/sh\n[ \"$1\" = --utf8 ] && shift\n[ \"$1\" = --body ] || exit 3\n"
+                                   "printf '%s' \"$2\" > '%1'\n")
                     .arg(body)
                     .toUtf8());
     Write(bad, "#!/bin/sh\nexit 1\n");
