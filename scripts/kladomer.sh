@@ -10,7 +10,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 action=${1:-run}
 
 packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 qt6-qpa-plugins \
-libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xdg-utils fonts-dejavu-core locales"
+libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xdg-utils fonts-dejavu-core locales \
+xvfb xauth"
 
 missing=""
 for p in $packages; do
