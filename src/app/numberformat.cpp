@@ -24,6 +24,17 @@
 namespace kladomer {
 namespace detail {
 
+/// "00" to "99", two characters each.
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+
 /// The magnitude of a finite `value` to 18 significant digits, through the
 /// general (and slow) decimal conversion of the library.
 DecimalDigits ExpandMagnitudeByLibrary(double value)
@@ -59,16 +70,6 @@ DecimalDigits ExpandMagnitudeByLibrary(double value)
 namespace {
 
 using Uint128 = unsigned __int128;
-
-/// "00" to "99", two characters each.
-constexpr auto DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
 
 /// Writes v (below 10^9) as exactly nine digits.
 void WriteNineDigits(std::uint32_t v, char* out)
@@ -180,6 +181,24 @@ bool ScaleAndRound(double value, int decimals, std::uint64_t& scaled)
     if (value == 0.0) {
         scaled = 0;
         return true;
+    }
+    // Most values lie far from a tie: then the product in double arithmetic
+    // is on the same side of the half as the exact 18-digit expansion (both
+    // are within about 1.2e-16 of the true product, relatively), and the
+    // whole part of the double product is the answer.
+    if (decimals >= 0 && decimals <= 22) {
+        static constexpr double Scale[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double product = std::fabs(value) * Scale[decimals];
+        if (product < 4503599627370496.0) { // 2^52: whole part and fraction exact
+            const double whole = std::floor(product);
+            const double fraction = product - whole;
+            if (std::fabs(fraction - 0.5) > product * 4e-16 + 1e-300) {
+                scaled = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+                return true;
+            }
+        }
     }
     std::uint64_t digits = 0;
     int exponent = 0;
@@ -411,8 +430,18 @@ bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSepa
     char digitBuffer[24];
     char* const digitsEnd = digitBuffer + sizeof digitBuffer;
     char* digits = digitsEnd;
-    for (std::uint64_t rest = n; rest != 0; rest /= 10)
-        *--digits = static_cast<char>('0' + rest % 10);
+    std::uint64_t rest = n;
+    for (; rest >= 100; rest /= 100) {
+        const std::size_t pair = static_cast<std::size_t>(rest % 100);
+        *--digits = detail::DigitPairs[2 * pair + 1];
+        *--digits = detail::DigitPairs[2 * pair];
+    }
+    if (rest >= 10) {
+        *--digits = detail::DigitPairs[2 * rest + 1];
+        *--digits = detail::DigitPairs[2 * rest];
+    } else if (rest > 0) {
+        *--digits = static_cast<char>('0' + rest);
+    }
     const int digitCount = static_cast<int>(digitsEnd - digits);
     const int integerDigits = digitCount > fractionPlaceholders ? digitCount - fractionPlaceholders : 0;
     const int fractionPadding = digitCount < fractionPlaceholders ? fractionPlaceholders - digitCount : 0;

@@ -234,6 +234,16 @@ TEST(DecimalExpansion, ScaledRoundingAgreesWithTheDigitString)
                                   999999.99995, 1043567.891, 12345.5, 9.5, 0.95};
     for (int i = 0; i < 100000; ++i)
         values.push_back(mantissa(random) * std::pow(10.0, std::floor(exponent(random))));
+    // Values a few units in the last place around ties at 0 to 5 decimals.
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, i % 6);
+        const double tie = (std::floor(mantissa(random) * std::pow(10.0, 1 + i % 7)) + 0.5) / scale;
+        double v = tie;
+        for (int step = 0; step < 3; ++step)
+            v = std::nextafter(v, 0.0);
+        for (int step = 0; step < 7; ++step, v = std::nextafter(v, 1e300))
+            values.push_back(v);
+    }
     int failures = 0;
     for (double v : values)
         for (int decimals : {0, 1, 2, 3, 4, 5, 7}) {
