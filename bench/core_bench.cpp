@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/compute.h"
-#include "app/numberformat.h"
+#include "compute/compute.h"
+#include "report/numberformat.h"
 #include "geodesy/angles.h"
 #include "geodesy/krovak.h"
 

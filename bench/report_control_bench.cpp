@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/compute.h"
+#include "compute/compute.h"
 #include "app/form1.h"
-#include "app/regional.h"
+#include "platform/regional.h"
 #include "app/richedit.h"
 #include "document/about.h"
 #include "overview/cr.h"

@@ -4,8 +4,8 @@
 
 #include <QSettings>
 
-#include "app/appearance.h"
-#include "app/prompts.h"
+#include "platform/appearance.h"
+#include "platform/prompts.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -21,11 +21,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/compute.h"
+#include "compute/compute.h"
 #include "app/filedialogs.h"
-#include "app/appearance.h"
-#include "app/prompts.h"
-#include "app/regional.h"
+#include "platform/appearance.h"
+#include "platform/prompts.h"
+#include "platform/regional.h"
 #include "app/richedit.h"
 #include "document/about.h"
 #include "document/mail.h"

@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "app/appearance.h"
+#include "platform/appearance.h"
 
 // Every line of the report is one paragraph.  An empty document holds one
 // empty paragraph, which the first appended line fills; appending is an

@@ -6,7 +6,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/report.h"
+#include "report/report.h"
 
 class TRichEdit : public QTextEdit, public kladomer::ResultsReport {
     Q_OBJECT

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/compute.h"
-#include "app/report.h"
+#include "compute/compute.h"
+#include "report/report.h"
 
 namespace kladomer::cli {
 namespace {

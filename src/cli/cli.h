@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/numberformat.h"
+#include "report/numberformat.h"
 
 namespace kladomer::cli {
 

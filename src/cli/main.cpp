@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/regional.h"
+#include "platform/regional.h"
 #include "cli/cli.h"
 
 int main(int argc, char** argv)

@@ -1,6 +1,6 @@
 #include "document/about.h"
 
-#include "app/regional.h"
+#include "platform/regional.h"
 
 #include <QApplication>
 #include <QFrame>

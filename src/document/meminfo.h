@@ -2,7 +2,7 @@
 // The two memory figures of the About box: installed physical memory and
 // the share of it in use, read from the Linux kernel's /proc/meminfo.
 
-#include "app/numberformat.h"
+#include "report/numberformat.h"
 
 #include <cstdint>
 #include <optional>

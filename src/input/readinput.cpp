@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/numberformat.h"
+#include "report/numberformat.h"
 #include "geodesy/angles.h"
 #include "geodesy/krovak.h"
 #include "input/texttonumber.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/inputpoint.h"
-#include "app/numberformat.h"
-#include "app/report.h"
+#include "input/inputpoint.h"
+#include "report/numberformat.h"
+#include "report/report.h"
 
 namespace kladomer {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/numberformat.h"
+#include "report/numberformat.h"
 
 namespace kladomer {
 

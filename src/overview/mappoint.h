@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/numberformat.h"
+#include "report/numberformat.h"
 #include "input/readinput.h"
 
 namespace kladomer {

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/prompts.h"
+#include "platform/prompts.h"
 #include "input/readinput.h"
 #include "overview/cr.h"
 #include "overview/svet.h"

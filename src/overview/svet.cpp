@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/prompts.h"
-#include "app/regional.h"
+#include "platform/prompts.h"
+#include "platform/regional.h"
 #include "overview/cr.h"
 #include "overview/mappoint.h"
 #include "overview/mapwindow.h"

@@ -22,9 +22,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/compute.h"
+#include "compute/compute.h"
 #include "app/gui_test/guitest.h"
-#include "app/regional.h"
+#include "platform/regional.h"
 #include "app/richedit.h"
 #include "document/about.h"
 #include "overview/cr.h"

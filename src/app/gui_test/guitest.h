@@ -15,7 +15,7 @@
 #include "app/application.h"
 #include "app/filedialogs.h"
 #include "app/form1.h"
-#include "app/prompts.h"
+#include "platform/prompts.h"
 
 class TAboutBox;
 class TFormCR;

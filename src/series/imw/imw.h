@@ -2,9 +2,9 @@
 // Sheets of the International Map of the World and of the Gauss/S-42 series
 // derived from it, 1:1 000 000 to 1:500, for any point of the globe.
 
-#include "app/inputpoint.h"
-#include "app/numberformat.h"
-#include "app/report.h"
+#include "input/inputpoint.h"
+#include "report/numberformat.h"
+#include "report/report.h"
 
 namespace kladomer {
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "app/inputpoint.h"
+#include "input/inputpoint.h"
 
 namespace kladomer {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report.h"
+#include "report/report.h"
 #include "series/sjtsk/sections.h"
 #include "series/sjtsk/sjtsk_testing.h"
 #include "series/sjtsk/smo5.h"

@@ -2,9 +2,9 @@
 // The three report sections of the sheet series laid on the S-JTSK axes.
 // Each reads only `y` and `x` of a valid point.
 
-#include "app/inputpoint.h"
-#include "app/numberformat.h"
-#include "app/report.h"
+#include "input/inputpoint.h"
+#include "report/numberformat.h"
+#include "report/report.h"
 
 namespace kladomer {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/report.h"
+#include "report/report.h"
 #include "series/sjtsk/sjtsk_testing.h"
 
 namespace kladomer {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/inputpoint.h"
-#include "app/numberformat.h"
+#include "input/inputpoint.h"
+#include "report/numberformat.h"
 
 namespace kladomer::testing {
 

@@ -1,4 +1,4 @@
-#include "app/regional.h"
+#include "platform/regional.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/compute.h"
+#include "compute/compute.h"
 
 #include <string>
 #include <vector>

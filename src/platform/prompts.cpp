@@ -1,8 +1,8 @@
-#include "app/prompts.h"
+#include "platform/prompts.h"
 
 #include <QApplication>
 
-#include "app/compute.h"
+#include "compute/compute.h"
 
 namespace kladomer {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/numberformat.h"
+#include "report/numberformat.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,7 @@ TEST(FormatGeneral, WholeDoublesUpToFifteenDigitsHaveNoDecimalSeparator)
 
 #include <random>
 
-#include "app/decimalexpansion.h"
+#include "report/decimalexpansion.h"
 
 namespace kladomer {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/compute.h"
+#include "compute/compute.h"
 
 #include "series/imw/imw.h"
 #include "series/sjtsk/sections.h"

@@ -2,7 +2,7 @@
 // The user's regional number format, read once from the system locale
 // (LC_ALL, LC_NUMERIC, LANG) through QtCore.
 
-#include "app/numberformat.h"
+#include "report/numberformat.h"
 
 namespace kladomer {
 

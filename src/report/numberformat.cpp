@@ -7,9 +7,9 @@
 // integer arithmetic where 128 bits suffice and with std::to_chars elsewhere;
 // neither depends on the C locale of the process.
 
-#include "app/numberformat.h"
+#include "report/numberformat.h"
 
-#include "app/decimalexpansion.h"
+#include "report/decimalexpansion.h"
 
 #include <array>
 #include <bit>

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/numberformat.h"
-#include "app/report.h"
+#include "report/numberformat.h"
+#include "report/report.h"
 #include "input/readinput.h"
 
 namespace kladomer {
