@@ -194,9 +194,12 @@ private:
             negative = true;
             ++pos_;
         }
+        // Clamped before each multiplication: once at MaxParameter the value
+        // stays there however many digits follow, and never wraps around.
         while (pos_ < n && IsDigit(bytes_[pos_])) {
             hasParameter = true;
-            parameter = std::min(MaxParameter, parameter * 10 + (bytes_[pos_] - '0'));
+            const int digit = bytes_[pos_] - '0';
+            parameter = parameter > (MaxParameter - digit) / 10 ? MaxParameter : parameter * 10 + digit;
             ++pos_;
         }
         if (negative)

@@ -180,6 +180,34 @@ TEST(RtfReader, HostileParametersAreHarmless)
     EXPECT_EQ(Read("{\\rtf1 \\u99999999999 ?}"), QStringList{Q(u"\uFFFD")});
 }
 
+// Parameters of ten digits and more are clamped as they are read: the value
+// never wraps around into a small character, colour or code page.
+TEST(RtfReader, OverlongParametersAreClampedNotWrapped)
+{
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"font number", "{\\rtf1 \\f9999999999 x}", {"x"}},
+        {"character above the last code point", "{\\rtf1 \\u1000000000655 x}", {Q(u"\uFFFD")}},
+        {"negative character below the first", "{\\rtf1 \\u-99999999999 x}", {Q(u"\uFFFD")}},
+        {"negative character that would wrap to a letter", "{\\rtf1 \\u-1000000000655 x}", {Q(u"\uFFFD")}},
+        {"fallback count", "{\\rtf1\\uc10000000000002 \\u65 abcdefghijklmnopqrstuvwxyz}", {"Aqrstuvwxyz"}},
+        {"colour index", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1000000000001 a}", {"a"}},
+        {"code page", "{\\rtf1\\ansicpg100000000001252 \\'e8}", {Q(u"\u010D")}},
+        {"binary length", "{\\rtf1 a\\bin10000000000005 bcdefgh}", {"a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(c.rtf), c.expected) << c.name;
+
+    // The colour index must not wrap to the table's red entry either.
+    const auto paragraphs = ReadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1000000000001 a}");
+    ASSERT_TRUE(paragraphs && paragraphs->size() == 1 && paragraphs->front().runs.size() == 1);
+    EXPECT_FALSE(paragraphs->front().runs.front().colour.isValid());
+}
+
 TEST(RtfReader, FillsATextDocumentWithColours)
 {
     QTextDocument document;
