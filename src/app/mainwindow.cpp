@@ -96,7 +96,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     updateEditActions();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // ~QWidget, which runs after this, moves the focus out of the fields and
+    // deletes them, the report and the commands, and the clipboard may change
+    // meanwhile.  Their signals would reach this window's slots when only its
+    // QWidget part is left; from here on no signal reaches this window.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    for (QObject* part : findChildren<QObject*>())
+        disconnect(part, nullptr, this, nullptr);
+}
 
 void MainWindow::setAboutDialog(AboutDialog* aboutDialog) { aboutDialog_ = aboutDialog; }
 

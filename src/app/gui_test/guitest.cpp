@@ -84,8 +84,9 @@ Windows::~Windows()
     worldMap.reset();
     czechMap.reset();
     // The test may have left the report modified; the window goes without
-    // asking.
-    mainWindow->report->setModified(false);
+    // asking.  A test may have taken it down already.
+    if (mainWindow)
+        mainWindow->report->setModified(false);
     mainWindow.reset();
 }
 

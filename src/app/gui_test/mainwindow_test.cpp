@@ -77,6 +77,7 @@ private slots:
     void badFieldShowsErrorAndLeavesReport();
     void realMessageBoxes();
     void clipboardCommandsFollowFocusedField();
+    void noSlotRunsOnceTheWindowIsTakenApart();
     void selectAllAlwaysSelectsReport();
     void commandKeysReachCommandsFromTextFields();
     void deleteAndClear();
@@ -543,6 +544,48 @@ void MainWindowTest::clipboardCommandsFollowFocusedField()
     QVERIFY(form->copyAction->isEnabled());
     form->copyAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Orbeta v S-JTSK"));
+}
+
+void MainWindowTest::noSlotRunsOnceTheWindowIsTakenApart()
+{
+    // While ~QWidget takes the window apart, the focus leaves its field and
+    // the clipboard may change; the window's own part is gone by then, so
+    // its reaction to either must no longer run.  The three clipboard
+    // commands are taken out of the window to outlive it: had the reaction
+    // run, it would have switched them (and, inside the window, touched
+    // them after they were deleted).
+    QGuiApplication::clipboard()->setText(QStringLiteral("745"));
+    form->activateWindow();
+    form->yEdit->setFocus();
+    Type(form->yEdit, QStringLiteral("743000"));
+    form->yEdit->setSelection(0, 3);
+    QTRY_VERIFY(form->yEdit->hasFocus());
+    QTRY_VERIFY(form->pasteAction->isEnabled());
+    QVERIFY(form->copyAction->isEnabled());
+
+    QObject holder;
+    int switched = 0;
+    for (QAction* command : {form->cutAction, form->copyAction, form->pasteAction}) {
+        command->setParent(&holder);
+        connect(command, &QAction::changed, &holder, [&switched] { ++switched; });
+    }
+    QAction* paste = form->pasteAction;
+    QAction* copy = form->copyAction;
+    int focusMoves = 0;
+    connect(qApp, &QApplication::focusChanged, &holder, [&focusMoves] { ++focusMoves; });
+    // Each input field changes the clipboard as it goes, which is what an
+    // other program may do at any moment.
+    for (QLineEdit* field : {form->yEdit, form->xEdit, form->latDegreesEdit})
+        connect(field, &QObject::destroyed, &holder,
+                [] { QGuiApplication::clipboard()->setText(QStringLiteral("1043000")); });
+
+    windows->mainWindow.reset();
+    form = nullptr;
+
+    QVERIFY(focusMoves > 0); // the focus did leave the field while the window went
+    QCOMPARE(switched, 0);
+    QVERIFY(paste->isEnabled());
+    QVERIFY(copy->isEnabled());
 }
 
 void MainWindowTest::selectAllAlwaysSelectsReport()
