@@ -3,6 +3,8 @@
 
 #include "app/mainwindow.h"
 
+#include <new>
+
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QTextDocument>
@@ -67,9 +69,17 @@ void MainWindow::openReport()
         kladomer::Prompts::current().error(this, result.error);
         return;
     }
+    QTextDocumentFragment content;
+    try {
+        content = QTextDocumentFragment(&loaded);
+    } catch (const std::bad_alloc&) {
+        kladomer::Prompts::current().error(
+            this, QStringLiteral("Soubor '%1' nelze přečíst: nedostatek paměti.").arg(path));
+        return;
+    }
     report->Clear();
     QTextCursor cursor(report->document());
-    cursor.insertFragment(QTextDocumentFragment(&loaded));
+    cursor.insertFragment(content);
     report->moveCursor(QTextCursor::Start);
     reportFileName = path;
     report->setFocus();

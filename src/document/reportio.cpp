@@ -1,12 +1,15 @@
 #include "document/reportio.h"
 
 #include "document/codepage.h"
+#include "document/filebytes.h"
 #include "document/rtfreader.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <new>
 
 namespace kladomer {
 
@@ -63,13 +66,19 @@ void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as)
 
 FileResult LoadReportFile(const QString& path, QTextDocument& report, LoadAs as)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("Soubor '%1' nelze otevřít: %2.").arg(path, file.errorString())};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {false, QStringLiteral("Soubor '%1' nelze přečíst: %2.").arg(path, file.errorString())};
-    LoadReportBytes(bytes, report, as);
+    FileBytes file = ReadFileBytes(path, ReportFileMaxBytes);
+    if (!file.ok)
+        return {false, file.error};
+    try {
+        LoadReportBytes(file.bytes, report, as);
+    } catch (const std::bad_alloc&) {
+        // The text is decoded before the report is touched; only when memory
+        // runs out while the report itself is being filled is it emptied
+        // rather than left half filled.
+        if (!report.isEmpty())
+            report.clear();
+        return {false, QStringLiteral("Soubor '%1' nelze přečíst: nedostatek paměti.").arg(path)};
+    }
     return {true, {}};
 }
 

@@ -31,13 +31,21 @@ FileResult WriteReportFile(const QString& path, const QTextDocument& report);
 /// text (a rich-text file then shows its markup).
 enum class LoadAs { RichOrPlainText, PlainText };
 
-/// Loads `path` into `report`, replacing its content.  A rich-text file
+/// The largest report file that is loaded: 16 MiB, some 300 000 report
+/// lines, which the report still shows and edits without delay.
+inline constexpr qint64 ReportFileMaxBytes = 16 * 1024 * 1024;
+
+/// Loads `path` into `report`, replacing its content.  Only a regular file
+/// of at most ReportFileMaxBytes is read; a folder, a named pipe, a device
+/// or a socket is refused at once, never waited for.  A rich-text file
 /// ("{\rtf" at the start) is read with its colours and bold, italic,
 /// underline; a rich-text file that cannot be read, and any other file, as
 /// plain text: UTF-8 when valid UTF-8, else Windows-1250, with CR LF, LF or
 /// CR line ends.  The line end closing the last line does not add an empty
 /// line, so a saved report loads back line for line.  On failure `report` is
-/// left unchanged.
+/// left unchanged; running out of memory is a failure like any other (only
+/// when it happens while `report` itself is being filled is `report` left
+/// empty, so load into a document of its own where that matters).
 /// With LoadAs::PlainText every file is read as plain text.
 FileResult LoadReportFile(const QString& path, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
 

@@ -11,8 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kladomer {
 namespace {
@@ -242,6 +253,165 @@ TEST_F(ReportFiles, FailedLoadLeavesTheReportAsItWas)
         EXPECT_EQ(BlockTexts(document), QStringList{"kept"});
         EXPECT_EQ(document.firstBlock().begin().fragment().charFormat().foreground().color(), QColor(Qt::blue));
     }
+}
+
+// Loads `target` into a report holding "kept" in blue, on a thread of its
+// own so that a load that waits is seen and released instead of hanging the
+// tests: after five seconds a named pipe is given a writer that closes at once.
+struct GuardedLoad {
+    FileResult result;
+    bool waited = false;
+    QStringList lines;
+    bool keptBlue = false;
+};
+
+GuardedLoad LoadWithin5Seconds(const QString& target)
+{
+    GuardedLoad load;
+    QTextDocument document;
+    AppendLines(document, {{"kept", Qt::blue}});
+    auto loading = std::async(std::launch::async, [&] { return LoadReportFile(target, document); });
+    if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        load.waited = true;
+        const int writer = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    load.result = loading.get();
+    load.lines = BlockTexts(document);
+    load.keptBlue = document.firstBlock().begin().fragment().charFormat().foreground().color() == QColor(Qt::blue);
+    return load;
+}
+
+TEST_F(ReportFiles, OnlyRegularFilesAreOpenedAndNoneIsWaitedFor)
+{
+    const QString fifo = path("pipe.rtf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = path("socket.rtf");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(socketName.size(), qsizetype(sizeof address.sun_path));
+    std::copy(socketName.begin(), socketName.end(), address.sun_path);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    struct Case {
+        QString target;
+        const char* what;
+    };
+    const Case cases[] = {
+        {fifo, "pojmenovaná roura"},
+        {dir.path(), "složka"},
+        {QStringLiteral("/dev/zero"), "zařízení"},
+        {QStringLiteral("/dev/null"), "zařízení"},
+        {socketPath, "soket"},
+    };
+    for (const auto& c : cases) {
+        const GuardedLoad load = LoadWithin5Seconds(c.target);
+        EXPECT_FALSE(load.waited) << c.what;
+        EXPECT_FALSE(load.result.ok) << c.what;
+        EXPECT_EQ(load.result.error,
+                  QStringLiteral("Soubor '%1' nelze otevřít: není to obyčejný soubor, ale %2.")
+                      .arg(c.target, QString::fromUtf8(c.what)));
+        EXPECT_EQ(load.lines, QStringList{"kept"}) << c.what;
+        EXPECT_TRUE(load.keptBlue) << c.what;
+    }
+    ::close(listening);
+
+    // A regular file whose size says 0, as those under /proc do, is read to
+    // its end all the same.
+    QTextDocument document;
+    ASSERT_TRUE(LoadReportFile(QStringLiteral("/proc/self/status"), document).ok);
+    EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("Name:")));
+}
+
+// A file of ReportFileMaxBytes whose text is one skipped destination, cheap
+// to load; `extra` bytes more make it too large.
+QByteArray FileOfTheBound(qsizetype extra)
+{
+    QByteArray bytes = "{\\rtf1 {\\*\\generator ";
+    const QByteArray end = "}na hranici\\par}";
+    bytes += QByteArray(ReportFileMaxBytes + extra - bytes.size() - end.size(), 'x');
+    bytes += end;
+    return bytes;
+}
+
+TEST_F(ReportFiles, FileSizeIsBounded)
+{
+    static_assert(ReportFileMaxBytes == 16 * 1024 * 1024);
+    const QString file = path("large.rtf");
+    WriteAll(file, FileOfTheBound(0));
+    QTextDocument document;
+    const FileResult atBound = LoadReportFile(file, document);
+    ASSERT_TRUE(atBound.ok) << atBound.error.toStdString();
+    EXPECT_EQ(BlockTexts(document), QStringList{"na hranici"});
+
+    WriteAll(file, FileOfTheBound(1));
+    const FileResult above = LoadReportFile(file, document);
+    EXPECT_FALSE(above.ok);
+    EXPECT_EQ(above.error, QStringLiteral("Soubor '%1' nelze otevřít: je větší než 16 MiB, "
+                                          "a tak velký soubor zpráva nepojme.").arg(file));
+    EXPECT_EQ(BlockTexts(document), QStringList{"na hranici"});
+}
+
+TEST_F(ReportFiles, RunningOutOfMemoryWhileLoadingIsAnError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    // In a child process whose address space is limited to what it uses
+    // and then filled up in pieces of 1 MiB; two pieces are given back, room
+    // for the message but not for the file.
+    const QString file = path("large.txt");
+    WriteAll(file, QByteArray(ReportFileMaxBytes, 'y'));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) try {
+        QTextDocument document;
+        AppendLines(document, {{"kept", Qt::blue}});
+        std::vector<void*> ballast;
+        ballast.reserve(1 << 16);
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        if (pages <= 0)
+            ::_exit(10);
+        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + 64 * 1024 * 1024;
+        const rlimit small{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &small) != 0)
+            ::_exit(11);
+        while (ballast.size() < ballast.capacity()) {
+            void* piece = std::malloc(1024 * 1024);
+            if (!piece)
+                break;
+            ballast.push_back(piece);
+        }
+        for (int i = 0; i < 2 && !ballast.empty(); ++i) {
+            std::free(ballast.back());
+            ballast.pop_back();
+        }
+        const FileResult result = LoadReportFile(file, document);
+        if (result.ok)
+            ::_exit(12);
+        if (result.error != QStringLiteral("Soubor '%1' nelze přečíst: nedostatek paměti.").arg(file))
+            ::_exit(13);
+        if (BlockTexts(document) != QStringList{"kept"})
+            ::_exit(14);
+        ::_exit(0);
+    } catch (...) {
+        ::_exit(15);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10, 11: no limit set; 12: loaded; 13: other message; 14: report changed; 15: thrown";
+#endif
 }
 
 } // namespace
