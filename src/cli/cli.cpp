@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "cli/descriptorstreams.h"
 #include "compute/compute.h"
 #include "report/report.h"
 
@@ -218,8 +219,8 @@ std::string UsageText()
            "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n";
 }
 
-int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, const Environment& environment)
+static int RunCommands(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                       std::ostream& err, const Environment& environment)
 {
     Request base;
     GlobalOptions globals;
@@ -253,7 +254,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     int status = ExitOk;
     std::string line;
-    for (long number = 1; std::getline(in, line); ++number) {
+    for (long number = 1; out && std::getline(in, line); ++number) {
         const std::vector<std::string> words = SplitAtWhiteSpace(line);
         if (words.empty())
             continue;
@@ -267,6 +268,23 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         }
         if (!RunOnce(request, out, err, prefix, environment, colour))
             status = ExitConversionFailed;
+    }
+    if (in.bad()) {
+        err << "kladomer-cli: standardní vstup nelze přečíst" << FailureReason(in) << '\n';
+        status = ExitConversionFailed;
+    }
+    return status;
+}
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, const Environment& environment)
+{
+    int status = RunCommands(args, in, out, err, environment);
+    // Output that did not get written is a failure whatever came before it.
+    out.flush();
+    if (!out) {
+        err << "kladomer-cli: standardní výstup nelze zapsat" << FailureReason(out) << '\n';
+        status = ExitConversionFailed;
     }
     return status;
 }

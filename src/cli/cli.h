@@ -12,7 +12,8 @@
 namespace kladomer::cli {
 
 /// Exit statuses: 0 every run succeeded, 1 a field failed to convert (in
-/// batch mode: any line failed), 2 a malformed command line.
+/// batch mode: any line failed) or reading the input or writing the output
+/// failed, 2 a malformed command line.
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitConversionFailed = 1;
 inline constexpr int ExitUsage = 2;

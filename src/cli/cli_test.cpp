@@ -139,6 +139,39 @@ TEST(Cli, BatchRunsEveryLineAndNamesTheFailingOnes)
     EXPECT_EQ(r.out, first.out + third.out + "Bod leží mimo území ČSR\n");
 }
 
+// A stream that has failed stands for a full disk on standard output or a
+// folder as standard input: the run fails with a message, whatever it wrote.
+TEST(Cli, StreamsThatFailEndTheRunWithAMessage)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool inputFails, outputFails;
+        std::string err;
+    };
+    const std::string written = "kladomer-cli: standardní výstup nelze zapsat\n";
+    const std::string read = "kladomer-cli: standardní vstup nelze přečíst\n";
+    const Case cases[] = {
+        {"report", {"sjtsk", "743000", "1043000"}, false, true, written},
+        {"help", {"--help"}, false, true, written},
+        {"version", {"--version"}, false, true, written},
+        {"batch output", {"--batch"}, false, true, written},
+        {"batch input", {"--batch"}, true, false, read},
+        {"batch input and output", {"--batch"}, true, true, read + written},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in("sjtsk 743000 1043000\n");
+        std::ostringstream out, err;
+        if (c.inputFails)
+            in.setstate(std::ios::badbit);
+        if (c.outputFails)
+            out.setstate(std::ios::badbit);
+        const int status = cli::Run(c.args, in, out, err, Environment{{".", ","}, false});
+        EXPECT_EQ(status, ExitConversionFailed) << c.name;
+        EXPECT_EQ(err.str(), c.err) << c.name;
+    }
+}
+
 TEST(Cli, BatchLineOptionsAddToThoseOfTheCommandLine)
 {
     const Result both = Invoke({"--batch", "--gauss"}, "--orbeta sjtsk 743000 1043000\n");

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <istream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/regional.h"
 #include "cli/cli.h"
+#include "cli/descriptorstreams.h"
 
 int main(int argc, char** argv)
 {
@@ -16,7 +19,11 @@ int main(int argc, char** argv)
     kladomer::cli::Environment environment;
     environment.separators = kladomer::SystemSeparators();
     environment.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
-    const int status = kladomer::cli::Run(args, std::cin, std::cout, std::cerr, environment);
-    std::cout.flush();
-    return status;
+    // Standard input and output go through buffers that tell a read or
+    // write error from the end of the input and from output written.
+    kladomer::cli::DescriptorInputBuffer inBuffer(STDIN_FILENO);
+    kladomer::cli::DescriptorOutputBuffer outBuffer(STDOUT_FILENO);
+    std::istream in(&inBuffer);
+    std::ostream out(&outBuffer);
+    return kladomer::cli::Run(args, in, out, std::cerr, environment);
 }
