@@ -8,6 +8,7 @@
 
 #include "cli/descriptorstreams.h"
 #include "compute/compute.h"
+#include "input/typedtext.h"
 #include "report/report.h"
 
 namespace kladomer::cli {
@@ -87,9 +88,9 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
             else if (value == "never")
                 globals->colour = ColourMode::Never;
             else
-                return ParseError{"neznámá hodnota volby --color: " + std::string(value)};
+                return ParseError{"neznámá hodnota volby --color: " + QuoteTypedText(value)};
         } else
-            return ParseError{"neznámá volba nebo slovo: " + a};
+            return ParseError{"neznámá volba nebo slovo: " + QuoteTypedText(a)};
     }
     if (i == args.size())
         return std::nullopt; // no mode word
@@ -113,9 +114,9 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
         panel.lonMin = values[5];
         panel.lonSec = values[6];
         if (!Hemisphere(values[3], 'S', 'J', panel.south))
-            return ParseError{"polokoule šířky musí být S nebo J: " + values[3]};
+            return ParseError{"polokoule šířky musí být S nebo J: " + QuoteTypedText(values[3])};
         if (!Hemisphere(values[7], 'V', 'Z', panel.west))
-            return ParseError{"polokoule délky musí být V nebo Z: " + values[7]};
+            return ParseError{"polokoule délky musí být V nebo Z: " + QuoteTypedText(values[7])};
     }
     request.panel = panel;
     return std::nullopt;

@@ -139,6 +139,28 @@ TEST(Cli, BatchRunsEveryLineAndNamesTheFailingOnes)
     EXPECT_EQ(r.out, first.out + third.out + "Bod leží mimo území ČSR\n");
 }
 
+// What a message quotes of the input is fit for a terminal: a 100 000 byte
+// token gives a short line, a NUL or an escape is shown, not passed on,
+// and broken UTF-8 becomes U+FFFD.  Ordinary input is quoted as it is.
+TEST(Cli, MessagesQuoteTypedTextVisiblyAndShort)
+{
+    const std::string input = std::string("sjtsk 74\0" "3000 1043000\n", 22)
+                              + "sjtsk 743000 " + std::string(100000, '9') + "x\n"
+                              + "--b\x1b[2Jogus sjtsk 1 2\n"
+                              + "geo 50 4 10 \xc8 14 26 20 V\n"
+                              + "sjtsk 743000 abc\n";
+    const Result r = Invoke({"--batch"}, input);
+    EXPECT_EQ(r.status, ExitConversionFailed);
+    EXPECT_EQ(r.out, "");
+    const std::string expected =
+        "řádek 1: Špatně zadaná hodnota: '74\\x003000' is not a valid floating point value\n"
+        "řádek 2: Špatně zadaná hodnota: '" + std::string(200, '9') + "\u2026' is not a valid floating point value\n"
+        "řádek 3: neznámá volba nebo slovo: --b\\x1B[2Jogus\n"
+        "řádek 4: polokoule šířky musí být S nebo J: \uFFFD\n"
+        "řádek 5: Špatně zadaná hodnota: 'abc' is not a valid floating point value\n";
+    EXPECT_EQ(r.err, expected);
+}
+
 // A stream that has failed stands for a full disk on standard output or a
 // folder as standard input: the run fails with a message, whatever it wrote.
 TEST(Cli, StreamsThatFailEndTheRunWithAMessage)

@@ -6,6 +6,7 @@
 // std::from_chars and strtod would otherwise take "inf", "nan" and hex digits.
 
 #include "input/texttonumber.h"
+#include "input/typedtext.h"
 
 #include <charconv>
 #include <cstddef>
@@ -122,7 +123,7 @@ std::optional<double> TextToNumber(std::string_view text, const RegionalSeparato
 std::string ConversionFailureMessage(std::string_view text)
 {
     std::string message = "'";
-    message += text;
+    message += QuoteTypedText(text);
     message += "' is not a valid floating point value";
     return message;
 }

@@ -16,7 +16,9 @@ namespace kladomer {
 /// ("inf", "nan", hex) and values too large for a double.
 std::optional<double> TextToNumber(std::string_view text, const RegionalSeparators& separators);
 
-/// "'%s' is not a valid floating point value" with `text` as typed.
+/// "'%s' is not a valid floating point value" with `text` as typed, quoted
+/// by QuoteTypedText (cut when very long, control characters and broken
+/// UTF-8 shown visibly).
 std::string ConversionFailureMessage(std::string_view text);
 
 } // namespace kladomer
