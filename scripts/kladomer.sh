@@ -1,7 +1,11 @@
 #!/bin/sh
 # Builds Kladomer and either starts the window program or runs every test.
 #   scripts/kladomer.sh run    build, then start the program
-#   scripts/kladomer.sh test   build, then run all tests headless
+#   scripts/kladomer.sh test   build, then run all tests headless: in
+#                              build-test, again in build-asan with the
+#                              address and undefined-behaviour sanitizers,
+#                              and a short run of each fuzz target
+#                              (build-fuzz, clang and libFuzzer)
 # Debian packages that are missing are installed first (apt-get, as root or
 # through sudo).
 set -eu
@@ -11,7 +15,7 @@ action=${1:-run}
 
 packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 qt6-qpa-plugins \
 libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xdg-utils fonts-dejavu-core locales \
-xvfb xauth"
+xvfb xauth clang libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do
@@ -44,9 +48,37 @@ run)
     ;;
 test)
     build="$here/build-test"
+    asan="$here/build-asan"
+    fuzz="$here/build-fuzz"
+    jobs=$(nproc 2>/dev/null || echo 2)
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$build"
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
+
+    # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
+    # (GCC), and the fuzz targets (clang), each instrumented throughout.
+    cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DKLADOMER_SANITIZE=ON -DKLADOMER_BENCHMARKS=OFF
+    cmake --build "$asan"
+    cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_CXX_COMPILER=clang++ -DKLADOMER_FUZZERS=ON -DKLADOMER_TESTS=OFF -DKLADOMER_BENCHMARKS=OFF
+    cmake --build "$fuzz" --target kladomer_fuzzers
+
+    # Both run at once: the fuzz runs take their 20 seconds whatever the
+    # number of cores.  Stacks are unwound in full at each allocation, so
+    # that a leak is told by where it was made; the leaks that Qt and the
+    # system libraries leave are named one by one in the suppressions file.
+    ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$here/scripts/lsan-suppressions.txt" \
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 900 &
+    sanitized=$!
+    ctest --test-dir "$fuzz" --output-on-failure -L fuzz -j5 --timeout 300 &
+    fuzzed=$!
+    status=0
+    wait "$sanitized" || status=1
+    wait "$fuzzed" || status=1
+    exit "$status"
     ;;
 *)
     echo "usage: $0 run|test" >&2
