@@ -1,14 +1,19 @@
 #include "app/mainwindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -80,7 +85,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         field->installEventFilter(this);
 
     // The client area is the size the window had in its designer: 723 by 515
-    // pixels below the menu bar.
+    // pixels below the menu bar.  It can be made smaller only as far as the
+    // input panel and a few report lines stay in sight.
+    client_->setMinimumSize(minimumClientSize());
     move(234, 131);
     resize(723, 515 + menuBar()->sizeHint().height());
 
@@ -96,7 +103,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     updateEditActions();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The controls going away move the focus; the edit items need no update.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+}
 
 void MainWindow::setAboutDialog(AboutDialog* aboutDialog) { aboutDialog_ = aboutDialog; }
 
@@ -236,6 +248,9 @@ void MainWindow::createMenus()
     editMenu->addActions({cutAction, copyAction, pasteAction, selectAllAction, deleteAction, clearAction});
     editMenu->addSeparator();
     editMenu->addAction(wordWrapAction);
+    // However the menu is opened (pointer, Alt+Ú, F10 and the arrows), its
+    // clipboard items show the state of the field they act on.
+    connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
 
     menu(computeMenu, "computeMenu", QStringLiteral("&Výpočet"), QStringLiteral("Výpočet kladu mapových listů"));
     computeMenu->addAction(computeAction);
@@ -247,6 +262,9 @@ void MainWindow::createMenus()
 
     menu(helpMenu, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
     helpMenu->addAction(aboutAction);
+
+    for (QMenu* m : {fileMenu, viewMenu, editMenu, computeMenu, helpMenu})
+        m->installEventFilter(this);
 }
 
 void MainWindow::createToolBar()
@@ -344,6 +362,24 @@ void MainWindow::largeScaleChosenInMenu() { largeScaleCheck->setChecked(largeSca
 void MainWindow::sjtskSheetsChosenInMenu() { sjtskSheetsCheck->setChecked(sjtskSheetsAction->isChecked()); }
 void MainWindow::nomenclatureChosenInMenu() { nomenclatureCheck->setChecked(nomenclatureAction->isChecked()); }
 
+QSize MainWindow::minimumClientSize() const
+{
+    // Everything of the input panel in either mode, with the margin the
+    // designed layout leaves right of the series row.
+    int right = 0;
+    for (const QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control != toolBar && control != statusLine && control != report)
+            right = std::max(right, control->geometry().right() + 1);
+    // Four lines of the report in its font, inside its frame, its document
+    // margin and the horizontal scroll bar.
+    const int lines = 4 * report->fontMetrics().lineSpacing();
+    const int reportHeight = lines + 2 * report->frameWidth() + 2 * int(report->document()->documentMargin())
+                             + report->horizontalScrollBar()->sizeHint().height();
+    // The report stands at 136 and ends 20 pixels above the client area's
+    // bottom (the status bar and a margin).
+    return {right + 8, 136 + reportHeight + 20};
+}
+
 void MainWindow::layOutClientArea()
 {
     // The tool bar and the status bar span the client area; the report keeps
@@ -371,8 +407,44 @@ bool MainWindow::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+void MainWindow::showHintOfDisabledItem(QMenu* menu, QPoint position)
+{
+    if (!menu->isVisible())
+        return;
+    const QAction* item = menu->actionAt(position);
+    if (item && !item->isEnabled() && !item->isSeparator() && !item->statusTip().isEmpty())
+        statusLine->showMessage(item->statusTip());
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A greyed-out item is never highlighted, so the menu itself shows no
+    // hint for it, only "Připraven"; once the menu has handled the move of
+    // the pointer, the item's own hint replaces that.
+    if (event->type() == QEvent::MouseMove) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+            QTimer::singleShot(0, this, [this, menu = QPointer<QMenu>(menu), position] {
+                if (menu)
+                    showHintOfDisabledItem(menu, position);
+            });
+            return false;
+        }
+    }
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (field && event->type() == QEvent::FocusOut) {
+            heldSelection_ = {};
+            if (reason == Qt::MenuBarFocusReason && field->hasSelectedText())
+                heldSelection_ = {field, field->selectionStart(), int(field->selectedText().size())};
+        } else if (field && reason == Qt::MenuBarFocusReason) {
+            // Back from the menu bar: the field shows its selection again.
+            restoreHeldSelection();
+            heldSelection_ = {};
+        }
+        return false;
+    }
     if (watched == client_ && event->type() == QEvent::Resize) {
         layOutClientArea();
         return false;

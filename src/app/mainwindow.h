@@ -4,6 +4,7 @@
 // status bar with the running help line.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QString>
 
@@ -178,8 +179,26 @@ private:
     /// The text field of this window that has the keyboard focus, or nullptr.
     QWidget* focusedTextField() const;
     void updateEditActions();
+    /// The status bar shows the hint of a greyed-out menu item under the
+    /// pointer, as it does for any other item.
+    void showHintOfDisabledItem(QMenu* menu, QPoint position);
+    /// The smallest client area that still shows the input panel, the series
+    /// check boxes and a few lines of the report above the status bar.
+    QSize minimumClientSize() const;
 
     QWidget* client_ = nullptr;
+    /// The text field that had the focus before the menu bar took it (a menu
+    /// opened with the keyboard): the clipboard commands still act on it.
+    QPointer<QWidget> lastTextField_;
+    /// A text field drops its selection when the menu bar takes the focus;
+    /// the selection is held here until the menu closes, so that Cut and Copy
+    /// chosen from a menu opened with the keyboard still have their text.
+    struct HeldSelection {
+        QPointer<QLineEdit> field;
+        int start = 0;
+        int length = 0;
+    } heldSelection_;
+    void restoreHeldSelection();
     AboutDialog* aboutDialog_ = nullptr;
     CzechMapWindow* czechMap_ = nullptr;
     WorldMapWindow* worldMap_ = nullptr;

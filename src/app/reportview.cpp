@@ -42,6 +42,10 @@ ReportView::ReportView(QWidget* parent) : QTextEdit(parent)
     // Half-inch tab stops, where the writers of the report expect them.
     setTabStopDistance(48);
     setAcceptRichText(true);
+    // Tab and Shift+Tab move the focus on to the window's other controls, as
+    // in any dialog-like window; the report's lines keep the tabs the program
+    // writes, and a tab can still be pasted into it.
+    setTabChangesFocus(true);
     setWordWrap(false);
     setTextColor(Qt::black);
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -501,13 +502,29 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     QVERIFY(QDir().mkpath(folder));
     QStringList filters;
     guitest::AnswerNextModal([&](QWidget* modal) {
+        // Whatever fails below, the dialog is not left waiting.
+        const auto closeAnyway = qScopeGuard([modal] {
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
         filters = dialog->nameFilters();
         QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Textové soubory (*.txt)"));
         dialog->setDirectory(folder);
-        dialog->selectFile(QStringLiteral("zprava"));
+        // The name goes into the dialog's file name field as typed there.
+        // (QFileDialog::selectFile leaves that field alone once it has the
+        // focus, which it gets as soon as the dialog's window is active: on
+        // a busy machine that is before this answer runs, and the dialog,
+        // accepted with an empty name, would only open the folder and stay.)
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setFocus();
+        nameField->selectAll();
+        QTest::keyClicks(nameField, QStringLiteral("zprava"));
+        QCOMPARE(nameField->text(), QStringLiteral("zprava"));
         static_cast<QDialog*>(dialog)->accept();
+        QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
     });
     const QString chosen = kladomer::FileDialogs::current().saveFileName(form);
     QCOMPARE(filters, (QStringList{QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")}));

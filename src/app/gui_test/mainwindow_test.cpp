@@ -72,11 +72,15 @@ private slots:
     void modeSwitchKeepsTypedValues();
     void seriesMenuFollowsCheckBoxes();
     void resizeMovesReportEdges();
+    void shrinkingKeepsPanelAndReportLinesInSight();
     void computeAppendsColouredLines();
     void computeRunsAppendUnderEachOther();
     void badFieldShowsErrorAndLeavesReport();
     void realMessageBoxes();
     void clipboardCommandsFollowFocusedField();
+    void editMenuOpenedWithKeyboardFollowsFocusedField();
+    void disabledMenuItemsShowTheirHints();
+    void tabMovesFocusThroughReport();
     void selectAllAlwaysSelectsReport();
     void commandKeysReachCommandsFromTextFields();
     void deleteAndClear();
@@ -339,6 +343,30 @@ void MainWindowTest::resizeMovesReportEdges()
     QCOMPARE(form->toolBar->width(), 823);
 }
 
+void MainWindowTest::shrinkingKeepsPanelAndReportLinesInSight()
+{
+    form->geographicButton->click(); // the wider of the two input modes
+    form->resize(100, 100);
+    QTRY_VERIFY(form->centralWidget()->size() == form->centralWidget()->minimumSize());
+    QVERIFY(form->width() < 723);
+    const QRect client = form->centralWidget()->rect();
+    const QRect status = form->statusLine->geometry();
+    QVERIFY(status.bottom() <= client.bottom());
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form->inputModeGroup, form->latSecondsEdit, form->lonSecondsEdit, form->latHemisphereGroup,
+             form->lonHemisphereGroup, form->ferroCheck, form->seriesLabel, form->gaussCheck,
+             form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck}) {
+        const QRect placed = control->geometry();
+        QVERIFY2(client.contains(placed), qPrintable(control->objectName()));
+        QVERIFY2(!placed.intersects(status), qPrintable(control->objectName()));
+        QVERIFY2(!placed.intersects(form->report->geometry()), qPrintable(control->objectName()));
+    }
+    // A few whole lines of the report stay visible above the status bar.
+    QVERIFY(form->report->geometry().bottom() < status.top());
+    QVERIFY(form->report->viewport()->height() >= 3 * form->report->fontMetrics().lineSpacing());
+    QVERIFY(form->report->viewport()->width() > 0);
+}
+
 void MainWindowTest::computeAppendsColouredLines()
 {
     Type(form->yEdit, QStringLiteral("745000"));
@@ -543,6 +571,111 @@ void MainWindowTest::clipboardCommandsFollowFocusedField()
     QVERIFY(form->copyAction->isEnabled());
     form->copyAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Orbeta v S-JTSK"));
+}
+
+void MainWindowTest::editMenuOpenedWithKeyboardFollowsFocusedField()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("1043000"));
+    Type(form->yEdit, QStringLiteral("745000"));
+    form->yEdit->setSelection(0, 3);
+    QVERIFY(form->copyAction->isEnabled());
+
+    // Alt+Ú opens "Úpravy" from the keyboard; the menu bar holds the focus
+    // while it is open, and the items still follow the field.
+    QTest::keyClick(form->yEdit, Qt::Key_Uacute, Qt::AltModifier);
+    QTRY_VERIFY(form->editMenu->isVisible());
+    QVERIFY(form->cutAction->isEnabled());
+    QVERIFY(form->copyAction->isEnabled());
+    QVERIFY(form->pasteAction->isEnabled());
+    QTest::keyClick(form->editMenu, Qt::Key_Escape);
+    QTest::keyClick(form->menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!form->editMenu->isVisible());
+
+    // However the menu is brought up, its state is brought up to date as it
+    // opens: here the menu bar takes the focus as it does for F10 or Alt, and
+    // the selection changes without the window hearing of it.
+    form->yEdit->setFocus();
+    form->yEdit->blockSignals(true);
+    form->yEdit->setSelection(1, 2);
+    form->yEdit->blockSignals(false);
+    form->cutAction->setEnabled(false);
+    form->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    QTRY_VERIFY(form->menuBar()->hasFocus());
+    form->editMenu->popup(form->mapToGlobal(QPoint(100, 100)));
+    QTRY_VERIFY(form->editMenu->isVisible());
+    QVERIFY(form->cutAction->isEnabled());
+    QVERIFY(form->pasteAction->isEnabled());
+    form->copyAction->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45"));
+    form->editMenu->hide();
+
+    // With the focus on a control that is no text field, they are greyed.
+    form->gaussCheck->setFocus();
+    QTRY_VERIFY(form->gaussCheck->hasFocus());
+    form->editMenu->popup(form->mapToGlobal(QPoint(100, 100)));
+    QTRY_VERIFY(form->editMenu->isVisible());
+    QVERIFY(!form->copyAction->isEnabled());
+    QVERIFY(!form->pasteAction->isEnabled());
+    form->editMenu->hide();
+}
+
+void MainWindowTest::disabledMenuItemsShowTheirHints()
+{
+    QGuiApplication::clipboard()->clear();
+    form->gaussCheck->setFocus();
+    QTRY_VERIFY(form->gaussCheck->hasFocus());
+    form->menuBar()->setActiveAction(form->editMenu->menuAction());
+    QTRY_VERIFY(form->editMenu->isVisible());
+    const struct {
+        QAction* item;
+        QString hint;
+    } items[] = {
+        {form->cutAction, "Vyjme vybraný text a vloží ho do schránky"},
+        {form->copyAction, "Zkopíruje vybraný text do schránky"},
+        {form->pasteAction, "Vloží obsah schránky"},
+        {form->selectAllAction, "Označí všechen text"},
+        {form->pasteAction, "Vloží obsah schránky"},
+    };
+    for (const auto& [item, hint] : items) {
+        QCOMPARE(item->isEnabled(), item == form->selectAllAction);
+        QTest::mouseMove(form->editMenu, form->editMenu->actionGeometry(item).center());
+        QTRY_COMPARE(form->statusLine->currentMessage(), hint);
+    }
+    form->editMenu->hide();
+}
+
+void MainWindowTest::tabMovesFocusThroughReport()
+{
+    form->report->AppendLine("\t1:5 000\t\tPraha 7-1");
+    form->report->setModified(false);
+    const QString before = form->report->toPlainText();
+    form->report->setFocus();
+    QTRY_VERIFY(form->report->hasFocus());
+
+    // Tab leaves the report without typing into it; Shift+Tab comes back.
+    QTest::keyClick(form->report, Qt::Key_Tab);
+    QTRY_VERIFY(!form->report->hasFocus());
+    QWidget* next = QApplication::focusWidget();
+    QVERIFY(next && next->window() == form);
+    QCOMPARE(form->report->toPlainText(), before);
+    QVERIFY(!form->report->isModified());
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(form->report->hasFocus());
+
+    // Focus reaches the report from the field before it, too.
+    form->report->previousInFocusChain()->setFocus();
+    QWidget* before_report = QApplication::focusWidget();
+    QTest::keyClick(before_report, Qt::Key_Tab);
+    QTRY_VERIFY(form->report->hasFocus());
+
+    // The report stays editable: typing still types, a tab still pastes.
+    form->report->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->report, QStringLiteral(" x"));
+    QVERIFY(form->report->toPlainText().endsWith(QStringLiteral("Praha 7-1 x")));
+    QVERIFY(form->report->isModified());
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb"));
+    form->pasteAction->trigger();
+    QVERIFY(form->report->toPlainText().endsWith(QStringLiteral("Praha 7-1 xa\tb")));
 }
 
 void MainWindowTest::selectAllAlwaysSelectsReport()
