@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -410,7 +411,14 @@ void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
 
 void MainWindowDocumentTest::printToPdf()
 {
-    computeSomething();
+    // All four series, word wrap off as at start-up: the IMW frame lines are
+    // far wider than the page.
+    form->yEdit->setText(QStringLiteral("743210,5"));
+    form->xEdit->setText(QStringLiteral("1043210,75"));
+    for (QCheckBox* box : {form->gaussCheck, form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck})
+        box->setChecked(true);
+    form->compute();
+    QVERIFY(!form->report->wordWrap());
     const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
     QPrinter& printer = form->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -437,16 +445,24 @@ void MainWindowDocumentTest::printToPdf()
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed: the text of the pages is not checked");
     QProcess extract;
-    extract.start(pdftotext, {pdf, QStringLiteral("-")});
+    extract.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                              QStringLiteral("-")});
     QVERIFY(extract.waitForFinished(30000));
     const QString printed = QString::fromUtf8(extract.readAllStandardOutput());
-    for (const QString& line : ReportLines(*form)) {
-        const QString words = line.simplified();
-        if (!words.isEmpty())
-            QVERIFY2(printed.contains(words.section(QLatin1Char(' '), 0, 0)), qPrintable(line));
-    }
     QVERIFY(printed.contains(QStringLiteral("Souřadnice v S-JTSK")));
     QVERIFY(printed.contains(QStringLiteral("Základní mapa velkých měřítek")));
+    // Every character of every line is on the paper, in the order of the
+    // report: the text without its spaces and tabs is the same.
+    const auto withoutSpaces = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]")));
+        return text;
+    };
+    const QString expected = withoutSpaces(ReportLines(*form).join(QString()));
+    QCOMPARE(withoutSpaces(printed), expected);
+    QVERIFY(expected.contains(QStringLiteral("15°00'00\"V(G)")));
+    // Printing does not change the window's word wrap.
+    QVERIFY(!form->report->wordWrap());
+    QCOMPARE(form->report->lineWrapMode(), QTextEdit::NoWrap);
 }
 
 void MainWindowDocumentTest::printerSetupShowsDialog()
