@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -112,6 +113,10 @@ MainWindow::~MainWindow()
 
 void MainWindow::setAboutDialog(AboutDialog* aboutDialog) { aboutDialog_ = aboutDialog; }
 
+void MainWindow::setAboutDialogMaker(std::function<AboutDialog*()> make) { makeAboutDialog_ = std::move(make); }
+
+void MainWindow::setMapWindowsMaker(std::function<void()> make) { makeMapWindows_ = std::move(make); }
+
 void MainWindow::setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMap)
 {
     czechMap_ = czechMap;
@@ -120,7 +125,12 @@ void MainWindow::setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMa
 
 void MainWindow::setMailProgram(const QString& program) { mailProgram_ = program; }
 
-QPrinter& MainWindow::printer() { return printer_; }
+QPrinter& MainWindow::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>();
+    return *printer_;
+}
 
 void MainWindow::createActions()
 {
@@ -339,6 +349,8 @@ void MainWindow::compute()
 
 void MainWindow::showOnMap()
 {
+    if (!czechMap_ && !worldMap_ && makeMapWindows_)
+        std::exchange(makeMapWindows_, nullptr)();
     QWidget* map = sjtskButton->isChecked() ? static_cast<QWidget*>(czechMap_) : static_cast<QWidget*>(worldMap_);
     if (!map)
         return;

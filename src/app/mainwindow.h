@@ -3,6 +3,9 @@
 // the menus and the tool bar of the commands, the results report and the
 // status bar with the running help line.
 
+#include <functional>
+#include <memory>
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinter>
@@ -34,6 +37,9 @@ public:
     /// The secondary windows the commands show; created after this one.
     void setAboutDialog(AboutDialog* aboutDialog);
     void setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMap);
+    /// Or how to make them when a command first needs them.
+    void setAboutDialogMaker(std::function<AboutDialog*()> make);
+    void setMapWindowsMaker(std::function<void()> make);
 
     /// The input fields as they stand, for the compute command and the maps.
     kladomer::InputPanel readPanel() const;
@@ -202,7 +208,11 @@ private:
     AboutDialog* aboutDialog_ = nullptr;
     CzechMapWindow* czechMap_ = nullptr;
     WorldMapWindow* worldMap_ = nullptr;
-    QPrinter printer_;
+    std::function<AboutDialog*()> makeAboutDialog_;
+    std::function<void()> makeMapWindows_;
+    /// Made when printing is first asked for: finding the printers of the
+    /// system takes long, and nothing at start-up needs them.
+    std::unique_ptr<QPrinter> printer_;
     QString mailProgram_ = QStringLiteral("xdg-email");
 };
 
