@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +29,7 @@ constexpr const char* SjtskByHand =
 
 std::filesystem::path Scratch(const std::string& name)
 {
-    return std::filesystem::path(testing::TempDir()) / ("kladomer_cli_process_" + name);
+    return std::filesystem::path(testing::TempDir()) / ("kladomer_cli_process_" + std::to_string(getpid()) + "_" + name);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text)
