@@ -10,7 +10,7 @@
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Kladomer"));
-    setDesktopFileName(QStringLiteral("kladomer"));
+    setDesktopFileName(QStringLiteral("cz.kladomer.Kladomer"));
     setWindowIcon(kladomer::ProgramIcon());
     // The program keeps nothing between runs.  Qt's own file dialog would
     // store its history and last folder in the user's settings; user-scope
