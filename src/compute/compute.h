@@ -12,10 +12,10 @@ namespace kladomer {
 
 /// The four series check boxes.
 struct SeriesSelection {
-    bool gauss = false;        ///< CheckBoxGauss: IMW, Gauss and S-42
-    bool smo5 = false;         ///< CheckBoxSMO5: large-scale maps (ZMVM)
-    bool sjtskSheets = false;  ///< CheckBoxxL1: ZTL, TL, ML
-    bool nomenclature = false; ///< CheckBoxN: registry units
+    bool gauss = false;        ///< "Gauss a  S—42": IMW, Gauss and S-42
+    bool smo5 = false;         ///< "ZMVM": large-scale maps
+    bool sjtskSheets = false;  ///< "ZTL, TL, ML": sheets on the S-JTSK axes
+    bool nomenclature = false; ///< "Nomenklatura": registry units
 };
 
 /// Feedback of a whole run: the range messages of the input step and the
