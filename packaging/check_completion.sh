@@ -20,9 +20,12 @@ check() { # expected offer, then the words
     fi
 }
 
-check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --color= --batch --help --version" kladomer-cli --
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --help --version" kladomer-cli --
 check "--color=" kladomer-cli --gauss --co
 check "sjtsk" kladomer-cli --all s
+check "wgs84" kladomer-cli --all w
+check "" kladomer-cli wgs84 50.0875N ""
+check "" kladomer-cli epsg5514 -742798,75 --
 check "auto always never" kladomer-cli --color =
 check "always" kladomer-cli --color = al
 check "--color=never" kladomer-cli --color=n
