@@ -8,6 +8,8 @@ namespace {
 
 QString RunDialog(QWidget* parent, QFileDialog::AcceptMode mode)
 {
+    // A plain QFileDialog, without DontUseNativeDialog: Qt hands it to the
+    // desktop's dialog when the platform theme has one.
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile

@@ -193,6 +193,17 @@ void MainWindow::createActions()
     make(showOnMapAction, "showOnMapAction", QStringLiteral("Zobrazit na &mapě"),
          QStringLiteral("Zobrazit na mapě|Zobrazí zadané souřadnice na mapě"), "map");
     showOnMapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    make(pasteCoordinatesAction, "pasteCoordinatesAction", QStringLiteral("Vložit &souřadnice…"),
+         QStringLiteral("Vložit souřadnice (Ctrl+Shift+V)|Přečte vložené souřadnice WGS 84 nebo EPSG:5514 a určí pro ně klad"),
+         "pastepoint");
+    pasteCoordinatesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    make(openStreetMapAction, "openStreetMapAction", QStringLiteral("Zobrazit na &OpenStreetMap"),
+         QStringLiteral("OpenStreetMap (Ctrl+Shift+M)|Zobrazí zadaný bod na OpenStreetMap ve webovém prohlížeči"),
+         "webmap");
+    openStreetMapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    make(wgs84EchoAction, "wgs84EchoAction", QStringLiteral("Souřadnice &WGS 84 ve výpisu"),
+         QStringLiteral("Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)"));
+    wgs84EchoAction->setCheckable(true);
     make(gaussAction, "gaussAction", QStringLiteral("&Gaussovo zobrazení"),
          QStringLiteral("Gauss|Určení kladu pro Mezinárodní mapu světa, Gaussovo zobrazení a systém S–42"));
     make(largeScaleAction, "largeScaleAction", QStringLiteral("&ZMVM"),
@@ -227,6 +238,8 @@ void MainWindow::createActions()
     connect(wordWrapAction, &QAction::triggered, this, &MainWindow::toggleWordWrap);
     connect(computeAction, &QAction::triggered, this, &MainWindow::compute);
     connect(showOnMapAction, &QAction::triggered, this, &MainWindow::showOnMap);
+    connect(pasteCoordinatesAction, &QAction::triggered, this, &MainWindow::pasteCoordinates);
+    connect(openStreetMapAction, &QAction::triggered, this, &MainWindow::showOnOpenStreetMap);
     connect(gaussAction, &QAction::triggered, this, &MainWindow::gaussChosenInMenu);
     connect(largeScaleAction, &QAction::triggered, this, &MainWindow::largeScaleChosenInMenu);
     connect(sjtskSheetsAction, &QAction::triggered, this, &MainWindow::sjtskSheetsChosenInMenu);
@@ -253,6 +266,8 @@ void MainWindow::createMenus()
 
     menu(viewMenu, "viewMenu", QStringLiteral("&Zobrazit"), QStringLiteral("Zobrazení nebo skrytí panelů"));
     viewMenu->addActions({toolBarAction, statusBarAction});
+    viewMenu->addSeparator();
+    viewMenu->addAction(wgs84EchoAction);
 
     menu(editMenu, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
     editMenu->addActions({cutAction, copyAction, pasteAction, selectAllAction, deleteAction, clearAction});
@@ -263,9 +278,9 @@ void MainWindow::createMenus()
     connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
 
     menu(computeMenu, "computeMenu", QStringLiteral("&Výpočet"), QStringLiteral("Výpočet kladu mapových listů"));
-    computeMenu->addAction(computeAction);
+    computeMenu->addActions({computeAction, pasteCoordinatesAction});
     computeMenu->addSeparator();
-    computeMenu->addAction(showOnMapAction);
+    computeMenu->addActions({showOnMapAction, openStreetMapAction});
     computeMenu->addSeparator();
     computeMenu->addActions({gaussAction, largeScaleAction, sjtskSheetsAction, nomenclatureAction});
     connect(computeMenu, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
@@ -329,6 +344,8 @@ void MainWindow::createToolBar()
     ownHandler(showOnMapButton, "showOnMapButton", "map",
                QStringLiteral("Zobrazit na mapě (Ctrl+M)|Zobrazí zadané souřadnice na mapě"),
                &MainWindow::showOnMap);
+    toolBar->addSeparator();
+    forAction(pasteCoordinatesButton, "pasteCoordinatesButton", pasteCoordinatesAction);
 }
 
 void MainWindow::createReport()
@@ -338,13 +355,16 @@ void MainWindow::createReport()
     connect(report, &QTextEdit::selectionChanged, this, &MainWindow::updateEditActions);
 }
 
-void MainWindow::compute()
+void MainWindow::compute() { computeWith({}); }
+
+void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
 {
     const kladomer::SeriesSelection series{gaussCheck->isChecked(), largeScaleCheck->isChecked(),
                                            sjtskSheetsCheck->isChecked(), nomenclatureCheck->isChecked()};
     WindowFeedback feedback(this);
     const ReportView::Batch batch(*report);
-    kladomer::RunComputeCommand(readPanel(), series, *report, feedback, kladomer::SystemSeparators());
+    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction->isChecked()};
+    kladomer::RunComputeCommand(readPanel(), series, *report, feedback, kladomer::SystemSeparators(), options);
 }
 
 void MainWindow::showOnMap()

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QString>
 
+#include <vector>
+
 #include "input/readinput.h"
 
 class QAction;
@@ -107,6 +109,9 @@ public:
     QAction* wordWrapAction = nullptr;
     QAction* computeAction = nullptr;
     QAction* showOnMapAction = nullptr;
+    QAction* pasteCoordinatesAction = nullptr;
+    QAction* openStreetMapAction = nullptr;
+    QAction* wgs84EchoAction = nullptr;
     QAction* gaussAction = nullptr;
     QAction* largeScaleAction = nullptr;
     QAction* sjtskSheetsAction = nullptr;
@@ -130,12 +135,15 @@ public:
     QToolButton* clearButton = nullptr;
     QToolButton* computeButton = nullptr;
     QToolButton* showOnMapButton = nullptr;
+    QToolButton* pasteCoordinatesButton = nullptr;
 
 public slots:
     void showSjtskFields();
     void showGeographicFields();
     void compute();
     void showOnMap();
+    void pasteCoordinates();
+    void showOnOpenStreetMap();
     void syncSeriesMenu();
     void gaussChosenInMenu();
     void largeScaleChosenInMenu();
@@ -175,6 +183,8 @@ private:
     void createToolBar();
     void createInputPanel();
     void createReport();
+    /// The compute command with these lines before the point's echo.
+    void computeWith(std::vector<kladomer::ReportLine> leadingLines);
 
     /// Asks whether to save unsaved changes before the report is discarded.
     /// True when the command may go on: nothing to save, No, or Yes and the

@@ -1,7 +1,8 @@
 // The report as a document, driven through the main window: new, open, save,
 // save as, exit and closing the window, printing, mail, and the real file
-// dialog.
+// dialog and save-changes question.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QToolButton>
@@ -72,6 +73,7 @@ private slots:
     void printerSetupShowsDialog();
     void sendHandsTextToMailProgram();
     void realFileDialogAddsExtensionAndKeepsNoHistory();
+    void realSaveChangesQuestionSpeaksCzech();
     void noSettingsWritten();
 
 private:
@@ -525,6 +527,10 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         });
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
+        // Nothing forces Qt's own dialog on a desktop that has its own; the
+        // offscreen platform has none, so Qt's own is what opens here.
+        QVERIFY(!dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
         filters = dialog->nameFilters();
         QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Textové soubory (*.txt)"));
         dialog->setDirectory(folder);
@@ -549,6 +555,35 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     QCOMPARE(kladomer::FileDialogs::current().openFileName(form), QString());
     guitest::ExpectNoSettingsWritten();
+}
+
+void MainWindowDocumentTest::realSaveChangesQuestionSpeaksCzech()
+{
+    // The real message box, under the Czech locale the test runs in: Qt's
+    // own button texts are Czech as well.
+    computeSomething();
+    const QStringList before = ReportLines(*form);
+    kladomer::Prompts::install(nullptr);
+    QString text;
+    QStringList buttons;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        for (const QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            buttons << (box->button(button) ? box->button(button)->text().remove(u'&') : QString());
+        if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+            cancel->click();
+        else
+            box->reject();
+    });
+    form->newAction->trigger();
+    kladomer::Prompts::install(prompts.get());
+    QCOMPARE(text, SaveChanges);
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne"), QStringLiteral("Storno")}));
+    // Storno keeps the report.
+    QCOMPARE(ReportLines(*form), before);
+    QVERIFY(form->report->isModified());
 }
 
 void MainWindowDocumentTest::noSettingsWritten() { guitest::ExpectNoSettingsWritten(); }

@@ -186,11 +186,13 @@ void MainWindowTest::menusAndToolBar()
     QCOMPARE(titles, (QStringList{"&Soubor", "&Zobrazit", "&Úpravy", "&Výpočet", "&Nápověda"}));
     QCOMPARE(Items(form->fileMenu), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...", "-", "&Tisk",
                                                 "&Nastavení tisku...", "-", "O&deslat", "-", "&Konec"}));
-    QCOMPARE(Items(form->viewMenu), (QStringList{"&Panel nástrojů", "&Stavový řádek"}));
+    QCOMPARE(Items(form->viewMenu),
+             (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu"}));
     QCOMPARE(Items(form->editMenu), (QStringList{"Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
                                                 "V&ymazat", "-", "&Zalamovat řádky"}));
-    QCOMPARE(Items(form->computeMenu), (QStringList{"&Určení kladu", "-", "Zobrazit na &mapě", "-",
-                                                 "&Gaussovo zobrazení", "&ZMVM", "ZTL, &TL, ML", "&Nomenklatura"}));
+    QCOMPARE(Items(form->computeMenu),
+             (QStringList{"&Určení kladu", "Vložit &souřadnice…", "-", "Zobrazit na &mapě", "Zobrazit na &OpenStreetMap",
+                          "-", "&Gaussovo zobrazení", "&ZMVM", "ZTL, &TL, ML", "&Nomenklatura"}));
     QCOMPARE(Items(form->helpMenu), (QStringList{"&O programu..."}));
     QVERIFY(form->toolBarAction->isChecked());
     QVERIFY(form->statusBarAction->isChecked());
@@ -207,6 +209,9 @@ void MainWindowTest::menusAndToolBar()
         {form->wordWrapAction, QKeySequence("Ctrl+W")},      {form->computeAction, QKeySequence("Ctrl+U")},
         {form->showOnMapAction, QKeySequence("Ctrl+M")}, {form->aboutAction, QKeySequence("F1")},
         {form->saveAsAction, QKeySequence()},            {form->exitAction, QKeySequence()},
+        {form->pasteCoordinatesAction, QKeySequence("Ctrl+Shift+V")},
+        {form->openStreetMapAction, QKeySequence("Ctrl+Shift+M")},
+        {form->wgs84EchoAction, QKeySequence()},
     };
     for (const auto& [action, key] : shortcuts)
         QCOMPARE(action->shortcut(), key);
@@ -217,7 +222,8 @@ void MainWindowTest::menusAndToolBar()
         buttons << (item->isSeparator() ? QStringLiteral("-") : form->toolBar->widgetForAction(item)->objectName());
     QCOMPARE(buttons, (QStringList{"newButton", "openButton", "saveButton", "-", "printButton", "-",
                                    "sendButton", "-", "cutButton", "copyButton", "pasteButton", "-",
-                                   "clearButton", "-", "computeButton", "-", "showOnMapButton"}));
+                                   "clearButton", "-", "computeButton", "-", "showOnMapButton", "-",
+                                   "pasteCoordinatesButton"}));
     // Every command button has its picture (Qt's own extension button of a
     // tool bar is not one of them).
     for (QToolButton* button : form->toolBar->findChildren<QToolButton*>()) {
@@ -708,6 +714,8 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
         {form->selectAllAction, QKeySequence("Ctrl+A")},   {form->wordWrapAction, QKeySequence("Ctrl+W")},
         {form->computeAction, QKeySequence("Ctrl+U")}, {form->showOnMapAction, QKeySequence("Ctrl+M")},
         {form->aboutAction, QKeySequence("F1")},
+        {form->pasteCoordinatesAction, QKeySequence("Ctrl+Shift+V")},
+        {form->openStreetMapAction, QKeySequence("Ctrl+Shift+M")},
     };
     for (const auto& [command, key] : commands)
         QVERIFY(disconnect(command, &QAction::triggered, form, nullptr));
