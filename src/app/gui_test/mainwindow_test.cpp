@@ -26,6 +26,7 @@
 #include "app/gui_test/guitest.h"
 #include "platform/regional.h"
 #include "app/reportview.h"
+#include "app/startup.h"
 #include "document/aboutdialog.h"
 #include "overview/czechmapwindow.h"
 #include "overview/worldmapwindow.h"
@@ -87,6 +88,7 @@ private slots:
     void viewSwitches();
     void mapCommandChoosesWindowByMode();
     void aboutBoxOnF1();
+    void secondaryWindowsMadeWhenFirstShown();
     void unhandledFailureIsShownAndProgramGoesOn();
     void noSettingsWritten();
 
@@ -841,6 +843,44 @@ void MainWindowTest::aboutBoxOnF1()
     QTest::keyClick(form->yEdit, Qt::Key_F1);
     QVERIFY(wasShown);
     QVERIFY(!windows->aboutDialog->isVisible());
+}
+
+void MainWindowTest::secondaryWindowsMadeWhenFirstShown()
+{
+    const std::unique_ptr<ProgramWindows> program = StartProgramWindows();
+    MainWindow* window = program->mainWindow.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!program->czechMap && !program->worldMap);
+    QVERIFY(!window->findChild<AboutDialog*>());
+
+    // The map command makes both maps and shows the one of the input mode.
+    window->yEdit->setText(QStringLiteral("743000"));
+    window->xEdit->setText(QStringLiteral("1043000"));
+    window->showOnMapAction->trigger();
+    QVERIFY(program->czechMap && program->worldMap);
+    QTRY_VERIFY(program->czechMap->isVisible());
+    CzechMapWindow* czech = program->czechMap.get();
+    program->czechMap->close();
+    window->showOnMapAction->trigger();
+    QCOMPARE(program->czechMap.get(), czech);
+    program->czechMap->close();
+
+    // The About box, made on F1, shows its figures both times it opens.
+    QStringList figures;
+    for (int i = 0; i < 2; ++i) {
+        guitest::AnswerNextModal([&](QWidget* modal) {
+            if (auto* about = qobject_cast<AboutDialog*>(modal))
+                figures << about->findChild<QLabel*>(QStringLiteral("physicalMemoryLabel"))->text();
+            static_cast<QDialog*>(modal)->accept();
+        });
+        window->aboutAction->trigger();
+    }
+    QCOMPARE(figures.size(), 2);
+    QVERIFY(figures[0].endsWith(QStringLiteral(" KB")));
+    QCOMPARE(figures[1], figures[0]);
+    QCOMPARE(window->findChildren<AboutDialog*>().size(), 1);
+    window->report->setModified(false);
 }
 
 void MainWindowTest::unhandledFailureIsShownAndProgramGoesOn()
