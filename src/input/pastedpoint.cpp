@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <charconv>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -49,7 +50,8 @@ struct Component {
 };
 
 struct Coordinate {
-    std::vector<Component> components;
+    /// Degrees, then minutes and seconds where given: one to three numbers.
+    std::span<const Component> components;
     std::optional<Hemisphere> hemisphere;
     bool hasSign = false;
     bool minus = false;
@@ -68,7 +70,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool StartsWith(std::string_view text, std::size_t i, std::string_view what)
 {
-    return text.substr(i, what.size()) == what;
+    // The first byte decides almost always; most marks are several bytes of
+    // UTF-8 and most characters of a text are none of them.
+    return i < text.size() && text[i] == what[0] && text.size() - i >= what.size()
+           && text.compare(i, what.size(), what) == 0;
 }
 
 /// Length of a blank at `i` (space, tab, no-break, thin and narrow spaces), 0 if none.
@@ -76,6 +81,8 @@ std::size_t BlankAt(std::string_view text, std::size_t i)
 {
     if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')
         return 1;
+    if (static_cast<unsigned char>(text[i]) < 0x80)
+        return 0;
     for (std::string_view blank : {"\u00A0", "\u2009", "\u202F", "\u2007"})
         if (StartsWith(text, i, blank))
             return blank.size();
@@ -239,7 +246,7 @@ std::optional<Failure> Tokenise(std::string_view text, const std::vector<std::si
 /// Checks the numbers of one coordinate: one to three, marked ° ′ ″ in that
 /// order or unmarked, whole degrees before minutes, whole minutes before
 /// seconds, minutes and seconds below 60.
-std::optional<Failure> CheckAngle(const std::vector<Component>& components)
+std::optional<Failure> CheckAngle(std::span<const Component> components)
 {
     if (components.empty() || components.size() > 3)
         return Failure{"čekám dvě souřadnice, zeměpisnou šířku a délku"};
@@ -256,7 +263,7 @@ std::optional<Failure> CheckAngle(const std::vector<Component>& components)
     return std::nullopt;
 }
 
-double AngleValue(const std::vector<Component>& components)
+double AngleValue(std::span<const Component> components)
 {
     double value = components[0].value;
     if (components.size() > 1)
@@ -265,13 +272,6 @@ double AngleValue(const std::vector<Component>& components)
         value += components[2].value / 3600.0;
     return value;
 }
-
-/// The tokens before, between or after the coordinates: letters, signs and
-/// separators, distributed to `first` (as its suffix) and `second` (as its
-/// prefix), or, before the first number, to `first` as its prefix.
-struct Boundary {
-    std::vector<Token> tokens;
-};
 
 std::optional<Failure> AddHemisphere(Coordinate& coordinate, const Hemisphere& hemisphere)
 {
@@ -282,28 +282,41 @@ std::optional<Failure> AddHemisphere(Coordinate& coordinate, const Hemisphere& h
 }
 
 /// Splits the tokens into two coordinates.
-std::optional<Failure> SplitCoordinates(const std::vector<Token>& tokens, Coordinate& first,
-                                        Coordinate& second)
+std::optional<Failure> SplitCoordinates(const std::vector<Token>& tokens, std::vector<Component>& components,
+                                        Coordinate& first, Coordinate& second)
 {
-    // Components and the boundary token runs around them.
-    std::vector<Component> components;
-    std::vector<std::vector<Token>> gaps(1); // gaps[k]: tokens before component k
-    for (const Token& token : tokens) {
+    // Components and the boundary token runs around them.  A run holds no
+    // marks (a mark after a run is refused), so each run is a stretch of
+    // `tokens`: gaps[k] the tokens before component k, the last one after
+    // the last component.
+    struct Gap {
+        std::size_t begin = 0, end = 0;
+        bool empty() const { return begin == end; }
+    };
+    components.clear();
+    std::vector<Gap> gaps(1);
+    gaps.reserve(8);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
         if (token.kind == Token::Kind::Number) {
             components.push_back({token.value, token.whole, Mark::None});
-            gaps.emplace_back();
+            gaps.push_back({i + 1, i + 1});
         } else if (token.kind == Token::Kind::Mark) {
             if (components.empty() || !gaps.back().empty() || components.back().mark != Mark::None)
                 return Failure{"značka stupňů, minut nebo vteřin nestojí za číslem"};
             components.back().mark = token.mark;
+            gaps.back() = {i + 1, i + 1};
         } else {
-            gaps.back().push_back(token);
+            gaps.back().end = i + 1;
         }
     }
     if (components.size() < 2)
         return Failure{"čekám dvě souřadnice, zeměpisnou šířku a délku"};
-    const std::vector<Token>& head = gaps.front();
-    const std::vector<Token>& tail = gaps.back();
+    auto tokensOf = [&](const Gap& gap) {
+        return std::span<const Token>(tokens.data() + gap.begin, gap.end - gap.begin);
+    };
+    const std::span<const Token> head = tokensOf(gaps.front());
+    const std::span<const Token> tail = tokensOf(gaps.back());
 
     // Where the coordinates part: the one inner gap holding tokens, or else
     // the one split that gives two well-formed angles.
@@ -315,10 +328,8 @@ std::optional<Failure> SplitCoordinates(const std::vector<Token>& tokens, Coordi
             return Failure{"čekám dvě souřadnice, zeměpisnou šířku a délku"};
         split = k;
     }
-    auto part = [&](std::size_t from, std::size_t to) {
-        return std::vector<Component>(components.begin() + static_cast<std::ptrdiff_t>(from),
-                                      components.begin() + static_cast<std::ptrdiff_t>(to));
-    };
+    const std::span<const Component> all(components);
+    auto part = [&](std::size_t from, std::size_t to) { return all.subspan(from, to - from); };
     if (split == 0) {
         std::optional<Failure> lastFailure;
         int found = 0;
@@ -374,7 +385,7 @@ std::optional<Failure> SplitCoordinates(const std::vector<Token>& tokens, Coordi
     // letters and a sign of the second.
     bool separated = false;
     std::vector<Hemisphere> looseLetters;
-    for (const Token& token : gaps[split]) {
+    for (const Token& token : tokensOf(gaps[split])) {
         if (second.hasSign)
             return Failure{"mezi souřadnicemi stojí nesrozumitelný znak"};
         switch (token.kind) {
@@ -425,7 +436,9 @@ std::optional<Failure> SplitCoordinates(const std::vector<Token>& tokens, Coordi
 std::optional<Failure> ReadTokens(const std::vector<Token>& tokens, PastedWgs84& point)
 {
     Coordinate first, second;
-    if (auto failure = SplitCoordinates(tokens, first, second))
+    std::vector<Component> components;
+    components.reserve(8);
+    if (auto failure = SplitCoordinates(tokens, components, first, second))
         return failure;
     if (first.hemisphere.has_value() != second.hemisphere.has_value())
         return Failure{"chybí označení polokoule u jedné ze souřadnic"};
