@@ -86,7 +86,7 @@ std::optional<datum::Wgs84Point> BesselToWgs84(double latitude, double longitude
     if (!std::isfinite(plane.y) || !std::isfinite(plane.x))
         return std::nullopt;
     const GeographicCoordinates back = SjtskToGeographic(plane.y, plane.x);
-    if (!(std::fabs(back.latitude - latitude) <= 1e-9 && std::fabs(back.longitude - longitudeFerro) <= 1e-9))
+    if (!(std::fabs(back.latitude - latitude) <= 1e-8 && std::fabs(back.longitude - longitudeFerro) <= 1e-8))
         return std::nullopt;
     return PlaneToWgs84(plane.y, plane.x);
 }

@@ -14,8 +14,9 @@
 // The plane goes to WGS 84 through the pinned transformation of the datum
 // module; a Bessel latitude and longitude first goes to the plane through
 // the program's own Křovák projection, so the frame lands exactly where the
-// report's sheets lie.  Far from the territory the projection loses its
-// round trip; there a point or a frame has no WGS 84 position.
+// report's sheets lie.  That projection holds to a millimetre in a band
+// around the territory (about 44° to 55° N, 5° W to 25° E); beyond it its
+// round trip fails, and there a point or a frame has no WGS 84 position.
 
 #include <optional>
 #include <vector>
@@ -30,7 +31,7 @@ inline constexpr double FrameTolerance = 0.05;
 
 /// A Bessel latitude and longitude east of Ferro (decimal degrees) in WGS 84,
 /// through the S-JTSK plane; none where the projection does not return to
-/// the point within 1e-9° or the transformation fails.
+/// the point within 1e-8° (about 1 mm) or the transformation fails.
 std::optional<datum::Wgs84Point> BesselToWgs84(double latitude, double longitudeFerro);
 
 /// The plane point in WGS 84; none when the transformation fails.
