@@ -17,46 +17,46 @@
 
 #include "app/application.h"
 #include "compute/compute.h"
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "platform/regional.h"
-#include "app/richedit.h"
-#include "document/about.h"
-#include "overview/cr.h"
-#include "overview/svet.h"
+#include "app/reportview.h"
+#include "document/aboutdialog.h"
+#include "overview/czechmapwindow.h"
+#include "overview/worldmapwindow.h"
 
 // ===========================================================================
 // The report control and the main window
 // ===========================================================================
 namespace {
 
-/// One compute command with all four series (ToolButton11Click of the main
+/// One compute command with all four series (compute of the main
 /// window) into a report that already holds `state.range(0)` lines; with
 /// `state.range(1)` = 1 the layout and painting it causes are timed too
 /// (the events are processed).  The lines of the run are removed again
 /// outside the timing.
 void BM_ComputeIntoReport(benchmark::State& state)
 {
-    TForm1 form;
+    MainWindow form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         state.SkipWithError("main window not exposed");
         return;
     }
-    form.EditY->setText(QStringLiteral("745000"));
-    form.EditX->setText(QStringLiteral("1045000"));
-    for (QCheckBox* box : {form.CheckBoxGauss, form.CheckBoxSMO5, form.CheckBoxxL1, form.CheckBoxN})
+    form.yEdit->setText(QStringLiteral("745000"));
+    form.xEdit->setText(QStringLiteral("1045000"));
+    for (QCheckBox* box : {form.gaussCheck, form.largeScaleCheck, form.sjtskSheetsCheck, form.nomenclatureCheck})
         box->setChecked(true);
-    TRichEdit& report = *form.RichEdit1;
+    ReportView& report = *form.report;
     const int before = int(state.range(0));
     while (report.document()->blockCount() < before)
-        form.ToolButton11Click();
+        form.compute();
     QCoreApplication::processEvents();
     const int kept = report.document()->isEmpty() ? 0 : report.document()->blockCount();
 
     const bool withEvents = state.range(1) != 0;
     int runLines = 0;
     for (auto _ : state) {
-        form.ToolButton11Click();
+        form.compute();
         if (withEvents)
             QCoreApplication::processEvents();
 
@@ -75,7 +75,7 @@ void BM_ComputeIntoReport(benchmark::State& state)
     }
     state.counters["report_lines"] = kept;
     state.counters["lines_per_run"] = runLines;
-    report.SetModified(false);
+    report.setModified(false);
 }
 BENCHMARK(BM_ComputeIntoReport)
     ->ArgNames({"lines", "events"})
@@ -88,14 +88,14 @@ BENCHMARK(BM_ComputeIntoReport)
 
 /// The four windows created as at start-up, up to the main window shown on
 /// the screen.
-void StartUp(std::unique_ptr<TForm1>& form, std::unique_ptr<TFormCR>& czech, std::unique_ptr<TFormSvet>& world)
+void StartUp(std::unique_ptr<MainWindow>& form, std::unique_ptr<CzechMapWindow>& czech, std::unique_ptr<WorldMapWindow>& world)
 {
-    form = std::make_unique<TForm1>();
-    auto* about = new TAboutBox(form.get());
-    auto read = [f = form.get()] { return f->ReadPanel(); };
-    czech = std::make_unique<TFormCR>(read);
-    world = std::make_unique<TFormSvet>(read);
-    form->setAboutBox(about);
+    form = std::make_unique<MainWindow>();
+    auto* about = new AboutDialog(form.get());
+    auto read = [f = form.get()] { return f->readPanel(); };
+    czech = std::make_unique<CzechMapWindow>(read);
+    world = std::make_unique<WorldMapWindow>(read);
+    form->setAboutDialog(about);
     form->setMapWindows(czech.get(), world.get());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
@@ -105,9 +105,9 @@ void StartUp(std::unique_ptr<TForm1>& form, std::unique_ptr<TFormCR>& czech, std
 void BM_StartUpToShownMainWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::unique_ptr<TForm1> form;
-        std::unique_ptr<TFormCR> czech;
-        std::unique_ptr<TFormSvet> world;
+        std::unique_ptr<MainWindow> form;
+        std::unique_ptr<CzechMapWindow> czech;
+        std::unique_ptr<WorldMapWindow> world;
         StartUp(form, czech, world);
         state.PauseTiming();
         world.reset();
@@ -126,13 +126,13 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    TApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     {
         // The first start-up of the process: fonts, pictures and the
         // platform are loaded here.
-        std::unique_ptr<TForm1> form;
-        std::unique_ptr<TFormCR> czech;
-        std::unique_ptr<TFormSvet> world;
+        std::unique_ptr<MainWindow> form;
+        std::unique_ptr<CzechMapWindow> czech;
+        std::unique_ptr<WorldMapWindow> world;
         StartUp(form, czech, world);
         std::printf("first start-up to shown main window (application object included): %.1f ms\n",
                     double(sinceStart.nsecsElapsed()) / 1e6);

@@ -7,7 +7,7 @@
 #include "platform/appearance.h"
 #include "platform/prompts.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Kladomer"));
     setDesktopFileName(QStringLiteral("kladomer"));
@@ -19,7 +19,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);

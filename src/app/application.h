@@ -4,10 +4,10 @@
 
 #include <QApplication>
 
-class TApplication : public QApplication {
+class GuardedApplication : public QApplication {
     Q_OBJECT
 public:
-    TApplication(int& argc, char** argv);
+    GuardedApplication(int& argc, char** argv);
 
     /// Delivers events as usual; a failure that escapes an event handler
     /// (a command's exception) is shown in an error message box and the

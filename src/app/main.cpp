@@ -4,33 +4,33 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/form1.h"
-#include "document/about.h"
-#include "overview/cr.h"
-#include "overview/svet.h"
+#include "app/mainwindow.h"
+#include "document/aboutdialog.h"
+#include "overview/czechmapwindow.h"
+#include "overview/worldmapwindow.h"
 
 int main(int argc, char** argv)
 {
-    TApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
 
-    auto Form1 = std::make_unique<TForm1>();
-    auto* AboutBox = new TAboutBox(Form1.get());
-    auto readMainWindow = [form = Form1.get()] { return form->ReadPanel(); };
-    auto FormCR = std::make_unique<TFormCR>(readMainWindow);
-    auto FormSvet = std::make_unique<TFormSvet>(readMainWindow);
-    FormCR->setWorldMap(FormSvet.get());
-    FormSvet->setCzechMap(FormCR.get());
+    auto mainWindow = std::make_unique<MainWindow>();
+    auto* aboutDialog = new AboutDialog(mainWindow.get());
+    auto readMainWindow = [form = mainWindow.get()] { return form->readPanel(); };
+    auto czechMap = std::make_unique<CzechMapWindow>(readMainWindow);
+    auto worldMap = std::make_unique<WorldMapWindow>(readMainWindow);
+    czechMap->setWorldMap(worldMap.get());
+    worldMap->setCzechMap(czechMap.get());
     // Only the main window ends the program; an open map does not keep it
     // running.
-    for (QWidget* secondary : {static_cast<QWidget*>(AboutBox), static_cast<QWidget*>(FormCR.get()),
-                               static_cast<QWidget*>(FormSvet.get())})
+    for (QWidget* secondary : {static_cast<QWidget*>(aboutDialog), static_cast<QWidget*>(czechMap.get()),
+                               static_cast<QWidget*>(worldMap.get())})
         secondary->setAttribute(Qt::WA_QuitOnClose, false);
-    Form1->setAboutBox(AboutBox);
-    Form1->setMapWindows(FormCR.get(), FormSvet.get());
+    mainWindow->setAboutDialog(aboutDialog);
+    mainWindow->setMapWindows(czechMap.get(), worldMap.get());
 
-    Form1->show();
+    mainWindow->show();
     const int result = application.exec();
-    FormSvet.reset();
-    FormCR.reset();
+    worldMap.reset();
+    czechMap.reset();
     return result;
 }

@@ -9,6 +9,8 @@
 #include "cli/batch.h"
 #include "cli/output.h"
 #include "compute/compute.h"
+#include "compute/transformedpoint.h"
+#include "input/pastedpoint.h"
 #include "report/report.h"
 
 namespace kladomer::cli {
@@ -16,11 +18,20 @@ namespace {
 
 enum class ColourMode { Auto, Always, Never };
 
+/// A point given in another system, read when the run starts.
+struct OtherSystemPoint {
+    bool wgs84 = true;   ///< WGS 84 text, otherwise EPSG:5514 E N
+    std::string text;    ///< the WGS 84 words joined by single blanks
+    std::string easting, northing;
+};
+
 /// What one argument set asks for.
 struct Request {
     SeriesSelection series;
     bool ferro = false;
+    bool wgs84Echo = false;
     std::optional<InputPanel> panel; ///< absent when no mode word was given
+    std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
     std::string input;               ///< the mode word and its values, as typed
 };
 
@@ -78,7 +89,7 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "sjtsk" || a == "geo")
+        if (a == "sjtsk" || a == "geo" || a == "wgs84" || a == "epsg5514")
             break;
         if (a == "--gauss")
             request.series.gauss = true;
@@ -92,6 +103,8 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
             request.series = {true, true, true, true};
         else if (a == "--ferro")
             request.ferro = true;
+        else if (a == "--wgs84")
+            request.wgs84Echo = true;
         else if (globals && a == "--batch")
             globals->batch = true;
         else if (globals && a == "--help")
@@ -123,9 +136,29 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
     }
     if (i == args.size())
         return std::nullopt; // no mode word
+    request.input.clear();
+    for (std::size_t k = i; k < args.size(); ++k)
+        request.input += (k == i ? "" : " ") + args[k];
 
     InputPanel panel;
     const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    if (args[i] == "wgs84") {
+        if (values.empty())
+            return ParseError{"wgs84 čeká souřadnice, např. 50.0875N 14.4214E"};
+        OtherSystemPoint other;
+        for (const std::string& value : values)
+            other.text += (other.text.empty() ? "" : " ") + value;
+        request.panel = panel;
+        request.other = other;
+        return std::nullopt;
+    }
+    if (args[i] == "epsg5514") {
+        if (values.size() != 2)
+            return ParseError{"epsg5514 čeká dvě čísla: E N"};
+        request.panel = panel;
+        request.other = OtherSystemPoint{false, {}, values[0], values[1]};
+        return std::nullopt;
+    }
     if (args[i] == "sjtsk") {
         if (values.size() != 2)
             return ParseError{"sjtsk čeká dvě čísla: Y X"};
@@ -148,8 +181,6 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
             return ParseError{"polokoule délky musí být V nebo Z: " + values[7]};
     }
     request.panel = panel;
-    for (std::size_t k = i; k < args.size(); ++k)
-        request.input += (k == i ? "" : " ") + args[k];
     return std::nullopt;
 }
 
@@ -174,13 +205,37 @@ private:
 LineOutput RunOnce(const Request& request, long number, std::string prefix,
                    const Environment& environment, OutputFormat format, bool colour)
 {
+    const auto failed = [&](std::string_view message) {
+        return LineOutput{{}, prefix + std::string(message) + '\n', true};
+    };
     InputPanel panel = *request.panel;
+    ComputeOptions options;
+    options.wgs84Echo = request.wgs84Echo;
+    if (request.other) {
+        const OtherSystemPoint& other = *request.other;
+        TransformedInput input;
+        if (other.wgs84) {
+            const PastedReading reading = ReadWgs84Text(other.text);
+            if (!reading.point)
+                return failed(reading.error);
+            input = PrepareWgs84Input({reading.point->wgs84.latitude, reading.point->wgs84.longitude},
+                                      environment.separators);
+        } else {
+            input = PrepareEpsg5514Input(other.easting, other.northing, environment.separators);
+            if (!input.ok)
+                return failed(std::string(ConversionErrorPrefix) + input.error);
+        }
+        if (!input.ok)
+            return failed(input.error);
+        panel = input.panel;
+        options.leadingLines = std::move(input.leadingLines);
+    }
     panel.ferro = request.ferro;
     RunCollector report(format, colour);
     std::ostringstream err;
     StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;
-    if (RunComputeCommand(panel, request.series, report, feedback, environment.separators))
+    if (RunComputeCommand(panel, request.series, report, feedback, environment.separators, options))
         output.out = report.TakeOutput(number, request.input);
     else
         output.failed = true;
@@ -212,6 +267,8 @@ std::string UsageText()
     return "Použití:\n"
            "  kladomer-cli [volby] sjtsk Y X\n"
            "  kladomer-cli [volby] geo LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z\n"
+           "  kladomer-cli [volby] wgs84 TEXT…\n"
+           "  kladomer-cli [volby] epsg5514 E N\n"
            "  kladomer-cli [volby] --batch < soubor\n"
            "Volby:\n"
            "  --gauss          Mezinárodní mapa světa, Gaussovo zobrazení a S-42\n"
@@ -220,13 +277,19 @@ std::string UsageText()
            "  --nomenklatura   nomenklatura evidenčních jednotek\n"
            "  --all            všechny čtyři řady\n"
            "  --ferro          zeměpisná délka je počítána od Ferra\n"
+           "  --wgs84          výpis bodu doplní souřadnicemi WGS 84\n"
            "  --color=auto|always|never   barvy (auto: jen na terminálu)\n"
            "  --batch          jedna sada argumentů na řádek standardního vstupu\n"
            "  --format=report|tsv|json|geojson   výstup: protokol (výchozí), listy jako\n"
            "                   text s tabulátory, JSON Lines nebo GeoJSON (WGS 84)\n"
            "  --jobs=N         počet vláken dávky (výchozí: počet procesorů)\n"
            "  --help, --version\n"
-           "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n";
+           "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
+           "wgs84: souřadnice WGS 84 (GPS, webové mapy), šířka první, není-li písmeny\n"
+           "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
+           "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
+           "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
+           "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n";
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -251,7 +314,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
     if (!globals.batch) {
         if (!base.panel) {
-            err << "kladomer-cli: chybí sjtsk nebo geo\n" << UsageText();
+            err << "kladomer-cli: chybí sjtsk, geo, wgs84 nebo epsg5514\n" << UsageText();
             return ExitUsage;
         }
         FormatWriter writer(globals.format);
@@ -274,7 +337,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         Request request = base; // options of a line add to those of the command line
         const auto error = Parse(words, request, nullptr);
         if (error || !request.panel)
-            return LineOutput{{}, prefix + (error ? error->message : std::string("chybí sjtsk nebo geo")) + '\n', true};
+            return LineOutput{{}, prefix + (error ? error->message : std::string("chybí sjtsk, geo, wgs84 nebo epsg5514")) + '\n', true};
         return RunOnce(request, number, std::move(prefix), environment, globals.format, colour);
     };
     FormatWriter writer(globals.format);

@@ -1,20 +1,59 @@
 #include "compute/compute.h"
 
+#include "compute/transformedpoint.h"
 #include "series/imw/imw.h"
 #include "series/sjtsk/sections.h"
 
 namespace kladomer {
 
+namespace {
+
+/// Holds the input step's lines back until it has succeeded, so that the
+/// leading lines can go first and a failed run still appends nothing.
+class HeldLines final : public ResultsReport {
+public:
+    void AppendLine(std::string_view text, ReportColour colour) override { lines.AppendLine(text, colour); }
+    void Clear() override { lines.Clear(); }
+    void AppendPointRecord(const PointRecord& record) override { point = record; }
+    ReportLines lines;
+    std::optional<PointRecord> point; ///< the echo as data, handed on after the lines
+};
+
+} // namespace
+
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                        ResultsReport& report, ComputeFeedback& feedback,
                        const RegionalSeparators& separators)
 {
-    const InputReading reading = ReadInputPoint(panel, report, feedback, separators);
+    return RunComputeCommand(panel, series, report, feedback, separators, ComputeOptions{});
+}
+
+bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
+                       ResultsReport& report, ComputeFeedback& feedback,
+                       const RegionalSeparators& separators, const ComputeOptions& options)
+{
+    InputReading reading;
+    if (options.leadingLines.empty()) {
+        reading = ReadInputPoint(panel, report, feedback, separators);
+    } else {
+        HeldLines echo;
+        reading = ReadInputPoint(panel, echo, feedback, separators);
+        if (reading.point) {
+            for (const ReportLine& line : options.leadingLines)
+                report.AppendLine(line.text, line.colour);
+            for (const ReportLine& line : echo.lines.lines())
+                report.AppendLine(line.text, line.colour);
+            if (echo.point)
+                report.AppendPointRecord(*echo.point);
+        }
+    }
     if (!reading.point) {
         feedback.ConversionFailed(reading.conversionError);
         return false;
     }
     const InputPoint& point = *reading.point;
+    if (options.wgs84Echo && point.valid)
+        AppendWgs84Echo(point.y, point.x, report, separators);
     const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.valid;
 
     // The nomenclature box does not call for the header.

@@ -3,6 +3,7 @@
 // series write its section.  It never clears the report.
 
 #include <string_view>
+#include <vector>
 
 #include "report/numberformat.h"
 #include "report/report.h"
@@ -12,10 +13,10 @@ namespace kladomer {
 
 /// The four series check boxes.
 struct SeriesSelection {
-    bool gauss = false;        ///< CheckBoxGauss: IMW, Gauss and S-42
-    bool smo5 = false;         ///< CheckBoxSMO5: large-scale maps (ZMVM)
-    bool sjtskSheets = false;  ///< CheckBoxxL1: ZTL, TL, ML
-    bool nomenclature = false; ///< CheckBoxN: registry units
+    bool gauss = false;        ///< "Gauss a  S—42": IMW, Gauss and S-42
+    bool smo5 = false;         ///< "ZMVM": large-scale maps
+    bool sjtskSheets = false;  ///< "ZTL, TL, ML": sheets on the S-JTSK axes
+    bool nomenclature = false; ///< "Nomenklatura": registry units
 };
 
 /// Feedback of a whole run: the range messages of the input step and the
@@ -30,10 +31,23 @@ public:
 inline constexpr std::string_view ConversionErrorPrefix = "Špatně zadaná hodnota: ";
 inline constexpr std::string_view ComputeHeader = "Klad mapových listů pro:";
 
+/// What a run writes beside the sheets of its point.
+struct ComputeOptions {
+    /// Lines before the echo: what the point was given as (WGS 84,
+    /// EPSG:5514) and how it became the panel's Y, X.
+    std::vector<ReportLine> leadingLines;
+    /// Adds the WGS 84 coordinates, transformed back from the point's Y, X,
+    /// to the echo (not for a point outside the territory, which has none).
+    bool wgs84Echo = false;
+};
+
 /// One run of the compute command.  Returns false when a field failed to
 /// convert (then nothing was appended and ConversionFailed was called).
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                        ResultsReport& report, ComputeFeedback& feedback,
                        const RegionalSeparators& separators);
+bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
+                       ResultsReport& report, ComputeFeedback& feedback,
+                       const RegionalSeparators& separators, const ComputeOptions& options);
 
 } // namespace kladomer

@@ -250,5 +250,22 @@ TEST(SheetRecords, DesignationIsTheFieldOfItsLine)
     }
 }
 
+// A run with leading lines (a transformed point) holds the echo back until
+// the input step succeeds; its record comes along with it.
+TEST(SheetRecords, EchoRecordWithLeadingLines)
+{
+    ComputeOptions options;
+    options.leadingLines = {{"leading line", ReportColour::Blue}};
+    PairingReport report;
+    SilentFeedback feedback;
+    ASSERT_TRUE(RunComputeCommand(SjtskPanel("743210,5", "1043210,75"), {false, false, false, true}, report,
+                                  feedback, Czech, options));
+    ASSERT_TRUE(report.point);
+    EXPECT_EQ(report.point->y, 743210.5);
+    EXPECT_EQ(report.point->x, 1043210.75);
+    ASSERT_EQ(report.pairs.size(), 1u);
+    EXPECT_EQ(report.pairs[0].record.designation, "1425");
+}
+
 } // namespace
 } // namespace kladomer

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -153,7 +155,7 @@ TEST(Wgs84ToSjtsk, ThreadsGiveTheSamePointsAsOneThread)
 
 std::filesystem::path ScratchFile(const std::string& name)
 {
-    return std::filesystem::path(testing::TempDir()) / ("kladomer_datum_" + name);
+    return std::filesystem::path(testing::TempDir()) / ("kladomer_datum_" + std::to_string(getpid()) + "_" + name);
 }
 
 std::string RunShell(const std::string& command)

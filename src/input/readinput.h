@@ -17,11 +17,11 @@ namespace kladomer {
 struct InputPanel {
     InputMode mode = InputMode::Sjtsk;
     std::string editY, editX;             ///< S-JTSK Y and X
-    std::string latDeg, latMin, latSec;   ///< Edit2, Edit3, Edit4
-    std::string lonDeg, lonMin, lonSec;   ///< Edit5, Edit6, Edit7
-    bool south = false;                   ///< RadioButtonJ selected
-    bool west = false;                    ///< RadioButtonZ selected
-    bool ferro = false;                   ///< CheckBox1 ("Ferro") ticked
+    std::string latDeg, latMin, latSec;   ///< degrees, minutes, seconds of the latitude
+    std::string lonDeg, lonMin, lonSec;   ///< degrees, minutes, seconds of the longitude
+    bool south = false;                   ///< "J" chosen: the latitude is southern
+    bool west = false;                    ///< "Z" chosen: the longitude is western
+    bool ferro = false;                   ///< "Ferro" ticked: the longitude counts from Ferro
 };
 
 /// How the input step talks to the user: the window shows message boxes,

@@ -52,7 +52,7 @@ QLabel* AddPicture(QWidget* window, const char* objectName, const QString& resou
 
 QLabel* AddMarker(QWidget* window, int left, int top)
 {
-    return AddPicture(window, "Image2", QStringLiteral(":/overview/marker.png"), left, top, 17, 17);
+    return AddPicture(window, "marker", QStringLiteral(":/overview/marker.png"), left, top, 17, 17);
 }
 
 QPushButton* AddButton(QWidget* window, const char* objectName, const QString& caption, int left, int top)

@@ -13,8 +13,8 @@
 
 #include "platform/prompts.h"
 #include "input/readinput.h"
-#include "overview/cr.h"
-#include "overview/svet.h"
+#include "overview/czechmapwindow.h"
+#include "overview/worldmapwindow.h"
 
 using kladomer::InputMode;
 using kladomer::InputPanel;
@@ -82,11 +82,11 @@ class TestOverviewWindows : public QObject {
     int reads_ = 0;
     FakePrompts prompts_;
     std::unique_ptr<QWidget> mainWindow_;
-    TFormCR* cr_ = nullptr;
-    TFormSvet* svet_ = nullptr;
+    CzechMapWindow* czechMap_ = nullptr;
+    WorldMapWindow* worldMap_ = nullptr;
 
-    QLabel* marker(QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("Image2")); }
-    QLabel* label() { return cr_->findChild<QLabel*>(QStringLiteral("Label1")); }
+    QLabel* marker(QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("marker")); }
+    QLabel* label() { return czechMap_->findChild<QLabel*>(QStringLiteral("blockNameLabel")); }
     QPushButton* button(QWidget* window, const char* name)
     {
         return window->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -108,10 +108,10 @@ private slots:
             ++reads_;
             return panel_;
         };
-        cr_ = new TFormCR(read, mainWindow_.get());
-        svet_ = new TFormSvet(read, mainWindow_.get());
-        cr_->setWorldMap(svet_);
-        svet_->setCzechMap(cr_);
+        czechMap_ = new CzechMapWindow(read, mainWindow_.get());
+        worldMap_ = new WorldMapWindow(read, mainWindow_.get());
+        czechMap_->setWorldMap(worldMap_);
+        worldMap_->setCzechMap(czechMap_);
         mainWindow_->show();
     }
 
@@ -123,40 +123,40 @@ private slots:
 
     void createdHiddenAndLaidOut()
     {
-        QVERIFY(!cr_->isVisible());
-        QVERIFY(!svet_->isVisible());
-        QVERIFY(cr_->isWindow());
-        QVERIFY(svet_->isWindow());
-        QCOMPARE(cr_->windowModality(), Qt::NonModal);
-        QCOMPARE(svet_->windowModality(), Qt::NonModal);
-        QCOMPARE(cr_->windowTitle(), QStringLiteral("Přehledná mapa České Republiky"));
-        QCOMPARE(svet_->windowTitle(), QStringLiteral("Přehledná mapa světa"));
+        QVERIFY(!czechMap_->isVisible());
+        QVERIFY(!worldMap_->isVisible());
+        QVERIFY(czechMap_->isWindow());
+        QVERIFY(worldMap_->isWindow());
+        QCOMPARE(czechMap_->windowModality(), Qt::NonModal);
+        QCOMPARE(worldMap_->windowModality(), Qt::NonModal);
+        QCOMPARE(czechMap_->windowTitle(), QStringLiteral("Přehledná mapa České Republiky"));
+        QCOMPARE(worldMap_->windowTitle(), QStringLiteral("Přehledná mapa světa"));
         QCOMPARE(reads_, 0);
 
-        QCOMPARE(button(cr_, "Button1")->text(), QStringLiteral("Svět"));
-        QCOMPARE(button(cr_, "Button2")->text(), QStringLiteral("OK"));
-        QCOMPARE(button(cr_, "Button1")->geometry(), QRect(104, 320, 75, 25));
-        QCOMPARE(button(cr_, "Button2")->geometry(), QRect(264, 320, 75, 25));
-        QCOMPARE(button(svet_, "Button1")->text(), QStringLiteral("ČR"));
-        QCOMPARE(button(svet_, "Button2")->text(), QStringLiteral("OK"));
+        QCOMPARE(button(czechMap_, "otherMapButton")->text(), QStringLiteral("Svět"));
+        QCOMPARE(button(czechMap_, "okButton")->text(), QStringLiteral("OK"));
+        QCOMPARE(button(czechMap_, "otherMapButton")->geometry(), QRect(104, 320, 75, 25));
+        QCOMPARE(button(czechMap_, "okButton")->geometry(), QRect(264, 320, 75, 25));
+        QCOMPARE(button(worldMap_, "otherMapButton")->text(), QStringLiteral("ČR"));
+        QCOMPARE(button(worldMap_, "okButton")->text(), QStringLiteral("OK"));
 
-        auto* crMap = cr_->findChild<QLabel*>(QStringLiteral("Image1"));
-        auto* worldMap = svet_->findChild<QLabel*>(QStringLiteral("Image1"));
+        auto* crMap = czechMap_->findChild<QLabel*>(QStringLiteral("mapPicture"));
+        auto* worldMap = worldMap_->findChild<QLabel*>(QStringLiteral("mapPicture"));
         QCOMPARE(crMap->geometry(), QRect(0, 0, 497, 297));
         QCOMPARE(worldMap->geometry(), QRect(0, 0, 601, 305));
         QCOMPARE(crMap->pixmap().size(), QSize(490, 293));
         QCOMPARE(worldMap->pixmap().size(), QSize(595, 299));
-        QCOMPARE(marker(cr_)->geometry(), QRect(48, 320, 17, 17));
-        QCOMPARE(marker(svet_)->geometry(), QRect(16, 312, 17, 17));
-        QCOMPARE(marker(cr_)->pixmap().size(), QSize(10, 10));
+        QCOMPARE(marker(czechMap_)->geometry(), QRect(48, 320, 17, 17));
+        QCOMPARE(marker(worldMap_)->geometry(), QRect(16, 312, 17, 17));
+        QCOMPARE(marker(czechMap_)->pixmap().size(), QSize(10, 10));
         QCOMPARE(label()->pos(), QPoint(280, 16));
         QCOMPARE(label()->text(), QStringLiteral("       "));
 
         // Stacking: map, marker, label, buttons (later children on top).
-        const QObjectList children = cr_->children();
-        QVERIFY(children.indexOf(crMap) < children.indexOf(marker(cr_)));
-        QVERIFY(children.indexOf(marker(cr_)) < children.indexOf(label()));
-        QVERIFY(children.indexOf(label()) < children.indexOf(button(cr_, "Button1")));
+        const QObjectList children = czechMap_->children();
+        QVERIFY(children.indexOf(crMap) < children.indexOf(marker(czechMap_)));
+        QVERIFY(children.indexOf(marker(czechMap_)) < children.indexOf(label()));
+        QVERIFY(children.indexOf(label()) < children.indexOf(button(czechMap_, "otherMapButton")));
     }
 
     void czechMarker_data()
@@ -184,9 +184,9 @@ private slots:
         QFETCH(InputPanel, panel);
         QFETCH(QPoint, topLeft);
         panel_ = panel;
-        cr_->show();
-        QVERIFY(cr_->isVisible());
-        QCOMPARE(marker(cr_)->pos(), topLeft);
+        czechMap_->show();
+        QVERIFY(czechMap_->isVisible());
+        QCOMPARE(marker(czechMap_)->pos(), topLeft);
         QCOMPARE(prompts_.errors, QStringList());
         QCOMPARE(reads_, 1);
     }
@@ -216,9 +216,9 @@ private slots:
         QFETCH(InputPanel, panel);
         QFETCH(QPoint, topLeft);
         panel_ = panel;
-        svet_->show();
-        QVERIFY(svet_->isVisible());
-        QCOMPARE(marker(svet_)->pos(), topLeft);
+        worldMap_->show();
+        QVERIFY(worldMap_->isVisible());
+        QCOMPARE(marker(worldMap_)->pos(), topLeft);
         QCOMPARE(prompts_.errors, QStringList());
         QCOMPARE(reads_, 1);
     }
@@ -240,7 +240,7 @@ private slots:
         QFETCH(InputPanel, panel);
         QFETCH(QString, caption);
         panel_ = panel;
-        cr_->show();
+        czechMap_->show();
         QCOMPARE(label()->text(), caption);
         QCOMPARE(label()->pos(), QPoint(280, 16));
         if (!caption.isEmpty())
@@ -263,7 +263,7 @@ private slots:
         };
         for (const auto& c : cases) {
             panel_ = c.panel;
-            QWidget* window = c.world ? static_cast<QWidget*>(svet_) : cr_;
+            QWidget* window = c.world ? static_cast<QWidget*>(worldMap_) : czechMap_;
             window->show();
             QVERIFY(window->isVisible());
             QVERIFY(!window->rect().intersects(marker(window)->geometry()));
@@ -278,96 +278,96 @@ private slots:
     {
         panel_ = Sjtsk("600000", "");
         QPoint markerDuringDialog;
-        prompts_.onError = [&] { markerDuringDialog = marker(cr_)->pos(); };
-        cr_->show();
+        prompts_.onError = [&] { markerDuringDialog = marker(czechMap_)->pos(); };
+        czechMap_->show();
         QCOMPARE(prompts_.errors, QStringList{NotANumberEmpty});
         QCOMPARE(markerDuringDialog, QPoint(48, 320));
-        QVERIFY(cr_->isVisible());
+        QVERIFY(czechMap_->isVisible());
         // Y 600000: 170.43 columns west of the eastern anchor; X 0: −950.65 rows.
-        QCOMPARE(marker(cr_)->pos(), QPoint(481 - 170, -950 - 5));
+        QCOMPARE(marker(czechMap_)->pos(), QPoint(481 - 170, -950 - 5));
         QCOMPARE(label()->text(), QString());
 
         // The world map runs the projection only after both numbers: no point.
         prompts_.errors.clear();
         panel_ = Sjtsk("743000", "1043000.5");
-        svet_->show();
+        worldMap_->show();
         QCOMPARE(prompts_.errors,
                  QStringList{QStringLiteral("Špatně zadaná hodnota: '1043000.5' is not a valid floating point value")});
-        QVERIFY(svet_->isVisible());
-        QCOMPARE(marker(svet_)->pos(), QPoint(623, -21));
+        QVERIFY(worldMap_->isVisible());
+        QCOMPARE(marker(worldMap_)->pos(), QPoint(623, -21));
 
         // A bad longitude keeps the latitude read before it: 50.5° S is row 233.39.
         prompts_.errors.clear();
-        svet_->close();
+        worldMap_->close();
         panel_ = Geographic("50", "30", "0", "14", "x", "0", true);
-        svet_->show();
+        worldMap_->show();
         QCOMPARE(prompts_.errors,
                  QStringList{QStringLiteral("Špatně zadaná hodnota: 'x' is not a valid floating point value")});
-        QCOMPARE(marker(svet_)->pos(), QPoint(623, 233 - 5));
+        QCOMPARE(marker(worldMap_)->pos(), QPoint(623, 233 - 5));
         QCOMPARE(prompts_.otherPrompts, 0);
     }
 
     void switchingBetweenTheMaps()
     {
         panel_ = Sjtsk("743000", "1043000");
-        cr_->show();
+        czechMap_->show();
         QCOMPARE(reads_, 1);
 
-        QTest::mouseClick(button(cr_, "Button1"), Qt::LeftButton); // "Svět"
-        QVERIFY(svet_->isVisible());
-        QVERIFY(!cr_->isVisible());
+        QTest::mouseClick(button(czechMap_, "otherMapButton"), Qt::LeftButton); // "Svět"
+        QVERIFY(worldMap_->isVisible());
+        QVERIFY(!czechMap_->isVisible());
         QCOMPARE(reads_, 2);
-        QCOMPARE(marker(svet_)->pos(), QPoint(316, 61));
+        QCOMPARE(marker(worldMap_)->pos(), QPoint(316, 61));
 
         // "ČR" reads the main window afresh, whatever changed meanwhile.
         panel_ = Sjtsk("904534", "1211636");
-        QTest::mouseClick(button(svet_, "Button1"), Qt::LeftButton); // "ČR"
-        QVERIFY(cr_->isVisible());
-        QVERIFY(!svet_->isVisible());
+        QTest::mouseClick(button(worldMap_, "otherMapButton"), Qt::LeftButton); // "ČR"
+        QVERIFY(czechMap_->isVisible());
+        QVERIFY(!worldMap_->isVisible());
         QCOMPARE(reads_, 3);
-        QCOMPARE(marker(cr_)->pos(), QPoint(2, 276));
+        QCOMPARE(marker(czechMap_)->pos(), QPoint(2, 276));
 
-        QTest::mouseClick(button(cr_, "Button2"), Qt::LeftButton); // "OK"
-        QVERIFY(!cr_->isVisible());
-        svet_->show();
-        QTest::mouseClick(button(svet_, "Button2"), Qt::LeftButton);
-        QVERIFY(!svet_->isVisible());
+        QTest::mouseClick(button(czechMap_, "okButton"), Qt::LeftButton); // "OK"
+        QVERIFY(!czechMap_->isVisible());
+        worldMap_->show();
+        QTest::mouseClick(button(worldMap_, "okButton"), Qt::LeftButton);
+        QVERIFY(!worldMap_->isVisible());
 
         // The frame's close button only hides: the window comes back.
-        cr_->show();
-        QVERIFY(cr_->close());
-        QVERIFY(!cr_->isVisible());
+        czechMap_->show();
+        QVERIFY(czechMap_->close());
+        QVERIFY(!czechMap_->isVisible());
         QVERIFY(mainWindow_->isVisible());
-        QPointer<TFormCR> stillThere(cr_);
+        QPointer<CzechMapWindow> stillThere(czechMap_);
         QCoreApplication::processEvents();
         QVERIFY(stillThere);
-        cr_->show();
-        QVERIFY(cr_->isVisible());
+        czechMap_->show();
+        QVERIFY(czechMap_->isVisible());
         QCOMPARE(reads_, 6);
     }
 
     void secondShowRecomputesNothing()
     {
         panel_ = Sjtsk("743000", "1043000");
-        cr_->show();
-        svet_->show();
+        czechMap_->show();
+        worldMap_->show();
         QCOMPARE(reads_, 2);
 
         panel_ = Sjtsk("", "X");
-        cr_->show();
-        svet_->show();
+        czechMap_->show();
+        worldMap_->show();
         QCOMPARE(reads_, 2);
         QCOMPARE(prompts_.errors, QStringList());
-        QCOMPARE(marker(cr_)->pos(), QPoint(166, 105));
+        QCOMPARE(marker(czechMap_)->pos(), QPoint(166, 105));
         QCOMPARE(label()->text(), QStringLiteral("Praha"));
-        QCOMPARE(marker(svet_)->pos(), QPoint(316, 61));
+        QCOMPARE(marker(worldMap_)->pos(), QPoint(316, 61));
 
         // Closed and shown anew, the window reads the fields again.
-        cr_->close();
+        czechMap_->close();
         panel_ = Sjtsk("431804", "935199");
-        cr_->show();
+        czechMap_->show();
         QCOMPARE(reads_, 3);
-        QCOMPARE(marker(cr_)->pos(), QPoint(481, -5));
+        QCOMPARE(marker(czechMap_)->pos(), QPoint(481, -5));
         QCOMPARE(label()->text(), QString());
     }
 
@@ -393,7 +393,7 @@ private slots:
         };
         for (const auto& shot : shots) {
             panel_ = shot.panel;
-            QWidget* window = shot.world ? static_cast<QWidget*>(svet_) : cr_;
+            QWidget* window = shot.world ? static_cast<QWidget*>(worldMap_) : czechMap_;
             window->show();
             QVERIFY(window->grab().save(dir + u'/' + QString::fromLatin1(shot.file)));
             window->close();

@@ -7,10 +7,10 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include "app/richedit.h"
-#include "document/about.h"
-#include "overview/cr.h"
-#include "overview/svet.h"
+#include "app/reportview.h"
+#include "document/aboutdialog.h"
+#include "overview/czechmapwindow.h"
+#include "overview/worldmapwindow.h"
 
 namespace guitest {
 
@@ -65,28 +65,28 @@ QString ScriptedFileDialogs::saveFileName(QWidget*)
 
 Windows::Windows()
 {
-    Form1 = std::make_unique<TForm1>();
-    AboutBox = new TAboutBox(Form1.get());
-    auto readMainWindow = [form = Form1.get()] { return form->ReadPanel(); };
-    FormCR = std::make_unique<TFormCR>(readMainWindow);
-    FormSvet = std::make_unique<TFormSvet>(readMainWindow);
-    FormCR->setWorldMap(FormSvet.get());
-    FormSvet->setCzechMap(FormCR.get());
-    Form1->setAboutBox(AboutBox);
-    Form1->setMapWindows(FormCR.get(), FormSvet.get());
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1.get()))
+    mainWindow = std::make_unique<MainWindow>();
+    aboutDialog = new AboutDialog(mainWindow.get());
+    auto readMainWindow = [form = mainWindow.get()] { return form->readPanel(); };
+    czechMap = std::make_unique<CzechMapWindow>(readMainWindow);
+    worldMap = std::make_unique<WorldMapWindow>(readMainWindow);
+    czechMap->setWorldMap(worldMap.get());
+    worldMap->setCzechMap(czechMap.get());
+    mainWindow->setAboutDialog(aboutDialog);
+    mainWindow->setMapWindows(czechMap.get(), worldMap.get());
+    mainWindow->show();
+    if (!QTest::qWaitForWindowExposed(mainWindow.get()))
         qWarning("the main window was not exposed");
 }
 
 Windows::~Windows()
 {
-    FormSvet.reset();
-    FormCR.reset();
+    worldMap.reset();
+    czechMap.reset();
     // The test may have left the report modified; the window goes without
     // asking.
-    Form1->RichEdit1->SetModified(false);
-    Form1.reset();
+    mainWindow->report->setModified(false);
+    mainWindow.reset();
 }
 
 void AnswerNextModal(std::function<void(QWidget*)> answer)
@@ -108,10 +108,10 @@ void AnswerNextModal(std::function<void(QWidget*)> answer)
     timer->start();
 }
 
-QStringList ReportLines(const TForm1& form)
+QStringList ReportLines(const MainWindow& form)
 {
     QStringList lines;
-    const QTextDocument* doc = form.RichEdit1->document();
+    const QTextDocument* doc = form.report->document();
     if (doc->isEmpty())
         return lines;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -119,9 +119,9 @@ QStringList ReportLines(const TForm1& form)
     return lines;
 }
 
-QColor LineColour(const TForm1& form, int line)
+QColor LineColour(const MainWindow& form, int line)
 {
-    const QTextBlock block = form.RichEdit1->document()->findBlockByNumber(line);
+    const QTextBlock block = form.report->document()->findBlockByNumber(line);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::NextCharacter);
     return cursor.charFormat().foreground().color();

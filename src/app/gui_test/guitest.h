@@ -14,12 +14,12 @@
 
 #include "app/application.h"
 #include "app/filedialogs.h"
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "platform/prompts.h"
 
-class TAboutBox;
-class TFormCR;
-class TFormSvet;
+class AboutDialog;
+class CzechMapWindow;
+class WorldMapWindow;
 
 namespace guitest {
 
@@ -68,10 +68,10 @@ public:
 struct Windows {
     Windows();
     ~Windows();
-    std::unique_ptr<TForm1> Form1;
-    TAboutBox* AboutBox = nullptr;
-    std::unique_ptr<TFormCR> FormCR;
-    std::unique_ptr<TFormSvet> FormSvet;
+    std::unique_ptr<MainWindow> mainWindow;
+    AboutDialog* aboutDialog = nullptr;
+    std::unique_ptr<CzechMapWindow> czechMap;
+    std::unique_ptr<WorldMapWindow> worldMap;
 };
 
 /// Runs `answer` on the next modal dialog as soon as it is open (polling
@@ -79,10 +79,10 @@ struct Windows {
 void AnswerNextModal(std::function<void(QWidget*)> answer);
 
 /// The report's lines as plain texts, one per paragraph.
-QStringList ReportLines(const TForm1& form);
+QStringList ReportLines(const MainWindow& form);
 
 /// Text colour of the first character of paragraph `line` of the report.
-QColor LineColour(const TForm1& form, int line);
+QColor LineColour(const MainWindow& form, int line);
 
 /// Fails the test when the test's settings folder (XDG_CONFIG_HOME) holds
 /// any file.
@@ -95,7 +95,7 @@ int RunTests(QObject* test, int argc, char** argv);
 #define KLADOMER_GUI_TEST_MAIN(TestClass)                                                          \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
-        TApplication application(argc, argv);                                                      \
+        GuardedApplication application(argc, argv);                                                      \
         TestClass test;                                                                            \
         return guitest::RunTests(&test, argc, argv);                                               \
     }

@@ -10,13 +10,13 @@
 class QLabel;
 class QTextEdit;
 
-class TAboutBox : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     /// Reads the machine's memory status once, now.
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
     /// Shows the given memory status (for tests).
-    explicit TAboutBox(const kladomer::MemoryStatus& memory, QWidget* parent = nullptr);
+    explicit AboutDialog(const kladomer::MemoryStatus& memory, QWidget* parent = nullptr);
 
     /// The 22 lines of the description.
     static QStringList DescriptionLines();

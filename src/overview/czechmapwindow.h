@@ -12,14 +12,14 @@
 
 class QLabel;
 class QPushButton;
-class TFormSvet;
+class WorldMapWindow;
 
-class TFormCR : public QWidget {
+class CzechMapWindow : public QWidget {
     Q_OBJECT
 public:
     /// `readMainWindow` returns the main window's input fields as they stand.
-    explicit TFormCR(std::function<kladomer::InputPanel()> readMainWindow, QWidget* parent = nullptr);
-    void setWorldMap(TFormSvet* worldMap);
+    explicit CzechMapWindow(std::function<kladomer::InputPanel()> readMainWindow, QWidget* parent = nullptr);
+    void setWorldMap(WorldMapWindow* worldMap);
 
     /// Showing a window that is already visible only brings it to the front.
     void setVisible(bool visible) override;
@@ -28,17 +28,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void Button1Click();
-    void Button2Click();
+    void showOtherMap();
+    void closeMap();
 
 private:
-    void FormShow();
+    void placeMarker();
 
     std::function<kladomer::InputPanel()> readMainWindow_;
-    TFormSvet* worldMap_ = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    WorldMapWindow* worldMap_ = nullptr;
+    QLabel* mapPicture = nullptr;
+    QLabel* marker = nullptr;
+    QLabel* blockNameLabel = nullptr;
+    QPushButton* otherMapButton = nullptr;
+    QPushButton* okButton = nullptr;
 };

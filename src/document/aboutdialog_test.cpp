@@ -1,4 +1,4 @@
-#include "document/about.h"
+#include "document/aboutdialog.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -72,20 +72,20 @@ QString LabelText(const QWidget& box, const char* name)
     return label ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
 }
 
-TEST(AboutBox, CaptionsAndMemoryFigures)
+TEST(AboutDialog, CaptionsAndMemoryFigures)
 {
     // The tests run with LC_ALL=C.UTF-8: thousands grouped by ",".
-    TAboutBox box(MemoryStatus{8388608ull * 1024, 100});
+    AboutDialog box(MemoryStatus{8388608ull * 1024, 100});
     EXPECT_EQ(box.windowTitle(), "O programu Kladomer");
     EXPECT_EQ(box.size(), QSize(298, 311));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
-    EXPECT_EQ(LabelText(box, "ProductName"), "Kladomer");
-    EXPECT_EQ(LabelText(box, "Version"), "Verze 4.60g");
-    EXPECT_EQ(LabelText(box, "Label1"), "Volné zdroje: ");
-    EXPECT_EQ(LabelText(box, "Label2"), "Nainstalovaná paměť: ");
-    EXPECT_EQ(LabelText(box, "FreeRes"), "100 %");
-    EXPECT_EQ(LabelText(box, "PhysMem"), "8,388,608 KB");
-    const auto* name = box.findChild<QLabel*>("ProductName");
+    EXPECT_EQ(LabelText(box, "productNameLabel"), "Kladomer");
+    EXPECT_EQ(LabelText(box, "versionLabel"), "Verze 4.60g");
+    EXPECT_EQ(LabelText(box, "freeResourcesCaption"), "Volné zdroje: ");
+    EXPECT_EQ(LabelText(box, "physicalMemoryCaption"), "Nainstalovaná paměť: ");
+    EXPECT_EQ(LabelText(box, "freeResourcesLabel"), "100 %");
+    EXPECT_EQ(LabelText(box, "physicalMemoryLabel"), "8,388,608 KB");
+    const auto* name = box.findChild<QLabel*>("productNameLabel");
     ASSERT_TRUE(name);
     EXPECT_TRUE(name->font().bold());
     EXPECT_EQ(name->font().pixelSize(), 13);
@@ -93,19 +93,19 @@ TEST(AboutBox, CaptionsAndMemoryFigures)
 }
 
 // Run by the second test entry, under LC_ALL=cs_CZ.UTF-8.
-TEST(AboutBoxCzech, PhysicalMemoryGroupedWithTheCzechSeparator)
+TEST(AboutDialogCzech, PhysicalMemoryGroupedWithTheCzechSeparator)
 {
     if (QLocale::system().language() != QLocale::Czech)
         GTEST_SKIP() << "the locale of this run is not Czech";
-    TAboutBox box(MemoryStatus{16318480ull * 1024, 57});
-    EXPECT_EQ(LabelText(box, "PhysMem"), QString::fromUtf16(u"16\u00A0318\u00A0480 KB"));
-    EXPECT_EQ(LabelText(box, "FreeRes"), "57 %");
+    AboutDialog box(MemoryStatus{16318480ull * 1024, 57});
+    EXPECT_EQ(LabelText(box, "physicalMemoryLabel"), QString::fromUtf16(u"16\u00A0318\u00A0480 KB"));
+    EXPECT_EQ(LabelText(box, "freeResourcesLabel"), "57 %");
 }
 
-TEST(AboutBox, DescriptionText)
+TEST(AboutDialog, DescriptionText)
 {
-    TAboutBox box(MemoryStatus{1024, 0});
-    const auto* edit = box.findChild<QTextEdit*>("RichEdit1");
+    AboutDialog box(MemoryStatus{1024, 0});
+    const auto* edit = box.findChild<QTextEdit*>("descriptionView");
     ASSERT_TRUE(edit);
     QStringList lines;
     for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) {
@@ -134,10 +134,10 @@ TEST(AboutBox, DescriptionText)
     EXPECT_EQ(ornament.size(), 51);
 }
 
-TEST(AboutBox, OkIsTheDefaultButtonAndAccepts)
+TEST(AboutDialog, OkIsTheDefaultButtonAndAccepts)
 {
-    TAboutBox box(MemoryStatus{1024, 0});
-    auto* ok = box.findChild<QPushButton*>("OKButton");
+    AboutDialog box(MemoryStatus{1024, 0});
+    auto* ok = box.findChild<QPushButton*>("okButton");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_TRUE(ok->isDefault());
@@ -148,28 +148,28 @@ TEST(AboutBox, OkIsTheDefaultButtonAndAccepts)
     EXPECT_FALSE(box.isVisible());
 }
 
-TEST(AboutBox, OpensInTheMiddleOfTheScreen)
+TEST(AboutDialog, OpensInTheMiddleOfTheScreen)
 {
     QWidget owner;
     owner.setGeometry(10, 10, 200, 150);
     owner.show();
-    TAboutBox box(MemoryStatus{1024, 0}, &owner);
+    AboutDialog box(MemoryStatus{1024, 0}, &owner);
     box.show();
     const QRect screen = box.screen()->availableGeometry();
     EXPECT_LE((box.geometry().center() - screen.center()).manhattanLength(), 2);
 }
 
-TEST(AboutBox, FiguresOfThisMachineTakenAtCreation)
+TEST(AboutDialog, FiguresOfThisMachineTakenAtCreation)
 {
-    TAboutBox box;
-    const QString load = LabelText(box, "FreeRes");
+    AboutDialog box;
+    const QString load = LabelText(box, "freeResourcesLabel");
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3} %$")).match(load).hasMatch()) << load.toStdString();
-    EXPECT_TRUE(LabelText(box, "PhysMem").endsWith(" KB"));
+    EXPECT_TRUE(LabelText(box, "physicalMemoryLabel").endsWith(" KB"));
     // Shown again later, the dialog keeps the figures it was made with.
     box.show();
     box.hide();
     box.show();
-    EXPECT_EQ(LabelText(box, "FreeRes"), load);
+    EXPECT_EQ(LabelText(box, "freeResourcesLabel"), load);
 }
 
 } // namespace

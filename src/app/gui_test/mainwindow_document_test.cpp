@@ -19,7 +19,7 @@
 #include <QTimer>
 
 #include "app/gui_test/guitest.h"
-#include "app/richedit.h"
+#include "app/reportview.h"
 
 using guitest::ReportLines;
 using guitest::Shown;
@@ -46,7 +46,7 @@ const QString SaveChanges = QStringLiteral("Uložit změny v souboru 'Nepojmenov
 
 } // namespace
 
-class Form1DocumentTest : public QObject {
+class MainWindowDocumentTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -79,18 +79,18 @@ private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
     std::unique_ptr<guitest::ScriptedFileDialogs> dialogs;
     std::unique_ptr<guitest::Windows> windows;
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
 };
 
-void Form1DocumentTest::init()
+void MainWindowDocumentTest::init()
 {
     prompts = std::make_unique<guitest::ScriptedPrompts>();
     dialogs = std::make_unique<guitest::ScriptedFileDialogs>();
     windows = std::make_unique<guitest::Windows>();
-    form = windows->Form1.get();
+    form = windows->mainWindow.get();
 }
 
-void Form1DocumentTest::cleanup()
+void MainWindowDocumentTest::cleanup()
 {
     QVERIFY2(!prompts->unexpectedQuestion, "a question was asked that the test did not expect");
     windows.reset();
@@ -99,45 +99,45 @@ void Form1DocumentTest::cleanup()
     form = nullptr;
 }
 
-void Form1DocumentTest::computeSomething()
+void MainWindowDocumentTest::computeSomething()
 {
-    form->EditY->setText(QStringLiteral("745000"));
-    form->EditX->setText(QStringLiteral("1045000"));
-    form->CheckBoxSMO5->setChecked(true);
-    form->ToolButton11Click();
-    QVERIFY(form->RichEdit1->Modified());
+    form->yEdit->setText(QStringLiteral("745000"));
+    form->xEdit->setText(QStringLiteral("1045000"));
+    form->largeScaleCheck->setChecked(true);
+    form->compute();
+    QVERIFY(form->report->isModified());
 }
 
-void Form1DocumentTest::unmodifiedReportIsDiscardedWithoutAsking()
+void MainWindowDocumentTest::unmodifiedReportIsDiscardedWithoutAsking()
 {
-    form->RichEdit1->AppendLine("line");
-    form->RichEdit1->SetModified(false);
-    form->ReportFileName = dir.filePath(QStringLiteral("a.rtf"));
-    form->FileNew1->trigger();
+    form->report->AppendLine("line");
+    form->report->setModified(false);
+    form->reportFileName = dir.filePath(QStringLiteral("a.rtf"));
+    form->newAction->trigger();
     QVERIFY(prompts->shown.empty());
-    QVERIFY(form->RichEdit1->document()->isEmpty());
-    QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
+    QVERIFY(form->report->document()->isEmpty());
+    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
 
     dialogs->openAnswers = {QString()};
-    form->FileOpen1->trigger();
+    form->openAction->trigger();
     QVERIFY(prompts->shown.empty());
     QCOMPARE(dialogs->opened, 1);
 
-    form->FileExit1->trigger();
+    form->exitAction->trigger();
     QVERIFY(prompts->shown.empty());
     QVERIFY(!form->isVisible());
 }
 
-void Form1DocumentTest::saveThenOpenGivesBackTheLines()
+void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
 {
     computeSomething();
     const QStringList computed = ReportLines(*form);
     const QString path = dir.filePath(QStringLiteral("vysledky.txt"));
     dialogs->saveAnswers = {path};
-    form->FileSaveAs1->trigger();
+    form->saveAsAction->trigger();
     QVERIFY(prompts->shown.empty());
-    QCOMPARE(form->ReportFileName, path);
-    QVERIFY(!form->RichEdit1->Modified());
+    QCOMPARE(form->reportFileName, path);
+    QVERIFY(!form->report->isModified());
     // Plain text, each line followed by CR LF.
     const QByteArray bytes = Read(path);
     QVERIFY(bytes.startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = "));
@@ -145,27 +145,27 @@ void Form1DocumentTest::saveThenOpenGivesBackTheLines()
     QCOMPARE(bytes.count("\r\n"), computed.size());
 
     // Ctrl+S writes again to the same file.
-    form->RichEdit1->AppendLine("poznámka");
-    QTest::keyClick(form->EditY, Qt::Key_S, Qt::ControlModifier);
+    form->report->AppendLine("poznámka");
+    QTest::keyClick(form->yEdit, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saved, 1);
     QVERIFY(Read(path).endsWith("pozn\xc3\xa1mka\r\n"));
 
-    form->FileNew1->trigger();
+    form->newAction->trigger();
     QVERIFY(ReportLines(*form).isEmpty());
     dialogs->openAnswers = {path};
-    QTest::keyClick(form->EditY, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(form->yEdit, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(ReportLines(*form), computed + QStringList{QStringLiteral("poznámka")});
-    QCOMPARE(form->ReportFileName, path);
-    QVERIFY(!form->RichEdit1->Modified());
-    QVERIFY(form->RichEdit1->hasFocus());
-    QVERIFY(!form->RichEdit1->isReadOnly());
+    QCOMPARE(form->reportFileName, path);
+    QVERIFY(!form->report->isModified());
+    QVERIFY(form->report->hasFocus());
+    QVERIFY(!form->report->isReadOnly());
 
     // Lines appended after the loaded ones go under them.
-    form->RichEdit1->AppendLine("další");
+    form->report->AppendLine("další");
     QCOMPARE(ReportLines(*form).constLast(), QStringLiteral("další"));
 }
 
-void Form1DocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
+void MainWindowDocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
 {
     const QString rtf = dir.filePath(QStringLiteral("barvy.rtf"));
     Write(rtf, "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 MS Sans Serif;}}"
@@ -178,13 +178,13 @@ void Form1DocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
     // Once right after start-up, once after a Save: both times as rich text.
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
-            form->RichEdit1->AppendLine("x");
+            form->report->AppendLine("x");
             dialogs->saveAnswers = {dir.filePath(QStringLiteral("jine.txt"))};
-            form->FileSaveAs1->trigger();
-            QVERIFY(!form->RichEdit1->Modified());
+            form->saveAsAction->trigger();
+            QVERIFY(!form->report->isModified());
         }
         dialogs->openAnswers = {rtf};
-        form->FileOpen1->trigger();
+        form->openAction->trigger();
         QCOMPARE(ReportLines(*form), expected);
         QCOMPARE(guitest::LineColour(*form, 0), QColor(0, 0, 255));
         QCOMPARE(guitest::LineColour(*form, 1), QColor(0, 0, 0));
@@ -194,19 +194,19 @@ void Form1DocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
     QVERIFY(prompts->shown.empty());
 }
 
-void Form1DocumentTest::saveOnUntitledReportIsSaveAs()
+void MainWindowDocumentTest::saveOnUntitledReportIsSaveAs()
 {
     computeSomething();
     const QString path = dir.filePath(QStringLiteral("untitled-save.txt"));
     dialogs->saveAnswers = {path};
-    form->FileSave1->trigger();
+    form->saveAction->trigger();
     QCOMPARE(dialogs->saved, 1);
-    QCOMPARE(form->ReportFileName, path);
-    QVERIFY(!form->RichEdit1->Modified());
+    QCOMPARE(form->reportFileName, path);
+    QVERIFY(!form->report->isModified());
     QVERIFY(QFile::exists(path));
 }
 
-void Form1DocumentTest::saveAsOntoExistingFileAnsweredNo()
+void MainWindowDocumentTest::saveAsOntoExistingFileAnsweredNo()
 {
     const QString path = dir.filePath(QStringLiteral("existing.txt"));
     Write(path, "earlier report\r\n");
@@ -216,75 +216,75 @@ void Form1DocumentTest::saveAsOntoExistingFileAnsweredNo()
         dialogs->saved = 0;
         prompts->answers = {answer};
         dialogs->saveAnswers = {path};
-        form->FileSaveAs1->trigger();
+        form->saveAsAction->trigger();
         QCOMPARE(dialogs->saved, 1);
         QCOMPARE(prompts->shown.size(), size_t(1));
         QCOMPARE(prompts->shown[0].icon, QMessageBox::Question);
         QCOMPARE(prompts->shown[0].text, QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path));
         QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(Read(path), QByteArray("earlier report\r\n"));
-        QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
-        QVERIFY(form->RichEdit1->Modified());
+        QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
+        QVERIFY(form->report->isModified());
     }
     // Yes replaces it.
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    form->FileSaveAs1->trigger();
+    form->saveAsAction->trigger();
     QVERIFY(Read(path).startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n"));
-    QCOMPARE(form->ReportFileName, path);
+    QCOMPARE(form->reportFileName, path);
 }
 
-void Form1DocumentTest::failedSaveKeepsNameAndModifiedFlag()
+void MainWindowDocumentTest::failedSaveKeepsNameAndModifiedFlag()
 {
     computeSomething();
     const QString good = dir.filePath(QStringLiteral("good.txt"));
     dialogs->saveAnswers = {good};
-    form->FileSaveAs1->trigger();
-    form->RichEdit1->AppendLine("more");
+    form->saveAsAction->trigger();
+    form->report->AppendLine("more");
     const QByteArray saved = Read(good);
 
     // A folder that does not exist cannot take the file.
     const QString bad = dir.filePath(QStringLiteral("missing/folder/report.txt"));
     dialogs->saveAnswers = {bad};
-    form->FileSaveAs1->trigger();
+    form->saveAsAction->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QVERIFY2(prompts->shown[0].text.contains(bad), qPrintable(prompts->shown[0].text));
-    QCOMPARE(form->ReportFileName, good);
-    QVERIFY(form->RichEdit1->Modified());
+    QCOMPARE(form->reportFileName, good);
+    QVERIFY(form->report->isModified());
 
     // A save onto a path that is a folder fails the same way, and Exit
     // answered Yes then does not end the program.
-    form->ReportFileName = dir.path();
+    form->reportFileName = dir.path();
     prompts->answers = {QMessageBox::Yes};
-    form->FileExit1->trigger();
+    form->exitAction->trigger();
     QCOMPARE(prompts->shown.size(), size_t(3));
     QCOMPARE(prompts->shown[2].kind, Shown::Error);
     QVERIFY(form->isVisible());
-    QVERIFY(form->RichEdit1->Modified());
+    QVERIFY(form->report->isModified());
     QCOMPARE(Read(good), saved);
 }
 
-void Form1DocumentTest::failedOpenKeepsReport()
+void MainWindowDocumentTest::failedOpenKeepsReport()
 {
     computeSomething();
-    form->RichEdit1->SetModified(false);
+    form->report->setModified(false);
     const QStringList before = ReportLines(*form);
     dialogs->openAnswers = {dir.filePath(QStringLiteral("nothing-here.rtf"))};
-    form->FileOpen1->trigger();
+    form->openAction->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QCOMPARE(ReportLines(*form), before);
-    QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
 }
 
-void Form1DocumentTest::newAnsweredYesWithSaveAsCancelledStops()
+void MainWindowDocumentTest::newAnsweredYesWithSaveAsCancelledStops()
 {
     computeSomething();
     const QStringList before = ReportLines(*form);
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
-    QTest::keyClick(form->EditY, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(form->yEdit, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].icon, QMessageBox::NoIcon);
     QCOMPARE(prompts->shown[0].caption, QStringLiteral("Kladomer"));
@@ -292,20 +292,20 @@ void Form1DocumentTest::newAnsweredYesWithSaveAsCancelledStops()
     QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(dialogs->saved, 1);
     QCOMPARE(ReportLines(*form), before);
-    QVERIFY(form->RichEdit1->Modified());
+    QVERIFY(form->report->isModified());
 
     // Yes with the file chosen: saved, then a new report.
     const QString path = dir.filePath(QStringLiteral("new-yes.txt"));
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    form->FileNew1->trigger();
+    form->newAction->trigger();
     QVERIFY(QFile::exists(path));
     QVERIFY(ReportLines(*form).isEmpty());
-    QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
-    QVERIFY(!form->RichEdit1->Modified());
+    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
+    QVERIFY(!form->report->isModified());
 }
 
-void Form1DocumentTest::openAnsweredYesWithSaveAsCancelledStops()
+void MainWindowDocumentTest::openAnsweredYesWithSaveAsCancelledStops()
 {
     computeSomething();
     const QStringList before = ReportLines(*form);
@@ -314,59 +314,59 @@ void Form1DocumentTest::openAnsweredYesWithSaveAsCancelledStops()
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
     dialogs->openAnswers = {other};
-    form->FileOpen1->trigger();
+    form->openAction->trigger();
     QCOMPARE(dialogs->opened, 0);
     QCOMPARE(ReportLines(*form), before);
 
     // Cancel stops as well; No opens without saving.
     prompts->answers = {QMessageBox::Cancel};
-    form->FileOpen1->trigger();
+    form->openAction->trigger();
     QCOMPARE(dialogs->opened, 0);
     prompts->answers = {QMessageBox::No};
-    form->FileOpen1->trigger();
+    form->openAction->trigger();
     QCOMPARE(dialogs->opened, 1);
     QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("other")});
     QCOMPARE(dialogs->saved, 1);
 }
 
-void Form1DocumentTest::exitAnsweredYesWithSaveAsCancelledStops()
+void MainWindowDocumentTest::exitAnsweredYesWithSaveAsCancelledStops()
 {
     computeSomething();
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
-    form->FileExit1->trigger();
+    form->exitAction->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].text, SaveChanges);
     QVERIFY(form->isVisible());
-    QVERIFY(form->RichEdit1->Modified());
+    QVERIFY(form->report->isModified());
 
     // Yes with a file: saved, then the window closes.
     const QString path = dir.filePath(QStringLiteral("exit-yes.txt"));
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    form->FileExit1->trigger();
+    form->exitAction->trigger();
     QVERIFY(QFile::exists(path));
     QVERIFY(!form->isVisible());
 }
 
-void Form1DocumentTest::newAnsweredNoOrCancel()
+void MainWindowDocumentTest::newAnsweredNoOrCancel()
 {
     computeSomething();
     prompts->answers = {QMessageBox::Cancel};
-    form->FileNew1->trigger();
+    form->newAction->trigger();
     QVERIFY(!ReportLines(*form).isEmpty());
     prompts->answers = {QMessageBox::No};
     const QString titled = dir.filePath(QStringLiteral("was.txt"));
-    form->ReportFileName = titled;
-    form->FileNew1->trigger();
+    form->reportFileName = titled;
+    form->newAction->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[1].text, QStringLiteral("Uložit změny v souboru '%1'?").arg(titled));
     QVERIFY(ReportLines(*form).isEmpty());
-    QCOMPARE(form->ReportFileName, QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
     QCOMPARE(dialogs->saved, 0);
 }
 
-void Form1DocumentTest::closingByFrameAsksLikeExit()
+void MainWindowDocumentTest::closingByFrameAsksLikeExit()
 {
     computeSomething();
     prompts->answers = {QMessageBox::Cancel};
@@ -382,32 +382,32 @@ void Form1DocumentTest::closingByFrameAsksLikeExit()
     QCOMPARE(dialogs->saved, 0);
 }
 
-void Form1DocumentTest::clearThenExitAsksNothing()
+void MainWindowDocumentTest::clearThenExitAsksNothing()
 {
     computeSomething();
-    QTest::keyClicks(form->RichEdit1, QStringLiteral("typed"));
-    form->Vymazat1->trigger();
-    form->FileExit1->trigger();
+    QTest::keyClicks(form->report, QStringLiteral("typed"));
+    form->clearAction->trigger();
+    form->exitAction->trigger();
     QVERIFY(prompts->shown.empty());
     QVERIFY(!form->isVisible());
 }
 
-void Form1DocumentTest::clearedTitledReportSavesEmptyToSameFile()
+void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
 {
     computeSomething();
     const QString path = dir.filePath(QStringLiteral("cleared.txt"));
     dialogs->saveAnswers = {path};
-    form->FileSaveAs1->trigger();
+    form->saveAsAction->trigger();
     QVERIFY(!Read(path).isEmpty());
-    QTest::mouseClick(form->ToolButton15, Qt::LeftButton);
-    QCOMPARE(form->ReportFileName, path);
-    form->FileSave1->trigger();
+    QTest::mouseClick(form->clearButton, Qt::LeftButton);
+    QCOMPARE(form->reportFileName, path);
+    form->saveAction->trigger();
     QCOMPARE(dialogs->saved, 1);
     QVERIFY(QFile::exists(path));
     QCOMPARE(Read(path), QByteArray());
 }
 
-void Form1DocumentTest::printToPdf()
+void MainWindowDocumentTest::printToPdf()
 {
     computeSomething();
     const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
@@ -417,7 +417,7 @@ void Form1DocumentTest::printToPdf()
 
     // Cancelled: nothing printed.
     guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-    QTest::mouseClick(form->ToolButton10, Qt::LeftButton);
+    QTest::mouseClick(form->printButton, Qt::LeftButton);
     QVERIFY(!QFile::exists(pdf));
 
     bool printDialog = false;
@@ -425,7 +425,7 @@ void Form1DocumentTest::printToPdf()
         printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
         static_cast<QDialog*>(modal)->accept();
     });
-    form->Tisk1->trigger();
+    form->printAction->trigger();
     QVERIFY(printDialog);
     QVERIFY(prompts->shown.empty());
     QVERIFY(Read(pdf).startsWith("%PDF"));
@@ -448,19 +448,19 @@ void Form1DocumentTest::printToPdf()
     QVERIFY(printed.contains(QStringLiteral("Základní mapa velkých měřítek")));
 }
 
-void Form1DocumentTest::printerSetupShowsDialog()
+void MainWindowDocumentTest::printerSetupShowsDialog()
 {
     bool shown = false;
     guitest::AnswerNextModal([&](QWidget* modal) {
         shown = true;
         static_cast<QDialog*>(modal)->reject();
     });
-    form->Nastaventisku1->trigger();
+    form->printSetupAction->trigger();
     QVERIFY(shown);
     QVERIFY(prompts->shown.empty());
 }
 
-void Form1DocumentTest::sendHandsTextToMailProgram()
+void MainWindowDocumentTest::sendHandsTextToMailProgram()
 {
     const QString body = dir.filePath(QStringLiteral("body.txt"));
     const QString good = dir.filePath(QStringLiteral("xdg-email-ok"));
@@ -473,27 +473,27 @@ void Form1DocumentTest::sendHandsTextToMailProgram()
     for (const QString& script : {good, bad})
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    form->RichEdit1->AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
-    form->RichEdit1->AppendLine("\tY = 745 000,0000");
+    form->report->AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
+    form->report->AppendLine("\tY = 745 000,0000");
     form->setMailProgram(good);
-    QTest::mouseClick(form->ToolButton7, Qt::LeftButton);
+    QTest::mouseClick(form->sendButton, Qt::LeftButton);
     QVERIFY(prompts->shown.empty());
     QCOMPARE(Read(body), QByteArray("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = 745 000,0000\r\n"));
 
     // An empty report goes as an empty body.
-    form->RichEdit1->Clear();
-    form->FileSend1->trigger();
+    form->report->Clear();
+    form->sendAction->trigger();
     QVERIFY(prompts->shown.empty());
     QCOMPARE(Read(body), QByteArray());
 
     form->setMailProgram(bad);
-    form->FileSend1->trigger();
+    form->sendAction->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QCOMPARE(prompts->shown[0].text, QStringLiteral("Odeslání mailu selhalo"));
 }
 
-void Form1DocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
+void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
 {
     // The real dialogs, answered by typing a name without an extension.
     dialogs.reset();
@@ -518,7 +518,7 @@ void Form1DocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     guitest::ExpectNoSettingsWritten();
 }
 
-void Form1DocumentTest::noSettingsWritten() { guitest::ExpectNoSettingsWritten(); }
+void MainWindowDocumentTest::noSettingsWritten() { guitest::ExpectNoSettingsWritten(); }
 
-KLADOMER_GUI_TEST_MAIN(Form1DocumentTest)
-#include "form1_document_test.moc"
+KLADOMER_GUI_TEST_MAIN(MainWindowDocumentTest)
+#include "mainwindow_document_test.moc"

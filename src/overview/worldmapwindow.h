@@ -11,14 +11,14 @@
 
 class QLabel;
 class QPushButton;
-class TFormCR;
+class CzechMapWindow;
 
-class TFormSvet : public QWidget {
+class WorldMapWindow : public QWidget {
     Q_OBJECT
 public:
     /// `readMainWindow` returns the main window's input fields as they stand.
-    explicit TFormSvet(std::function<kladomer::InputPanel()> readMainWindow, QWidget* parent = nullptr);
-    void setCzechMap(TFormCR* czechMap);
+    explicit WorldMapWindow(std::function<kladomer::InputPanel()> readMainWindow, QWidget* parent = nullptr);
+    void setCzechMap(CzechMapWindow* czechMap);
 
     /// Showing a window that is already visible only brings it to the front.
     void setVisible(bool visible) override;
@@ -27,16 +27,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void Button1Click();
-    void Button2Click();
+    void showOtherMap();
+    void closeMap();
 
 private:
-    void FormShow();
+    void placeMarker();
 
     std::function<kladomer::InputPanel()> readMainWindow_;
-    TFormCR* czechMap_ = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    CzechMapWindow* czechMap_ = nullptr;
+    QLabel* mapPicture = nullptr;
+    QLabel* marker = nullptr;
+    QPushButton* otherMapButton = nullptr;
+    QPushButton* okButton = nullptr;
 };

@@ -1,17 +1,17 @@
 #pragma once
-// RichEdit1: the results report of the main window.  A rich-text area that
-// the program writes into only by appending whole coloured lines, and that
-// the user may edit freely like any document.
+// The results report of the main window: a rich-text area that the program
+// writes into only by appending whole coloured lines, and that the user may
+// edit freely like any document.
 
 #include <QTextCursor>
 #include <QTextEdit>
 
 #include "report/report.h"
 
-class TRichEdit : public QTextEdit, public kladomer::ResultsReport {
+class ReportView : public QTextEdit, public kladomer::ResultsReport {
     Q_OBJECT
 public:
-    explicit TRichEdit(QWidget* parent = nullptr);
+    explicit ReportView(QWidget* parent = nullptr);
 
     /// Appends `text` as a new last line in `colour`, after whatever the user
     /// has typed or selected; the cursor and the selection stay where they
@@ -26,7 +26,7 @@ public:
     /// whole compute run instead of once for every line.
     class Batch {
     public:
-        explicit Batch(TRichEdit& report);
+        explicit Batch(ReportView& report);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -42,13 +42,13 @@ public:
 
     /// The modified flag: set by every change of the text (appended lines
     /// included), cleared only by the program.
-    bool Modified() const;
-    void SetModified(bool modified);
+    bool isModified() const;
+    void setModified(bool modified);
 
     /// The report's word-wrap setting.  With wrapping on only the vertical
     /// scroll bar is shown, with it off both.
-    bool WordWrap() const;
-    void SetWordWrap(bool wrap);
+    bool wordWrap() const;
+    void setWordWrap(bool wrap);
 
 
 private:

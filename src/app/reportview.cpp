@@ -1,4 +1,4 @@
-#include "app/richedit.h"
+#include "app/reportview.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -29,9 +29,9 @@ QTextCharFormat LineFormat(kladomer::ReportColour colour)
 
 } // namespace
 
-TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent)
+ReportView::ReportView(QWidget* parent) : QTextEdit(parent)
 {
-    setObjectName(QStringLiteral("RichEdit1"));
+    setObjectName(QStringLiteral("report"));
     setFont(kladomer::DesktopSansFont(13));
     document()->setDefaultFont(font());
     // The report is a document the program writes by the hundred lines; an
@@ -42,11 +42,11 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent)
     // Half-inch tab stops, where the writers of the report expect them.
     setTabStopDistance(48);
     setAcceptRichText(true);
-    SetWordWrap(false);
+    setWordWrap(false);
     setTextColor(Qt::black);
 }
 
-void TRichEdit::AppendLine(std::string_view text, kladomer::ReportColour colour)
+void ReportView::AppendLine(std::string_view text, kladomer::ReportColour colour)
 {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
@@ -61,7 +61,7 @@ void TRichEdit::AppendLine(std::string_view text, kladomer::ReportColour colour)
     emptyLineHeld_ = startsReport && text.empty();
 }
 
-TRichEdit::Batch::Batch(TRichEdit& report)
+ReportView::Batch::Batch(ReportView& report)
     : cursor_(report.document()), wasModified_(report.document()->isModified())
 {
     watch_ = QObject::connect(report.document(), &QTextDocument::contentsChange,
@@ -69,7 +69,7 @@ TRichEdit::Batch::Batch(TRichEdit& report)
     cursor_.beginEditBlock();
 }
 
-TRichEdit::Batch::~Batch()
+ReportView::Batch::~Batch()
 {
     cursor_.endEditBlock();
     QObject::disconnect(watch_);
@@ -77,21 +77,21 @@ TRichEdit::Batch::~Batch()
         cursor_.document()->setModified(false);
 }
 
-void TRichEdit::Clear()
+void ReportView::Clear()
 {
     clear();
     emptyLineHeld_ = false;
     setCurrentCharFormat(LineFormat(kladomer::ReportColour::Black));
-    SetModified(false);
+    setModified(false);
 }
 
-bool TRichEdit::Modified() const { return document()->isModified(); }
+bool ReportView::isModified() const { return document()->isModified(); }
 
-void TRichEdit::SetModified(bool modified) { document()->setModified(modified); }
+void ReportView::setModified(bool modified) { document()->setModified(modified); }
 
-bool TRichEdit::WordWrap() const { return lineWrapMode() != QTextEdit::NoWrap; }
+bool ReportView::wordWrap() const { return lineWrapMode() != QTextEdit::NoWrap; }
 
-void TRichEdit::SetWordWrap(bool wrap)
+void ReportView::setWordWrap(bool wrap)
 {
     setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -7,13 +7,13 @@
 #include <QTest>
 
 #include "app/gui_test/guitest.h"
-#include "app/richedit.h"
+#include "app/reportview.h"
 
 using kladomer::ReportColour;
 
 namespace {
 
-QStringList Lines(const TRichEdit& report)
+QStringList Lines(const ReportView& report)
 {
     QStringList lines;
     if (report.document()->isEmpty())
@@ -24,7 +24,7 @@ QStringList Lines(const TRichEdit& report)
 }
 
 /// Colour of every character of paragraph `line`; invalid when they differ.
-QColor Colour(const TRichEdit& report, int line)
+QColor Colour(const ReportView& report, int line)
 {
     const QTextBlock block = report.document()->findBlockByNumber(line);
     QColor colour;
@@ -39,7 +39,7 @@ QColor Colour(const TRichEdit& report, int line)
 
 } // namespace
 
-class RichEditTest : public QObject {
+class ReportViewTest : public QObject {
     Q_OBJECT
 private slots:
     void linesKeepTheirColoursAndTheNextIsBlack_data();
@@ -50,7 +50,7 @@ private slots:
     void wordWrapAndScrollBars();
 };
 
-void RichEditTest::linesKeepTheirColoursAndTheNextIsBlack_data()
+void ReportViewTest::linesKeepTheirColoursAndTheNextIsBlack_data()
 {
     QTest::addColumn<int>("colour");
     QTest::addColumn<QColor>("rgb");
@@ -60,11 +60,11 @@ void RichEditTest::linesKeepTheirColoursAndTheNextIsBlack_data()
     QTest::newRow("black line") << int(ReportColour::Black) << QColor(0, 0, 0);
 }
 
-void RichEditTest::linesKeepTheirColoursAndTheNextIsBlack()
+void ReportViewTest::linesKeepTheirColoursAndTheNextIsBlack()
 {
     QFETCH(int, colour);
     QFETCH(QColor, rgb);
-    TRichEdit report;
+    ReportView report;
     report.AppendLine("Klad mapových listů pro:", static_cast<ReportColour>(colour));
     report.AppendLine("\tY = 745 000,000");
     QCOMPARE(Lines(report), (QStringList{QStringLiteral("Klad mapových listů pro:"),
@@ -79,9 +79,9 @@ void RichEditTest::linesKeepTheirColoursAndTheNextIsBlack()
     QCOMPARE(Colour(report, 0), QColor(Qt::black));
 }
 
-void RichEditTest::emptyLinesAreLines()
+void ReportViewTest::emptyLinesAreLines()
 {
-    TRichEdit report;
+    ReportView report;
     report.AppendLine("");
     report.AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
     report.AppendLine("");
@@ -92,9 +92,9 @@ void RichEditTest::emptyLinesAreLines()
     QCOMPARE(Colour(report, 4), QColor(0, 128, 0));
 }
 
-void RichEditTest::appendsAfterWhateverTheUserTypedOrSelected()
+void ReportViewTest::appendsAfterWhateverTheUserTypedOrSelected()
 {
-    TRichEdit report;
+    ReportView report;
     report.show();
     report.AppendLine("first");
     report.AppendLine("second", ReportColour::Blue);
@@ -122,46 +122,46 @@ void RichEditTest::appendsAfterWhateverTheUserTypedOrSelected()
     QCOMPARE(Lines(report).mid(2), (QStringList{QStringLiteral("third"), QString(), QStringLiteral("fourth")}));
 }
 
-void RichEditTest::modifiedFlag()
+void ReportViewTest::modifiedFlag()
 {
-    TRichEdit report;
+    ReportView report;
     report.show();
-    QVERIFY(!report.Modified());
+    QVERIFY(!report.isModified());
     report.AppendLine("line");
-    QVERIFY(report.Modified());
+    QVERIFY(report.isModified());
     report.Clear();
-    QVERIFY(!report.Modified());
+    QVERIFY(!report.isModified());
 
     // Changed and changed back is still a change.
     report.AppendLine("line");
-    report.SetModified(false);
+    report.setModified(false);
     report.moveCursor(QTextCursor::End);
     QTest::keyClick(&report, Qt::Key_X);
     QTest::keyClick(&report, Qt::Key_Backspace);
     QCOMPARE(Lines(report), QStringList{QStringLiteral("line")});
-    QVERIFY(report.Modified());
+    QVERIFY(report.isModified());
 }
 
-void RichEditTest::wordWrapAndScrollBars()
+void ReportViewTest::wordWrapAndScrollBars()
 {
-    TRichEdit report;
+    ReportView report;
     report.resize(300, 200);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
-    QVERIFY(!report.WordWrap());
+    QVERIFY(!report.wordWrap());
     QVERIFY(report.horizontalScrollBar()->isVisible());
     QVERIFY(report.verticalScrollBar()->isVisible());
 
-    report.SetWordWrap(true);
+    report.setWordWrap(true);
     QCOMPARE(report.lineWrapMode(), QTextEdit::WidgetWidth);
     QVERIFY(!report.horizontalScrollBar()->isVisible());
     QVERIFY(report.verticalScrollBar()->isVisible());
 
-    report.SetWordWrap(false);
+    report.setWordWrap(false);
     QCOMPARE(report.lineWrapMode(), QTextEdit::NoWrap);
     QVERIFY(report.horizontalScrollBar()->isVisible());
     QVERIFY(report.verticalScrollBar()->isVisible());
 }
 
-KLADOMER_GUI_TEST_MAIN(RichEditTest)
-#include "richedit_test.moc"
+KLADOMER_GUI_TEST_MAIN(ReportViewTest)
+#include "reportview_test.moc"

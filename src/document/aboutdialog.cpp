@@ -1,4 +1,4 @@
-#include "document/about.h"
+#include "document/aboutdialog.h"
 
 #include "platform/regional.h"
 
@@ -11,14 +11,14 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-TAboutBox::TAboutBox(QWidget* parent) : TAboutBox(kladomer::ReadMemoryStatus(), parent) {}
+AboutDialog::AboutDialog(QWidget* parent) : AboutDialog(kladomer::ReadMemoryStatus(), parent) {}
 
-TAboutBox::TAboutBox(const kladomer::MemoryStatus& memory, QWidget* parent) : QDialog(parent)
+AboutDialog::AboutDialog(const kladomer::MemoryStatus& memory, QWidget* parent) : QDialog(parent)
 {
     build(memory);
 }
 
-QStringList TAboutBox::DescriptionLines()
+QStringList AboutDialog::DescriptionLines()
 {
     return {
         QStringLiteral("Kladomer pro Gaussovo zobrazení "),
@@ -46,9 +46,9 @@ QStringList TAboutBox::DescriptionLines()
     };
 }
 
-void TAboutBox::build(const kladomer::MemoryStatus& memory)
+void AboutDialog::build(const kladomer::MemoryStatus& memory)
 {
-    setObjectName(QStringLiteral("AboutBox"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("O programu Kladomer"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -62,17 +62,17 @@ void TAboutBox::build(const kladomer::MemoryStatus& memory)
     setPalette(pal);
 
     auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(QStringLiteral("panel"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(8, 8, 281, 265);
 
     auto* image = new QLabel(panel);
-    image->setObjectName(QStringLiteral("Image1"));
+    image->setObjectName(QStringLiteral("programIcon"));
     image->setGeometry(16, 8, 33, 33);
     image->setPixmap(windowIcon().pixmap(32, 32));
 
     auto* productName = new QLabel(QStringLiteral("Kladomer"), panel);
-    productName->setObjectName(QStringLiteral("ProductName"));
+    productName->setObjectName(QStringLiteral("productNameLabel"));
     QFont nameFont = font;
     nameFont.setPixelSize(13);
     nameFont.setBold(true);
@@ -84,12 +84,12 @@ void TAboutBox::build(const kladomer::MemoryStatus& memory)
     productName->adjustSize();
 
     auto* version = new QLabel(QStringLiteral("Verze 4.60g"), panel);
-    version->setObjectName(QStringLiteral("Version"));
+    version->setObjectName(QStringLiteral("versionLabel"));
     version->move(128, 32);
     version->adjustSize();
 
     auto* description = new QTextEdit(panel);
-    description->setObjectName(QStringLiteral("RichEdit1"));
+    description->setObjectName(QStringLiteral("descriptionView"));
     description->setGeometry(16, 48, 249, 177);
     description->setFrameShape(QFrame::NoFrame);
     description->setReadOnly(true);
@@ -103,36 +103,36 @@ void TAboutBox::build(const kladomer::MemoryStatus& memory)
     centred.setAlignment(Qt::AlignHCenter);
     cursor.mergeBlockFormat(centred);
 
-    auto* label1 = new QLabel(QStringLiteral("Volné zdroje: "), panel);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->move(67, 224);
-    label1->adjustSize();
+    auto* freeResourcesCaption = new QLabel(QStringLiteral("Volné zdroje: "), panel);
+    freeResourcesCaption->setObjectName(QStringLiteral("freeResourcesCaption"));
+    freeResourcesCaption->move(67, 224);
+    freeResourcesCaption->adjustSize();
 
-    auto* freeRes = new QLabel(QString::fromStdString(kladomer::MemoryLoadText(memory)), panel);
-    freeRes->setObjectName(QStringLiteral("FreeRes"));
-    freeRes->move(136, 224);
-    freeRes->adjustSize();
+    auto* freeResources = new QLabel(QString::fromStdString(kladomer::MemoryLoadText(memory)), panel);
+    freeResources->setObjectName(QStringLiteral("freeResourcesLabel"));
+    freeResources->move(136, 224);
+    freeResources->adjustSize();
 
-    auto* label2 = new QLabel(QStringLiteral("Nainstalovaná paměť: "), panel);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->move(24, 240);
-    label2->adjustSize();
+    auto* physicalMemoryCaption = new QLabel(QStringLiteral("Nainstalovaná paměť: "), panel);
+    physicalMemoryCaption->setObjectName(QStringLiteral("physicalMemoryCaption"));
+    physicalMemoryCaption->move(24, 240);
+    physicalMemoryCaption->adjustSize();
 
-    auto* physMem = new QLabel(
+    auto* physicalMemory = new QLabel(
         QString::fromStdString(kladomer::PhysicalMemoryText(memory, kladomer::SystemSeparators())), panel);
-    physMem->setObjectName(QStringLiteral("PhysMem"));
-    physMem->move(136, 240);
-    physMem->adjustSize();
+    physicalMemory->setObjectName(QStringLiteral("physicalMemoryLabel"));
+    physicalMemory->move(136, 240);
+    physicalMemory->adjustSize();
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setObjectName(QStringLiteral("okButton"));
     ok->setGeometry(118, 282, 65, 26);
     ok->setDefault(true);
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::showEvent(QShowEvent* event)
+void AboutDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (const QScreen* where = screen()) {

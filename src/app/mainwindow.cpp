@@ -1,0 +1,397 @@
+#include "app/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/hints.h"
+#include "app/reportview.h"
+#include "compute/compute.h"
+#include "overview/czechmapwindow.h"
+#include "overview/worldmapwindow.h"
+#include "platform/appearance.h"
+#include "platform/prompts.h"
+#include "platform/regional.h"
+
+using kladomer::hints::SetHint;
+using kladomer::hints::WindowHint;
+
+namespace {
+/// The compute command's messages as message boxes of the main window.
+class WindowFeedback final : public kladomer::ComputeFeedback {
+public:
+    explicit WindowFeedback(QWidget* window) : window_(window) {}
+    void RangeMessage(std::string_view text) override
+    {
+        kladomer::Prompts::current().information(
+            window_, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    void ConversionFailed(std::string_view message) override
+    {
+        kladomer::ShowConversionError(window_,
+                                      QString::fromUtf8(message.data(), qsizetype(message.size())));
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Kladomer"));
+    setWindowIcon(kladomer::ProgramIcon());
+    setFont(kladomer::DesktopSansFont(11));
+    setStatusTip(WindowHint);
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(client_);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createInputPanel();
+    createReport();
+
+    statusLine = new QStatusBar(client_);
+    statusLine->setObjectName(QStringLiteral("statusLine"));
+    statusLine->setSizeGripEnabled(false);
+    statusLine->showMessage(WindowHint);
+
+    client_->installEventFilter(this);
+    for (QWidget* field : {static_cast<QWidget*>(yEdit), static_cast<QWidget*>(xEdit),
+                           static_cast<QWidget*>(latDegreesEdit), static_cast<QWidget*>(latMinutesEdit),
+                           static_cast<QWidget*>(latSecondsEdit), static_cast<QWidget*>(lonDegreesEdit),
+                           static_cast<QWidget*>(lonMinutesEdit), static_cast<QWidget*>(lonSecondsEdit),
+                           static_cast<QWidget*>(report)})
+        field->installEventFilter(this);
+
+    // The client area is the size the window had in its designer: 723 by 515
+    // pixels below the menu bar.
+    move(234, 131);
+    resize(723, 515 + menuBar()->sizeHint().height());
+
+    // Creating the window.
+    reportFileName = UntitledReportName;
+    report->Clear();
+    report->setModified(false);
+    sjtskButton->setChecked(true);
+    showSjtskFields();
+
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateEditActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateEditActions);
+    updateEditActions();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setAboutDialog(AboutDialog* aboutDialog) { aboutDialog_ = aboutDialog; }
+
+void MainWindow::setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMap)
+{
+    czechMap_ = czechMap;
+    worldMap_ = worldMap;
+}
+
+void MainWindow::setMailProgram(const QString& program) { mailProgram_ = program; }
+
+QPrinter& MainWindow::printer() { return printer_; }
+
+void MainWindow::createActions()
+{
+    auto make = [this](QAction*& action, const char* name, const QString& caption,
+                       const QString& hint, const char* picture = nullptr) {
+        action = new QAction(caption, this);
+        action->setObjectName(QLatin1String(name));
+        SetHint(action, hint);
+        if (picture)
+            action->setIcon(kladomer::Picture(picture));
+        addAction(action);
+    };
+
+    make(newAction, "newAction", QStringLiteral("&Nový"), QStringLiteral("Nový|Vytvoří nový soubor"), "new");
+    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    make(openAction, "openAction", QStringLiteral("&Otevřít"), QStringLiteral("Otevřít|Otevře vybraný soubor"), "open");
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    make(saveAction, "saveAction", QStringLiteral("&Uložit"), QStringLiteral("Uložit|Uloží vybraný soubor"), "save");
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    make(saveAsAction, "saveAsAction", QStringLiteral("Uložit j&ako..."),
+         QStringLiteral("Uložit jako|Uloží soubor pod jiným jménem"), "saveas");
+    make(printAction, "printAction", QStringLiteral("&Tisk"), QStringLiteral("Tisk|Vytiskne soubor na tiskárně"), "print");
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    make(printSetupAction, "printSetupAction", QStringLiteral("&Nastavení tisku..."),
+         QStringLiteral("Nastavení tisku|Nastavení tiskárny"), "printsetup");
+    make(sendAction, "sendAction", QStringLiteral("O&deslat"),
+         QStringLiteral("Odeslat|Odešle soubor elektronickou poštou"), "send");
+    make(exitAction, "exitAction", QStringLiteral("&Konec"), QStringLiteral("Konec|Ukončí program"), "exit");
+
+    make(toolBarAction, "toolBarAction", QStringLiteral("&Panel nástrojů"),
+         QStringLiteral("Panel nástrojů|Zobrazí nebo skryje panel nástrojů"));
+    make(statusBarAction, "statusBarAction", QStringLiteral("&Stavový řádek"),
+         QStringLiteral("Stavový řádek|Zobrazí nebo skryje stavový řádek"));
+    for (QAction* view : {toolBarAction, statusBarAction}) {
+        view->setCheckable(true);
+        view->setChecked(true);
+    }
+
+    make(cutAction, "cutAction", QStringLiteral("Vyj&mout"),
+         QStringLiteral("Vyjmout|Vyjme vybraný text a vloží ho do schránky"), "cut");
+    cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    make(copyAction, "copyAction", QStringLiteral("&Kopírovat"),
+         QStringLiteral("Kopírovat|Zkopíruje vybraný text do schránky"), "copy");
+    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    make(pasteAction, "pasteAction", QStringLiteral("&Vložit"), QStringLiteral("Vložit|Vloží obsah schránky"), "paste");
+    pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    make(selectAllAction, "selectAllAction", QStringLiteral("Vybr&at vše"), QStringLiteral("Vybrat vše|Označí všechen text"),
+         "selectall");
+    selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    make(deleteAction, "deleteAction", QStringLiteral("&Odstranit"), QStringLiteral("Odstranit|Odstraní vybraný text"), "delete");
+    make(clearAction, "clearAction", QStringLiteral("V&ymazat"), QStringLiteral("Vymazat|Vymaže výsledky kladomer"), "clear");
+    make(wordWrapAction, "wordWrapAction", QStringLiteral("&Zalamovat řádky"),
+         QStringLiteral("Zalamovat řádky|Zalomí řádky tak, aby nepřesahovaly šířku okna"));
+    wordWrapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    wordWrapAction->setCheckable(true);
+
+    make(computeAction, "computeAction", QStringLiteral("&Určení kladu"),
+         QStringLiteral("Kladomer|Na základě zadaných souřadnic určí mapový list"), "compute");
+    computeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    make(showOnMapAction, "showOnMapAction", QStringLiteral("Zobrazit na &mapě"),
+         QStringLiteral("Zobrazit na mapě|Zobrazí zadané souřadnice na mapě"), "map");
+    showOnMapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    make(gaussAction, "gaussAction", QStringLiteral("&Gaussovo zobrazení"),
+         QStringLiteral("Gauss|Určení kladu pro Mezinárodní mapu světa, Gaussovo zobrazení a systém S–42"));
+    make(largeScaleAction, "largeScaleAction", QStringLiteral("&ZMVM"),
+         QStringLiteral("ZMVM|Určení kladu pro základní mapu velkých měřítek, katastrální mapu, SMO—5 a SMH—5"));
+    make(sjtskSheetsAction, "sjtskSheetsAction", QStringLiteral("ZTL, &TL, ML"),
+         QStringLiteral("Orbeta v S-JTSK|Určení kladu mapových listů v S-JTSK"));
+    make(nomenclatureAction, "nomenclatureAction", QStringLiteral("&Nomenklatura"),
+         QStringLiteral("Nomenklatura|Nomenklatura enidenčních jednotek (triangulačních listů)"));
+    for (QAction* series : {gaussAction, largeScaleAction, sjtskSheetsAction, nomenclatureAction})
+        series->setCheckable(true);
+
+    make(aboutAction, "aboutAction", QStringLiteral("&O programu..."),
+         QStringLiteral("O programu|Zobrazí informaci o verzi a autorech"), "about");
+    aboutAction->setShortcut(QKeySequence(Qt::Key_F1));
+
+    connect(newAction, &QAction::triggered, this, &MainWindow::newReport);
+    connect(openAction, &QAction::triggered, this, &MainWindow::openReport);
+    connect(saveAction, &QAction::triggered, this, &MainWindow::saveReport);
+    connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveReportAs);
+    connect(printAction, &QAction::triggered, this, &MainWindow::printReport);
+    connect(printSetupAction, &QAction::triggered, this, &MainWindow::printerSetup);
+    connect(sendAction, &QAction::triggered, this, &MainWindow::sendReportByMail);
+    connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(toolBarAction, &QAction::triggered, this, &MainWindow::toggleToolBar);
+    connect(statusBarAction, &QAction::triggered, this, &MainWindow::toggleStatusBar);
+    connect(cutAction, &QAction::triggered, this, &MainWindow::cut);
+    connect(copyAction, &QAction::triggered, this, &MainWindow::copy);
+    connect(pasteAction, &QAction::triggered, this, &MainWindow::paste);
+    connect(selectAllAction, &QAction::triggered, this, &MainWindow::selectAll);
+    connect(deleteAction, &QAction::triggered, this, &MainWindow::deleteSelection);
+    connect(clearAction, &QAction::triggered, this, &MainWindow::clearReport);
+    connect(wordWrapAction, &QAction::triggered, this, &MainWindow::toggleWordWrap);
+    connect(computeAction, &QAction::triggered, this, &MainWindow::compute);
+    connect(showOnMapAction, &QAction::triggered, this, &MainWindow::showOnMap);
+    connect(gaussAction, &QAction::triggered, this, &MainWindow::gaussChosenInMenu);
+    connect(largeScaleAction, &QAction::triggered, this, &MainWindow::largeScaleChosenInMenu);
+    connect(sjtskSheetsAction, &QAction::triggered, this, &MainWindow::sjtskSheetsChosenInMenu);
+    connect(nomenclatureAction, &QAction::triggered, this, &MainWindow::nomenclatureChosenInMenu);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::createMenus()
+{
+    auto menu = [this](QMenu*& m, const char* name, const QString& title, const QString& hint) {
+        m = menuBar()->addMenu(title);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setStatusTip(hint);
+        m->setToolTipsVisible(false);
+    };
+    menu(fileMenu, "fileMenu", QStringLiteral("&Soubor"), QStringLiteral("Příkazy pro práci se soubory"));
+    fileMenu->addActions({newAction, openAction, saveAction, saveAsAction});
+    fileMenu->addSeparator();
+    fileMenu->addActions({printAction, printSetupAction});
+    fileMenu->addSeparator();
+    fileMenu->addAction(sendAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(exitAction);
+
+    menu(viewMenu, "viewMenu", QStringLiteral("&Zobrazit"), QStringLiteral("Zobrazení nebo skrytí panelů"));
+    viewMenu->addActions({toolBarAction, statusBarAction});
+
+    menu(editMenu, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
+    editMenu->addActions({cutAction, copyAction, pasteAction, selectAllAction, deleteAction, clearAction});
+    editMenu->addSeparator();
+    editMenu->addAction(wordWrapAction);
+
+    menu(computeMenu, "computeMenu", QStringLiteral("&Výpočet"), QStringLiteral("Výpočet kladu mapových listů"));
+    computeMenu->addAction(computeAction);
+    computeMenu->addSeparator();
+    computeMenu->addAction(showOnMapAction);
+    computeMenu->addSeparator();
+    computeMenu->addActions({gaussAction, largeScaleAction, sjtskSheetsAction, nomenclatureAction});
+    connect(computeMenu, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
+
+    menu(helpMenu, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
+    helpMenu->addAction(aboutAction);
+}
+
+void MainWindow::createToolBar()
+{
+    toolBar = new QToolBar(client_);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setIconSize(QSize(16, 16));
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar->setContentsMargins(5, 1, 1, 1);
+    toolBar->setGeometry(0, 0, 723, 30);
+
+    auto forAction = [this](QToolButton*& button, const char* name, QAction* action) {
+        button = new QToolButton(toolBar);
+        button->setObjectName(QLatin1String(name));
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        toolBar->addWidget(button);
+    };
+    auto ownHandler = [this](QToolButton*& button, const char* name, const char* picture,
+                             const QString& hint, void (MainWindow::*handler)()) {
+        button = new QToolButton(toolBar);
+        button->setObjectName(QLatin1String(name));
+        button->setIcon(kladomer::Picture(picture));
+        button->setAutoRaise(true);
+        SetHint(button, hint);
+        connect(button, &QToolButton::clicked, this, handler);
+        toolBar->addWidget(button);
+    };
+
+    forAction(newButton, "newButton", newAction);
+    forAction(openButton, "openButton", openAction);
+    forAction(saveButton, "saveButton", saveAction);
+    toolBar->addSeparator();
+    ownHandler(printButton, "printButton", "print", QStringLiteral("Tisk (Ctrl+P)|Vytiskne soubor na tiskárně"),
+               &MainWindow::printReport);
+    toolBar->addSeparator();
+    forAction(sendButton, "sendButton", sendAction);
+    toolBar->addSeparator();
+    forAction(cutButton, "cutButton", cutAction);
+    forAction(copyButton, "copyButton", copyAction);
+    forAction(pasteButton, "pasteButton", pasteAction);
+    toolBar->addSeparator();
+    ownHandler(clearButton, "clearButton", "clear", QStringLiteral("Vymazat|Vymaže výsledky kladomer"),
+               &MainWindow::clearReport);
+    toolBar->addSeparator();
+    ownHandler(computeButton, "computeButton", "compute",
+               QStringLiteral("Kladomer (Ctrl+U)|Na základě zadaných souřadnic určí mapový list"),
+               &MainWindow::compute);
+    toolBar->addSeparator();
+    ownHandler(showOnMapButton, "showOnMapButton", "map",
+               QStringLiteral("Zobrazit na mapě (Ctrl+M)|Zobrazí zadané souřadnice na mapě"),
+               &MainWindow::showOnMap);
+}
+
+void MainWindow::createReport()
+{
+    report = new ReportView(client_);
+    report->setGeometry(1, 136, 721, 360);
+    connect(report, &QTextEdit::selectionChanged, this, &MainWindow::updateEditActions);
+}
+
+void MainWindow::compute()
+{
+    const kladomer::SeriesSelection series{gaussCheck->isChecked(), largeScaleCheck->isChecked(),
+                                           sjtskSheetsCheck->isChecked(), nomenclatureCheck->isChecked()};
+    WindowFeedback feedback(this);
+    const ReportView::Batch batch(*report);
+    kladomer::RunComputeCommand(readPanel(), series, *report, feedback, kladomer::SystemSeparators());
+}
+
+void MainWindow::showOnMap()
+{
+    QWidget* map = sjtskButton->isChecked() ? static_cast<QWidget*>(czechMap_) : static_cast<QWidget*>(worldMap_);
+    if (!map)
+        return;
+    map->show();
+    map->raise();
+    map->activateWindow();
+}
+
+void MainWindow::syncSeriesMenu()
+{
+    gaussAction->setChecked(gaussCheck->isChecked());
+    largeScaleAction->setChecked(largeScaleCheck->isChecked());
+    sjtskSheetsAction->setChecked(sjtskSheetsCheck->isChecked());
+    nomenclatureAction->setChecked(nomenclatureCheck->isChecked());
+}
+
+// Choosing a checkable item has already moved its mark when these run: the
+// mark was on (and is now off) or off (and is now on); the box follows it.
+void MainWindow::gaussChosenInMenu() { gaussCheck->setChecked(gaussAction->isChecked()); }
+void MainWindow::largeScaleChosenInMenu() { largeScaleCheck->setChecked(largeScaleAction->isChecked()); }
+void MainWindow::sjtskSheetsChosenInMenu() { sjtskSheetsCheck->setChecked(sjtskSheetsAction->isChecked()); }
+void MainWindow::nomenclatureChosenInMenu() { nomenclatureCheck->setChecked(nomenclatureAction->isChecked()); }
+
+void MainWindow::layOutClientArea()
+{
+    // The tool bar and the status bar span the client area; the report keeps
+    // its place at 1, 136 and fills the rest down to the status bar: 3 pixels
+    // narrower and 156 pixels lower than the client area (the panel above it,
+    // the status bar and a margin below it).
+    const QSize client = client_->size();
+    toolBar->setGeometry(0, 0, client.width(), 30);
+    statusLine->setGeometry(0, client.height() - 19, client.width(), 19);
+    report->setGeometry(1, 136, client.width() - 3, client.height() - 156);
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // The long part of the hint under the pointer; "Připraven" where
+        // nothing has a hint of its own.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        statusLine->showMessage(tip.isEmpty() ? WindowHint : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        layOutClientArea();
+        return false;
+    }
+    // The window's command keys are served before the text field with the
+    // focus sees them: "Vybrat vše" (Ctrl+A) always selects the whole report,
+    // not the field's text, and Ctrl+U computes instead of deleting the line
+    // being typed, as a Linux desktop's key scheme has a field do.  Only cut,
+    // copy and paste are left to the field, which is their target anyway.
+    if (event->type() == QEvent::ShortcutOverride && watched != client_) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* command : actions()) {
+            if (command == cutAction || command == copyAction || command == pasteAction)
+                continue;
+            if (!command->shortcut().isEmpty() && command->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The main window: the input panel for one point, the series check boxes,
+// the menus and the tool bar of the commands, the results report and the
+// status bar with the running help line.
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <QString>
+
+#include "input/readinput.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class AboutDialog;
+class CzechMapWindow;
+class WorldMapWindow;
+class ReportView;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// The secondary windows the commands show; created after this one.
+    void setAboutDialog(AboutDialog* aboutDialog);
+    void setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMap);
+
+    /// The input fields as they stand, for the compute command and the maps.
+    kladomer::InputPanel readPanel() const;
+
+    /// The program the report is handed to as a new mail ("xdg-email").
+    void setMailProgram(const QString& program);
+    /// The printer setting of the program, used by print and printer setup.
+    QPrinter& printer();
+
+    /// The file the report was last loaded from or saved to, or
+    /// "Nepojmenovaný" while it has none.
+    QString reportFileName;
+
+    // Input panel.
+    QGroupBox* inputModeGroup = nullptr;
+    QRadioButton* sjtskButton = nullptr;
+    QRadioButton* geographicButton = nullptr;
+    QLabel* firstSymbolLabel = nullptr;
+    QLabel* secondSymbolLabel = nullptr;
+    QLabel* seriesLabel = nullptr;
+    QLabel* firstNameLabel = nullptr;
+    QLabel* secondNameLabel = nullptr;
+    QLineEdit* yEdit = nullptr;
+    QLineEdit* xEdit = nullptr;
+    QLineEdit* latDegreesEdit = nullptr;
+    QLineEdit* latMinutesEdit = nullptr;
+    QLineEdit* latSecondsEdit = nullptr;
+    QLineEdit* lonDegreesEdit = nullptr;
+    QLineEdit* lonMinutesEdit = nullptr;
+    QLineEdit* lonSecondsEdit = nullptr;
+    QGroupBox* latHemisphereGroup = nullptr;
+    QRadioButton* northButton = nullptr;
+    QRadioButton* southButton = nullptr;
+    QGroupBox* lonHemisphereGroup = nullptr;
+    QRadioButton* eastButton = nullptr;
+    QRadioButton* westButton = nullptr;
+    QCheckBox* ferroCheck = nullptr;
+    QCheckBox* gaussCheck = nullptr;
+    QCheckBox* largeScaleCheck = nullptr;
+    QCheckBox* sjtskSheetsCheck = nullptr;
+    QCheckBox* nomenclatureCheck = nullptr;
+
+    ReportView* report = nullptr;
+    QToolBar* toolBar = nullptr;
+    QStatusBar* statusLine = nullptr;
+
+    // Commands: actions shared by menu items and tool buttons, and menu items
+    // with handlers of their own.
+    QAction* newAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* printAction = nullptr;
+    QAction* printSetupAction = nullptr;
+    QAction* sendAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* toolBarAction = nullptr;
+    QAction* statusBarAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* selectAllAction = nullptr;
+    QAction* deleteAction = nullptr;
+    QAction* clearAction = nullptr;
+    QAction* wordWrapAction = nullptr;
+    QAction* computeAction = nullptr;
+    QAction* showOnMapAction = nullptr;
+    QAction* gaussAction = nullptr;
+    QAction* largeScaleAction = nullptr;
+    QAction* sjtskSheetsAction = nullptr;
+    QAction* nomenclatureAction = nullptr;
+    QAction* aboutAction = nullptr;
+
+    QMenu* fileMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* computeMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+
+    QToolButton* newButton = nullptr;
+    QToolButton* openButton = nullptr;
+    QToolButton* saveButton = nullptr;
+    QToolButton* printButton = nullptr;
+    QToolButton* sendButton = nullptr;
+    QToolButton* cutButton = nullptr;
+    QToolButton* copyButton = nullptr;
+    QToolButton* pasteButton = nullptr;
+    QToolButton* clearButton = nullptr;
+    QToolButton* computeButton = nullptr;
+    QToolButton* showOnMapButton = nullptr;
+
+public slots:
+    void showSjtskFields();
+    void showGeographicFields();
+    void compute();
+    void showOnMap();
+    void syncSeriesMenu();
+    void gaussChosenInMenu();
+    void largeScaleChosenInMenu();
+    void sjtskSheetsChosenInMenu();
+    void nomenclatureChosenInMenu();
+    void layOutClientArea();
+
+    void newReport();
+    void openReport();
+    /// Save and Save As; true when the report was written.
+    bool saveReport();
+    bool saveReportAs();
+    void exitProgram();
+    void printReport();
+    void printerSetup();
+    void sendReportByMail();
+    void showAbout();
+
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    void deleteSelection();
+    void clearReport();
+    void toggleWordWrap();
+    void toggleToolBar();
+    void toggleStatusBar();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createInputPanel();
+    void createReport();
+
+    /// Asks whether to save unsaved changes before the report is discarded.
+    /// True when the command may go on: nothing to save, No, or Yes and the
+    /// report was saved.
+    bool maySetReportAside();
+    bool writeReportTo(const QString& path);
+    void resetReport();
+    /// The text field of this window that has the keyboard focus, or nullptr.
+    QWidget* focusedTextField() const;
+    void updateEditActions();
+
+    QWidget* client_ = nullptr;
+    AboutDialog* aboutDialog_ = nullptr;
+    CzechMapWindow* czechMap_ = nullptr;
+    WorldMapWindow* worldMap_ = nullptr;
+    QPrinter printer_;
+    QString mailProgram_ = QStringLiteral("xdg-email");
+};
+
+/// The resource string of an untitled report.
+inline const QString UntitledReportName = QStringLiteral("Nepojmenovaný");

@@ -1,0 +1,152 @@
+// The main window's commands on the report as a document: new, open, save,
+// save as, exit, printing, mail and the About box.
+
+#include "app/mainwindow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "app/filedialogs.h"
+#include "app/reportview.h"
+#include "document/aboutdialog.h"
+#include "document/mail.h"
+#include "document/printing.h"
+#include "document/reportio.h"
+#include "platform/prompts.h"
+
+// ---------------------------------------------------------------------------
+// Report file commands
+
+bool MainWindow::maySetReportAside()
+{
+    if (!report->isModified())
+        return true;
+    const QMessageBox::StandardButton answer = kladomer::Prompts::current().ask(
+        this, QMessageBox::NoIcon, QStringLiteral("Kladomer"),
+        QStringLiteral("Uložit změny v souboru '") + reportFileName + QStringLiteral("'?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    switch (answer) {
+    case QMessageBox::Yes:
+        // A save that did not happen (its dialog cancelled, or the write
+        // failed) stops the command: the report is not thrown away unsaved.
+        return saveReport();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::resetReport()
+{
+    reportFileName = UntitledReportName;
+    report->Clear();
+    report->setModified(false);
+}
+
+void MainWindow::newReport()
+{
+    if (maySetReportAside())
+        resetReport();
+}
+
+void MainWindow::openReport()
+{
+    if (!maySetReportAside())
+        return;
+    const QString path = kladomer::FileDialogs::current().openFileName(this);
+    if (path.isEmpty())
+        return;
+    // The file is read aside first, so that a file that cannot be read leaves
+    // the report as it was.
+    QTextDocument loaded;
+    const kladomer::FileResult result = kladomer::LoadReportFile(path, loaded);
+    if (!result.ok) {
+        kladomer::Prompts::current().error(this, result.error);
+        return;
+    }
+    report->Clear();
+    QTextCursor cursor(report->document());
+    cursor.insertFragment(QTextDocumentFragment(&loaded));
+    report->moveCursor(QTextCursor::Start);
+    reportFileName = path;
+    report->setFocus();
+    report->setModified(false);
+}
+
+bool MainWindow::saveReport()
+{
+    if (reportFileName == UntitledReportName)
+        return saveReportAs();
+    return writeReportTo(reportFileName);
+}
+
+bool MainWindow::saveReportAs()
+{
+    const QString path = kladomer::FileDialogs::current().saveFileName(this);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path)) {
+        const QMessageBox::StandardButton answer = kladomer::Prompts::current().ask(
+            this, QMessageBox::Question, QStringLiteral("Potvrzení"),
+            QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    if (!writeReportTo(path))
+        return false;
+    reportFileName = path;
+    return true;
+}
+
+bool MainWindow::writeReportTo(const QString& path)
+{
+    const kladomer::FileResult result = kladomer::WriteReportFile(path, *report->document());
+    if (!result.ok) {
+        kladomer::Prompts::current().error(this, result.error);
+        return false;
+    }
+    report->setModified(false);
+    return true;
+}
+
+void MainWindow::exitProgram() { close(); }
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing the window by its frame asks the same question as Exit.
+    if (maySetReportAside())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---------------------------------------------------------------------------
+// Printing, mail, About
+
+void MainWindow::printReport()
+{
+    QString error;
+    if (!kladomer::PrintReportWithDialog(printer_, *report->document(), reportFileName, this, &error)
+        && !error.isEmpty())
+        kladomer::Prompts::current().error(this, error);
+}
+
+void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer_, this); }
+
+void MainWindow::sendReportByMail()
+{
+    const QString body = QString::fromUtf8(kladomer::ReportTextCrLf(*report->document()));
+    if (!kladomer::SendReportByMail(body, mailProgram_))
+        kladomer::Prompts::current().error(this, kladomer::MailFailedMessage);
+}
+
+void MainWindow::showAbout()
+{
+    if (aboutDialog_)
+        aboutDialog_->exec();
+}
+
