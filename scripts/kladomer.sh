@@ -11,7 +11,7 @@ action=${1:-run}
 
 packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 qt6-qpa-plugins \
 libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xdg-utils fonts-dejavu-core locales \
-xvfb xauth libproj-dev proj-bin"
+xvfb xauth libproj-dev proj-bin gdal-bin python3-shapely time"
 
 missing=""
 for p in $packages; do

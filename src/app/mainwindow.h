@@ -7,6 +7,9 @@
 #include <QPrinter>
 #include <QString>
 
+#include <optional>
+
+#include "export/sheetexport.h"
 #include "input/readinput.h"
 
 class QAction;
@@ -85,6 +88,7 @@ public:
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QAction* saveAsAction = nullptr;
+    QAction* saveSheetsAction = nullptr;
     QAction* printAction = nullptr;
     QAction* printSetupAction = nullptr;
     QAction* sendAction = nullptr;
@@ -141,6 +145,9 @@ public slots:
     /// Save and Save As; true when the report was written.
     bool saveReport();
     bool saveReportAs();
+    /// Writes the sheets of the last compute run as GeoJSON; true when the
+    /// file was written.
+    bool saveSheetsAsGeoJson();
     void exitProgram();
     void printReport();
     void printerSetup();
@@ -178,6 +185,10 @@ private:
     /// The text field of this window that has the keyboard focus, or nullptr.
     QWidget* focusedTextField() const;
     void updateEditActions();
+
+    /// The sheets of the last compute run, for the GeoJSON save; none before
+    /// the first run or after a run that failed.
+    std::optional<kladomer::sheetexport::PointResult> lastSheets_;
 
     QWidget* client_ = nullptr;
     AboutDialog* aboutDialog_ = nullptr;
