@@ -31,12 +31,22 @@ bool ReadChunk(std::istream& in, long& nextNumber, Chunk& chunk)
     return !chunk.lines.empty();
 }
 
+// Computes the lines of a chunk.  A line that writes nothing to standard
+// error is joined to the output before it, so that the writing thread has
+// few, large pieces to write: the order of everything written stays.
 void ComputeChunk(const LineFunction& compute, Chunk& chunk)
 {
     chunk.outputs.clear();
-    chunk.outputs.reserve(chunk.lines.size());
-    for (std::size_t i = 0; i < chunk.lines.size(); ++i)
-        chunk.outputs.push_back(compute(chunk.firstNumber + static_cast<long>(i), chunk.lines[i]));
+    for (std::size_t i = 0; i < chunk.lines.size(); ++i) {
+        LineOutput output = compute(chunk.firstNumber + static_cast<long>(i), chunk.lines[i]);
+        if (!chunk.outputs.empty() && output.err.empty()) {
+            LineOutput& joined = chunk.outputs.back();
+            joined.out += output.out;
+            joined.failed = joined.failed || output.failed;
+        } else {
+            chunk.outputs.push_back(std::move(output));
+        }
+    }
     chunk.lines = {};
 }
 

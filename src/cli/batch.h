@@ -22,7 +22,10 @@ struct LineOutput {
 /// Computes line `number` (counted from 1) of text `line`.  Called from
 /// several threads at once.
 using LineFunction = std::function<LineOutput(long number, const std::string& line)>;
-/// Takes the output of each line, in input order, on the calling thread.
+/// Takes the outputs in input order, on the calling thread.  The outputs of
+/// lines that write nothing to standard error may come joined into one (their
+/// texts one after the other), so a format's output of several lines must be
+/// the plain sequence of the outputs of each.
 using LineWriter = std::function<void(const LineOutput&)>;
 
 /// Lines read and computed at a time by one thread.

@@ -320,7 +320,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         FormatWriter writer(globals.format);
         const LineOutput output = RunOnce(base, 1, {}, environment, globals.format, colour);
         err << output.err;
-        out << writer.Begin() << writer.Next(std::string(output.out)) << writer.End();
+        out << writer.Begin() << writer.Next(output.out) << writer.End();
         return output.failed ? ExitConversionFailed : ExitOk;
     }
 
@@ -344,7 +344,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     out << writer.Begin();
     const auto write = [&](const LineOutput& output) {
         err << output.err;
-        out << writer.Next(std::string(output.out));
+        const std::string_view text = writer.Next(output.out);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
     };
     const int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
     const int status = RunBatchLines(in, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;

@@ -77,11 +77,11 @@ std::string FormatWriter::Begin() const
     return {};
 }
 
-std::string FormatWriter::Next(std::string&& output)
+std::string_view FormatWriter::Next(std::string_view output)
 {
     if (format_ == OutputFormat::GeoJson)
         return collection_.Next(output);
-    return std::move(output);
+    return output;
 }
 
 std::string FormatWriter::End() const

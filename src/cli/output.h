@@ -45,8 +45,9 @@ class FormatWriter {
 public:
     explicit FormatWriter(OutputFormat format) : format_(format) {}
     std::string Begin() const;
-    /// The text to write for the output of one run.
-    std::string Next(std::string&& output);
+    /// The text to write for the output of one run or more (valid until the
+    /// output itself goes).
+    std::string_view Next(std::string_view output);
     std::string End() const;
 
 private:

@@ -171,12 +171,7 @@ void AppendJsonLine(const PointResult& result, std::string& out)
 
 void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
 {
-    bool first = true;
-    auto separate = [&] {
-        if (!first)
-            out += ",\n";
-        first = false;
-    };
+    auto separate = [&] { out += ",\n"; };
     auto common = [&](JsonWriter& json) {
         json.Key("line"), json.Integer(result.line);
         json.Key("input"), json.String(result.input);
@@ -256,16 +251,13 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
 
 std::string_view GeoJsonCollection::Begin() { return "{\"type\":\"FeatureCollection\",\"features\":[\n"; }
 
-std::string GeoJsonCollection::Next(std::string_view features)
+std::string_view GeoJsonCollection::Next(std::string_view features)
 {
-    if (features.empty())
-        return {};
-    std::string text;
-    if (any_)
-        text += ",\n";
-    any_ = true;
-    text += features;
-    return text;
+    if (!any_ && features.starts_with(",\n")) {
+        any_ = true;
+        features.remove_prefix(2);
+    }
+    return features;
 }
 
 std::string_view GeoJsonCollection::End() { return "\n]}\n"; }

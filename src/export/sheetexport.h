@@ -30,10 +30,10 @@ void AppendTsv(const PointResult& result, std::string& out);
 /// WGS 84) and the array of sheets.
 void AppendJsonLine(const PointResult& result, std::string& out);
 
-/// The GeoJSON features of one result, separated by ",\n", without a
-/// separator before the first or after the last: a Polygon per named sheet
-/// with a frame, a feature without geometry per named sheet without one (the
-/// nomenclature), and the Point of the input.
+/// The GeoJSON features of one result, each preceded by the separator
+/// ",\n": a Polygon per named sheet with a frame, a feature without geometry
+/// per named sheet without one (the nomenclature), and the Point of the
+/// input.  The features of several results may be joined as they are.
 void AppendGeoJsonFeatures(const PointResult& result, std::string& out);
 
 /// Writes a FeatureCollection from the features of results as they come.
@@ -41,9 +41,9 @@ class GeoJsonCollection {
 public:
     /// The text before the first feature.
     static std::string_view Begin();
-    /// `features` as AppendGeoJsonFeatures gave them, with the separator
-    /// before them when features came earlier.
-    std::string Next(std::string_view features);
+    /// `features` as AppendGeoJsonFeatures gave them, without the separator
+    /// before the very first feature of the collection.
+    std::string_view Next(std::string_view features);
     /// The text after the last feature.
     static std::string_view End();
 
