@@ -9,6 +9,8 @@ namespace {
 QString RunDialog(QWidget* parent, QFileDialog::AcceptMode mode, const char* suffix = ReportDefaultSuffix,
                   const char* filter = ReportDialogFilter)
 {
+    // A plain QFileDialog, without DontUseNativeDialog: Qt hands it to the
+    // desktop's dialog when the platform theme has one.
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile

@@ -1,7 +1,9 @@
 #pragma once
 // The open and save dialogs of the report commands behind one small
 // interface, so that tests can choose files instead of a person.  The
-// default implementation shows Qt's file dialogs.
+// default implementation shows the desktop's own file dialogs where Qt's
+// platform theme offers them (GTK, the XDG desktop portal) and Qt's own
+// otherwise.
 
 #include <QString>
 

@@ -3,6 +3,8 @@
 
 #include "app/mainwindow.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -162,12 +164,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::printReport()
 {
     QString error;
-    if (!kladomer::PrintReportWithDialog(printer_, *report->document(), reportFileName, this, &error)
+    if (!kladomer::PrintReportWithDialog(printer(), *report->document(), reportFileName, this, &error)
         && !error.isEmpty())
         kladomer::Prompts::current().error(this, error);
 }
 
-void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer_, this); }
+void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer(), this); }
 
 void MainWindow::sendReportByMail()
 {
@@ -178,6 +180,8 @@ void MainWindow::sendReportByMail()
 
 void MainWindow::showAbout()
 {
+    if (!aboutDialog_ && makeAboutDialog_)
+        aboutDialog_ = std::exchange(makeAboutDialog_, nullptr)();
     if (aboutDialog_)
         aboutDialog_->exec();
 }

@@ -1,6 +1,7 @@
 #include "compute/compute.h"
 
 #include "compute/transformedpoint.h"
+#include "input/texttonumber.h"
 #include "series/imw/imw.h"
 #include "series/sjtsk/sections.h"
 
@@ -9,7 +10,8 @@ namespace kladomer {
 namespace {
 
 /// Holds the input step's lines back until it has succeeded, so that the
-/// leading lines can go first and a failed run still appends nothing.
+/// leading lines can go first and a failed run still appends nothing.  Only
+/// for a panel whose fields are not known to convert.
 class HeldLines final : public ResultsReport {
 public:
     void AppendLine(std::string_view text, ReportColour colour) override { lines.AppendLine(text, colour); }
@@ -18,6 +20,16 @@ public:
     ReportLines lines;
     std::optional<PointRecord> point; ///< the echo as data, handed on after the lines
 };
+
+/// True when the input step cannot fail on this panel: an S-JTSK panel whose
+/// Y and X convert (the input step converts nothing else in that mode).  The
+/// leading lines of such a run are written at once, not held back with the
+/// echo.
+bool SjtskFieldsConvert(const InputPanel& panel, const RegionalSeparators& separators)
+{
+    return panel.mode == InputMode::Sjtsk && TextToNumber(panel.editY, separators)
+           && TextToNumber(panel.editX, separators);
+}
 
 } // namespace
 
@@ -34,6 +46,10 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
 {
     InputReading reading;
     if (options.leadingLines.empty()) {
+        reading = ReadInputPoint(panel, report, feedback, separators);
+    } else if (SjtskFieldsConvert(panel, separators)) {
+        for (const ReportLine& line : options.leadingLines)
+            report.AppendLine(line.text, line.colour);
         reading = ReadInputPoint(panel, report, feedback, separators);
     } else {
         HeldLines echo;

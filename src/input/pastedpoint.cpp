@@ -12,6 +12,8 @@
 #include "input/pastedpoint.h"
 
 #include <cmath>
+#include <charconv>
+#include <system_error>
 #include <vector>
 
 #include "input/texttonumber.h"
@@ -163,7 +165,14 @@ std::optional<Failure> Tokenise(std::string_view text, const std::vector<std::si
             if (i < text.size() && (text[i] == '.' || IsDigit(text[i]) || (text[i] == ',' && isDecimalComma(i))))
                 return Failure{"číslo „" + std::string(text.substr(start, i + 1 - start))
                                + "…“ nemá tvar desetinného čísla"};
-            const std::optional<double> value = TextToNumber(number, RegionalSeparators{".", ""});
+            // Digits with at most one full stop: std::from_chars reads them as
+            // the field reader would; only a number it cannot hold goes the
+            // field reader's way (a tiny one is zero there, a huge one fails).
+            double parsed = 0;
+            const auto [end, status] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+            const std::optional<double> value = status == std::errc() && end == number.data() + number.size()
+                                                    ? std::optional<double>(parsed)
+                                                    : TextToNumber(number, RegionalSeparators{".", ""});
             if (!value)
                 return Failure{"číslo „" + number + "“ je příliš velké"};
             tokens.push_back({Token::Kind::Number, *value, whole});
@@ -467,8 +476,10 @@ PastedReading ReadWgs84Text(std::string_view text)
     const unsigned allDecimal = (1u << commas.size()) - 1;
     std::optional<PastedWgs84> found;
     std::optional<Failure> decimalFailure, separatorFailure;
+    std::vector<Token> tokens;
+    tokens.reserve(16);
     for (unsigned assignment = 0; assignment <= allDecimal; ++assignment) {
-        std::vector<Token> tokens;
+        tokens.clear();
         PastedWgs84 point;
         std::optional<Failure> failure = Tokenise(text, commas, assignment, tokens);
         if (!failure)

@@ -1,9 +1,10 @@
 // The report as a document, driven through the main window: new, open, save,
 // save as, exit and closing the window, printing, mail, and the real file
-// dialog.
+// dialog and save-changes question.
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QToolButton>
@@ -16,6 +17,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -76,6 +79,7 @@ private slots:
     void printerSetupShowsDialog();
     void sendHandsTextToMailProgram();
     void realFileDialogAddsExtensionAndKeepsNoHistory();
+    void realSaveChangesQuestionSpeaksCzech();
     void noSettingsWritten();
     void sheetsOfTheLastRunSavedAsGeoJson();
 
@@ -416,7 +420,14 @@ void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
 
 void MainWindowDocumentTest::printToPdf()
 {
-    computeSomething();
+    // All four series, word wrap off as at start-up: the IMW frame lines are
+    // far wider than the page.
+    form->yEdit->setText(QStringLiteral("743210,5"));
+    form->xEdit->setText(QStringLiteral("1043210,75"));
+    for (QCheckBox* box : {form->gaussCheck, form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck})
+        box->setChecked(true);
+    form->compute();
+    QVERIFY(!form->report->wordWrap());
     const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
     QPrinter& printer = form->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -443,16 +454,24 @@ void MainWindowDocumentTest::printToPdf()
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed: the text of the pages is not checked");
     QProcess extract;
-    extract.start(pdftotext, {pdf, QStringLiteral("-")});
+    extract.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                              QStringLiteral("-")});
     QVERIFY(extract.waitForFinished(30000));
     const QString printed = QString::fromUtf8(extract.readAllStandardOutput());
-    for (const QString& line : ReportLines(*form)) {
-        const QString words = line.simplified();
-        if (!words.isEmpty())
-            QVERIFY2(printed.contains(words.section(QLatin1Char(' '), 0, 0)), qPrintable(line));
-    }
     QVERIFY(printed.contains(QStringLiteral("Souřadnice v S-JTSK")));
     QVERIFY(printed.contains(QStringLiteral("Základní mapa velkých měřítek")));
+    // Every character of every line is on the paper, in the order of the
+    // report: the text without its spaces and tabs is the same.
+    const auto withoutSpaces = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]")));
+        return text;
+    };
+    const QString expected = withoutSpaces(ReportLines(*form).join(QString()));
+    QCOMPARE(withoutSpaces(printed), expected);
+    QVERIFY(expected.contains(QStringLiteral("15°00'00\"V(G)")));
+    // Printing does not change the window's word wrap.
+    QVERIFY(!form->report->wordWrap());
+    QCOMPARE(form->report->lineWrapMode(), QTextEdit::NoWrap);
 }
 
 void MainWindowDocumentTest::printerSetupShowsDialog()
@@ -508,13 +527,33 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     QVERIFY(QDir().mkpath(folder));
     QStringList filters;
     guitest::AnswerNextModal([&](QWidget* modal) {
+        // Whatever fails below, the dialog is not left waiting.
+        const auto closeAnyway = qScopeGuard([modal] {
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
+        // Nothing forces Qt's own dialog on a desktop that has its own; the
+        // offscreen platform has none, so Qt's own is what opens here.
+        QVERIFY(!dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
         filters = dialog->nameFilters();
         QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Textové soubory (*.txt)"));
         dialog->setDirectory(folder);
-        dialog->selectFile(QStringLiteral("zprava"));
+        // The name goes into the dialog's file name field as typed there.
+        // (QFileDialog::selectFile leaves that field alone once it has the
+        // focus, which it gets as soon as the dialog's window is active: on
+        // a busy machine that is before this answer runs, and the dialog,
+        // accepted with an empty name, would only open the folder and stay.)
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setFocus();
+        nameField->selectAll();
+        QTest::keyClicks(nameField, QStringLiteral("zprava"));
+        QCOMPARE(nameField->text(), QStringLiteral("zprava"));
         static_cast<QDialog*>(dialog)->accept();
+        QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
     });
     const QString chosen = kladomer::FileDialogs::current().saveFileName(form);
     QCOMPARE(filters, (QStringList{QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")}));
@@ -523,6 +562,35 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     QCOMPARE(kladomer::FileDialogs::current().openFileName(form), QString());
     guitest::ExpectNoSettingsWritten();
+}
+
+void MainWindowDocumentTest::realSaveChangesQuestionSpeaksCzech()
+{
+    // The real message box, under the Czech locale the test runs in: Qt's
+    // own button texts are Czech as well.
+    computeSomething();
+    const QStringList before = ReportLines(*form);
+    kladomer::Prompts::install(nullptr);
+    QString text;
+    QStringList buttons;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        for (const QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            buttons << (box->button(button) ? box->button(button)->text().remove(u'&') : QString());
+        if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+            cancel->click();
+        else
+            box->reject();
+    });
+    form->newAction->trigger();
+    kladomer::Prompts::install(prompts.get());
+    QCOMPARE(text, SaveChanges);
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne"), QStringLiteral("Storno")}));
+    // Storno keeps the report.
+    QCOMPARE(ReportLines(*form), before);
+    QVERIFY(form->report->isModified());
 }
 
 void MainWindowDocumentTest::noSettingsWritten() { guitest::ExpectNoSettingsWritten(); }
