@@ -20,7 +20,7 @@ check() { # expected offer, then the words
     fi
 }
 
-check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --help --version" kladomer-cli --
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --jobs= --help --version" kladomer-cli --
 check "--color=" kladomer-cli --gauss --co
 check "sjtsk" kladomer-cli --all s
 check "wgs84" kladomer-cli --all w
@@ -29,6 +29,9 @@ check "" kladomer-cli epsg5514 -742798,75 --
 check "auto always never" kladomer-cli --color =
 check "always" kladomer-cli --color = al
 check "--color=never" kladomer-cli --color=n
+check "report tsv json geojson" kladomer-cli --format =
+check "geojson" kladomer-cli --format = g
+check "--format=tsv" kladomer-cli --format=t
 check "S J" kladomer-cli --gauss geo 50 4 10 ""
 check "V Z" kladomer-cli geo 50 4 10 S 14 26 20 ""
 check "" kladomer-cli geo 50 4 ""

@@ -52,6 +52,35 @@ private:
     QWidget* window_;
 };
 
+/// Passes the lines on to the report view and keeps the sheet records of
+/// the run beside them.
+class SheetsBeside final : public kladomer::ResultsReport {
+public:
+    explicit SheetsBeside(kladomer::ResultsReport& report) : report_(report) {}
+    void AppendLine(std::string_view text, kladomer::ReportColour colour) override
+    {
+        report_.AppendLine(text, colour);
+    }
+    void Clear() override { report_.Clear(); }
+    void AppendPointRecord(const kladomer::PointRecord& point) override { result.point = point; }
+    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override { result.sheets.push_back(sheet); }
+
+    kladomer::sheetexport::PointResult result;
+
+private:
+    kladomer::ResultsReport& report_;
+};
+
+/// The point as the command line would take it: "sjtsk Y X" or
+/// "geo D M S S|J D M S V|Z", with the fields as typed.
+std::string PanelAsTyped(const kladomer::InputPanel& panel)
+{
+    if (panel.mode == kladomer::InputMode::Sjtsk)
+        return "sjtsk " + panel.editY + " " + panel.editX;
+    return "geo " + panel.latDeg + " " + panel.latMin + " " + panel.latSec + (panel.south ? " J " : " S ")
+           + panel.lonDeg + " " + panel.lonMin + " " + panel.lonSec + (panel.west ? " Z" : " V");
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
@@ -152,6 +181,8 @@ void MainWindow::createActions()
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     make(saveAsAction, "saveAsAction", QStringLiteral("Uložit j&ako..."),
          QStringLiteral("Uložit jako|Uloží soubor pod jiným jménem"), "saveas");
+    make(saveSheetsAction, "saveSheetsAction", QStringLiteral("Uložit listy jako GeoJSON…"),
+         QStringLiteral("Uložit listy jako GeoJSON|Uloží rámy listů posledního výpočtu pro GIS (WGS 84)"));
     make(printAction, "printAction", QStringLiteral("&Tisk"), QStringLiteral("Tisk|Vytiskne soubor na tiskárně"), "print");
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     make(printSetupAction, "printSetupAction", QStringLiteral("&Nastavení tisku..."),
@@ -223,6 +254,7 @@ void MainWindow::createActions()
     connect(openAction, &QAction::triggered, this, &MainWindow::openReport);
     connect(saveAction, &QAction::triggered, this, &MainWindow::saveReport);
     connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveReportAs);
+    connect(saveSheetsAction, &QAction::triggered, this, &MainWindow::saveSheetsAsGeoJson);
     connect(printAction, &QAction::triggered, this, &MainWindow::printReport);
     connect(printSetupAction, &QAction::triggered, this, &MainWindow::printerSetup);
     connect(sendAction, &QAction::triggered, this, &MainWindow::sendReportByMail);
@@ -256,7 +288,7 @@ void MainWindow::createMenus()
         m->setToolTipsVisible(false);
     };
     menu(fileMenu, "fileMenu", QStringLiteral("&Soubor"), QStringLiteral("Příkazy pro práci se soubory"));
-    fileMenu->addActions({newAction, openAction, saveAction, saveAsAction});
+    fileMenu->addActions({newAction, openAction, saveAction, saveAsAction, saveSheetsAction});
     fileMenu->addSeparator();
     fileMenu->addActions({printAction, printSetupAction});
     fileMenu->addSeparator();
@@ -364,7 +396,13 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
     WindowFeedback feedback(this);
     const ReportView::Batch batch(*report);
     const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction->isChecked()};
-    kladomer::RunComputeCommand(readPanel(), series, *report, feedback, kladomer::SystemSeparators(), options);
+    const kladomer::InputPanel panel = readPanel();
+    SheetsBeside sheets(*report);
+    lastSheets_.reset();
+    if (kladomer::RunComputeCommand(panel, series, sheets, feedback, kladomer::SystemSeparators(), options)) {
+        sheets.result.input = PanelAsTyped(panel);
+        lastSheets_ = std::move(sheets.result);
+    }
 }
 
 void MainWindow::showOnMap()

@@ -11,8 +11,10 @@
 #include <QPrinter>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
+#include "export/sheetexport.h"
 #include "input/readinput.h"
 
 class QAction;
@@ -94,6 +96,7 @@ public:
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QAction* saveAsAction = nullptr;
+    QAction* saveSheetsAction = nullptr;
     QAction* printAction = nullptr;
     QAction* printSetupAction = nullptr;
     QAction* sendAction = nullptr;
@@ -156,6 +159,9 @@ public slots:
     /// Save and Save As; true when the report was written.
     bool saveReport();
     bool saveReportAs();
+    /// Writes the sheets of the last compute run as GeoJSON; true when the
+    /// file was written.
+    bool saveSheetsAsGeoJson();
     void exitProgram();
     void printReport();
     void printerSetup();
@@ -201,6 +207,10 @@ private:
     /// The smallest client area that still shows the input panel, the series
     /// check boxes and a few lines of the report above the status bar.
     QSize minimumClientSize() const;
+
+    /// The sheets of the last compute run, for the GeoJSON save; none before
+    /// the first run or after a run that failed.
+    std::optional<kladomer::sheetexport::PointResult> lastSheets_;
 
     QWidget* client_ = nullptr;
     /// The text field that had the focus before the menu bar took it (a menu

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -112,6 +113,37 @@ bool MainWindow::writeReportTo(const QString& path)
         return false;
     }
     report->setModified(false);
+    return true;
+}
+
+bool MainWindow::saveSheetsAsGeoJson()
+{
+    if (!lastSheets_) {
+        kladomer::Prompts::current().error(
+            this, QStringLiteral("Listy se ukládají z posledního výpočtu: nejdříve spusťte výpočet."));
+        return false;
+    }
+    const QString path = kladomer::FileDialogs::current().saveSheetsFileName(this);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path)) {
+        const QMessageBox::StandardButton answer = kladomer::Prompts::current().ask(
+            this, QMessageBox::Question, QStringLiteral("Potvrzení"),
+            QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    // Written aside and put in place only when complete, so that a failed
+    // save leaves an earlier file as it was.
+    const std::string text = kladomer::sheetexport::GeoJsonDocument({*lastSheets_});
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        kladomer::Prompts::current().error(
+            this, QStringLiteral("Soubor '%1' nelze uložit: %2").arg(path, file.errorString()));
+        return false;
+    }
     return true;
 }
 

@@ -37,6 +37,10 @@ TEST(Cli, MalformedCommandLinesPrintUsageAndExitTwo)
         {"wgs84"},
         {"epsg5514", "-742798.75"},
         {"epsg5514", "-742798.75", "-1043010.48", "0"},
+        {"--format=xml", "sjtsk", "743000", "1043000"},
+        {"--jobs=0", "--batch"},
+        {"--jobs=two", "--batch"},
+        {"--jobs=", "--batch"},
     };
     for (const auto& args : cases) {
         const Result r = Invoke(args);
@@ -150,6 +154,33 @@ TEST(Cli, BatchLineOptionsAddToThoseOfTheCommandLine)
     EXPECT_EQ(both.out, direct.out);
     const Result clean = Invoke({"--batch"}, "sjtsk 743000 1043000\r\n");
     EXPECT_EQ(clean.status, ExitOk); // a CR LF line end is white space
+}
+
+// Options of the command line only: a batch line cannot carry them.
+TEST(Cli, FormatAndJobsAreNotOptionsOfABatchLine)
+{
+    const Result r = Invoke({"--batch"}, "--format=tsv sjtsk 743000 1043000\n--jobs=2 sjtsk 743000 1043000\n");
+    EXPECT_EQ(r.status, ExitConversionFailed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "řádek 1: neznámá volba nebo slovo: --format=tsv\n"
+                     "řádek 2: neznámá volba nebo slovo: --jobs=2\n");
+}
+
+// A failed single run writes the empty frame of its format and nothing else.
+TEST(Cli, FailedRunInEachFormat)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--format=report", ""},
+        {"--format=tsv", "line\tinput\tseries\tscale\tdesignation\tsouth\tnorth\twest\teast\tymin\tymax\txmin\txmax\n"},
+        {"--format=json", ""},
+        {"--format=geojson", "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n"},
+    };
+    for (const auto& [option, expected] : cases) {
+        const Result r = Invoke({option, "--all", "sjtsk", "74x", "1043000"});
+        EXPECT_EQ(r.status, ExitConversionFailed) << option;
+        EXPECT_EQ(r.out, expected) << option;
+        EXPECT_EQ(r.err, "Špatně zadaná hodnota: '74x' is not a valid floating point value\n") << option;
+    }
 }
 
 TEST(CliWgs84, ThePointIsThePlanePointsReportAfterTheLeadingLine)

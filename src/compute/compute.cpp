@@ -16,7 +16,9 @@ class HeldLines final : public ResultsReport {
 public:
     void AppendLine(std::string_view text, ReportColour colour) override { lines.AppendLine(text, colour); }
     void Clear() override { lines.Clear(); }
+    void AppendPointRecord(const PointRecord& record) override { point = record; }
     ReportLines lines;
+    std::optional<PointRecord> point; ///< the echo as data, handed on after the lines
 };
 
 /// True when the input step cannot fail on this panel: an S-JTSK panel whose
@@ -57,6 +59,8 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                 report.AppendLine(line.text, line.colour);
             for (const ReportLine& line : echo.lines.lines())
                 report.AppendLine(line.text, line.colour);
+            if (echo.point)
+                report.AppendPointRecord(*echo.point);
         }
     }
     if (!reading.point) {

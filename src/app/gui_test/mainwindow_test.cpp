@@ -186,7 +186,8 @@ void MainWindowTest::menusAndToolBar()
     for (const QAction* menu : bar)
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&Soubor", "&Zobrazit", "&Úpravy", "&Výpočet", "&Nápověda"}));
-    QCOMPARE(Items(form->fileMenu), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...", "-", "&Tisk",
+    QCOMPARE(Items(form->fileMenu), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...",
+                                                "Uložit listy jako GeoJSON…", "-", "&Tisk",
                                                 "&Nastavení tisku...", "-", "O&deslat", "-", "&Konec"}));
     QCOMPARE(Items(form->viewMenu),
              (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu"}));
