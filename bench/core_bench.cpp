@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "compute/compute.h"
+#include "compute/transformedpoint.h"
+#include "datum/datum.h"
+#include "input/pastedpoint.h"
 #include "report/numberformat.h"
 #include "geodesy/angles.h"
 #include "geodesy/krovak.h"
@@ -65,7 +68,52 @@ void RunCompute(benchmark::State& state, const InputPanel& panel, const SeriesSe
     state.counters["lines"] = static_cast<double>(report.lines);
 }
 
+/// A WGS 84 run as the command line and the paste dialog make it: the text
+/// read, transformed to the plane point, and the compute command with the
+/// leading line.  The same point as GeographicPanel, in WGS 84.
+void RunWgs84Compute(benchmark::State& state, const SeriesSelection& series)
+{
+    CountingReport report;
+    SilentFeedback feedback;
+    const std::string text = "50°4'10\"N 14°26'20\"E";
+    datum::Wgs84ToSjtsk({50, 14}); // this thread's PROJ context, made once
+    for (auto _ : state) {
+        report.Clear();
+        const PastedReading reading = ReadWgs84Text(text);
+        TransformedInput input =
+            PrepareWgs84Input({reading.point->wgs84.latitude, reading.point->wgs84.longitude}, Czech);
+        ComputeOptions options{std::move(input.leadingLines), false};
+        benchmark::DoNotOptimize(RunComputeCommand(input.panel, series, report, feedback, Czech, options));
+        benchmark::DoNotOptimize(report.bytes);
+    }
+    state.counters["lines"] = static_cast<double>(report.lines);
+}
+
 void BM_ComputeEchoOnly(benchmark::State& state) { RunCompute(state, SjtskPanel(), {}); }
+void BM_ComputeEchoOnlyGeographic(benchmark::State& state) { RunCompute(state, GeographicPanel(), {}); }
+void BM_ComputeEchoOnlyWgs84(benchmark::State& state) { RunWgs84Compute(state, {}); }
+void BM_ComputeAllSeriesWgs84(benchmark::State& state) { RunWgs84Compute(state, {true, true, true, true}); }
+void BM_ReadWgs84Text(benchmark::State& state)
+{
+    const std::string text = "50°4'10\"N 14°26'20\"E";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadWgs84Text(text));
+}
+void BM_PrepareWgs84Input(benchmark::State& state)
+{
+    datum::Wgs84ToSjtsk({50, 14});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrepareWgs84Input({50.0694444, 14.4388889}, Czech));
+}
+void BM_Wgs84ToSjtsk(benchmark::State& state)
+{
+    datum::Wgs84ToSjtsk({50, 14});
+    double latitude = 50.0694;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(datum::Wgs84ToSjtsk({latitude, 14.4389}));
+        latitude += 1e-9;
+    }
+}
 void BM_ComputeAllSeriesSjtsk(benchmark::State& state)
 {
     RunCompute(state, SjtskPanel(), {true, true, true, true});
@@ -129,6 +177,12 @@ BENCHMARK(BM_FormatGeneralCount);
 BENCHMARK(BM_ComputeEchoOnly);
 BENCHMARK(BM_ComputeAllSeriesSjtsk);
 BENCHMARK(BM_ComputeAllSeriesGeographic);
+BENCHMARK(BM_ComputeEchoOnlyGeographic);
+BENCHMARK(BM_ComputeEchoOnlyWgs84);
+BENCHMARK(BM_ComputeAllSeriesWgs84);
+BENCHMARK(BM_Wgs84ToSjtsk);
+BENCHMARK(BM_ReadWgs84Text);
+BENCHMARK(BM_PrepareWgs84Input);
 BENCHMARK(BM_GeographicToSjtsk);
 BENCHMARK(BM_SjtskToGeographic);
 

@@ -1,11 +1,14 @@
 #!/bin/sh
-# Builds Kladomer and either starts the window program or runs every test.
-#   scripts/kladomer.sh run    build, then start the program
-#   scripts/kladomer.sh test   build, then run all tests headless: in
-#                              build-test, again in build-asan with the
-#                              address and undefined-behaviour sanitizers,
-#                              and a short run of each fuzz target
-#                              (build-fuzz, clang and libFuzzer)
+# Builds Kladomer and either starts the window program, runs every test or
+# makes the Debian package.
+#   scripts/kladomer.sh run      build, then start the program
+#   scripts/kladomer.sh test     build, then run all tests headless: in
+#                                build-test, again in build-asan with the
+#                                address and undefined-behaviour sanitizers,
+#                                and a short run of each fuzz target
+#                                (build-fuzz, clang and libFuzzer)
+#   scripts/kladomer.sh package  build, then make kladomer_<version>_<arch>.deb
+#                                in the top folder of the source
 # Debian packages that are missing are installed first (apt-get, as root or
 # through sudo).
 set -eu
@@ -15,7 +18,9 @@ action=${1:-run}
 
 packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 qt6-qpa-plugins \
 libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xdg-utils fonts-dejavu-core locales \
-xvfb xauth clang libclang-rt-14-dev"
+xvfb xauth libproj-dev proj-bin qt6-translations-l10n \
+dpkg-dev file desktop-file-utils appstream man-db groff-base gdal-bin python3-shapely time \
+clang libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do
@@ -80,8 +85,19 @@ test)
     wait "$fuzzed" || status=1
     exit "$status"
     ;;
+package)
+    build="$here/build"
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DKLADOMER_TESTS=OFF -DKLADOMER_BENCHMARKS=OFF
+    cmake --build "$build"
+    rm -rf "$build/package"
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package"
+    rm -f "$here"/kladomer_*.deb
+    cp "$build"/package/kladomer_*.deb "$here"/
+    ls "$here"/kladomer_*.deb
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -6,12 +6,17 @@
 
 #include "platform/appearance.h"
 #include "platform/prompts.h"
+#include "platform/qttranslations.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Kladomer"));
-    setDesktopFileName(QStringLiteral("kladomer"));
+    setDesktopFileName(QStringLiteral("cz.kladomer.Kladomer"));
     setWindowIcon(kladomer::ProgramIcon());
+    // Message boxes and Qt's file, print and page-setup dialogs in the
+    // user's language, like the program's own texts; English where Qt has
+    // no translation for it.
+    kladomer::InstallQtTranslations(*this);
     // The program keeps nothing between runs.  Qt's own file dialog would
     // store its history and last folder in the user's settings; user-scope
     // settings therefore point at a place that can hold no file.

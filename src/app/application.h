@@ -1,6 +1,7 @@
 #pragma once
-// The application object of the window program: title "Kladomer", no kept
-// settings, and one handler for failures no command caught.
+// The application object of the window program: title "Kladomer", Qt's own
+// texts in the user's language, no kept settings, and one handler for
+// failures no command caught.
 
 #include <QApplication>
 

@@ -6,14 +6,17 @@
 namespace kladomer {
 namespace {
 
-QString RunDialog(QWidget* parent, QFileDialog::AcceptMode mode)
+QString RunDialog(QWidget* parent, QFileDialog::AcceptMode mode, const char* suffix = ReportDefaultSuffix,
+                  const char* filter = ReportDialogFilter)
 {
+    // A plain QFileDialog, without DontUseNativeDialog: Qt hands it to the
+    // desktop's dialog when the platform theme has one.
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromUtf8(ReportDefaultSuffix));
-    dialog.setNameFilter(QString::fromUtf8(ReportDialogFilter));
+    dialog.setDefaultSuffix(QString::fromUtf8(suffix));
+    dialog.setNameFilter(QString::fromUtf8(filter));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -25,6 +28,10 @@ class QtFileDialogs final : public FileDialogs {
 public:
     QString openFileName(QWidget* parent) override { return RunDialog(parent, QFileDialog::AcceptOpen); }
     QString saveFileName(QWidget* parent) override { return RunDialog(parent, QFileDialog::AcceptSave); }
+    QString saveSheetsFileName(QWidget* parent) override
+    {
+        return RunDialog(parent, QFileDialog::AcceptSave, SheetsDefaultSuffix, SheetsDialogFilter);
+    }
 };
 
 QtFileDialogs qtFileDialogs;

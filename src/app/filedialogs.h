@@ -1,7 +1,9 @@
 #pragma once
 // The open and save dialogs of the report commands behind one small
 // interface, so that tests can choose files instead of a person.  The
-// default implementation shows Qt's file dialogs.
+// default implementation shows the desktop's own file dialogs where Qt's
+// platform theme offers them (GTK, the XDG desktop portal) and Qt's own
+// otherwise.
 
 #include <QString>
 
@@ -14,6 +16,9 @@ inline constexpr char ReportDefaultSuffix[] = "rtf";
 /// Filters of both dialogs: text files (selected when a dialog opens), then
 /// all files.
 inline constexpr char ReportDialogFilter[] = "Textové soubory (*.txt);;Všechny soubory (*.*)";
+/// Default extension and filters of the dialog that saves the sheets.
+inline constexpr char SheetsDefaultSuffix[] = "geojson";
+inline constexpr char SheetsDialogFilter[] = "GeoJSON (*.geojson *.json);;Všechny soubory (*.*)";
 
 class FileDialogs {
 public:
@@ -23,6 +28,9 @@ public:
     /// The file to save to, or an empty text when the user cancelled.  Asks
     /// nothing about an existing file: the caller does.
     virtual QString saveFileName(QWidget* parent) = 0;
+    /// The GeoJSON file to save the sheets to, or an empty text when the
+    /// user cancelled.  Asks nothing about an existing file.
+    virtual QString saveSheetsFileName(QWidget* parent) = 0;
 
     /// The dialogs in use (real dialogs unless a test installed its own).
     static FileDialogs& current();

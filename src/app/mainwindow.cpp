@@ -1,14 +1,20 @@
 #include "app/mainwindow.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -46,6 +52,35 @@ private:
     QWidget* window_;
 };
 
+/// Passes the lines on to the report view and keeps the sheet records of
+/// the run beside them.
+class SheetsBeside final : public kladomer::ResultsReport {
+public:
+    explicit SheetsBeside(kladomer::ResultsReport& report) : report_(report) {}
+    void AppendLine(std::string_view text, kladomer::ReportColour colour) override
+    {
+        report_.AppendLine(text, colour);
+    }
+    void Clear() override { report_.Clear(); }
+    void AppendPointRecord(const kladomer::PointRecord& point) override { result.point = point; }
+    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override { result.sheets.push_back(sheet); }
+
+    kladomer::sheetexport::PointResult result;
+
+private:
+    kladomer::ResultsReport& report_;
+};
+
+/// The point as the command line would take it: "sjtsk Y X" or
+/// "geo D M S S|J D M S V|Z", with the fields as typed.
+std::string PanelAsTyped(const kladomer::InputPanel& panel)
+{
+    if (panel.mode == kladomer::InputMode::Sjtsk)
+        return "sjtsk " + panel.editY + " " + panel.editX;
+    return "geo " + panel.latDeg + " " + panel.latMin + " " + panel.latSec + (panel.south ? " J " : " S ")
+           + panel.lonDeg + " " + panel.lonMin + " " + panel.lonSec + (panel.west ? " Z" : " V");
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
@@ -80,7 +115,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         field->installEventFilter(this);
 
     // The client area is the size the window had in its designer: 723 by 515
-    // pixels below the menu bar.
+    // pixels below the menu bar.  It can be made smaller only as far as the
+    // input panel and a few report lines stay in sight.
+    client_->setMinimumSize(minimumClientSize());
     move(234, 131);
     resize(723, 515 + menuBar()->sizeHint().height());
 
@@ -110,6 +147,10 @@ MainWindow::~MainWindow()
 
 void MainWindow::setAboutDialog(AboutDialog* aboutDialog) { aboutDialog_ = aboutDialog; }
 
+void MainWindow::setAboutDialogMaker(std::function<AboutDialog*()> make) { makeAboutDialog_ = std::move(make); }
+
+void MainWindow::setMapWindowsMaker(std::function<void()> make) { makeMapWindows_ = std::move(make); }
+
 void MainWindow::setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMap)
 {
     czechMap_ = czechMap;
@@ -118,7 +159,12 @@ void MainWindow::setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMa
 
 void MainWindow::setMailProgram(const QString& program) { mailProgram_ = program; }
 
-QPrinter& MainWindow::printer() { return printer_; }
+QPrinter& MainWindow::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>();
+    return *printer_;
+}
 
 void MainWindow::createActions()
 {
@@ -140,6 +186,8 @@ void MainWindow::createActions()
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     make(saveAsAction, "saveAsAction", QStringLiteral("Uložit j&ako..."),
          QStringLiteral("Uložit jako|Uloží soubor pod jiným jménem"), "saveas");
+    make(saveSheetsAction, "saveSheetsAction", QStringLiteral("Uložit listy jako GeoJSON…"),
+         QStringLiteral("Uložit listy jako GeoJSON|Uloží rámy listů posledního výpočtu pro GIS (WGS 84)"));
     make(printAction, "printAction", QStringLiteral("&Tisk"), QStringLiteral("Tisk|Vytiskne soubor na tiskárně"), "print");
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     make(printSetupAction, "printSetupAction", QStringLiteral("&Nastavení tisku..."),
@@ -181,6 +229,17 @@ void MainWindow::createActions()
     make(showOnMapAction, "showOnMapAction", QStringLiteral("Zobrazit na &mapě"),
          QStringLiteral("Zobrazit na mapě|Zobrazí zadané souřadnice na mapě"), "map");
     showOnMapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    make(pasteCoordinatesAction, "pasteCoordinatesAction", QStringLiteral("Vložit &souřadnice…"),
+         QStringLiteral("Vložit souřadnice (Ctrl+Shift+V)|Přečte vložené souřadnice WGS 84 nebo EPSG:5514 a určí pro ně klad"),
+         "pastepoint");
+    pasteCoordinatesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    make(openStreetMapAction, "openStreetMapAction", QStringLiteral("Zobrazit na &OpenStreetMap"),
+         QStringLiteral("OpenStreetMap (Ctrl+Shift+M)|Zobrazí zadaný bod na OpenStreetMap ve webovém prohlížeči"),
+         "webmap");
+    openStreetMapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    make(wgs84EchoAction, "wgs84EchoAction", QStringLiteral("Souřadnice &WGS 84 ve výpisu"),
+         QStringLiteral("Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)"));
+    wgs84EchoAction->setCheckable(true);
     make(gaussAction, "gaussAction", QStringLiteral("&Gaussovo zobrazení"),
          QStringLiteral("Gauss|Určení kladu pro Mezinárodní mapu světa, Gaussovo zobrazení a systém S–42"));
     make(largeScaleAction, "largeScaleAction", QStringLiteral("&ZMVM"),
@@ -200,6 +259,7 @@ void MainWindow::createActions()
     connect(openAction, &QAction::triggered, this, &MainWindow::openReport);
     connect(saveAction, &QAction::triggered, this, &MainWindow::saveReport);
     connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveReportAs);
+    connect(saveSheetsAction, &QAction::triggered, this, &MainWindow::saveSheetsAsGeoJson);
     connect(printAction, &QAction::triggered, this, &MainWindow::printReport);
     connect(printSetupAction, &QAction::triggered, this, &MainWindow::printerSetup);
     connect(sendAction, &QAction::triggered, this, &MainWindow::sendReportByMail);
@@ -215,6 +275,8 @@ void MainWindow::createActions()
     connect(wordWrapAction, &QAction::triggered, this, &MainWindow::toggleWordWrap);
     connect(computeAction, &QAction::triggered, this, &MainWindow::compute);
     connect(showOnMapAction, &QAction::triggered, this, &MainWindow::showOnMap);
+    connect(pasteCoordinatesAction, &QAction::triggered, this, &MainWindow::pasteCoordinates);
+    connect(openStreetMapAction, &QAction::triggered, this, &MainWindow::showOnOpenStreetMap);
     connect(gaussAction, &QAction::triggered, this, &MainWindow::gaussChosenInMenu);
     connect(largeScaleAction, &QAction::triggered, this, &MainWindow::largeScaleChosenInMenu);
     connect(sjtskSheetsAction, &QAction::triggered, this, &MainWindow::sjtskSheetsChosenInMenu);
@@ -231,7 +293,7 @@ void MainWindow::createMenus()
         m->setToolTipsVisible(false);
     };
     menu(fileMenu, "fileMenu", QStringLiteral("&Soubor"), QStringLiteral("Příkazy pro práci se soubory"));
-    fileMenu->addActions({newAction, openAction, saveAction, saveAsAction});
+    fileMenu->addActions({newAction, openAction, saveAction, saveAsAction, saveSheetsAction});
     fileMenu->addSeparator();
     fileMenu->addActions({printAction, printSetupAction});
     fileMenu->addSeparator();
@@ -241,22 +303,30 @@ void MainWindow::createMenus()
 
     menu(viewMenu, "viewMenu", QStringLiteral("&Zobrazit"), QStringLiteral("Zobrazení nebo skrytí panelů"));
     viewMenu->addActions({toolBarAction, statusBarAction});
+    viewMenu->addSeparator();
+    viewMenu->addAction(wgs84EchoAction);
 
     menu(editMenu, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
     editMenu->addActions({cutAction, copyAction, pasteAction, selectAllAction, deleteAction, clearAction});
     editMenu->addSeparator();
     editMenu->addAction(wordWrapAction);
+    // However the menu is opened (pointer, Alt+Ú, F10 and the arrows), its
+    // clipboard items show the state of the field they act on.
+    connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
 
     menu(computeMenu, "computeMenu", QStringLiteral("&Výpočet"), QStringLiteral("Výpočet kladu mapových listů"));
-    computeMenu->addAction(computeAction);
+    computeMenu->addActions({computeAction, pasteCoordinatesAction});
     computeMenu->addSeparator();
-    computeMenu->addAction(showOnMapAction);
+    computeMenu->addActions({showOnMapAction, openStreetMapAction});
     computeMenu->addSeparator();
     computeMenu->addActions({gaussAction, largeScaleAction, sjtskSheetsAction, nomenclatureAction});
     connect(computeMenu, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
 
     menu(helpMenu, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
     helpMenu->addAction(aboutAction);
+
+    for (QMenu* m : {fileMenu, viewMenu, editMenu, computeMenu, helpMenu})
+        m->installEventFilter(this);
 }
 
 void MainWindow::createToolBar()
@@ -311,6 +381,8 @@ void MainWindow::createToolBar()
     ownHandler(showOnMapButton, "showOnMapButton", "map",
                QStringLiteral("Zobrazit na mapě (Ctrl+M)|Zobrazí zadané souřadnice na mapě"),
                &MainWindow::showOnMap);
+    toolBar->addSeparator();
+    forAction(pasteCoordinatesButton, "pasteCoordinatesButton", pasteCoordinatesAction);
 }
 
 void MainWindow::createReport()
@@ -320,17 +392,28 @@ void MainWindow::createReport()
     connect(report, &QTextEdit::selectionChanged, this, &MainWindow::updateEditActions);
 }
 
-void MainWindow::compute()
+void MainWindow::compute() { computeWith({}); }
+
+void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
 {
     const kladomer::SeriesSelection series{gaussCheck->isChecked(), largeScaleCheck->isChecked(),
                                            sjtskSheetsCheck->isChecked(), nomenclatureCheck->isChecked()};
     WindowFeedback feedback(this);
     const ReportView::Batch batch(*report);
-    kladomer::RunComputeCommand(readPanel(), series, *report, feedback, kladomer::SystemSeparators());
+    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction->isChecked()};
+    const kladomer::InputPanel panel = readPanel();
+    SheetsBeside sheets(*report);
+    lastSheets_.reset();
+    if (kladomer::RunComputeCommand(panel, series, sheets, feedback, kladomer::SystemSeparators(), options)) {
+        sheets.result.input = PanelAsTyped(panel);
+        lastSheets_ = std::move(sheets.result);
+    }
 }
 
 void MainWindow::showOnMap()
 {
+    if (!czechMap_ && !worldMap_ && makeMapWindows_)
+        std::exchange(makeMapWindows_, nullptr)();
     QWidget* map = sjtskButton->isChecked() ? static_cast<QWidget*>(czechMap_) : static_cast<QWidget*>(worldMap_);
     if (!map)
         return;
@@ -353,6 +436,24 @@ void MainWindow::gaussChosenInMenu() { gaussCheck->setChecked(gaussAction->isChe
 void MainWindow::largeScaleChosenInMenu() { largeScaleCheck->setChecked(largeScaleAction->isChecked()); }
 void MainWindow::sjtskSheetsChosenInMenu() { sjtskSheetsCheck->setChecked(sjtskSheetsAction->isChecked()); }
 void MainWindow::nomenclatureChosenInMenu() { nomenclatureCheck->setChecked(nomenclatureAction->isChecked()); }
+
+QSize MainWindow::minimumClientSize() const
+{
+    // Everything of the input panel in either mode, with the margin the
+    // designed layout leaves right of the series row.
+    int right = 0;
+    for (const QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control != toolBar && control != statusLine && control != report)
+            right = std::max(right, control->geometry().right() + 1);
+    // Four lines of the report in its font, inside its frame, its document
+    // margin and the horizontal scroll bar.
+    const int lines = 4 * report->fontMetrics().lineSpacing();
+    const int reportHeight = lines + 2 * report->frameWidth() + 2 * int(report->document()->documentMargin())
+                             + report->horizontalScrollBar()->sizeHint().height();
+    // The report stands at 136 and ends 20 pixels above the client area's
+    // bottom (the status bar and a margin).
+    return {right + 8, 136 + reportHeight + 20};
+}
 
 void MainWindow::layOutClientArea()
 {
@@ -381,8 +482,44 @@ bool MainWindow::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+void MainWindow::showHintOfDisabledItem(QMenu* menu, QPoint position)
+{
+    if (!menu->isVisible())
+        return;
+    const QAction* item = menu->actionAt(position);
+    if (item && !item->isEnabled() && !item->isSeparator() && !item->statusTip().isEmpty())
+        statusLine->showMessage(item->statusTip());
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A greyed-out item is never highlighted, so the menu itself shows no
+    // hint for it, only "Připraven"; once the menu has handled the move of
+    // the pointer, the item's own hint replaces that.
+    if (event->type() == QEvent::MouseMove) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+            QTimer::singleShot(0, this, [this, menu = QPointer<QMenu>(menu), position] {
+                if (menu)
+                    showHintOfDisabledItem(menu, position);
+            });
+            return false;
+        }
+    }
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (field && event->type() == QEvent::FocusOut) {
+            heldSelection_ = {};
+            if (reason == Qt::MenuBarFocusReason && field->hasSelectedText())
+                heldSelection_ = {field, field->selectionStart(), int(field->selectedText().size())};
+        } else if (field && reason == Qt::MenuBarFocusReason) {
+            // Back from the menu bar: the field shows its selection again.
+            restoreHeldSelection();
+            heldSelection_ = {};
+        }
+        return false;
+    }
     if (watched == client_ && event->type() == QEvent::Resize) {
         layOutClientArea();
         return false;

@@ -3,10 +3,18 @@
 // the menus and the tool bar of the commands, the results report and the
 // status bar with the running help line.
 
+#include <functional>
+#include <memory>
+
 #include <QMainWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
+#include "export/sheetexport.h"
 #include "input/readinput.h"
 
 class QAction;
@@ -33,6 +41,9 @@ public:
     /// The secondary windows the commands show; created after this one.
     void setAboutDialog(AboutDialog* aboutDialog);
     void setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMap);
+    /// Or how to make them when a command first needs them.
+    void setAboutDialogMaker(std::function<AboutDialog*()> make);
+    void setMapWindowsMaker(std::function<void()> make);
 
     /// The input fields as they stand, for the compute command and the maps.
     kladomer::InputPanel readPanel() const;
@@ -85,6 +96,7 @@ public:
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QAction* saveAsAction = nullptr;
+    QAction* saveSheetsAction = nullptr;
     QAction* printAction = nullptr;
     QAction* printSetupAction = nullptr;
     QAction* sendAction = nullptr;
@@ -100,6 +112,9 @@ public:
     QAction* wordWrapAction = nullptr;
     QAction* computeAction = nullptr;
     QAction* showOnMapAction = nullptr;
+    QAction* pasteCoordinatesAction = nullptr;
+    QAction* openStreetMapAction = nullptr;
+    QAction* wgs84EchoAction = nullptr;
     QAction* gaussAction = nullptr;
     QAction* largeScaleAction = nullptr;
     QAction* sjtskSheetsAction = nullptr;
@@ -123,12 +138,15 @@ public:
     QToolButton* clearButton = nullptr;
     QToolButton* computeButton = nullptr;
     QToolButton* showOnMapButton = nullptr;
+    QToolButton* pasteCoordinatesButton = nullptr;
 
 public slots:
     void showSjtskFields();
     void showGeographicFields();
     void compute();
     void showOnMap();
+    void pasteCoordinates();
+    void showOnOpenStreetMap();
     void syncSeriesMenu();
     void gaussChosenInMenu();
     void largeScaleChosenInMenu();
@@ -141,6 +159,9 @@ public slots:
     /// Save and Save As; true when the report was written.
     bool saveReport();
     bool saveReportAs();
+    /// Writes the sheets of the last compute run as GeoJSON; true when the
+    /// file was written.
+    bool saveSheetsAsGeoJson();
     void exitProgram();
     void printReport();
     void printerSetup();
@@ -168,6 +189,8 @@ private:
     void createToolBar();
     void createInputPanel();
     void createReport();
+    /// The compute command with these lines before the point's echo.
+    void computeWith(std::vector<kladomer::ReportLine> leadingLines);
 
     /// Asks whether to save unsaved changes before the report is discarded.
     /// True when the command may go on: nothing to save, No, or Yes and the
@@ -178,12 +201,38 @@ private:
     /// The text field of this window that has the keyboard focus, or nullptr.
     QWidget* focusedTextField() const;
     void updateEditActions();
+    /// The status bar shows the hint of a greyed-out menu item under the
+    /// pointer, as it does for any other item.
+    void showHintOfDisabledItem(QMenu* menu, QPoint position);
+    /// The smallest client area that still shows the input panel, the series
+    /// check boxes and a few lines of the report above the status bar.
+    QSize minimumClientSize() const;
+
+    /// The sheets of the last compute run, for the GeoJSON save; none before
+    /// the first run or after a run that failed.
+    std::optional<kladomer::sheetexport::PointResult> lastSheets_;
 
     QWidget* client_ = nullptr;
+    /// The text field that had the focus before the menu bar took it (a menu
+    /// opened with the keyboard): the clipboard commands still act on it.
+    QPointer<QWidget> lastTextField_;
+    /// A text field drops its selection when the menu bar takes the focus;
+    /// the selection is held here until the menu closes, so that Cut and Copy
+    /// chosen from a menu opened with the keyboard still have their text.
+    struct HeldSelection {
+        QPointer<QLineEdit> field;
+        int start = 0;
+        int length = 0;
+    } heldSelection_;
+    void restoreHeldSelection();
     AboutDialog* aboutDialog_ = nullptr;
     CzechMapWindow* czechMap_ = nullptr;
     WorldMapWindow* worldMap_ = nullptr;
-    QPrinter printer_;
+    std::function<AboutDialog*()> makeAboutDialog_;
+    std::function<void()> makeMapWindows_;
+    /// Made when printing is first asked for: finding the printers of the
+    /// system takes long, and nothing at start-up needs them.
+    std::unique_ptr<QPrinter> printer_;
     QString mailProgram_ = QStringLiteral("xdg-email");
 };
 

@@ -4,9 +4,11 @@
 #include "app/mainwindow.h"
 
 #include <new>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -123,6 +125,37 @@ bool MainWindow::writeReportTo(const QString& path)
     return true;
 }
 
+bool MainWindow::saveSheetsAsGeoJson()
+{
+    if (!lastSheets_) {
+        kladomer::Prompts::current().error(
+            this, QStringLiteral("Listy se ukládají z posledního výpočtu: nejdříve spusťte výpočet."));
+        return false;
+    }
+    const QString path = kladomer::FileDialogs::current().saveSheetsFileName(this);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path)) {
+        const QMessageBox::StandardButton answer = kladomer::Prompts::current().ask(
+            this, QMessageBox::Question, QStringLiteral("Potvrzení"),
+            QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    // Written aside and put in place only when complete, so that a failed
+    // save leaves an earlier file as it was.
+    const std::string text = kladomer::sheetexport::GeoJsonDocument({*lastSheets_});
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        kladomer::Prompts::current().error(
+            this, QStringLiteral("Soubor '%1' nelze uložit: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
 void MainWindow::exitProgram() { close(); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -140,12 +173,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::printReport()
 {
     QString error;
-    if (!kladomer::PrintReportWithDialog(printer_, *report->document(), reportFileName, this, &error)
+    if (!kladomer::PrintReportWithDialog(printer(), *report->document(), reportFileName, this, &error)
         && !error.isEmpty())
         kladomer::Prompts::current().error(this, error);
 }
 
-void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer_, this); }
+void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer(), this); }
 
 void MainWindow::sendReportByMail()
 {
@@ -156,6 +189,8 @@ void MainWindow::sendReportByMail()
 
 void MainWindow::showAbout()
 {
+    if (!aboutDialog_ && makeAboutDialog_)
+        aboutDialog_ = std::exchange(makeAboutDialog_, nullptr)();
     if (aboutDialog_)
         aboutDialog_->exec();
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
@@ -24,15 +25,22 @@ QWidget* MainWindow::focusedTextField() const
     for (QLineEdit* field : {yEdit, xEdit, latDegreesEdit, latMinutesEdit, latSecondsEdit, lonDegreesEdit, lonMinutesEdit, lonSecondsEdit})
         if (focused == field)
             return field;
+    // A menu opened with the keyboard (Alt, or a menu's Alt key) gives the
+    // focus to the menu bar while it is open; the commands still act on the
+    // field the user was in, which gets the focus back when the menu closes.
+    if (qobject_cast<QMenuBar*>(focused) && lastTextField_ && lastTextField_->isVisible())
+        return lastTextField_;
     return nullptr;
 }
 
 void MainWindow::updateEditActions()
 {
     QWidget* target = focusedTextField();
+    if (target && target == focusWidget())
+        lastTextField_ = target;
     bool selection = false;
     if (auto* field = qobject_cast<QLineEdit*>(target))
-        selection = field->hasSelectedText();
+        selection = field->hasSelectedText() || (field == heldSelection_.field && heldSelection_.length > 0);
     else if (target == report)
         selection = report->textCursor().hasSelection();
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
@@ -41,8 +49,15 @@ void MainWindow::updateEditActions()
     pasteAction->setEnabled(target && clipboard && clipboard->hasText());
 }
 
+void MainWindow::restoreHeldSelection()
+{
+    if (heldSelection_.field && heldSelection_.length > 0 && !heldSelection_.field->hasSelectedText())
+        heldSelection_.field->setSelection(heldSelection_.start, heldSelection_.length);
+}
+
 void MainWindow::cut()
 {
+    restoreHeldSelection();
     QWidget* target = focusedTextField();
     if (auto* field = qobject_cast<QLineEdit*>(target))
         field->cut();
@@ -53,6 +68,7 @@ void MainWindow::cut()
 
 void MainWindow::copy()
 {
+    restoreHeldSelection();
     QWidget* target = focusedTextField();
     if (auto* field = qobject_cast<QLineEdit*>(target))
         field->copy();
@@ -63,6 +79,7 @@ void MainWindow::copy()
 
 void MainWindow::paste()
 {
+    restoreHeldSelection();
     QWidget* target = focusedTextField();
     if (auto* field = qobject_cast<QLineEdit*>(target))
         field->paste();

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "document/reportcolumns.h"
 #include "platform/appearance.h"
 
 // Every line of the report is one paragraph.  An empty document holds one
@@ -39,9 +40,14 @@ ReportView::ReportView(QWidget* parent) : QTextEdit(parent)
     // modified flag also stays set once the text has changed, even when the
     // user types a change and takes it back.
     setUndoRedoEnabled(false);
-    // Half-inch tab stops, where the writers of the report expect them.
-    setTabStopDistance(48);
+    // Tabs the user types step by the report's tab distance; the program's
+    // own lines get the stops that line their columns up.
+    setTabStopDistance(kladomer::ReportTabDistance(*document()));
     setAcceptRichText(true);
+    // Tab and Shift+Tab move the focus on to the window's other controls, as
+    // in any dialog-like window; the report's lines keep the tabs the program
+    // writes, and a tab can still be pasted into it.
+    setTabChangesFocus(true);
     setWordWrap(false);
     setTextColor(Qt::black);
 }
@@ -59,11 +65,15 @@ void ReportView::AppendLine(std::string_view text, kladomer::ReportColour colour
     cursor.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())), format);
     cursor.endEditBlock();
     emptyLineHeld_ = startsReport && text.empty();
+    if (batches_ == 0)
+        kladomer::LineUpColumns(*document(), document()->blockCount() - 1);
 }
 
 ReportView::Batch::Batch(ReportView& report)
-    : cursor_(report.document()), wasModified_(report.document()->isModified())
+    : report_(report), firstBlock_(report.document()->blockCount() - 1), cursor_(report.document()),
+      wasModified_(report.document()->isModified()), characters_(report.document()->characterCount())
 {
+    ++report_.batches_;
     watch_ = QObject::connect(report.document(), &QTextDocument::contentsChange,
                               [this](int, int removed, int added) { changed_ |= removed > 0 || added > 0; });
     cursor_.beginEditBlock();
@@ -71,6 +81,11 @@ ReportView::Batch::Batch(ReportView& report)
 
 ReportView::Batch::~Batch()
 {
+    // Inside the edit block the document reports no change yet; the run
+    // appended lines when the document grew.  Their columns are lined up in
+    // the same change, so that the report is laid out once.
+    if (--report_.batches_ == 0 && cursor_.document()->characterCount() != characters_)
+        kladomer::LineUpColumns(*cursor_.document(), firstBlock_);
     cursor_.endEditBlock();
     QObject::disconnect(watch_);
     if (!changed_ && !wasModified_)

@@ -32,11 +32,14 @@ public:
         Batch& operator=(const Batch&) = delete;
 
     private:
+        ReportView& report_;
+        int firstBlock_ = 0;
         QTextCursor cursor_;
         // An edit block that changed nothing (a compute run that failed
         // before its first line) must leave the modified flag as it was.
         bool wasModified_ = false;
         bool changed_ = false;
+        int characters_ = 0;
         QMetaObject::Connection watch_;
     };
 
@@ -55,4 +58,6 @@ private:
     /// The report is a single empty line the program appended: the empty
     /// paragraph is a line, not the place of the next one.
     bool emptyLineHeld_ = false;
+    /// Open batches: the columns are lined up once when the last one ends.
+    int batches_ = 0;
 };

@@ -34,6 +34,13 @@ TEST(Cli, MalformedCommandLinesPrintUsageAndExitTwo)
         {"geo", "50", "4", "10", "S", "14", "26", "20"},
         {"--color=sometimes", "sjtsk", "743000", "1043000"},
         {"--batch", "sjtsk", "743000", "1043000"},
+        {"wgs84"},
+        {"epsg5514", "-742798.75"},
+        {"epsg5514", "-742798.75", "-1043010.48", "0"},
+        {"--format=xml", "sjtsk", "743000", "1043000"},
+        {"--jobs=0", "--batch"},
+        {"--jobs=two", "--batch"},
+        {"--jobs=", "--batch"},
     };
     for (const auto& args : cases) {
         const Result r = Invoke(args);
@@ -202,6 +209,106 @@ TEST(Cli, BatchLineOptionsAddToThoseOfTheCommandLine)
     EXPECT_EQ(both.out, direct.out);
     const Result clean = Invoke({"--batch"}, "sjtsk 743000 1043000\r\n");
     EXPECT_EQ(clean.status, ExitOk); // a CR LF line end is white space
+}
+
+// Options of the command line only: a batch line cannot carry them.
+TEST(Cli, FormatAndJobsAreNotOptionsOfABatchLine)
+{
+    const Result r = Invoke({"--batch"}, "--format=tsv sjtsk 743000 1043000\n--jobs=2 sjtsk 743000 1043000\n");
+    EXPECT_EQ(r.status, ExitConversionFailed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "řádek 1: neznámá volba nebo slovo: --format=tsv\n"
+                     "řádek 2: neznámá volba nebo slovo: --jobs=2\n");
+}
+
+// A failed single run writes the empty frame of its format and nothing else.
+TEST(Cli, FailedRunInEachFormat)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--format=report", ""},
+        {"--format=tsv", "line\tinput\tseries\tscale\tdesignation\tsouth\tnorth\twest\teast\tymin\tymax\txmin\txmax\n"},
+        {"--format=json", ""},
+        {"--format=geojson", "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n"},
+    };
+    for (const auto& [option, expected] : cases) {
+        const Result r = Invoke({option, "--all", "sjtsk", "74x", "1043000"});
+        EXPECT_EQ(r.status, ExitConversionFailed) << option;
+        EXPECT_EQ(r.out, expected) << option;
+        EXPECT_EQ(r.err, "Špatně zadaná hodnota: '74x' is not a valid floating point value\n") << option;
+    }
+}
+
+TEST(CliWgs84, ThePointIsThePlanePointsReportAfterTheLeadingLine)
+{
+    const Result wgs84 = Invoke({"--all", "wgs84", "50.0875N,", "14.4214E"});
+    ASSERT_EQ(wgs84.status, ExitOk) << wgs84.err;
+    EXPECT_EQ(wgs84.err, "");
+    const Result plane = Invoke({"--all", "sjtsk", "742798.7464", "1043010.4763"});
+    EXPECT_EQ(wgs84.out, "Souřadnice WGS 84: 50.0875000° s. š., 14.4214000° v. d. "
+                         "(transformace EPSG:5239, přesnost 1 m)\n" + plane.out);
+
+    // Every notation of the same point gives the same report.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--all", "wgs84", "N", "50°5.250',", "E", "14°25.284'"},
+             {"--all", "wgs84", "14°25'17.040\"E", "50°5'15.000\"N"},
+             {"--all", "wgs84", "50.0875", "14.4214"}}) {
+        EXPECT_EQ(Invoke(args).out, wgs84.out) << args[2];
+    }
+}
+
+TEST(CliWgs84, OutsideTheAreaOfUseARedLineAndAnUnreadableTextFails)
+{
+    const Result bratislava = Invoke({"--color=always", "wgs84", "48.1486N", "17.1077E"});
+    ASSERT_EQ(bratislava.status, ExitOk) << bratislava.err;
+    EXPECT_TRUE(bratislava.out.starts_with(
+        "\x1b[34mSouřadnice WGS 84: 48.1486000° s. š., 17.1077000° v. d. (transformace EPSG:5239, "
+        "přesnost 1 m)\x1b[0m\n"
+        "\x1b[31mBod leží mimo oblast platnosti transformace EPSG:5239 (Česko), jeho poloha je jen "
+        "přibližná\x1b[0m\n"
+        "\x1b[34mSouřadnice v S-JTSK\x1b[0m\n"))
+        << bratislava.out;
+
+    const Result refused = Invoke({"--all", "wgs84", "50S", "14E"});
+    EXPECT_EQ(refused.status, ExitConversionFailed);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "Souřadnice WGS 84 „50S 14E“ nelze přečíst: „S“ u délky označené E nebo W "
+                           "může znamenat jih (anglicky) i sever (česky); pište N, J nebo znaménko.\n");
+}
+
+TEST(CliEpsg5514, TheReportOfTheNegatedPlanePointAfterItsLine)
+{
+    const Result gis = Invoke({"--all", "epsg5514", "-742798.75", "-1043010.48"});
+    ASSERT_EQ(gis.status, ExitOk) << gis.err;
+    const Result plane = Invoke({"--all", "sjtsk", "742798.75", "1043010.48"});
+    EXPECT_EQ(gis.out, "Souřadnice EPSG:5514: E = -742798.7500, N = -1043010.4800 (S-JTSK / Krovak "
+                       "East North, Y = −E, X = −N, bez transformace)\n" + plane.out);
+
+    const Result bad = Invoke({"epsg5514", "-742798,75", "-1043010.48"});
+    EXPECT_EQ(bad.status, ExitConversionFailed);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "Špatně zadaná hodnota: '-742798,75' is not a valid floating point value\n");
+}
+
+TEST(CliWgs84, EchoOptionInEveryModeAndOnBatchLines)
+{
+    const Result sjtsk = Invoke({"--wgs84", "sjtsk", "743000", "1043000"});
+    EXPECT_TRUE(sjtsk.out.ends_with("\t32° 5' 10.87182\" východní délky od Ferra\n"
+                                    "Souřadnice WGS 84 (transformace EPSG:5239, přesnost 1 m)\n"
+                                    // cs2cs: 50.087346615 14.418593891
+                                    "\t50.0873466° s. š., 14.4185939° v. d.\n"))
+        << sjtsk.out;
+    const Result geo = Invoke({"--wgs84", "geo", "50", "4", "10", "S", "14", "26", "20", "V"});
+    EXPECT_NE(geo.out.find("Souřadnice WGS 84 (transformace EPSG:5239, přesnost 1 m)\n"), std::string::npos);
+
+    const std::string input =
+        "--wgs84 wgs84 50.0875N, 14.4214E\n"
+        "epsg5514 -742798.75 -1043010.48\n"
+        "wgs84 91 14\n";
+    const Result batch = Invoke({"--batch", "--gauss"}, input);
+    EXPECT_EQ(batch.status, ExitConversionFailed);
+    EXPECT_EQ(batch.err, "řádek 3: Souřadnice WGS 84 „91 14“ nelze přečíst: zeměpisná šířka je větší než 90°.\n");
+    EXPECT_EQ(batch.out, Invoke({"--gauss", "--wgs84", "wgs84", "50.0875N,", "14.4214E"}).out
+                             + Invoke({"--gauss", "epsg5514", "-742798.75", "-1043010.48"}).out);
 }
 
 } // namespace

@@ -1,20 +1,75 @@
 #include "compute/compute.h"
 
+#include "compute/transformedpoint.h"
+#include "input/texttonumber.h"
 #include "series/imw/imw.h"
 #include "series/sjtsk/sections.h"
 
 namespace kladomer {
 
+namespace {
+
+/// Holds the input step's lines back until it has succeeded, so that the
+/// leading lines can go first and a failed run still appends nothing.  Only
+/// for a panel whose fields are not known to convert.
+class HeldLines final : public ResultsReport {
+public:
+    void AppendLine(std::string_view text, ReportColour colour) override { lines.AppendLine(text, colour); }
+    void Clear() override { lines.Clear(); }
+    void AppendPointRecord(const PointRecord& record) override { point = record; }
+    ReportLines lines;
+    std::optional<PointRecord> point; ///< the echo as data, handed on after the lines
+};
+
+/// True when the input step cannot fail on this panel: an S-JTSK panel whose
+/// Y and X convert (the input step converts nothing else in that mode).  The
+/// leading lines of such a run are written at once, not held back with the
+/// echo.
+bool SjtskFieldsConvert(const InputPanel& panel, const RegionalSeparators& separators)
+{
+    return panel.mode == InputMode::Sjtsk && TextToNumber(panel.editY, separators)
+           && TextToNumber(panel.editX, separators);
+}
+
+} // namespace
+
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                        ResultsReport& report, ComputeFeedback& feedback,
                        const RegionalSeparators& separators)
 {
-    const InputReading reading = ReadInputPoint(panel, report, feedback, separators);
+    return RunComputeCommand(panel, series, report, feedback, separators, ComputeOptions{});
+}
+
+bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
+                       ResultsReport& report, ComputeFeedback& feedback,
+                       const RegionalSeparators& separators, const ComputeOptions& options)
+{
+    InputReading reading;
+    if (options.leadingLines.empty()) {
+        reading = ReadInputPoint(panel, report, feedback, separators);
+    } else if (SjtskFieldsConvert(panel, separators)) {
+        for (const ReportLine& line : options.leadingLines)
+            report.AppendLine(line.text, line.colour);
+        reading = ReadInputPoint(panel, report, feedback, separators);
+    } else {
+        HeldLines echo;
+        reading = ReadInputPoint(panel, echo, feedback, separators);
+        if (reading.point) {
+            for (const ReportLine& line : options.leadingLines)
+                report.AppendLine(line.text, line.colour);
+            for (const ReportLine& line : echo.lines.lines())
+                report.AppendLine(line.text, line.colour);
+            if (echo.point)
+                report.AppendPointRecord(*echo.point);
+        }
+    }
     if (!reading.point) {
         feedback.ConversionFailed(reading.conversionError);
         return false;
     }
     const InputPoint& point = *reading.point;
+    if (options.wgs84Echo && point.valid)
+        AppendWgs84Echo(point.y, point.x, report, separators);
     const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.valid;
 
     // The nomenclature box does not call for the header.

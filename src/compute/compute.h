@@ -3,6 +3,7 @@
 // series write its section.  It never clears the report.
 
 #include <string_view>
+#include <vector>
 
 #include "report/numberformat.h"
 #include "report/report.h"
@@ -30,10 +31,23 @@ public:
 inline constexpr std::string_view ConversionErrorPrefix = "Špatně zadaná hodnota: ";
 inline constexpr std::string_view ComputeHeader = "Klad mapových listů pro:";
 
+/// What a run writes beside the sheets of its point.
+struct ComputeOptions {
+    /// Lines before the echo: what the point was given as (WGS 84,
+    /// EPSG:5514) and how it became the panel's Y, X.
+    std::vector<ReportLine> leadingLines;
+    /// Adds the WGS 84 coordinates, transformed back from the point's Y, X,
+    /// to the echo (not for a point outside the territory, which has none).
+    bool wgs84Echo = false;
+};
+
 /// One run of the compute command.  Returns false when a field failed to
 /// convert (then nothing was appended and ConversionFailed was called).
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                        ResultsReport& report, ComputeFeedback& feedback,
                        const RegionalSeparators& separators);
+bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
+                       ResultsReport& report, ComputeFeedback& feedback,
+                       const RegionalSeparators& separators, const ComputeOptions& options);
 
 } // namespace kladomer

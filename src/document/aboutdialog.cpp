@@ -2,6 +2,9 @@
 
 #include "platform/regional.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 AboutDialog::AboutDialog(QWidget* parent) : AboutDialog(kladomer::ReadMemoryStatus(), parent) {}
@@ -52,7 +56,6 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     setWindowTitle(QStringLiteral("O programu Kladomer"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(298, 311);
     setWindowIcon(QApplication::windowIcon());
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
@@ -88,11 +91,15 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     version->move(128, 32);
     version->adjustSize();
 
+    // The description keeps each of its lines whole: no wrapping, no scroll
+    // bars, the area as large as its text needs, never smaller than designed.
     auto* description = new QTextEdit(panel);
     description->setObjectName(QStringLiteral("descriptionView"));
-    description->setGeometry(16, 48, 249, 177);
     description->setFrameShape(QFrame::NoFrame);
     description->setReadOnly(true);
+    description->setLineWrapMode(QTextEdit::NoWrap);
+    description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette silver = description->palette();
     silver.setColor(QPalette::Base, QColor(192, 192, 192));
     description->setPalette(silver);
@@ -102,34 +109,55 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     cursor.mergeBlockFormat(centred);
+    QTextDocument* text = description->document();
+    text->setTextWidth(-1);
+    const QSizeF textSize(text->idealWidth() + 2 * text->documentMargin(), text->size().height());
+    description->setGeometry(16, 48, std::max(249, int(std::ceil(textSize.width())) + 2),
+                             std::max(177, int(std::ceil(textSize.height())) + 2));
+    text->setTextWidth(description->viewport()->width());
 
+    // The two memory figures: captions right-aligned to one edge, figures
+    // left-aligned from it, below the description.
     auto* freeResourcesCaption = new QLabel(QStringLiteral("Volné zdroje: "), panel);
     freeResourcesCaption->setObjectName(QStringLiteral("freeResourcesCaption"));
-    freeResourcesCaption->move(67, 224);
-    freeResourcesCaption->adjustSize();
-
     auto* freeResources = new QLabel(QString::fromStdString(kladomer::MemoryLoadText(memory)), panel);
     freeResources->setObjectName(QStringLiteral("freeResourcesLabel"));
-    freeResources->move(136, 224);
-    freeResources->adjustSize();
-
     auto* physicalMemoryCaption = new QLabel(QStringLiteral("Nainstalovaná paměť: "), panel);
     physicalMemoryCaption->setObjectName(QStringLiteral("physicalMemoryCaption"));
-    physicalMemoryCaption->move(24, 240);
-    physicalMemoryCaption->adjustSize();
-
     auto* physicalMemory = new QLabel(
         QString::fromStdString(kladomer::PhysicalMemoryText(memory, kladomer::SystemSeparators())), panel);
     physicalMemory->setObjectName(QStringLiteral("physicalMemoryLabel"));
-    physicalMemory->move(136, 240);
-    physicalMemory->adjustSize();
+    for (QLabel* label : {freeResourcesCaption, freeResources, physicalMemoryCaption, physicalMemory})
+        label->adjustSize();
+    const int captionRight = std::max(136, 24 + std::max(freeResourcesCaption->width(), physicalMemoryCaption->width()));
+    const int rowHeight = std::max({16, freeResourcesCaption->height(), freeResources->height()});
+    const int firstRow = std::max(224, description->geometry().bottom() + 1);
+    freeResourcesCaption->move(captionRight - freeResourcesCaption->width(), firstRow);
+    freeResources->move(captionRight, firstRow);
+    physicalMemoryCaption->move(captionRight - physicalMemoryCaption->width(), firstRow + rowHeight);
+    physicalMemory->move(captionRight, firstRow + rowHeight);
 
+    int panelWidth = 281;
+    int panelHeight = 265;
+    for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        panelWidth = std::max(panelWidth, child->geometry().right() + 1 + 16);
+        panelHeight = std::max(panelHeight, child->geometry().bottom() + 1 + 8);
+    }
+    panel->resize(panelWidth, panelHeight);
+    // The name and the version stay centred over the description as designed.
+    const int shift = (panelWidth - 281) / 2;
+    productName->move(productName->x() + shift, productName->y());
+    version->move(version->x() + shift, version->y());
+    description->move(16 + (panelWidth - 32 - description->width()) / 2, description->y());
+
+    const QSize box(std::max(298, panelWidth + 17), std::max(311, panelHeight + 8 + 46));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));
-    ok->setGeometry(118, 282, 65, 26);
+    ok->setGeometry(118 + (box.width() - 298) / 2, 282 + box.height() - 311, 65, 26);
     ok->setDefault(true);
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    setFixedSize(box);
 }
 
 void AboutDialog::showEvent(QShowEvent* event)

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -77,7 +79,9 @@ TEST(AboutDialog, CaptionsAndMemoryFigures)
     // The tests run with LC_ALL=C.UTF-8: thousands grouped by ",".
     AboutDialog box(MemoryStatus{8388608ull * 1024, 100});
     EXPECT_EQ(box.windowTitle(), "O programu Kladomer");
-    EXPECT_EQ(box.size(), QSize(298, 311));
+    // The designed size, or larger where the desktop's font needs the room.
+    EXPECT_GE(box.width(), 298);
+    EXPECT_GE(box.height(), 311);
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_EQ(LabelText(box, "productNameLabel"), "Kladomer");
     EXPECT_EQ(LabelText(box, "versionLabel"), "Verze 4.60g");
@@ -90,6 +94,55 @@ TEST(AboutDialog, CaptionsAndMemoryFigures)
     EXPECT_TRUE(name->font().bold());
     EXPECT_EQ(name->font().pixelSize(), 13);
     EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+}
+
+// Every text of the box whole, inside the box and clear of every other, with
+// the largest memory figures (2 TB installed, 100 % in use).
+void ExpectEveryTextWholeAndApart()
+{
+    AboutDialog box(MemoryStatus{2ull << 40, 100});
+    box.show();
+    const QRect inside = box.rect();
+    std::vector<std::pair<QString, QRect>> placed;
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+        const QRect rect(label->mapTo(&box, QPoint(0, 0)), label->size());
+        const QString name = label->objectName();
+        EXPECT_TRUE(inside.contains(rect)) << name.toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name.toStdString();
+        EXPECT_GE(label->height(), label->sizeHint().height()) << name.toStdString();
+        placed.emplace_back(name, rect);
+    }
+    const auto* description = box.findChild<QTextEdit*>("descriptionView");
+    ASSERT_TRUE(description);
+    placed.emplace_back("descriptionView", QRect(description->mapTo(&box, QPoint(0, 0)), description->size()));
+    const auto* ok = box.findChild<QPushButton*>("okButton");
+    placed.emplace_back("okButton", ok->geometry());
+    EXPECT_EQ(placed.size(), 9u);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].second.intersects(placed[j].second))
+                << placed[i].first.toStdString() << " overlaps " << placed[j].first.toStdString();
+    EXPECT_TRUE(inside.contains(placed.back().second));
+
+    // The description shows every line whole, one line each, without a
+    // scroll bar.
+    const QTextDocument* text = description->document();
+    for (QTextBlock b = text->begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
+    EXPECT_LE(text->size().height(), description->viewport()->height() + 0.5);
+    EXPECT_LE(text->idealWidth(), description->viewport()->width());
+    EXPECT_FALSE(description->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(description->horizontalScrollBar()->isVisible());
+}
+
+TEST(AboutDialog, EveryTextWholeAndApartWithTheLargestFigures) { ExpectEveryTextWholeAndApart(); }
+
+// Run by the second test entry, under LC_ALL=cs_CZ.UTF-8.
+TEST(AboutDialogCzech, EveryTextWholeAndApartWithTheLargestFigures)
+{
+    if (QLocale::system().language() != QLocale::Czech)
+        GTEST_SKIP() << "the locale of this run is not Czech";
+    ExpectEveryTextWholeAndApart();
 }
 
 // Run by the second test entry, under LC_ALL=cs_CZ.UTF-8.
@@ -141,7 +194,9 @@ TEST(AboutDialog, OkIsTheDefaultButtonAndAccepts)
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(ok->geometry(), QRect(118, 282, 65, 26));
+    EXPECT_EQ(ok->size(), QSize(65, 26));
+    EXPECT_LE(std::abs(ok->geometry().center().x() - box.width() / 2), 2);
+    EXPECT_EQ(box.height() - ok->geometry().bottom() - 1, 3);
     box.show();
     ok->click();
     EXPECT_EQ(box.result(), QDialog::Accepted);

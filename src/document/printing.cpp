@@ -4,23 +4,49 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
+
+#include "document/reportcolumns.h"
 
 #include <memory>
 
 namespace kladomer {
 
-QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle)
+std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocument& report)
 {
-    printer.setDocName(jobTitle);
     // The report fills the whole printable area of each page (inside the
     // document's own margin of 4 pixels, as on screen), laid out in the
     // printer's own metrics.  A document without a page size would be
     // printed with margins of 2 cm of its own and a page number under each
     // page, neither of which belongs to the report.
-    const std::unique_ptr<QTextDocument> pages(report.clone());
+    std::unique_ptr<QTextDocument> pages(report.clone());
     pages->documentLayout()->setPaintDevice(&printer);
     pages->setPageSize(QSizeF(printer.width(), printer.height()));
+    // Every character of every line reaches the paper, whatever the window's
+    // word wrap: a line wider than the page goes on in the next line of the
+    // page, indented by one tab distance so that it reads as one line.  The
+    // columns are lined up again in the printer's metrics.
+    QTextOption wrapping = pages->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    pages->setDefaultTextOption(wrapping);
+    const double indent = ReportTabDistance(*pages) * printer.logicalDpiY() / 96.0;
+    QTextCursor everything(pages.get());
+    everything.select(QTextCursor::Document);
+    QTextBlockFormat hanging;
+    hanging.setLeftMargin(indent);
+    hanging.setTextIndent(-indent);
+    everything.mergeBlockFormat(hanging);
+    LineUpColumns(*pages);
+    return pages;
+}
+
+QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle)
+{
+    printer.setDocName(jobTitle);
+    const std::unique_ptr<QTextDocument> pages = PrintLayout(printer, report);
     pages->print(&printer);
     if (printer.printerState() == QPrinter::Error) {
         if (printer.outputFormat() == QPrinter::PdfFormat)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 class QTextDocument;
 class QWidget;
@@ -21,6 +23,11 @@ bool PrintReportWithDialog(QPrinter& printer, const QTextDocument& report, const
 /// pages of the printable area, `jobTitle` as the document name.  Returns an
 /// empty text on success, otherwise the reason it failed.
 QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle);
+
+/// The report as it goes onto the pages of `printer`: laid out at the
+/// page's width in the printer's metrics, lines too wide for the page going
+/// on indented in the next line, the columns lined up.
+std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocument& report);
 
 /// Printer setup: the page setup dialog on `printer`.  The answer is not
 /// used; what the user chose applies to later printing.

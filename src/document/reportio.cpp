@@ -5,6 +5,7 @@
 #include "document/rtfreader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -30,19 +31,62 @@ QByteArray ReportTextCrLf(const QTextDocument& report)
     return text.toUtf8();
 }
 
-FileResult WriteReportFile(const QString& path, const QTextDocument& report)
+namespace {
+
+FileResult SaveFailed(const QString& path, const QString& reason)
 {
-    const QByteArray bytes = ReportTextCrLf(report);
+    return {false, QStringLiteral("Soubor '%1' nelze uložit: %2.").arg(path, reason)};
+}
+
+/// Writes `bytes` over the existing file itself, for a folder that lets no
+/// temporary file be made beside it.  The old content is read first and put
+/// back when the new one cannot be written whole (a full disk, a size
+/// limit), so a failed save still leaves the file as it was.
+FileResult WriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return SaveFailed(path, file.errorString());
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return SaveFailed(path, file.errorString());
+    const bool written = file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size())
+                         && file.flush();
+    if (written)
+        return {true, {}};
+    const QString reason = file.errorString();
+    file.unsetError();
+    if (file.seek(0) && file.write(old) == old.size())
+        file.resize(old.size());
+    file.flush();
+    return SaveFailed(path, reason);
+}
+
+} // namespace
+
+FileResult WriteReportFile(const QString& path, const QByteArray& bytes)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return {false, QStringLiteral("Soubor '%1' nelze uložit: %2.").arg(path, file.errorString())};
+        // The folder refuses the temporary file, but an existing file that
+        // the user may write is written in place.
+        const QFileInfo target(path);
+        const QFileInfo folder(target.absolutePath());
+        if (target.isFile() && target.isWritable() && folder.isDir() && !folder.isWritable())
+            return WriteInPlace(path, bytes);
+        return SaveFailed(path, file.errorString());
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return {false, QStringLiteral("Soubor '%1' nelze uložit: %2.").arg(path, reason)};
+        return SaveFailed(path, reason);
     }
     return {true, {}};
+}
+
+FileResult WriteReportFile(const QString& path, const QTextDocument& report)
+{
+    return WriteReportFile(path, ReportTextCrLf(report));
 }
 
 void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as)

@@ -24,8 +24,12 @@ QByteArray ReportTextCrLf(const QTextDocument& report);
 
 /// Writes the report as plain text to `path` through a temporary file that
 /// replaces the old one only once it is completely written: a failed save
-/// leaves an existing file as it was.
+/// leaves an existing file as it was.  Where the folder lets no temporary
+/// file be made but the existing file may be written, the file is written in
+/// place; its old content is put back when that write fails.
 FileResult WriteReportFile(const QString& path, const QTextDocument& report);
+/// The same for the bytes of a report file.
+FileResult WriteReportFile(const QString& path, const QByteArray& bytes);
 
 /// How a file is read: rich text when it is rich text, or always as plain
 /// text (a rich-text file then shows its markup).

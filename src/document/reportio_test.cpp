@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -164,6 +165,93 @@ TEST_F(ReportFiles, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(result.error.contains(file)) << result.error.toStdString();
     EXPECT_EQ(ReadAll(file), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
+}
+
+// Runs `body` in a child process under an ordinary user's rights, so that a
+// folder's permissions hold even when the tests run as root; returns its exit
+// status.  Without root the child keeps this user.
+int RunUnprivileged(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A folder where nobody (root included, through the child above) may create
+// a file, holding report.txt that the child may or may not write.
+class ReadOnlyFolder : public ReportFiles {
+protected:
+    void SetUp() override
+    {
+        ReportFiles::SetUp();
+        folder = path("ro");
+        file = folder + QStringLiteral("/report.txt");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteAll(file, old);
+        const auto all = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                         | QFile::ReadOther | QFile::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), all | QFile::WriteOwner));
+        ASSERT_TRUE(QFile::setPermissions(folder, all));
+    }
+    void TearDown() override { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+
+    /// 0 when the child wrote, 1 when the save failed with a message naming
+    /// the file, 2 when the folder let the child create a file after all.
+    int SaveAsUnprivileged(const QByteArray& bytes)
+    {
+        return RunUnprivileged([&] {
+            QFile probe(folder + QStringLiteral("/probe"));
+            if (probe.open(QIODevice::WriteOnly))
+                return 2;
+            const FileResult result = WriteReportFile(file, bytes);
+            if (result.ok)
+                return 0;
+            return result.error.contains(file) && result.error.size() > file.size() + 20 ? 1 : 3;
+        });
+    }
+
+    QString folder;
+    QString file;
+    const QByteArray old = "the report saved before, longer than the new one\r\n";
+};
+
+TEST_F(ReadOnlyFolder, WritableFileIsWrittenInPlace)
+{
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOther | QFile::WriteGroup));
+    EXPECT_EQ(SaveAsUnprivileged("Klad\r\n"), 0);
+    EXPECT_EQ(ReadAll(file), "Klad\r\n");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
+}
+
+TEST_F(ReadOnlyFolder, ReadOnlyFileGivesAMessageAndStaysAsItWas)
+{
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(SaveAsUnprivileged("Klad\r\n"), 1);
+    EXPECT_EQ(ReadAll(file), old);
+}
+
+TEST_F(ReadOnlyFolder, FailedWriteInPlacePutsTheOldContentBack)
+{
+    // The size limit stops the new content half way, as a full disk would.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOther | QFile::WriteGroup));
+    const int status = RunUnprivileged([&] {
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        const FileResult result = WriteReportFile(file, QByteArray(200000, 'x'));
+        return result.ok ? 0 : result.error.contains(file) ? 1 : 3;
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ReadAll(file), old);
 }
 
 TEST_F(ReportFiles, LoadsRichTextWithColours)

@@ -90,6 +90,9 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
     point.mode = InputMode::Sjtsk;
     if (x < 900000.0 || x > 1400000.0 || y < 10000.0 || y > 950000.0) {
         report.AppendLine(OutsideTerritoryLine, ReportColour::Red);
+        PointRecord record;
+        record.outsideTerritory = true;
+        report.AppendPointRecord(record);
         point.valid = false;
         return {point, {}};
     }
@@ -102,6 +105,7 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
     AppendDmsLine(geo.latitude, NorthEnding, report, separators);
     AppendDmsLine(longitudeGreenwich, EastGreenwichEnding, report, separators);
     AppendDmsLine(geo.longitude, EastFerroEnding, report, separators);
+    report.AppendPointRecord(PointRecord{y, x, geo.latitude, longitudeGreenwich, geo.longitude, false});
 
     point.valid = true;
     point.latitude = geo.latitude;
@@ -145,12 +149,16 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
 
     InputPoint point;
     point.mode = InputMode::Geographic;
+    PointRecord record;
     if (phi < 47.6 || phi > 51.1 || lambdaFerro < 29.7 || lambdaFerro > 42.4) {
         report.AppendLine(OutsideTerritoryLine, ReportColour::Red);
+        record.outsideTerritory = true;
         point.valid = false;
     } else {
         const SjtskCoordinates plane = GeographicToSjtsk(phi, lambdaFerro);
         AppendSjtskEcho(plane.y, plane.x, "0.0000", report, separators);
+        record.y = plane.y;
+        record.x = plane.x;
         point.valid = true;
         point.y = NudgeWholeMetre(plane.y);
         point.x = NudgeWholeMetre(plane.x);
@@ -170,6 +178,10 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
         AppendDmsLine(lambdaFerro, EastFerroEnding, report, separators);
     else
         AppendDmsLine(-lambdaFerro, WestFerroEnding, report, separators);
+    record.latitude = phi;
+    record.longitude = lambdaGreenwich;
+    record.longitudeFerro = lambdaFerro;
+    report.AppendPointRecord(record);
 
     point.latitude = std::fabs(phi);
     point.south = !(phi > 0.0);

@@ -4,9 +4,12 @@
 // of the window, the command line and the tests all implement this interface.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "report/records.h"
 
 namespace kladomer {
 
@@ -44,6 +47,12 @@ public:
     virtual void AppendLine(std::string_view text, ReportColour colour = ReportColour::Black) = 0;
     /// Removes every line.
     virtual void Clear() = 0;
+
+    /// The echo of the point as data, handed over by the input step beside
+    /// its lines.  A report that keeps only lines ignores it.
+    virtual void AppendPointRecord(const PointRecord&) {}
+    /// The sheet of a scale line as data, handed over just after its line.
+    virtual void AppendSheetRecord(const SheetRecord&) {}
 };
 
 struct ReportLine {
@@ -75,6 +84,32 @@ public:
 
 private:
     std::vector<ReportLine> lines_;
+};
+
+/// The report as lines and records side by side (command line, tests).
+class ReportLinesAndRecords final : public ResultsReport {
+public:
+    void AppendLine(std::string_view text, ReportColour colour = ReportColour::Black) override
+    {
+        lines_.push_back(ReportLine{std::string(text), colour});
+    }
+    void Clear() override
+    {
+        lines_.clear();
+        point_.reset();
+        sheets_.clear();
+    }
+    void AppendPointRecord(const PointRecord& point) override { point_ = point; }
+    void AppendSheetRecord(const SheetRecord& sheet) override { sheets_.push_back(sheet); }
+
+    const std::vector<ReportLine>& lines() const { return lines_; }
+    const std::optional<PointRecord>& point() const { return point_; }
+    const std::vector<SheetRecord>& sheets() const { return sheets_; }
+
+private:
+    std::vector<ReportLine> lines_;
+    std::optional<PointRecord> point_;
+    std::vector<SheetRecord> sheets_;
 };
 
 } // namespace kladomer

@@ -7,13 +7,13 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(path bin/kladomer share/applications/kladomer.desktop
+foreach(path bin/kladomer share/applications/cz.kladomer.Kladomer.desktop
              share/icons/hicolor/48x48/apps/kladomer.png share/icons/hicolor/256x256/apps/kladomer.png)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
-file(STRINGS "${PREFIX}/share/applications/kladomer.desktop" entry)
+file(STRINGS "${PREFIX}/share/applications/cz.kladomer.Kladomer.desktop" entry)
 foreach(line "Exec=kladomer" "Icon=kladomer" "Type=Application")
   list(FIND entry "${line}" found)
   if(found LESS 0)

@@ -193,6 +193,32 @@ const std::vector<std::pair<const char*, Drawing>>& Pictures()
              p.drawEllipse(QPointF(6.5, 7), 3, 2.3);
              Dot(p, QPointF(10.5, 10.5), 2);
          }},
+        {"pastepoint", [](QPainter& p) {
+             // A clipboard whose sheet carries a point's cross hairs.
+             p.setPen(Pen(Ink));
+             p.setBrush(QColor(190, 140, 80));
+             p.drawRect(QRectF(1.5, 2.5, 10, 12));
+             p.setBrush(QColor(200, 200, 200));
+             p.drawRect(QRectF(4.5, 1.5, 4, 2));
+             Sheet(p, QRectF(5.5, 5.5, 9, 9));
+             p.setPen(Pen(SheetBlue));
+             p.drawLine(QPointF(10, 7), QPointF(10, 13));
+             p.drawLine(QPointF(7, 10), QPointF(13, 10));
+             Dot(p, QPointF(10, 10), 1.3);
+         }},
+        {"webmap", [](QPainter& p) {
+             // A sheet of the map with the point's pin, as a web map shows it.
+             MapSheet(p, QRectF(1.5, 3.5, 13, 11));
+             p.setPen(Pen(Ink, 0.7));
+             p.setBrush(Marker);
+             QPainterPath pin;
+             pin.moveTo(8, 12);
+             pin.cubicTo(QPointF(4, 7), QPointF(5, 1.5), QPointF(8, 1.5));
+             pin.cubicTo(QPointF(11, 1.5), QPointF(12, 7), QPointF(8, 12));
+             p.drawPath(pin);
+             p.setBrush(Paper);
+             p.drawEllipse(QPointF(8, 5), 1.2, 1.2);
+         }},
         {"about", [](QPainter& p) {
              p.setPen(Pen(Ink));
              p.setBrush(SheetBlue);

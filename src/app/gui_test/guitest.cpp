@@ -53,6 +53,16 @@ QString ScriptedFileDialogs::openFileName(QWidget*)
     return answer;
 }
 
+QString ScriptedFileDialogs::saveSheetsFileName(QWidget*)
+{
+    ++savedSheets;
+    if (sheetsAnswers.empty())
+        return {};
+    QString answer = sheetsAnswers.front();
+    sheetsAnswers.pop_front();
+    return answer;
+}
+
 QString ScriptedFileDialogs::saveFileName(QWidget*)
 {
     ++saved;

@@ -57,11 +57,14 @@ public:
     ~ScriptedFileDialogs() override;
     QString openFileName(QWidget* parent) override;
     QString saveFileName(QWidget* parent) override;
+    QString saveSheetsFileName(QWidget* parent) override;
 
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<QString> sheetsAnswers;
     int opened = 0;
     int saved = 0;
+    int savedSheets = 0;
 };
 
 /// The four windows in the order of start-up, wired as main() wires them.

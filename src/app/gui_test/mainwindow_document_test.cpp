@@ -1,7 +1,10 @@
 // The report as a document, driven through the main window: new, open, save,
 // save as, exit and closing the window, printing, mail, and the real file
-// dialog.
+// dialog and save-changes question.
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QToolButton>
@@ -9,7 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -70,7 +79,9 @@ private slots:
     void printerSetupShowsDialog();
     void sendHandsTextToMailProgram();
     void realFileDialogAddsExtensionAndKeepsNoHistory();
+    void realSaveChangesQuestionSpeaksCzech();
     void noSettingsWritten();
+    void sheetsOfTheLastRunSavedAsGeoJson();
 
 private:
     void computeSomething();
@@ -409,7 +420,14 @@ void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
 
 void MainWindowDocumentTest::printToPdf()
 {
-    computeSomething();
+    // All four series, word wrap off as at start-up: the IMW frame lines are
+    // far wider than the page.
+    form->yEdit->setText(QStringLiteral("743210,5"));
+    form->xEdit->setText(QStringLiteral("1043210,75"));
+    for (QCheckBox* box : {form->gaussCheck, form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck})
+        box->setChecked(true);
+    form->compute();
+    QVERIFY(!form->report->wordWrap());
     const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
     QPrinter& printer = form->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -436,16 +454,24 @@ void MainWindowDocumentTest::printToPdf()
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed: the text of the pages is not checked");
     QProcess extract;
-    extract.start(pdftotext, {pdf, QStringLiteral("-")});
+    extract.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                              QStringLiteral("-")});
     QVERIFY(extract.waitForFinished(30000));
     const QString printed = QString::fromUtf8(extract.readAllStandardOutput());
-    for (const QString& line : ReportLines(*form)) {
-        const QString words = line.simplified();
-        if (!words.isEmpty())
-            QVERIFY2(printed.contains(words.section(QLatin1Char(' '), 0, 0)), qPrintable(line));
-    }
     QVERIFY(printed.contains(QStringLiteral("Souřadnice v S-JTSK")));
     QVERIFY(printed.contains(QStringLiteral("Základní mapa velkých měřítek")));
+    // Every character of every line is on the paper, in the order of the
+    // report: the text without its spaces and tabs is the same.
+    const auto withoutSpaces = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]")));
+        return text;
+    };
+    const QString expected = withoutSpaces(ReportLines(*form).join(QString()));
+    QCOMPARE(withoutSpaces(printed), expected);
+    QVERIFY(expected.contains(QStringLiteral("15°00'00\"V(G)")));
+    // Printing does not change the window's word wrap.
+    QVERIFY(!form->report->wordWrap());
+    QCOMPARE(form->report->lineWrapMode(), QTextEdit::NoWrap);
 }
 
 void MainWindowDocumentTest::printerSetupShowsDialog()
@@ -501,13 +527,33 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     QVERIFY(QDir().mkpath(folder));
     QStringList filters;
     guitest::AnswerNextModal([&](QWidget* modal) {
+        // Whatever fails below, the dialog is not left waiting.
+        const auto closeAnyway = qScopeGuard([modal] {
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
+        // Nothing forces Qt's own dialog on a desktop that has its own; the
+        // offscreen platform has none, so Qt's own is what opens here.
+        QVERIFY(!dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
         filters = dialog->nameFilters();
         QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Textové soubory (*.txt)"));
         dialog->setDirectory(folder);
-        dialog->selectFile(QStringLiteral("zprava"));
+        // The name goes into the dialog's file name field as typed there.
+        // (QFileDialog::selectFile leaves that field alone once it has the
+        // focus, which it gets as soon as the dialog's window is active: on
+        // a busy machine that is before this answer runs, and the dialog,
+        // accepted with an empty name, would only open the folder and stay.)
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setFocus();
+        nameField->selectAll();
+        QTest::keyClicks(nameField, QStringLiteral("zprava"));
+        QCOMPARE(nameField->text(), QStringLiteral("zprava"));
         static_cast<QDialog*>(dialog)->accept();
+        QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
     });
     const QString chosen = kladomer::FileDialogs::current().saveFileName(form);
     QCOMPARE(filters, (QStringList{QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")}));
@@ -518,7 +564,109 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     guitest::ExpectNoSettingsWritten();
 }
 
+void MainWindowDocumentTest::realSaveChangesQuestionSpeaksCzech()
+{
+    // The real message box, under the Czech locale the test runs in: Qt's
+    // own button texts are Czech as well.
+    computeSomething();
+    const QStringList before = ReportLines(*form);
+    kladomer::Prompts::install(nullptr);
+    QString text;
+    QStringList buttons;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        for (const QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            buttons << (box->button(button) ? box->button(button)->text().remove(u'&') : QString());
+        if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+            cancel->click();
+        else
+            box->reject();
+    });
+    form->newAction->trigger();
+    kladomer::Prompts::install(prompts.get());
+    QCOMPARE(text, SaveChanges);
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne"), QStringLiteral("Storno")}));
+    // Storno keeps the report.
+    QCOMPARE(ReportLines(*form), before);
+    QVERIFY(form->report->isModified());
+}
+
 void MainWindowDocumentTest::noSettingsWritten() { guitest::ExpectNoSettingsWritten(); }
+
+void MainWindowDocumentTest::sheetsOfTheLastRunSavedAsGeoJson()
+{
+    // Before any compute run there is nothing to save, and no dialog.
+    form->saveSheetsAction->trigger();
+    QCOMPARE(dialogs->savedSheets, 0);
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].kind, Shown::Error);
+    prompts->shown.clear();
+
+    QVERIFY(form->fileMenu->actions().contains(form->saveSheetsAction));
+    QCOMPARE(form->saveSheetsAction->text(), QStringLiteral("Uložit listy jako GeoJSON…"));
+
+    computeSomething();
+    const QStringList lines = ReportLines(*form);
+    const QString path = dir.filePath(QStringLiteral("listy.geojson"));
+    dialogs->sheetsAnswers = {path};
+    form->saveSheetsAction->trigger();
+    QCOMPARE(dialogs->savedSheets, 1);
+    QVERIFY(prompts->shown.empty());
+
+    // Read back by Qt's JSON parser: six sheets of the large-scale maps,
+    // each a polygon named as in its report line, and the point.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(Read(path), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(document.object().value("type").toString(), QStringLiteral("FeatureCollection"));
+    const QJsonArray features = document.object().value("features").toArray();
+    QCOMPARE(features.size(), 7);
+    for (int i = 0; i < 6; ++i) {
+        const QJsonObject feature = features[i].toObject();
+        const QString designation = feature.value("properties").toObject().value("designation").toString();
+        QCOMPARE(feature.value("properties").toObject().value("series").toString(), QStringLiteral("largescale"));
+        QCOMPARE(feature.value("geometry").toObject().value("type").toString(), QStringLiteral("Polygon"));
+        const QString field = QLatin1Char('\t') + designation + QLatin1Char('\t');
+        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(field); }),
+                 qPrintable(designation));
+    }
+    const QJsonObject point = features[6].toObject().value("properties").toObject();
+    QCOMPARE(point.value("input").toString(), QStringLiteral("sjtsk 745000 1045000"));
+    QCOMPARE(features[6].toObject().value("geometry").toObject().value("type").toString(), QStringLiteral("Point"));
+    QVERIFY(!form->report->document()->isEmpty());
+
+    // A file that cannot be written: an error naming it, the earlier file kept.
+    const QByteArray saved = Read(path);
+    const QString bad = dir.filePath(QStringLiteral("missing/folder/listy.geojson"));
+    dialogs->sheetsAnswers = {bad};
+    form->saveSheetsAction->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].kind, Shown::Error);
+    QVERIFY2(prompts->shown[0].text.contains(bad), qPrintable(prompts->shown[0].text));
+    prompts->shown.clear();
+
+    // An existing file is replaced only when the answer is Yes.
+    Write(path, "earlier\n");
+    prompts->answers = {QMessageBox::No};
+    dialogs->sheetsAnswers = {path};
+    form->saveSheetsAction->trigger();
+    QCOMPARE(Read(path), QByteArray("earlier\n"));
+    prompts->answers = {QMessageBox::Yes};
+    dialogs->sheetsAnswers = {path};
+    form->saveSheetsAction->trigger();
+    QCOMPARE(Read(path), saved);
+    prompts->shown.clear();
+
+    // A run that fails leaves nothing to save.
+    form->yEdit->setText(QStringLiteral("74x"));
+    form->compute();
+    prompts->shown.clear();
+    form->saveSheetsAction->trigger();
+    QCOMPARE(dialogs->savedSheets, 4);
+    QCOMPARE(prompts->shown.size(), size_t(1));
+}
 
 KLADOMER_GUI_TEST_MAIN(MainWindowDocumentTest)
 #include "mainwindow_document_test.moc"

@@ -26,6 +26,7 @@
 #include "app/gui_test/guitest.h"
 #include "platform/regional.h"
 #include "app/reportview.h"
+#include "app/startup.h"
 #include "document/aboutdialog.h"
 #include "overview/czechmapwindow.h"
 #include "overview/worldmapwindow.h"
@@ -72,18 +73,23 @@ private slots:
     void modeSwitchKeepsTypedValues();
     void seriesMenuFollowsCheckBoxes();
     void resizeMovesReportEdges();
+    void shrinkingKeepsPanelAndReportLinesInSight();
     void computeAppendsColouredLines();
     void computeRunsAppendUnderEachOther();
     void badFieldShowsErrorAndLeavesReport();
     void realMessageBoxes();
     void clipboardCommandsFollowFocusedField();
     void noSlotRunsOnceTheWindowIsTakenApart();
+    void editMenuOpenedWithKeyboardFollowsFocusedField();
+    void disabledMenuItemsShowTheirHints();
+    void tabMovesFocusThroughReport();
     void selectAllAlwaysSelectsReport();
     void commandKeysReachCommandsFromTextFields();
     void deleteAndClear();
     void viewSwitches();
     void mapCommandChoosesWindowByMode();
     void aboutBoxOnF1();
+    void secondaryWindowsMadeWhenFirstShown();
     void unhandledFailureIsShownAndProgramGoesOn();
     void noSettingsWritten();
 
@@ -181,13 +187,16 @@ void MainWindowTest::menusAndToolBar()
     for (const QAction* menu : bar)
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&Soubor", "&Zobrazit", "&Úpravy", "&Výpočet", "&Nápověda"}));
-    QCOMPARE(Items(form->fileMenu), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...", "-", "&Tisk",
+    QCOMPARE(Items(form->fileMenu), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...",
+                                                "Uložit listy jako GeoJSON…", "-", "&Tisk",
                                                 "&Nastavení tisku...", "-", "O&deslat", "-", "&Konec"}));
-    QCOMPARE(Items(form->viewMenu), (QStringList{"&Panel nástrojů", "&Stavový řádek"}));
+    QCOMPARE(Items(form->viewMenu),
+             (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu"}));
     QCOMPARE(Items(form->editMenu), (QStringList{"Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
                                                 "V&ymazat", "-", "&Zalamovat řádky"}));
-    QCOMPARE(Items(form->computeMenu), (QStringList{"&Určení kladu", "-", "Zobrazit na &mapě", "-",
-                                                 "&Gaussovo zobrazení", "&ZMVM", "ZTL, &TL, ML", "&Nomenklatura"}));
+    QCOMPARE(Items(form->computeMenu),
+             (QStringList{"&Určení kladu", "Vložit &souřadnice…", "-", "Zobrazit na &mapě", "Zobrazit na &OpenStreetMap",
+                          "-", "&Gaussovo zobrazení", "&ZMVM", "ZTL, &TL, ML", "&Nomenklatura"}));
     QCOMPARE(Items(form->helpMenu), (QStringList{"&O programu..."}));
     QVERIFY(form->toolBarAction->isChecked());
     QVERIFY(form->statusBarAction->isChecked());
@@ -204,6 +213,9 @@ void MainWindowTest::menusAndToolBar()
         {form->wordWrapAction, QKeySequence("Ctrl+W")},      {form->computeAction, QKeySequence("Ctrl+U")},
         {form->showOnMapAction, QKeySequence("Ctrl+M")}, {form->aboutAction, QKeySequence("F1")},
         {form->saveAsAction, QKeySequence()},            {form->exitAction, QKeySequence()},
+        {form->pasteCoordinatesAction, QKeySequence("Ctrl+Shift+V")},
+        {form->openStreetMapAction, QKeySequence("Ctrl+Shift+M")},
+        {form->wgs84EchoAction, QKeySequence()},
     };
     for (const auto& [action, key] : shortcuts)
         QCOMPARE(action->shortcut(), key);
@@ -214,7 +226,8 @@ void MainWindowTest::menusAndToolBar()
         buttons << (item->isSeparator() ? QStringLiteral("-") : form->toolBar->widgetForAction(item)->objectName());
     QCOMPARE(buttons, (QStringList{"newButton", "openButton", "saveButton", "-", "printButton", "-",
                                    "sendButton", "-", "cutButton", "copyButton", "pasteButton", "-",
-                                   "clearButton", "-", "computeButton", "-", "showOnMapButton"}));
+                                   "clearButton", "-", "computeButton", "-", "showOnMapButton", "-",
+                                   "pasteCoordinatesButton"}));
     // Every command button has its picture (Qt's own extension button of a
     // tool bar is not one of them).
     for (QToolButton* button : form->toolBar->findChildren<QToolButton*>()) {
@@ -338,6 +351,30 @@ void MainWindowTest::resizeMovesReportEdges()
     QCOMPARE(form->report->pos(), QPoint(1, 136));
     QCOMPARE(form->statusLine->y(), 596);
     QCOMPARE(form->toolBar->width(), 823);
+}
+
+void MainWindowTest::shrinkingKeepsPanelAndReportLinesInSight()
+{
+    form->geographicButton->click(); // the wider of the two input modes
+    form->resize(100, 100);
+    QTRY_VERIFY(form->centralWidget()->size() == form->centralWidget()->minimumSize());
+    QVERIFY(form->width() < 723);
+    const QRect client = form->centralWidget()->rect();
+    const QRect status = form->statusLine->geometry();
+    QVERIFY(status.bottom() <= client.bottom());
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form->inputModeGroup, form->latSecondsEdit, form->lonSecondsEdit, form->latHemisphereGroup,
+             form->lonHemisphereGroup, form->ferroCheck, form->seriesLabel, form->gaussCheck,
+             form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck}) {
+        const QRect placed = control->geometry();
+        QVERIFY2(client.contains(placed), qPrintable(control->objectName()));
+        QVERIFY2(!placed.intersects(status), qPrintable(control->objectName()));
+        QVERIFY2(!placed.intersects(form->report->geometry()), qPrintable(control->objectName()));
+    }
+    // A few whole lines of the report stay visible above the status bar.
+    QVERIFY(form->report->geometry().bottom() < status.top());
+    QVERIFY(form->report->viewport()->height() >= 3 * form->report->fontMetrics().lineSpacing());
+    QVERIFY(form->report->viewport()->width() > 0);
 }
 
 void MainWindowTest::computeAppendsColouredLines()
@@ -588,6 +625,111 @@ void MainWindowTest::noSlotRunsOnceTheWindowIsTakenApart()
     QVERIFY(copy->isEnabled());
 }
 
+void MainWindowTest::editMenuOpenedWithKeyboardFollowsFocusedField()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("1043000"));
+    Type(form->yEdit, QStringLiteral("745000"));
+    form->yEdit->setSelection(0, 3);
+    QVERIFY(form->copyAction->isEnabled());
+
+    // Alt+Ú opens "Úpravy" from the keyboard; the menu bar holds the focus
+    // while it is open, and the items still follow the field.
+    QTest::keyClick(form->yEdit, Qt::Key_Uacute, Qt::AltModifier);
+    QTRY_VERIFY(form->editMenu->isVisible());
+    QVERIFY(form->cutAction->isEnabled());
+    QVERIFY(form->copyAction->isEnabled());
+    QVERIFY(form->pasteAction->isEnabled());
+    QTest::keyClick(form->editMenu, Qt::Key_Escape);
+    QTest::keyClick(form->menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!form->editMenu->isVisible());
+
+    // However the menu is brought up, its state is brought up to date as it
+    // opens: here the menu bar takes the focus as it does for F10 or Alt, and
+    // the selection changes without the window hearing of it.
+    form->yEdit->setFocus();
+    form->yEdit->blockSignals(true);
+    form->yEdit->setSelection(1, 2);
+    form->yEdit->blockSignals(false);
+    form->cutAction->setEnabled(false);
+    form->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    QTRY_VERIFY(form->menuBar()->hasFocus());
+    form->editMenu->popup(form->mapToGlobal(QPoint(100, 100)));
+    QTRY_VERIFY(form->editMenu->isVisible());
+    QVERIFY(form->cutAction->isEnabled());
+    QVERIFY(form->pasteAction->isEnabled());
+    form->copyAction->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45"));
+    form->editMenu->hide();
+
+    // With the focus on a control that is no text field, they are greyed.
+    form->gaussCheck->setFocus();
+    QTRY_VERIFY(form->gaussCheck->hasFocus());
+    form->editMenu->popup(form->mapToGlobal(QPoint(100, 100)));
+    QTRY_VERIFY(form->editMenu->isVisible());
+    QVERIFY(!form->copyAction->isEnabled());
+    QVERIFY(!form->pasteAction->isEnabled());
+    form->editMenu->hide();
+}
+
+void MainWindowTest::disabledMenuItemsShowTheirHints()
+{
+    QGuiApplication::clipboard()->clear();
+    form->gaussCheck->setFocus();
+    QTRY_VERIFY(form->gaussCheck->hasFocus());
+    form->menuBar()->setActiveAction(form->editMenu->menuAction());
+    QTRY_VERIFY(form->editMenu->isVisible());
+    const struct {
+        QAction* item;
+        QString hint;
+    } items[] = {
+        {form->cutAction, "Vyjme vybraný text a vloží ho do schránky"},
+        {form->copyAction, "Zkopíruje vybraný text do schránky"},
+        {form->pasteAction, "Vloží obsah schránky"},
+        {form->selectAllAction, "Označí všechen text"},
+        {form->pasteAction, "Vloží obsah schránky"},
+    };
+    for (const auto& [item, hint] : items) {
+        QCOMPARE(item->isEnabled(), item == form->selectAllAction);
+        QTest::mouseMove(form->editMenu, form->editMenu->actionGeometry(item).center());
+        QTRY_COMPARE(form->statusLine->currentMessage(), hint);
+    }
+    form->editMenu->hide();
+}
+
+void MainWindowTest::tabMovesFocusThroughReport()
+{
+    form->report->AppendLine("\t1:5 000\t\tPraha 7-1");
+    form->report->setModified(false);
+    const QString before = form->report->toPlainText();
+    form->report->setFocus();
+    QTRY_VERIFY(form->report->hasFocus());
+
+    // Tab leaves the report without typing into it; Shift+Tab comes back.
+    QTest::keyClick(form->report, Qt::Key_Tab);
+    QTRY_VERIFY(!form->report->hasFocus());
+    QWidget* next = QApplication::focusWidget();
+    QVERIFY(next && next->window() == form);
+    QCOMPARE(form->report->toPlainText(), before);
+    QVERIFY(!form->report->isModified());
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(form->report->hasFocus());
+
+    // Focus reaches the report from the field before it, too.
+    form->report->previousInFocusChain()->setFocus();
+    QWidget* before_report = QApplication::focusWidget();
+    QTest::keyClick(before_report, Qt::Key_Tab);
+    QTRY_VERIFY(form->report->hasFocus());
+
+    // The report stays editable: typing still types, a tab still pastes.
+    form->report->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->report, QStringLiteral(" x"));
+    QVERIFY(form->report->toPlainText().endsWith(QStringLiteral("Praha 7-1 x")));
+    QVERIFY(form->report->isModified());
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb"));
+    form->pasteAction->trigger();
+    QVERIFY(form->report->toPlainText().endsWith(QStringLiteral("Praha 7-1 xa\tb")));
+}
+
 void MainWindowTest::selectAllAlwaysSelectsReport()
 {
     form->report->AppendLine("Souřadnice v S-JTSK");
@@ -618,6 +760,8 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
         {form->selectAllAction, QKeySequence("Ctrl+A")},   {form->wordWrapAction, QKeySequence("Ctrl+W")},
         {form->computeAction, QKeySequence("Ctrl+U")}, {form->showOnMapAction, QKeySequence("Ctrl+M")},
         {form->aboutAction, QKeySequence("F1")},
+        {form->pasteCoordinatesAction, QKeySequence("Ctrl+Shift+V")},
+        {form->openStreetMapAction, QKeySequence("Ctrl+Shift+M")},
     };
     for (const auto& [command, key] : commands)
         QVERIFY(disconnect(command, &QAction::triggered, form, nullptr));
@@ -743,6 +887,44 @@ void MainWindowTest::aboutBoxOnF1()
     QTest::keyClick(form->yEdit, Qt::Key_F1);
     QVERIFY(wasShown);
     QVERIFY(!windows->aboutDialog->isVisible());
+}
+
+void MainWindowTest::secondaryWindowsMadeWhenFirstShown()
+{
+    const std::unique_ptr<ProgramWindows> program = StartProgramWindows();
+    MainWindow* window = program->mainWindow.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!program->czechMap && !program->worldMap);
+    QVERIFY(!window->findChild<AboutDialog*>());
+
+    // The map command makes both maps and shows the one of the input mode.
+    window->yEdit->setText(QStringLiteral("743000"));
+    window->xEdit->setText(QStringLiteral("1043000"));
+    window->showOnMapAction->trigger();
+    QVERIFY(program->czechMap && program->worldMap);
+    QTRY_VERIFY(program->czechMap->isVisible());
+    CzechMapWindow* czech = program->czechMap.get();
+    program->czechMap->close();
+    window->showOnMapAction->trigger();
+    QCOMPARE(program->czechMap.get(), czech);
+    program->czechMap->close();
+
+    // The About box, made on F1, shows its figures both times it opens.
+    QStringList figures;
+    for (int i = 0; i < 2; ++i) {
+        guitest::AnswerNextModal([&](QWidget* modal) {
+            if (auto* about = qobject_cast<AboutDialog*>(modal))
+                figures << about->findChild<QLabel*>(QStringLiteral("physicalMemoryLabel"))->text();
+            static_cast<QDialog*>(modal)->accept();
+        });
+        window->aboutAction->trigger();
+    }
+    QCOMPARE(figures.size(), 2);
+    QVERIFY(figures[0].endsWith(QStringLiteral(" KB")));
+    QCOMPARE(figures[1], figures[0]);
+    QCOMPARE(window->findChildren<AboutDialog*>().size(), 1);
+    window->report->setModified(false);
 }
 
 void MainWindowTest::unhandledFailureIsShownAndProgramGoesOn()

@@ -1,13 +1,20 @@
 // The report control: coloured lines appended at the end whatever the user
 // did in the area, the modified flag, word wrap and its scroll bars.
 
+#include <QAbstractTextDocumentLayout>
+#include <QPrinter>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTest>
 
 #include "app/gui_test/guitest.h"
 #include "app/reportview.h"
+#include "compute/compute.h"
+#include "document/printing.h"
+#include "platform/regional.h"
 
 using kladomer::ReportColour;
 
@@ -37,6 +44,82 @@ QColor Colour(const ReportView& report, int line)
     return colour;
 }
 
+/// The x of the text after each run of tabs of one line, as laid out.
+QList<double> ColumnStarts(const QTextBlock& block)
+{
+    QList<double> starts;
+    const QString text = block.text();
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\t') || (i + 1 < text.size() && text[i + 1] == QLatin1Char('\t')))
+            continue;
+        const QTextLine line = layout->lineForTextPosition(i + 1);
+        // A column is compared only on the first line of a wrapped line.
+        if (line.lineNumber() != 0)
+            break;
+        starts << line.cursorToX(i + 1);
+    }
+    return starts;
+}
+
+/// Checks that in every section (a run of lines that hold tabs) the text
+/// after the n-th run of tabs starts at one x in every line; returns the
+/// first line that breaks this, or an empty text.
+QString MisalignedColumn(const QTextDocument& document, double tolerance)
+{
+    document.documentLayout()->documentSize(); // lays everything out
+    QList<double> section;
+    QString first;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.text().contains(QLatin1Char('\t'))) {
+            section.clear();
+            continue;
+        }
+        const QList<double> starts = ColumnStarts(block);
+        if (section.isEmpty())
+            first = block.text();
+        for (int n = 0; n < starts.size(); ++n) {
+            if (n >= section.size())
+                section << starts[n];
+            else if (std::abs(section[n] - starts[n]) > tolerance)
+                return QStringLiteral("column %1 at %2 in \"%3\", at %4 in \"%5\"")
+                    .arg(n).arg(starts[n]).arg(block.text()).arg(section[n]).arg(first);
+        }
+    }
+    return {};
+}
+
+class SilentFeedback final : public kladomer::ComputeFeedback {
+public:
+    void RangeMessage(std::string_view) override {}
+    void ConversionFailed(std::string_view) override {}
+};
+
+kladomer::InputPanel Sjtsk(double y, double x)
+{
+    kladomer::InputPanel panel;
+    panel.editY = QString::number(y, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
+    panel.editX = QString::number(x, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
+    return panel;
+}
+
+kladomer::InputPanel Geographic(double lat, double lon)
+{
+    kladomer::InputPanel panel;
+    panel.mode = kladomer::InputMode::Geographic;
+    auto dms = [](double v, std::string& d, std::string& m, std::string& s) {
+        v = std::abs(v);
+        d = std::to_string(int(v));
+        m = std::to_string(int((v - int(v)) * 60));
+        s = QString::number(std::fmod(v * 3600, 60), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
+    };
+    dms(lat, panel.latDeg, panel.latMin, panel.latSec);
+    dms(lon, panel.lonDeg, panel.lonMin, panel.lonSec);
+    panel.south = lat < 0;
+    panel.west = lon < 0;
+    return panel;
+}
+
 } // namespace
 
 class ReportViewTest : public QObject {
@@ -48,6 +131,7 @@ private slots:
     void appendsAfterWhateverTheUserTypedOrSelected();
     void modifiedFlag();
     void wordWrapAndScrollBars();
+    void columnsLineUpInEverySection();
 };
 
 void ReportViewTest::linesKeepTheirColoursAndTheNextIsBlack_data()
@@ -161,6 +245,60 @@ void ReportViewTest::wordWrapAndScrollBars()
     QCOMPARE(report.lineWrapMode(), QTextEdit::NoWrap);
     QVERIFY(report.horizontalScrollBar()->isVisible());
     QVERIFY(report.verticalScrollBar()->isVisible());
+}
+
+void ReportViewTest::columnsLineUpInEverySection()
+{
+    // The worked examples, block corners and points outside the country,
+    // then random points of the territory and of the globe.
+    struct Point {
+        const char* name;
+        kladomer::InputPanel panel;
+    };
+    std::vector<Point> points = {
+        {"Y 743000, X 1043000", Sjtsk(743000, 1043000)},
+        {"Y 743210.5, X 1043210.75", Sjtsk(743210.5, 1043210.75)},
+        {"Praha block corner", Sjtsk(725000, 1040000)},
+        {"block without an entry", Sjtsk(500000, 950000)},
+        {"Aš", Sjtsk(870000, 1010000)},
+        {"Hora Sv. Kateřiny", Sjtsk(790000, 970000)},
+        {"50° 04' 10\" N, 14° 26' 20\" E", Geographic(50 + 4 / 60.0 + 10 / 3600.0, 14 + 26 / 60.0 + 20 / 3600.0)},
+        {"southern and western", Geographic(-33.9, -70.6)},
+    };
+    QRandomGenerator random(13);
+    for (int i = 0; i < 40; ++i)
+        points.push_back({"random S-JTSK point", Sjtsk(430000 + random.bounded(470000.0), 935000 + random.bounded(295000.0))});
+    for (int i = 0; i < 20; ++i)
+        points.push_back({"random point of the globe", Geographic(-84 + random.bounded(168.0), -179.9 + random.bounded(359.8))});
+
+    const kladomer::SeriesSelection all{true, true, true, true};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    for (const Point& point : points) {
+        ReportView report;
+        report.resize(721, 360);
+        report.show();
+        SilentFeedback feedback;
+        {
+            const ReportView::Batch batch(report);
+            kladomer::RunComputeCommand(point.panel, all, report, feedback, kladomer::RegionalSeparators{",", "\u00A0"});
+        }
+        QVERIFY2(report.document()->blockCount() > 10, point.name);
+        const QString screen = MisalignedColumn(*report.document(), 0.5);
+        QVERIFY2(screen.isEmpty(), qPrintable(QStringLiteral("%1 on screen: %2").arg(point.name, screen)));
+        const std::unique_ptr<QTextDocument> pages = kladomer::PrintLayout(printer, *report.document());
+        const QString paper = MisalignedColumn(*pages, 0.5 * printer.logicalDpiX() / 96.0);
+        QVERIFY2(paper.isEmpty(), qPrintable(QStringLiteral("%1 in print: %2").arg(point.name, paper)));
+    }
+
+    // Lines appended one by one outside a compute run line up as well.
+    ReportView report;
+    report.show();
+    for (const char* line : {"\t1:5 000\t\tPraha 7-1\t\ty: 742 500,000", "\t1:250\t\tPraha 7-1/4124\ty: 743 125,000",
+                             "\t1:200\t\tHora Sv. Kateřiny 7-1/4/5—2\ty: 743 125,000"})
+        report.AppendLine(line);
+    const QString appended = MisalignedColumn(*report.document(), 0.5);
+    QVERIFY2(appended.isEmpty(), qPrintable(appended));
 }
 
 KLADOMER_GUI_TEST_MAIN(ReportViewTest)

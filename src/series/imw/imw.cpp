@@ -121,15 +121,34 @@ struct QuarterChain {
 
 struct Context {
     const ImwPosition& pos;
+    bool south; ///< the latitude is southern
     const RegionalSeparators& sep;
     std::string General(double v) const { return FormatGeneral(v, sep); }
     std::string Mask(double v, std::string_view mask) const { return FormatWithMask(v, mask, sep); }
 };
 
+// A scale line and the frame it writes.
+struct ImwLine {
+    std::string text;
+    GeographicFrame frame;
+};
+
+// The frame of latitude magnitudes lat1 … lat2 and longitude magnitudes
+// lon1 … lon2, signed on the point's side of the equator and of Greenwich.
+GeographicFrame SignedFrame(const Context& cx, double lat1, double lat2, double lon1, double lon2)
+{
+    GeographicFrame frame{lat1, lat2, lon1, lon2};
+    if (cx.south)
+        frame = {-lat2, -lat1, frame.west, frame.east};
+    if (cx.pos.longitude < 0)
+        frame = {frame.south, frame.north, -lon2, -lon1};
+    return frame;
+}
+
 // Lines of 1:1 000 000 and 1:500 000: frames in whole degrees.
-std::string WholeDegreeLine(const Context& cx, std::string_view scaleField,
-                            const std::string& designation, double a, double height,
-                            double b, double width)
+ImwLine WholeDegreeLine(const Context& cx, std::string_view scaleField,
+                        const std::string& designation, double a, double height,
+                        double b, double width)
 {
     std::string line;
     line += scaleField;
@@ -146,7 +165,7 @@ std::string WholeDegreeLine(const Context& cx, std::string_view scaleField,
     line += cx.General(b + width);
     line += "° 00' 00\" ";
     line += cx.pos.lonLabel;
-    return line;
+    return {line, SignedFrame(cx, a, a + height, b, b + width)};
 }
 
 struct DmsSize {
@@ -189,8 +208,8 @@ void AppendCorner(std::string& line, const Context& cx, double value, bool first
 
 // The line of one scale from 1:200 000 down: the frame is the sheet of the
 // given size that holds the point's latitude and longitude magnitudes.
-std::string DmsFrameLayout(const Context& cx, const std::string& designation,
-                           const DmsFrameParameters& p)
+ImwLine DmsFrameLayout(const Context& cx, const std::string& designation,
+                       const DmsFrameParameters& p)
 {
     const double h = DmsToDegrees(p.height.degrees, p.height.minutes, p.height.seconds);
     const double w = DmsToDegrees(p.width.degrees, p.width.minutes, p.width.seconds);
@@ -214,7 +233,7 @@ std::string DmsFrameLayout(const Context& cx, const std::string& designation,
     AppendCorner(line, cx, lon2, false, p.lonSecondsMask);
     line += "\" ";
     line += cx.pos.lonLabel;
-    return line;
+    return {line, SignedFrame(cx, lat1, lat2, lon1, lon2)};
 }
 
 } // namespace
@@ -272,15 +291,29 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
     report.AppendLine(kHeading, ReportColour::Green);
 
     const ImwPosition pos = MakeImwPosition(point);
-    const Context cx{pos, separators};
-    auto append = [&report](const std::string& line) { report.AppendLine(line, ReportColour::Black); };
+    const Context cx{pos, point.south, separators};
+    // The line goes to the report, then its record; a placeholder line (no
+    // sheet at this scale, or none at the scale its name hangs on) has a
+    // record without designation.
+    auto append = [&report](const ImwLine& line, int scale, const std::string& designation,
+                            bool placeholder) {
+        report.AppendLine(line.text, ReportColour::Black);
+        SheetRecord record;
+        record.series = SheetSeries::Imw;
+        record.scale = scale;
+        if (!placeholder)
+            record.designation = designation;
+        record.geographicFrame = line.frame;
+        report.AppendSheetRecord(record);
+    };
 
     const std::string sheet1M = std::string(1, pos.rowLetter) + "-" + cx.General(pos.zone);
 
     // 1:1 000 000, 4° × 6°.
     append(WholeDegreeLine(cx, "\t1:1 000 000\t", sheet1M,
                            4 * Whole(pos.latitude * 0.25), 4,
-                           6 * Whole(pos.lonMagnitude * kSixth), 6));
+                           6 * Whole(pos.lonMagnitude * kSixth), 6),
+           1000000, sheet1M, false);
 
     // 1:500 000, 2° × 3°: a point on the inner lines goes with the lower or
     // western half.
@@ -288,18 +321,21 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
         const bool upper = pos.latInSheet > 2;
         const bool east = pos.lonInSheet > 3;
         const std::string_view letter = upper ? (east ? "B" : "A") : (east ? "D" : "C");
-        append(WholeDegreeLine(cx, "\t1:500 000\t", sheet1M + "-" + std::string(letter),
+        const std::string sheet500 = sheet1M + "-" + std::string(letter);
+        append(WholeDegreeLine(cx, "\t1:500 000\t", sheet500,
                                2 * Whole(pos.latitude * 0.5), 2,
-                               3 * Whole(pos.lonMagnitude * kThird), 3));
+                               3 * Whole(pos.lonMagnitude * kThird), 3),
+               500000, sheet500, false);
     }
 
     // 1:200 000, 6 rows of 40′ and 6 columns of 1°.
     {
         const int r = RowFromTop(pos.latInSheet, 6, kTwoThirds);
         const int c = ColumnFromWest(pos.lonInSheet, 6, 1.0);
-        const std::string_view numeral =
-            (r == 0 || c == 0) ? kNoNumeral : RomanNumeralTable[6 * (r - 1) + (c - 1)];
-        append(DmsFrameLayout(cx, sheet1M + "-" + std::string(numeral), kFrame200));
+        const bool none = r == 0 || c == 0;
+        const std::string_view numeral = none ? kNoNumeral : RomanNumeralTable[6 * (r - 1) + (c - 1)];
+        const std::string sheet200 = sheet1M + "-" + std::string(numeral);
+        append(DmsFrameLayout(cx, sheet200, kFrame200), 200000, sheet200, none);
     }
 
     // 1:100 000, 12 rows of 20′ and 12 columns of 30′.
@@ -310,8 +346,9 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
         if (r != 0 && c != 0)
             n = 12.0 * (r - 1) + c;
     }
+    const bool none100 = n == kNoSheet100;
     const std::string sheet100 = sheet1M + "-" + cx.General(n);
-    append(DmsFrameLayout(cx, sheet100, kFrame100));
+    append(DmsFrameLayout(cx, sheet100, kFrame100), 100000, sheet100, none100);
 
     // Offsets of the point within its 1:100 000 sheet (20′ × 30′), the start
     // of both branches below it.
@@ -322,16 +359,22 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
     // each quarter.
     {
         QuarterChain chain{dLat0, dLon0, kThird, 0.5};
-        const std::string sheet50 = sheet100 + "-" + std::string(kQuarters50(chain.Select()));
-        append(DmsFrameLayout(cx, sheet50, kFrame50));
+        Quarter q = chain.Select();
+        bool none = none100 || q == Quarter::None;
+        const std::string sheet50 = sheet100 + "-" + std::string(kQuarters50(q));
+        append(DmsFrameLayout(cx, sheet50, kFrame50), 50000, sheet50, none);
 
         chain.Halve();
-        const std::string sheet25 = sheet50 + "-" + std::string(kQuarters25(chain.Select()));
-        append(DmsFrameLayout(cx, sheet25, kFrame25));
+        q = chain.Select();
+        none = none || q == Quarter::None;
+        const std::string sheet25 = sheet50 + "-" + std::string(kQuarters25(q));
+        append(DmsFrameLayout(cx, sheet25, kFrame25), 25000, sheet25, none);
 
         chain.Halve();
-        const std::string sheet10 = sheet25 + "-" + std::to_string(QuarterNumber(chain.Select()));
-        append(DmsFrameLayout(cx, sheet10, kFrame10));
+        q = chain.Select();
+        none = none || q == Quarter::None;
+        const std::string sheet10 = sheet25 + "-" + std::to_string(QuarterNumber(q));
+        append(DmsFrameLayout(cx, sheet10, kFrame10), 10000, sheet10, none);
     }
 
     // 1:5 000: 16 × 16 sheets of the 1:100 000 sheet, numbered row by row from
@@ -341,20 +384,27 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
         const int r = RowFromTop(dLat0, 16, kH5);
         const int c = ColumnFromWest(dLon0, 16, kW5);
         const int m = (r == 0 || c == 0) ? kNoSheet5 : 16 * (r - 1) + c;
+        bool none = none100 || m == kNoSheet5;
         const std::string sheet5 = sheet100 + "-(" + std::to_string(m) + ")";
-        append(DmsFrameLayout(cx, sheet5, kFrame5));
+        append(DmsFrameLayout(cx, sheet5, kFrame5), 5000, sheet5, none);
 
         QuarterChain chain{dLat0 - Whole(dLat0 / kH5) * kH5, dLon0 - Whole(dLon0 / kW5) * kW5, kH5, kW5};
-        const std::string sheet2 = sheet5 + "-" + std::to_string(QuarterNumber(chain.Select()));
-        append(DmsFrameLayout(cx, sheet2, kFrame2));
+        Quarter q = chain.Select();
+        none = none || q == Quarter::None;
+        const std::string sheet2 = sheet5 + "-" + std::to_string(QuarterNumber(q));
+        append(DmsFrameLayout(cx, sheet2, kFrame2), 2000, sheet2, none);
 
         chain.Halve();
-        const std::string sheet1 = sheet2 + std::to_string(QuarterNumber(chain.Select()));
-        append(DmsFrameLayout(cx, sheet1, kFrame1));
+        q = chain.Select();
+        none = none || q == Quarter::None;
+        const std::string sheet1 = sheet2 + std::to_string(QuarterNumber(q));
+        append(DmsFrameLayout(cx, sheet1, kFrame1), 1000, sheet1, none);
 
         chain.Halve();
-        const std::string sheet05 = sheet1 + std::to_string(QuarterNumber(chain.Select()));
-        append(DmsFrameLayout(cx, sheet05, kFrame05));
+        q = chain.Select();
+        none = none || q == Quarter::None;
+        const std::string sheet05 = sheet1 + std::to_string(QuarterNumber(q));
+        append(DmsFrameLayout(cx, sheet05, kFrame05), 500, sheet05, none);
     }
 }
 

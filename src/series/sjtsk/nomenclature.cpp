@@ -76,10 +76,18 @@ void AppendNomenclatureSection(const InputPoint& point, ResultsReport& report,
     const double py = point.y * 0.001 - yu + 50;
     const double px = point.x * 0.001 - xu + 50;
 
-    std::string line = "\t\tNomenklatura\t";
-    line += FormatWithMask(NomenclatureBlockNumber(xu, yu), "00", separators);
-    line += FormatWithMask(NomenclatureSheetNumber(py, px), "00", separators);
-    report.AppendLine(line);
+    const double block = NomenclatureBlockNumber(xu, yu);
+    const double sheet = NomenclatureSheetNumber(py, px);
+    const std::string designation =
+        FormatWithMask(block, "00", separators) + FormatWithMask(sheet, "00", separators);
+    report.AppendLine("\t\tNomenklatura\t" + designation);
+
+    // The line names no scale and writes no frame.
+    SheetRecord record;
+    record.series = SheetSeries::Nomenclature;
+    if (block != NoNomenclatureBlock && sheet != NoNomenclatureSheet)
+        record.designation = designation;
+    report.AppendSheetRecord(record);
 }
 
 } // namespace kladomer

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "series/sjtsk/sections.h"
 #include "series/sjtsk/sheetgrid.h"
@@ -66,6 +67,7 @@ std::string Frame(std::string_view lead, double lowerY, double upperY, double lo
 // b = stepX × (whole(X × factorX) + 1) in kilometres, the sheet size in
 // metres, and how the corner values are printed.
 struct MlScale {
+    int denominator;
     std::string_view label;
     std::string_view mask;
     std::string_view frameLead;
@@ -74,10 +76,22 @@ struct MlScale {
 };
 
 constexpr std::array<MlScale, 3> MlScales = {{
-    {"\tML 1:2 000\t", "0.00", "\t\ty: ", 1.25, 0.0008, 1250, 1, 0.001, 1000},
-    {"\tML 1:1 000\t", "0.000", "\ty: ", 0.625, 0.0016, 625, 0.5, 0.002, 500},
-    {"\tML 1:500\t", "0.0000", "\ty: ", 0.3125, 0.0032, 312.5, 0.25, 0.004, 250},
+    {2000, "\tML 1:2 000\t", "0.00", "\t\ty: ", 1.25, 0.0008, 1250, 1, 0.001, 1000},
+    {1000, "\tML 1:1 000\t", "0.000", "\ty: ", 0.625, 0.0016, 625, 0.5, 0.002, 500},
+    {500, "\tML 1:500\t", "0.0000", "\ty: ", 0.3125, 0.0032, 312.5, 0.25, 0.004, 250},
 }};
+
+void AppendSheetRecord(ResultsReport& report, int scale, std::string designation, bool placeholder,
+                       double lowerY, double upperY, double lowerX, double upperX)
+{
+    SheetRecord record;
+    record.series = SheetSeries::Sjtsk;
+    record.scale = scale;
+    if (!placeholder)
+        record.designation = std::move(designation);
+    record.planeFrame = PlaneFrame{lowerY, upperY, lowerX, upperX};
+    report.AppendSheetRecord(record);
+}
 
 } // namespace
 
@@ -99,36 +113,43 @@ void AppendSjtskSheetsSection(const InputPoint& point, ResultsReport& report,
         const double lowerX = 50000 * Whole(x * 0.00002);
         const double vY = 50 * (Whole(y * 0.00002) + 1);
         const double vX = 50 * (Whole(x * 0.00002) + 1);
+        const std::string_view numeralY = ZtlNumeralY(vY);
+        const std::string_view numeralX = ZtlNumeralX(vX);
+        const std::string designation = std::string(numeralY) + "-" + std::string(numeralX);
         std::string line = "\tZTL 1:100 000\t";
-        line += ZtlNumeralY(vY);
-        line += "-";
-        line += ZtlNumeralX(vX);
+        line += designation;
         line += Frame("\t\ty: ", lowerY, lowerY + 50000, lowerX, lowerX + 50000, separators);
         report.AppendLine(line);
+        AppendSheetRecord(report, 100000, designation,
+                          numeralY == ZtlNoNumeralY || numeralX == ZtlNoNumeralX,
+                          lowerY, lowerY + 50000, lowerX, lowerX + 50000);
     }
 
     // TL 1:20 000: 10 km sheets, corners as whole kilometres.
     {
         const double a = 10 * (Whole(y * 0.0001) + 1);
         const double b = 10 * (Whole(x * 0.0001) + 1);
+        const std::string designation = FormatGeneral(a, separators) + "-" + FormatGeneral(b, separators);
         std::string line = "\tTL 1:20 000\t";
-        line += FormatGeneral(a, separators);
-        line += "-";
-        line += FormatGeneral(b, separators);
+        line += designation;
         line += Frame("\t\ty: ", a * 1000 - 10000, a * 1000, b * 1000 - 10000, b * 1000, separators);
         report.AppendLine(line);
+        AppendSheetRecord(report, 20000, designation, false,
+                          a * 1000 - 10000, a * 1000, b * 1000 - 10000, b * 1000);
     }
 
     for (const MlScale& scale : MlScales) {
         const double a = scale.stepY * (Whole(y * scale.factorY) + 1);
         const double b = scale.stepX * (Whole(x * scale.factorX) + 1);
+        const std::string designation =
+            FormatWithMask(a, scale.mask, separators) + "-" + FormatWithMask(b, scale.mask, separators);
         std::string line(scale.label);
-        line += FormatWithMask(a, scale.mask, separators);
-        line += "-";
-        line += FormatWithMask(b, scale.mask, separators);
+        line += designation;
         line += Frame(scale.frameLead, a * 1000 - scale.sizeY, a * 1000, b * 1000 - scale.sizeX, b * 1000,
                       separators);
         report.AppendLine(line);
+        AppendSheetRecord(report, scale.denominator, designation, false,
+                          a * 1000 - scale.sizeY, a * 1000, b * 1000 - scale.sizeX, b * 1000);
     }
 }
 

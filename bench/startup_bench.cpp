@@ -1,0 +1,185 @@
+// Start-up of the window program side by side with a bare Qt main window
+// that has the same menus, tool bar, input fields and text edit: each is
+// started as a fresh process many times, alternately, and timed from the
+// exec of the process to the first paint of its shown main window.  Prints
+// the median of each and their ratio.  Runs on any Qt platform; use
+// QT_QPA_PLATFORM=offscreen on a machine without a display.
+//
+//   startup_bench [runs]          (default 41)
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "platform/appearance.h"
+
+extern char** environ;
+
+namespace {
+
+long long Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+/// Writes the time of the window's first paint to standard output and quits.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            std::printf("%lld\n", Now());
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool done_ = false;
+};
+
+/// The bare window: the same menus with the same items, the tool bar with
+/// the same buttons, the fields, boxes and the text edit, no logic.
+std::unique_ptr<QMainWindow> BareWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setWindowTitle(QStringLiteral("Kladomer"));
+    auto* client = new QWidget;
+    window->setCentralWidget(client);
+    const char* pictures[] = {"new", "open", "save", "saveas", "print", "printsetup", "send", "exit",
+                              "cut", "copy", "paste", "selectall", "delete", "clear", "compute", "map", "about"};
+    const int perMenu[] = {8, 2, 7, 6, 1};
+    const char* titles[] = {"&Soubor", "&Zobrazit", "&Úpravy", "&Výpočet", "&Nápověda"};
+    int picture = 0;
+    auto* toolBar = new QToolBar(client);
+    toolBar->setGeometry(0, 0, 723, 30);
+    toolBar->setIconSize(QSize(16, 16));
+    for (int m = 0; m < 5; ++m) {
+        QMenu* menu = window->menuBar()->addMenu(QString::fromUtf8(titles[m]));
+        for (int i = 0; i < perMenu[m]; ++i) {
+            QAction* action = menu->addAction(QStringLiteral("Položka %1").arg(i));
+            if (picture < int(std::size(pictures)) && m != 1)
+                action->setIcon(kladomer::Picture(pictures[picture++]));
+            if (toolBar->actions().size() < 11 && !action->icon().isNull())
+                toolBar->addAction(action);
+        }
+    }
+    auto* group = new QGroupBox(QStringLiteral("Vstupní souřadnice:"), client);
+    group->setGeometry(0, 32, 145, 65);
+    (new QRadioButton(QStringLiteral("S—JTSK"), group))->setGeometry(16, 16, 65, 17);
+    (new QRadioButton(QStringLiteral("zeměpisné"), group))->setGeometry(16, 40, 81, 17);
+    for (int i = 0; i < 8; ++i)
+        (new QLineEdit(client))->setGeometry(200 + 40 * (i % 4), 45 + 27 * (i / 4), 38, 21);
+    for (int i = 0; i < 4; ++i)
+        (new QLabel(QStringLiteral("Y"), client))->setGeometry(165, 50 + 26 * (i / 2), 15, 13);
+    for (int i = 0; i < 6; ++i)
+        (new QRadioButton(QStringLiteral("S"), client))->setGeometry(344 + 40 * (i % 2), 33 + 34 * (i / 2), 33, 17);
+    for (int i = 0; i < 5; ++i)
+        (new QCheckBox(QStringLiteral("Nomenklatura"), client))->setGeometry(80 + 100 * i, 112, 97, 17);
+    (new QTextEdit(client))->setGeometry(1, 136, 721, 360);
+    (new QStatusBar(client))->setGeometry(0, 496, 723, 19);
+    window->resize(723, 540);
+    return window;
+}
+
+int Child(const std::string& which, int argc, char** argv)
+{
+    FirstPaint paint;
+    if (which == "kladomer") {
+        GuardedApplication application(argc, argv);
+        const std::unique_ptr<ProgramWindows> windows = StartProgramWindows();
+        windows->mainWindow->installEventFilter(&paint);
+        windows->mainWindow->show();
+        return application.exec();
+    }
+    QApplication application(argc, argv);
+    const std::unique_ptr<QMainWindow> window = BareWindow();
+    window->installEventFilter(&paint);
+    window->show();
+    return application.exec();
+}
+
+/// Milliseconds from the spawn of a child to its first paint.
+double Run(const char* self, const char* which)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(which), nullptr};
+    pid_t pid = 0;
+    const long long start = Now();
+    if (posix_spawn(&pid, self, &actions, nullptr, args, environ) != 0)
+        return -1;
+    close(out[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const long long painted = std::atoll(text.c_str());
+    return painted > start ? double(painted - start) / 1e6 : -1;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
+        return Child(argv[2], argc, argv);
+    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 41;
+    std::vector<double> program, bare;
+    Run(argv[0], "bare"); // warms the caches of fonts and libraries
+    Run(argv[0], "kladomer");
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(Run(argv[0], "bare"));
+        program.push_back(Run(argv[0], "kladomer"));
+    }
+    const double p = Median(program);
+    const double b = Median(bare);
+    std::printf("exec to first paint of the main window, median of %d runs each\n", runs);
+    std::printf("  bare Qt main window: %.1f ms\n", b);
+    std::printf("  Kladomer:            %.1f ms\n", p);
+    std::printf("  ratio:               %.2f\n", b > 0 ? p / b : 0.0);
+    return 0;
+}

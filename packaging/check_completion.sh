@@ -1,0 +1,40 @@
+#!/bin/bash
+# Drives the bash completion of kladomer-cli as bash would: the words of a
+# command line, the last being the one completed, and what is offered.
+#   bash check_completion.sh kladomer-cli.bash-completion
+set -u
+. "$1"
+
+failures=0
+check() { # expected offer, then the words
+    local expected=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    _kladomer_cli
+    local got="${COMPREPLY[*]}"
+    if [[ $got != "$expected" ]]; then
+        echo "completing [$*]: offered [$got], expected [$expected]"
+        failures=$((failures + 1))
+    fi
+}
+
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --jobs= --help --version" kladomer-cli --
+check "--color=" kladomer-cli --gauss --co
+check "sjtsk" kladomer-cli --all s
+check "wgs84" kladomer-cli --all w
+check "" kladomer-cli wgs84 50.0875N ""
+check "" kladomer-cli epsg5514 -742798,75 --
+check "auto always never" kladomer-cli --color =
+check "always" kladomer-cli --color = al
+check "--color=never" kladomer-cli --color=n
+check "report tsv json geojson" kladomer-cli --format =
+check "geojson" kladomer-cli --format = g
+check "--format=tsv" kladomer-cli --format=t
+check "S J" kladomer-cli --gauss geo 50 4 10 ""
+check "V Z" kladomer-cli geo 50 4 10 S 14 26 20 ""
+check "" kladomer-cli geo 50 4 ""
+check "" kladomer-cli sjtsk 743000 ""
+check "" kladomer-cli sjtsk --
+exit $((failures > 0))

@@ -1,0 +1,333 @@
+// The commands for points as users hold them today, driven as a user drives
+// them: "Vložit souřadnice…" with its dialog, the OpenStreetMap command and
+// the WGS 84 echo of the Zobrazit menu.  Reports are compared line by line,
+// texts and colours, with what the command-line program writes for the same
+// point.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <cmath>
+
+#include "app/gui_test/guitest.h"
+#include "app/pastedialog.h"
+#include "app/reportview.h"
+#include "datum/datum.h"
+#include "input/pastedpoint.h"
+#include "input/readinput.h"
+#include "platform/regional.h"
+#include "report/report.h"
+
+using guitest::ReportLines;
+using guitest::Shown;
+
+namespace {
+
+QColor Rgb(kladomer::ReportColour colour)
+{
+    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+/// The report lines of the command-line program for `args`, with their
+/// colours read from its colour sequences.
+std::vector<kladomer::ReportLine> CommandLineReport(const QStringList& args)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(KLADOMER_CLI), QStringList{QStringLiteral("--color=always")} + args);
+    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) {
+        qWarning("kladomer-cli failed: %s", cli.readAllStandardError().constData());
+        return {};
+    }
+    std::vector<kladomer::ReportLine> lines;
+    const QStringList out = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+    static const QRegularExpression coloured(QStringLiteral("^\x1b\\[(3[124])m(.*)\x1b\\[0m$"));
+    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
+        const QRegularExpressionMatch match = coloured.match(out[i]);
+        if (!match.hasMatch()) {
+            lines.push_back({out[i].toStdString(), kladomer::ReportColour::Black});
+            continue;
+        }
+        const QString code = match.captured(1);
+        lines.push_back({match.captured(2).toStdString(),
+                         code == QLatin1String("34")   ? kladomer::ReportColour::Blue
+                         : code == QLatin1String("32") ? kladomer::ReportColour::Green
+                                                       : kladomer::ReportColour::Red});
+    }
+    return lines;
+}
+
+/// Compares the window's report with the command line's, text and colour of
+/// every line that has text.
+void ExpectSameReport(const MainWindow& form, const std::vector<kladomer::ReportLine>& expected)
+{
+    QVERIFY2(!expected.empty(), "the command line wrote no report");
+    const QStringList window = ReportLines(form);
+    QCOMPARE(window.size(), qsizetype(expected.size()));
+    for (qsizetype i = 0; i < window.size(); ++i) {
+        QCOMPARE(window[i], QString::fromStdString(expected[size_t(i)].text));
+        if (!window[i].isEmpty())
+            QCOMPARE(guitest::LineColour(form, int(i)), Rgb(expected[size_t(i)].colour));
+    }
+}
+
+/// Types `text` into the paste dialog once it is open, hands the dialog to
+/// `check` and then presses OK or Cancel.
+void AnswerPasteDialog(const QString& text, std::function<void(PasteDialog*)> check, bool ok)
+{
+    guitest::AnswerNextModal([=](QWidget* modal) {
+        auto* dialog = qobject_cast<PasteDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        QTest::keyClicks(dialog->textEdit, text);
+        check(dialog);
+        QPushButton* button = dialog->buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        if (button->isEnabled())
+            button->click();
+        else
+            dialog->reject();
+    });
+}
+
+/// Catches the URLs the program hands to the desktop's browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
+
+class MainWindowPasteTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void pastedWgs84PointGivesTheCommandLineReport();
+    void pastedEpsg5514PointGivesTheCommandLineReport();
+    void refusedTextKeepsOkDisabledAndSaysWhy();
+    void wgs84EchoItemAddsTheCommandLineEcho();
+    void openStreetMapOpensThePanelPoint();
+    void openStreetMapRefusesUnreadablePoints();
+
+private:
+    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::unique_ptr<guitest::Windows> windows;
+    MainWindow* form = nullptr;
+};
+
+void MainWindowPasteTest::init()
+{
+    prompts = std::make_unique<guitest::ScriptedPrompts>();
+    windows = std::make_unique<guitest::Windows>();
+    form = windows->mainWindow.get();
+}
+
+void MainWindowPasteTest::cleanup()
+{
+    QVERIFY2(!prompts || !prompts->unexpectedQuestion, "a question was asked that the test did not expect");
+    windows.reset();
+    prompts.reset();
+    form = nullptr;
+}
+
+void MainWindowPasteTest::pastedWgs84PointGivesTheCommandLineReport()
+{
+    // Pasted from a geographic field left in geographic mode, with every
+    // series ticked: the panel turns to S-JTSK and computes.
+    form->geographicButton->click();
+    for (QCheckBox* box : {form->gaussCheck, form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck})
+        box->click();
+    QString reading, plane;
+    bool okEnabled = false;
+    AnswerPasteDialog(QStringLiteral("50.0875N, 14.4214E"), [&](PasteDialog* dialog) {
+        reading = dialog->readingLabel->text();
+        plane = dialog->planeLabel->text();
+        okEnabled = dialog->buttons->button(QDialogButtonBox::Ok)->isEnabled();
+    }, true);
+    form->pasteCoordinatesAction->trigger();
+
+    QVERIFY(okEnabled);
+    QCOMPARE(reading, QStringLiteral("Souřadnice WGS 84: 50,0875000° s. š., 14,4214000° v. d. "
+                                     "(transformace EPSG:5239, přesnost 1 m)"));
+    QVERIFY(form->sjtskButton->isChecked());
+    QVERIFY(form->yEdit->isVisible());
+    // To 0.1 mm, in the user's decimal separator.
+    const QRegularExpression tenthMillimetre(QStringLiteral("^\\d{6,7},\\d{4}$"));
+    QVERIFY2(tenthMillimetre.match(form->yEdit->text()).hasMatch(), qPrintable(form->yEdit->text()));
+    QVERIFY2(tenthMillimetre.match(form->xEdit->text()).hasMatch(), qPrintable(form->xEdit->text()));
+    QCOMPARE(plane, QStringLiteral("S-JTSK: Y = %1 m, X = %2 m").arg(form->yEdit->text(), form->xEdit->text()));
+
+    ExpectSameReport(*form, CommandLineReport({"--all", "wgs84", "50.0875N,", "14.4214E"}));
+    QVERIFY(prompts->shown.empty());
+}
+
+void MainWindowPasteTest::pastedEpsg5514PointGivesTheCommandLineReport()
+{
+    QString reading;
+    AnswerPasteDialog(QStringLiteral("-742798,75 -1043010,48"),
+                      [&](PasteDialog* dialog) { reading = dialog->readingLabel->text(); }, true);
+    form->pasteCoordinatesAction->trigger();
+    QVERIFY2(reading.startsWith(QStringLiteral("Souřadnice EPSG:5514: E = -742798,7500, N = -1043010,4800")),
+             qPrintable(reading));
+    QCOMPARE(form->yEdit->text(), QStringLiteral("742798,7500"));
+    QCOMPARE(form->xEdit->text(), QStringLiteral("1043010,4800"));
+    ExpectSameReport(*form, CommandLineReport({"epsg5514", "-742798,75", "-1043010,48"}));
+}
+
+void MainWindowPasteTest::refusedTextKeepsOkDisabledAndSaysWhy()
+{
+    form->yEdit->setText(QStringLiteral("745000"));
+    form->xEdit->setText(QStringLiteral("1045000"));
+    const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+    for (const QString& text : {QStringLiteral("50S 14E"), QStringLiteral("50.1 14.2 15.3"), QStringLiteral("")}) {
+        bool okEnabled = true;
+        QString reading;
+        AnswerPasteDialog(text, [&](PasteDialog* dialog) {
+            okEnabled = dialog->buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            reading = dialog->readingLabel->text();
+        }, true);
+        form->pasteCoordinatesAction->trigger();
+        QVERIFY2(!okEnabled, qPrintable(text));
+        if (text.isEmpty()) {
+            QVERIFY(!reading.isEmpty());
+        } else {
+            const kladomer::PastedReading refused = kladomer::ReadPastedText(text.toStdString(), separators);
+            QVERIFY(!refused.point);
+            QCOMPARE(reading, QString::fromStdString(refused.error));
+            QVERIFY2(reading.contains(text), qPrintable(reading));
+        }
+    }
+    // Nothing was filled in or computed.
+    QCOMPARE(form->yEdit->text(), QStringLiteral("745000"));
+    QCOMPARE(form->xEdit->text(), QStringLiteral("1045000"));
+    QVERIFY(form->report->document()->isEmpty());
+
+    // A text understood but cancelled changes nothing either.
+    AnswerPasteDialog(QStringLiteral("50.0875 14.4214"), [](PasteDialog*) {}, false);
+    form->pasteCoordinatesAction->trigger();
+    QCOMPARE(form->yEdit->text(), QStringLiteral("745000"));
+    QVERIFY(form->report->document()->isEmpty());
+}
+
+void MainWindowPasteTest::wgs84EchoItemAddsTheCommandLineEcho()
+{
+    // Off at start-up; on, every run's echo carries the WGS 84 point as the
+    // command line's --wgs84 writes it, whatever the mode.
+    QVERIFY(form->wgs84EchoAction->isCheckable());
+    QVERIFY(!form->wgs84EchoAction->isChecked());
+    QVERIFY(form->viewMenu->actions().contains(form->wgs84EchoAction));
+    form->yEdit->setText(QStringLiteral("742798,75"));
+    form->xEdit->setText(QStringLiteral("1043010,48"));
+    form->compute();
+    ExpectSameReport(*form, CommandLineReport({"sjtsk", "742798,75", "1043010,48"}));
+
+    form->wgs84EchoAction->trigger();
+    QVERIFY(form->wgs84EchoAction->isChecked());
+    form->clearReport();
+    form->compute();
+    ExpectSameReport(*form, CommandLineReport({"--wgs84", "sjtsk", "742798,75", "1043010,48"}));
+
+    form->clearReport();
+    form->geographicButton->click();
+    form->latDegreesEdit->setText(QStringLiteral("50"));
+    form->latMinutesEdit->setText(QStringLiteral("5"));
+    form->latSecondsEdit->setText(QStringLiteral("15"));
+    form->lonDegreesEdit->setText(QStringLiteral("14"));
+    form->lonMinutesEdit->setText(QStringLiteral("25"));
+    form->lonSecondsEdit->setText(QStringLiteral("17"));
+    form->gaussCheck->click();
+    form->compute();
+    ExpectSameReport(*form, CommandLineReport({"--wgs84", "--gauss", "geo", "50", "5", "15", "S", "14", "25", "17", "V"}));
+
+    form->wgs84EchoAction->trigger();
+    QVERIFY(!form->wgs84EchoAction->isChecked());
+    guitest::ExpectNoSettingsWritten();
+}
+
+void MainWindowPasteTest::openStreetMapOpensThePanelPoint()
+{
+    UrlCatcher browser;
+    const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+    // The point as the input step reads it in either mode, back to WGS 84.
+    auto expectedPoint = [&] {
+        kladomer::ReportLines discarded;
+        struct : kladomer::InputFeedback {
+            void RangeMessage(std::string_view) override {}
+        } quiet;
+        const kladomer::InputReading reading = kladomer::ReadInputPoint(form->readPanel(), discarded, quiet, separators);
+        return kladomer::datum::SjtskToWgs84({reading.point->y, reading.point->x});
+    };
+
+    form->yEdit->setText(QStringLiteral("742798,75"));
+    form->xEdit->setText(QStringLiteral("1043010,48"));
+    form->openStreetMapAction->trigger();
+    form->geographicButton->click();
+    form->latDegreesEdit->setText(QStringLiteral("49"));
+    form->latMinutesEdit->setText(QStringLiteral("11"));
+    form->latSecondsEdit->setText(QStringLiteral("42,5"));
+    form->lonDegreesEdit->setText(QStringLiteral("16"));
+    form->lonMinutesEdit->setText(QStringLiteral("36"));
+    form->lonSecondsEdit->setText(QStringLiteral("29"));
+    form->openStreetMapAction->trigger();
+    QCOMPARE(browser.opened.size(), 2);
+
+    form->sjtskButton->click();
+    const kladomer::datum::ToWgs84 praha = expectedPoint();
+    form->geographicButton->click();
+    const kladomer::datum::ToWgs84 brno = expectedPoint();
+    const kladomer::datum::ToWgs84 points[] = {praha, brno};
+    for (int i = 0; i < 2; ++i) {
+        const QUrl& url = browser.opened[i];
+        QCOMPARE(url.host(), QStringLiteral("www.openstreetmap.org"));
+        const QUrlQuery query(url);
+        const double lat = query.queryItemValue(QStringLiteral("mlat")).toDouble();
+        const double lon = query.queryItemValue(QStringLiteral("mlon")).toDouble();
+        QVERIFY(std::abs(lat - points[i].point.latitude) <= 0.6e-7);
+        QVERIFY(std::abs(lon - points[i].point.longitude) <= 0.6e-7);
+        QCOMPARE(url.fragment(), QStringLiteral("map=15/%1/%2").arg(query.queryItemValue(QStringLiteral("mlat")),
+                                                                     query.queryItemValue(QStringLiteral("mlon"))));
+    }
+    QVERIFY(prompts->shown.empty());
+}
+
+void MainWindowPasteTest::openStreetMapRefusesUnreadablePoints()
+{
+    UrlCatcher browser;
+    form->yEdit->setText(QStringLiteral("742798,75"));
+    form->xEdit->setText(QStringLiteral("abc"));
+    form->openStreetMapAction->trigger();
+    form->xEdit->setText(QStringLiteral("100"));
+    form->openStreetMapAction->trigger();
+    QVERIFY(browser.opened.isEmpty());
+    QCOMPARE(prompts->shown.size(), size_t(2));
+    QCOMPARE(prompts->shown[0].kind, Shown::Error);
+    QVERIFY2(prompts->shown[0].text.startsWith(QStringLiteral("Špatně zadaná hodnota: 'abc'")),
+             qPrintable(prompts->shown[0].text));
+    QCOMPARE(prompts->shown[1].kind, Shown::Error);
+    QVERIFY2(prompts->shown[1].text.contains(QStringLiteral("mimo území")), qPrintable(prompts->shown[1].text));
+    // The report is left alone.
+    QVERIFY(form->report->document()->isEmpty());
+}
+
+KLADOMER_GUI_TEST_MAIN(MainWindowPasteTest)
+#include "mainwindow_paste_test.moc"

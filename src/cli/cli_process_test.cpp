@@ -1,0 +1,212 @@
+// The real kladomer-cli under both locales, with random points: an
+// EPSG:5514 point gives the report of its negated S-JTSK point, and the
+// plane points and WGS 84 echoes in its reports agree with cs2cs.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The EPSG:5239 parameters as a PROJ +towgs84 (position vector convention:
+// the rotations change sign) on the EPSG:5514 Křovák, axes turned to Y
+// westward, X southward.
+constexpr const char* SjtskByHand =
+    "+proj=krovak +lat_0=49.5 +lon_0=24.8333333333333 +alpha=30.2881397527778 +k=0.9999 "
+    "+x_0=0 +y_0=0 +ellps=bessel "
+    "+towgs84=572.213,85.334,461.94,4.9732,1.529,5.2484,3.5378 +units=m +axis=wsu";
+
+std::filesystem::path Scratch(const std::string& name)
+{
+    return std::filesystem::path(testing::TempDir()) / ("kladomer_cli_process_" + std::to_string(getpid()) + "_" + name);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Runs `command` with `input` on standard input; standard output back.
+std::string RunCommand(const std::string& command, const std::string& input, int expectedStatus = 0)
+{
+    const auto in = Scratch("in"), out = Scratch("out");
+    WriteFile(in, input);
+    const int status = std::system((command + " < '" + in.string() + "' > '" + out.string() + "'").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), expectedStatus) << command;
+    return ReadFile(out);
+}
+
+std::string Cli(const std::string& locale)
+{
+    return "LC_ALL=" + locale + " LANG=" + locale + " '" KLADOMER_CLI "' --batch";
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+/// "\tY = 742 798.7464" to 742798.7464.
+double PlaneValue(std::string text)
+{
+    text = text.substr(text.find('=') + 1);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return std::stod(text);
+}
+
+TEST(CliProcess, Epsg5514IsTheReportOfTheNegatedSjtskPointInBothLocales)
+{
+    for (const char* locale : {"C", "cs_CZ.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const char decimal = std::string(locale) == "C" ? '.' : ',';
+        std::mt19937_64 random(5514);
+        std::uniform_real_distribution<double> y(5000, 960000), x(880000, 1420000);
+        std::uniform_int_distribution<int> decimals(0, 4);
+        std::string gis, plane;
+        for (int i = 0; i < 1000; ++i) {
+            auto text = [&](double value) {
+                char buffer[32];
+                std::snprintf(buffer, sizeof buffer, "%.*f", decimals(random), value);
+                std::string s(buffer);
+                std::replace(s.begin(), s.end(), '.', decimal);
+                return s;
+            };
+            const std::string yText = text(y(random)), xText = text(x(random));
+            gis += "--all epsg5514 -" + yText + " -" + xText + "\n";
+            plane += "--all sjtsk " + yText + " " + xText + "\n";
+        }
+        const std::vector<std::string> fromGis = Lines(RunCommand(Cli(locale), gis));
+        const std::vector<std::string> fromPlane = Lines(RunCommand(Cli(locale), plane));
+        std::vector<std::string> withoutLeading;
+        int leading = 0;
+        for (const std::string& line : fromGis) {
+            if (line.starts_with("Souřadnice EPSG:5514: E = -"))
+                ++leading;
+            else
+                withoutLeading.push_back(line);
+        }
+        EXPECT_EQ(leading, 1000);
+        ASSERT_GT(fromPlane.size(), 1000u);
+        EXPECT_TRUE(withoutLeading == fromPlane);
+    }
+}
+
+struct Cs2csPair {
+    double a, b;
+};
+
+std::vector<Cs2csPair> Cs2cs(const std::string& arguments, const std::string& input)
+{
+    std::vector<Cs2csPair> pairs;
+    for (const std::string& line : Lines(RunCommand("cs2cs -f %.12f " + arguments, input))) {
+        std::istringstream fields(line);
+        Cs2csPair pair{NAN, NAN};
+        fields >> pair.a >> pair.b;
+        pairs.push_back(pair);
+    }
+    return pairs;
+}
+
+TEST(CliProcess, PlanePointsOfWgs84ReportsAgreeWithCs2cs)
+{
+    std::mt19937_64 random(5239);
+    std::uniform_real_distribution<double> lat(48.0, 51.6), lon(11.5, 19.5);
+    std::string batch, points;
+    for (int i = 0; i < 10000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.7f %.7f", lat(random), lon(random));
+        batch += std::string("wgs84 ") + line + "\n";
+        points += std::string(line) + "\n";
+    }
+    const std::vector<Cs2csPair> expected = Cs2cs("EPSG:4326 +to " + std::string(SjtskByHand), points);
+    ASSERT_EQ(expected.size(), 10000u);
+
+    // One run per "Souřadnice WGS 84:" line; points beyond the S-JTSK
+    // window of the program have no Y, X.
+    std::vector<std::vector<std::string>> runs;
+    for (const std::string& line : Lines(RunCommand(Cli("C"), batch))) {
+        if (line.starts_with("Souřadnice WGS 84: "))
+            runs.emplace_back();
+        ASSERT_FALSE(runs.empty()) << line;
+        runs.back().push_back(line);
+    }
+    ASSERT_EQ(runs.size(), 10000u);
+    double worst = 0;
+    int compared = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto y = std::find_if(runs[i].begin(), runs[i].end(), [](auto& l) { return l.starts_with("\tY = "); });
+        const auto x = std::find_if(runs[i].begin(), runs[i].end(), [](auto& l) { return l.starts_with("\tX = "); });
+        if (y == runs[i].end()) {
+            EXPECT_NE(std::find(runs[i].begin(), runs[i].end(), "Bod leží mimo území ČSR"), runs[i].end());
+            continue;
+        }
+        ASSERT_NE(x, runs[i].end());
+        worst = std::max({worst, std::fabs(PlaneValue(*y) - expected[i].a),
+                          std::fabs(PlaneValue(*x) - expected[i].b)});
+        ++compared;
+    }
+    EXPECT_GT(compared, 9000);
+    // The report gives 0.1 mm, cs2cs 1e-12 m.
+    EXPECT_LE(worst, 0.00005 + 1e-9);
+    std::printf("%d plane points, largest difference from cs2cs %.3g m\n", compared, worst);
+}
+
+TEST(CliProcess, Wgs84EchoOfSjtskPointsAgreesWithCs2cs)
+{
+    std::mt19937_64 random(4326);
+    std::uniform_real_distribution<double> y(400000, 940000), x(930000, 1250000);
+    std::string batch, points;
+    for (int i = 0; i < 10000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.4f %.4f", y(random), x(random));
+        points += std::string(line) + "\n";
+        std::replace(line, line + sizeof line, '.', ','); // typed the Czech way
+        batch += std::string("--wgs84 sjtsk ") + line + "\n";
+    }
+    const std::vector<Cs2csPair> expected = Cs2cs(std::string(SjtskByHand) + " +to EPSG:4326", points);
+    ASSERT_EQ(expected.size(), 10000u);
+
+    const std::vector<std::string> lines = Lines(RunCommand(Cli("cs_CZ.UTF-8"), batch));
+    std::size_t i = 0;
+    double worst = 0;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        if (lines[k] != "Souřadnice WGS 84 (transformace EPSG:5239, přesnost 1 m)")
+            continue;
+        ASSERT_LT(i, expected.size());
+        // "\t50,0873466° s. š., 14,4185939° v. d."
+        std::string text = lines[k + 1];
+        std::replace(text.begin(), text.end(), ',', '.');
+        double latitude = NAN, longitude = NAN;
+        ASSERT_EQ(std::sscanf(text.c_str(), "\t%lf° s. š.. %lf° v. d.", &latitude, &longitude), 2) << text;
+        worst = std::max({worst, std::fabs(latitude - expected[i].a), std::fabs(longitude - expected[i].b)});
+        ++i;
+    }
+    EXPECT_EQ(i, 10000u);
+    EXPECT_LE(worst, 1e-7);
+    std::printf("largest difference of the WGS 84 echo from cs2cs %.3g°\n", worst);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "compute/transformedpoint.h"
+
+#include <cmath>
+
+#include "input/texttonumber.h"
+
+namespace kladomer {
+namespace {
+
+std::string Degrees(double value, const RegionalSeparators& separators)
+{
+    return FormatWithMask(std::fabs(value), "0.0000000", separators) + "°";
+}
+
+/// The typed number with its sign turned: "-742798,75" to "742798,75",
+/// "742798" to "-742798", "+1" to "-1".
+std::string Negated(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    std::string out(text.substr(0, i));
+    if (i < text.size() && text[i] == '-')
+        return out + std::string(text.substr(i + 1));
+    if (i < text.size() && text[i] == '+')
+        return out + "-" + std::string(text.substr(i + 1));
+    return out + "-" + std::string(text.substr(i));
+}
+
+} // namespace
+
+std::string Wgs84PointText(datum::Wgs84Point point, const RegionalSeparators& separators)
+{
+    return Degrees(point.latitude, separators) + (point.latitude < 0 ? " j. š., " : " s. š., ")
+           + Degrees(point.longitude, separators) + (point.longitude < 0 ? " z. d." : " v. d.");
+}
+
+TransformedInput PrepareWgs84Input(datum::Wgs84Point point, const RegionalSeparators& separators)
+{
+    TransformedInput input;
+    const datum::ToPlane plane = datum::Wgs84ToSjtsk(point);
+    if (!plane.ok) {
+        input.error = plane.error;
+        return input;
+    }
+    input.panel.mode = InputMode::Sjtsk;
+    input.panel.editY = FormatWithMask(plane.point.y, "0.0000", separators);
+    input.panel.editX = FormatWithMask(plane.point.x, "0.0000", separators);
+    input.leadingLines.push_back({"Souřadnice WGS 84: " + Wgs84PointText(point, separators) + " ("
+                                      + datum::TransformationLabel + ")",
+                                  ReportColour::Blue});
+    if (!plane.withinAreaOfUse)
+        input.leadingLines.push_back({std::string(ApproximateLine), ReportColour::Red});
+    input.ok = true;
+    return input;
+}
+
+TransformedInput PrepareEpsg5514Input(std::string_view easting, std::string_view northing,
+                                      const RegionalSeparators& separators)
+{
+    TransformedInput input;
+    const std::optional<double> e = TextToNumber(easting, separators);
+    const std::optional<double> n = e ? TextToNumber(northing, separators) : std::nullopt;
+    if (!e || !n) {
+        input.error = ConversionFailureMessage(e ? northing : easting);
+        return input;
+    }
+    input.panel.mode = InputMode::Sjtsk;
+    input.panel.editY = Negated(easting);
+    input.panel.editX = Negated(northing);
+    input.leadingLines.push_back({"Souřadnice EPSG:5514: E = " + FormatWithMask(*e, "0.0000", separators)
+                                      + ", N = " + FormatWithMask(*n, "0.0000", separators)
+                                      + " (S-JTSK / Krovak East North, Y = −E, X = −N, bez transformace)",
+                                  ReportColour::Blue});
+    input.ok = true;
+    return input;
+}
+
+TransformedInput PreparePastedInput(const PastedPoint& point, const RegionalSeparators& separators)
+{
+    if (point.system == PastedPoint::System::Wgs84)
+        return PrepareWgs84Input({point.wgs84.latitude, point.wgs84.longitude}, separators);
+    return PrepareEpsg5514Input(FormatWithMask(point.epsg5514.easting, "0.0000", separators),
+                                FormatWithMask(point.epsg5514.northing, "0.0000", separators),
+                                separators);
+}
+
+void AppendWgs84Echo(double y, double x, ResultsReport& report, const RegionalSeparators& separators)
+{
+    report.AppendLine(Wgs84EchoHeading, ReportColour::Blue);
+    const datum::ToWgs84 back = datum::SjtskToWgs84({y, x});
+    if (!back.ok) {
+        report.AppendLine(back.error, ReportColour::Red);
+        return;
+    }
+    report.AppendLine("\t" + Wgs84PointText(back.point, separators));
+    if (!back.withinAreaOfUse)
+        report.AppendLine(ApproximateLine, ReportColour::Red);
+}
+
+} // namespace kladomer

@@ -1,0 +1,221 @@
+// The pinned WGS 84 <-> S-JTSK operation through PROJ.
+//
+// PROJ offers several candidate operations between EPSG:4326 and EPSG:5514
+// (the transformations S-JTSK to WGS 84 (1), (3), (4) and (5), each followed
+// by the Křovák conversion) and by itself prefers one by its own ranking,
+// which depends on the installed data.  Here the candidates are listed once
+// per thread and exactly the one made of the inverse of EPSG:5239 and the
+// conversion EPSG:5510 is kept; when the database holds no such candidate
+// the transformation is refused rather than replaced.
+
+#include "datum/datum.h"
+
+#include <proj.h>
+
+#include <cmath>
+#include <string_view>
+
+namespace kladomer::datum {
+namespace {
+
+constexpr const char* HelmertCode = "5239";    // S-JTSK to WGS 84 (5)
+constexpr const char* ConversionCode = "5510"; // Krovak East North (Greenwich)
+
+bool HasId(PJ* object, std::string_view authority, std::string_view code)
+{
+    const char* auth = proj_get_id_auth_name(object, 0);
+    const char* id = proj_get_id_code(object, 0);
+    return auth && id && authority == auth && code == id;
+}
+
+/// One thread's PROJ context and the pinned operation, made on the thread's
+/// first call.  PROJ's log goes into `lastLog` instead of standard error so
+/// that its reason can be quoted in the message.
+struct Session {
+    PJ_CONTEXT* context = nullptr;
+    PJ* operation = nullptr;
+    std::string error;    ///< why `operation` is missing, in Czech
+    std::string lastLog;  ///< PROJ's last error text
+    double west = 0, south = 0, east = 0, north = 0; ///< area of use, degrees
+
+    Session()
+    {
+        context = proj_context_create();
+        if (!context) {
+            error = "Knihovnu PROJ nelze spustit; souřadnice WGS 84 nelze převést.";
+            return;
+        }
+        proj_log_func(context, this, [](void* self, int level, const char* text) {
+            if (level <= PJ_LOG_ERROR && text)
+                static_cast<Session*>(self)->lastLog = text;
+        });
+        proj_context_set_enable_network(context, 0);
+        operation = CreatePinnedOperation();
+        if (!operation) {
+            if (error.empty()) {
+                error = "Databáze souřadnicových systémů PROJ (proj.db) chybí nebo je nečitelná; "
+                        "souřadnice WGS 84 nelze převést";
+                if (!lastLog.empty())
+                    error += " (PROJ: " + lastLog + ")";
+                error += ".";
+            }
+        }
+    }
+
+    ~Session()
+    {
+        proj_destroy(operation);
+        if (context)
+            proj_context_destroy(context);
+    }
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    PJ* CreatePinnedOperation()
+    {
+        PJ* source = proj_create_from_database(context, "EPSG", "4326", PJ_CATEGORY_CRS, 0, nullptr);
+        PJ* target = proj_create_from_database(context, "EPSG", "5514", PJ_CATEGORY_CRS, 0, nullptr);
+        PJ* helmert = proj_create_from_database(context, "EPSG", HelmertCode,
+                                                PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr);
+        PJ* chosen = nullptr;
+        if (source && target && helmert) {
+            if (!proj_get_area_of_use(context, helmert, &west, &south, &east, &north, nullptr))
+                west = south = east = north = 0;
+            PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(context, nullptr);
+            if (factory) {
+                proj_operation_factory_context_set_spatial_criterion(
+                    context, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+                proj_operation_factory_context_set_grid_availability_use(
+                    context, factory, PROJ_GRID_AVAILABILITY_IGNORED);
+                PJ_OBJ_LIST* candidates = proj_create_operations(context, source, target, factory);
+                const int count = candidates ? proj_list_get_count(candidates) : 0;
+                for (int i = 0; i < count && !chosen; ++i) {
+                    PJ* candidate = proj_list_get(context, candidates, i);
+                    if (candidate && proj_concatoperation_get_step_count(context, candidate) == 2) {
+                        PJ* first = proj_concatoperation_get_step(context, candidate, 0);
+                        PJ* second = proj_concatoperation_get_step(context, candidate, 1);
+                        // The first step is EPSG:5239 run backwards, which
+                        // PROJ names by the authority "INVERSE(EPSG)".
+                        if (first && second && HasId(first, "INVERSE(EPSG)", HelmertCode)
+                            && HasId(second, "EPSG", ConversionCode)) {
+                            chosen = candidate;
+                            candidate = nullptr;
+                        }
+                        proj_destroy(first);
+                        proj_destroy(second);
+                    }
+                    proj_destroy(candidate);
+                }
+                proj_list_destroy(candidates);
+                proj_operation_factory_context_destroy(factory);
+                if (!chosen && lastLog.empty())
+                    error = "Databáze PROJ neobsahuje transformaci EPSG:5239 do EPSG:5514; "
+                            "souřadnice WGS 84 nelze převést.";
+            }
+        }
+        proj_destroy(helmert);
+        proj_destroy(target);
+        proj_destroy(source);
+        return chosen;
+    }
+
+    bool Within(double latitude, double longitude) const
+    {
+        return latitude >= south && latitude <= north && longitude >= west && longitude <= east;
+    }
+
+    std::string Failure(std::string_view what)
+    {
+        std::string text(what);
+        const int code = proj_errno(operation);
+        if (code != 0) {
+            const char* reason = proj_context_errno_string(context, code);
+            if (reason)
+                text += std::string(" (PROJ: ") + reason + ")";
+        }
+        text += ".";
+        proj_errno_reset(operation);
+        return text;
+    }
+};
+
+Session& ThisThreadSession()
+{
+    thread_local Session session;
+    return session;
+}
+
+double RoundToTenthMillimetre(double metres)
+{
+    return std::round(metres * 1e4) / 1e4;
+}
+
+} // namespace
+
+ToPlane Wgs84ToSjtsk(Wgs84Point point)
+{
+    ToPlane result;
+    Session& session = ThisThreadSession();
+    if (!session.operation) {
+        result.error = session.error;
+        return result;
+    }
+    if (!std::isfinite(point.latitude) || !std::isfinite(point.longitude)
+        || std::fabs(point.latitude) > 90) {
+        result.error = "Zeměpisná šířka WGS 84 musí být v intervalu −90° až 90°.";
+        return result;
+    }
+    PJ_COORD c = proj_coord(point.latitude, point.longitude, 0, 0);
+    c = proj_trans(session.operation, PJ_FWD, c);
+    const double easting = c.v[0], northing = c.v[1];
+    if (!std::isfinite(easting) || !std::isfinite(northing) || easting == HUGE_VAL
+        || northing == HUGE_VAL) {
+        result.error = session.Failure("Bod WGS 84 nelze převést do S-JTSK");
+        return result;
+    }
+    // EPSG:5514 counts east and north; the program's Y grows westward and X
+    // southward.
+    result.point.y = RoundToTenthMillimetre(-easting);
+    result.point.x = RoundToTenthMillimetre(-northing);
+    result.withinAreaOfUse = session.Within(point.latitude, point.longitude);
+    result.ok = true;
+    return result;
+}
+
+ToWgs84 SjtskToWgs84(PlanePoint point)
+{
+    ToWgs84 result;
+    Session& session = ThisThreadSession();
+    if (!session.operation) {
+        result.error = session.error;
+        return result;
+    }
+    if (!std::isfinite(point.y) || !std::isfinite(point.x)) {
+        result.error = "Bod S-JTSK nelze převést do WGS 84.";
+        return result;
+    }
+    PJ_COORD c = proj_coord(-point.y, -point.x, 0, 0);
+    c = proj_trans(session.operation, PJ_INV, c);
+    const double latitude = c.v[0], longitude = c.v[1];
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || latitude == HUGE_VAL
+        || longitude == HUGE_VAL) {
+        result.error = session.Failure("Bod S-JTSK nelze převést do WGS 84");
+        return result;
+    }
+    result.point = {latitude, longitude};
+    result.withinAreaOfUse = session.Within(latitude, longitude);
+    result.ok = true;
+    return result;
+}
+
+std::string PinnedPipeline()
+{
+    Session& session = ThisThreadSession();
+    if (!session.operation)
+        return {};
+    const char* text = proj_as_proj_string(session.context, session.operation, PJ_PROJ_5, nullptr);
+    return text ? text : std::string();
+}
+
+} // namespace kladomer::datum

@@ -1,0 +1,57 @@
+#pragma once
+// WGS 84 latitude and longitude to the S-JTSK plane and back, through one
+// named transformation: EPSG:5239 "S-JTSK to WGS 84 (5)" (a seven-parameter
+// Helmert transformation, coordinate frame convention, stated accuracy 1 m,
+// area of use Czechia) and the Křovák conversion EPSG:5510 of EPSG:5514
+// (S-JTSK / Krovak East North).  The operation is looked up by these codes,
+// never left to PROJ's choice among its candidates, so a result does not
+// shift with the PROJ data installed.
+//
+// ETRS89 is taken as WGS 84: at the 1 m accuracy of the transformation the
+// two are the same, so a point from a GPS receiver, a phone, a web map or an
+// ETRS89 source is read alike.
+//
+// Standard C++ only: PROJ stays behind this header.  Safe to call from
+// several threads at once: each thread opens its own PROJ context and
+// operation on its first call and keeps them for the rest of its life; a call
+// after that does the transformation only.
+
+#include <string>
+
+namespace kladomer::datum {
+
+/// WGS 84 latitude and longitude in decimal degrees, east and north positive.
+struct Wgs84Point { double latitude = 0; double longitude = 0; };
+
+/// S-JTSK plane point in metres: Y grows westward, X southward (EPSG:5514
+/// E = -Y, N = -X).
+struct PlanePoint { double y = 0; double x = 0; };
+
+/// Result of WGS 84 -> S-JTSK.  When `ok` is false, `point` is not defined
+/// and `error` says why in Czech (PROJ's database missing, a point PROJ
+/// cannot transform, a latitude beyond 90°).
+struct ToPlane  { bool ok = false; PlanePoint point; bool withinAreaOfUse = false; std::string error; };
+
+/// Result of S-JTSK -> WGS 84, in the manner of ToPlane.
+struct ToWgs84  { bool ok = false; Wgs84Point point; bool withinAreaOfUse = false; std::string error; };
+
+/// WGS 84 -> S-JTSK through EPSG:5239 and the EPSG:5514 Krovak conversion;
+/// the plane point rounded to 0.1 mm.  `withinAreaOfUse` tells whether the
+/// WGS 84 point lies in the bounding box of the transformation's area of use
+/// (Czechia: 48.58° to 51.06° N, 12.09° to 18.86° E); outside it the point
+/// is still transformed, but is only approximate.
+ToPlane Wgs84ToSjtsk(Wgs84Point);
+
+/// S-JTSK Y, X -> WGS 84 through the same pinned operation, inverse.
+/// Not rounded.  `withinAreaOfUse` as for Wgs84ToSjtsk, of the WGS 84 result.
+ToWgs84 SjtskToWgs84(PlanePoint);
+
+/// The transformation's own description for the report line.
+inline constexpr const char* TransformationLabel = "transformace EPSG:5239, přesnost 1 m";
+
+/// The PROJ pipeline of the pinned operation (WGS 84 latitude, longitude in
+/// degrees to EPSG:5514 E, N in metres) as this thread's PROJ instantiates
+/// it, or an empty text when PROJ's database is not available.
+std::string PinnedPipeline();
+
+} // namespace kladomer::datum

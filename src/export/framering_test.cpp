@@ -1,0 +1,141 @@
+// The densified frames in WGS 84: how far the straight pieces between the
+// vertices stray from the true frame, measured by sampling every piece and
+// taking the samples back into the frame's own system.
+
+#include "export/framering.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+#include "geodesy/angles.h"
+#include "geodesy/krovak.h"
+
+namespace kladomer::sheetexport {
+namespace {
+
+constexpr double kDegreeOnGround = 6371008.8 * std::numbers::pi / 180; // metres
+
+struct Stray {
+    double worst = 0;     // metres from the true frame, over all samples
+    std::size_t vertices = 0;
+};
+
+// Samples per straight piece of the ring.
+constexpr int kSamples = 32;
+
+template <typename Distance>
+void Measure(const std::vector<datum::Wgs84Point>& ring, Distance distanceToFrame, Stray& stray)
+{
+    stray.vertices = std::max(stray.vertices, ring.size());
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        for (int k = 0; k <= kSamples; ++k) {
+            const double s = static_cast<double>(k) / kSamples;
+            const datum::Wgs84Point p{ring[i].latitude + (ring[i + 1].latitude - ring[i].latitude) * s,
+                                      ring[i].longitude + (ring[i + 1].longitude - ring[i].longitude) * s};
+            stray.worst = std::max(stray.worst, distanceToFrame(p));
+        }
+    }
+}
+
+double PlaneDistance(const PlaneFrame& f, datum::Wgs84Point p)
+{
+    const datum::ToPlane back = datum::Wgs84ToSjtsk(p);
+    EXPECT_TRUE(back.ok) << back.error;
+    const double y = back.point.y, x = back.point.x;
+    return std::min({std::fabs(y - f.yMin), std::fabs(y - f.yMax), std::fabs(x - f.xMin), std::fabs(x - f.xMax)});
+}
+
+double GeographicDistance(const GeographicFrame& f, datum::Wgs84Point p)
+{
+    const datum::ToPlane back = datum::Wgs84ToSjtsk(p);
+    EXPECT_TRUE(back.ok) << back.error;
+    const GeographicCoordinates g = SjtskToGeographic(back.point.y, back.point.x);
+    const double lat = g.latitude, lon = FerroToGreenwich(g.longitude);
+    const double k = std::cos(lat * std::numbers::pi / 180);
+    return kDegreeOnGround * std::min({std::fabs(lat - f.south), std::fabs(lat - f.north),
+                                       k * std::fabs(lon - f.west), k * std::fabs(lon - f.east)});
+}
+
+struct PlaneSize {
+    const char* name;
+    double sizeY, sizeX;
+};
+
+TEST(FrameRing, PlaneFramesStayWithinATenthOfAMetre)
+{
+    const PlaneSize sizes[] = {{"ZTL", 50000, 50000}, {"SMO-5 block", 25000, 20000}, {"TL", 10000, 10000},
+                               {"1:5 000", 2500, 2000}, {"1:2 000", 1250, 1000}, {"1:200", 125, 100}};
+    for (const PlaneSize& size : sizes) {
+        Stray stray;
+        // Sheets over the whole territory window, corners included.
+        for (double y = 400000; y <= 950000; y += 50000) {
+            for (double x = 900000; x <= 1350000; x += 50000) {
+                const PlaneFrame f{y - size.sizeY, y, x, x + size.sizeX};
+                const auto ring = FrameRing(f);
+                ASSERT_TRUE(ring) << size.name << " " << y << " " << x;
+                Measure(*ring, [&](datum::Wgs84Point p) { return PlaneDistance(f, p); }, stray);
+            }
+        }
+        std::printf("%-12s worst stray %.4f m, at most %zu vertices\n", size.name, stray.worst, stray.vertices);
+        EXPECT_LT(stray.worst, 0.1) << size.name;
+    }
+}
+
+struct GeographicSize {
+    const char* name;
+    double height, width; // degrees
+};
+
+TEST(FrameRing, ImwFramesStayWithinATenthOfAMetre)
+{
+    const GeographicSize sizes[] = {{"1:1 000 000", 4, 6}, {"1:200 000", 2 / 3.0, 1}, {"1:25 000", 1 / 12.0, 0.125},
+                                    {"1:5 000", 1 / 48.0, 1 / 32.0}, {"1:500", 9.375 / 3600, 14.0625 / 3600}};
+    for (const GeographicSize& size : sizes) {
+        Stray stray;
+        // Frames over the territory and around it, 46° to 54° N, 6° to 24° E.
+        for (double lat = 46; lat <= 50; lat += 2) {
+            for (double lon = 6; lon <= 18; lon += 6) {
+                const GeographicFrame f{lat, lat + size.height, lon, lon + size.width};
+                const auto ring = FrameRing(f);
+                ASSERT_TRUE(ring) << size.name << " " << lat << " " << lon;
+                Measure(*ring, [&](datum::Wgs84Point p) { return GeographicDistance(f, p); }, stray);
+            }
+        }
+        std::printf("%-12s worst stray %.4f m, at most %zu vertices\n", size.name, stray.worst, stray.vertices);
+        EXPECT_LT(stray.worst, 0.1) << size.name;
+    }
+}
+
+TEST(FrameRing, RingIsClosedCounterClockwiseFromTheSouthWest)
+{
+    const auto ring = FrameRing(PlaneFrame{742500, 745000, 1042000, 1044000});
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->front().latitude, ring->back().latitude);
+    EXPECT_EQ(ring->front().longitude, ring->back().longitude);
+    // The south-western corner is the one of the highest Y and X.
+    const auto corner = PlaneToWgs84(745000, 1044000);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(ring->front().latitude, corner->latitude);
+    EXPECT_EQ(ring->front().longitude, corner->longitude);
+    double area = 0;
+    for (std::size_t i = 0; i + 1 < ring->size(); ++i)
+        area += (*ring)[i].longitude * (*ring)[i + 1].latitude - (*ring)[i + 1].longitude * (*ring)[i].latitude;
+    EXPECT_GT(area, 0);
+}
+
+// Far from the territory the projection has no round trip: no position, and
+// no frame, rather than a wrong one.
+TEST(FrameRing, NoPositionWhereTheProjectionFails)
+{
+    EXPECT_TRUE(BesselToWgs84(50, 32));
+    EXPECT_FALSE(BesselToWgs84(-60, GreenwichToFerro(-120)));
+    EXPECT_FALSE(FrameRing(GeographicFrame{-64, -60, -126, -120}));
+}
+
+} // namespace
+} // namespace kladomer::sheetexport

@@ -1,0 +1,158 @@
+#include "export/jsonwriter.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kladomer::sheetexport {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// Length of the valid UTF-8 sequence at the start of `s`, or 0.
+std::size_t Utf8SequenceLength(std::string_view s)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = byte(0);
+    std::size_t n = 0;
+    unsigned lowest = 0;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, lowest = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, lowest = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, lowest = 0x10000;
+    else
+        return 0;
+    if (s.size() < n)
+        return 0;
+    unsigned code = c & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+} // namespace
+
+void AppendShortest(std::string& out, double value)
+{
+    // Fixed notation, never an exponent: a sheet edge of 700 km stays
+    // "700000", not "7e+05".
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    out.append(buffer, result.ptr);
+}
+
+void JsonWriter::BeforeValue()
+{
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (!hasMember_.empty()) {
+        if (hasMember_.back())
+            out_ += ',';
+        hasMember_.back() = true;
+    }
+}
+
+void JsonWriter::BeginObject()
+{
+    BeforeValue();
+    out_ += '{';
+    hasMember_.push_back(false);
+}
+
+void JsonWriter::EndObject()
+{
+    out_ += '}';
+    hasMember_.pop_back();
+}
+
+void JsonWriter::BeginArray()
+{
+    BeforeValue();
+    out_ += '[';
+    hasMember_.push_back(false);
+}
+
+void JsonWriter::EndArray()
+{
+    out_ += ']';
+    hasMember_.pop_back();
+}
+
+void JsonWriter::Key(std::string_view name)
+{
+    String(name);
+    out_ += ':';
+    afterKey_ = true;
+}
+
+void JsonWriter::String(std::string_view text)
+{
+    BeforeValue();
+    out_ += '"';
+    while (!text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(text[0]);
+        const std::size_t n = Utf8SequenceLength(text);
+        if (n == 0) {
+            out_ += "\xEF\xBF\xBD"; // U+FFFD
+            text.remove_prefix(1);
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out_ += '\\';
+            out_ += static_cast<char>(c);
+        } else if (c == '\n') {
+            out_ += "\\n";
+        } else if (c == '\t') {
+            out_ += "\\t";
+        } else if (c == '\r') {
+            out_ += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            out_ += "\\u00";
+            out_ += kHex[c >> 4];
+            out_ += kHex[c & 0xF];
+        } else {
+            out_.append(text.substr(0, n));
+        }
+        text.remove_prefix(n);
+    }
+    out_ += '"';
+}
+
+void JsonWriter::Number(double value)
+{
+    BeforeValue();
+    if (std::isfinite(value))
+        AppendShortest(out_, value);
+    else
+        out_ += "null";
+}
+
+void JsonWriter::Integer(long long value)
+{
+    BeforeValue();
+    out_ += std::to_string(value);
+}
+
+void JsonWriter::Bool(bool value)
+{
+    BeforeValue();
+    out_ += value ? "true" : "false";
+}
+
+void JsonWriter::Null()
+{
+    BeforeValue();
+    out_ += "null";
+}
+
+} // namespace kladomer::sheetexport

@@ -1,0 +1,44 @@
+#pragma once
+// A small streaming JSON writer for the sheet exports: objects, arrays,
+// strings, numbers, booleans and null, appended to a string as they come,
+// with no document held in memory.  Numbers are written in the shortest
+// fixed-point form that reads back to the same double; a NaN or an infinity, which JSON cannot
+// hold, is written as null.  Text is taken as UTF-8; a byte that is not part
+// of a valid UTF-8 sequence is written as U+FFFD.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kladomer::sheetexport {
+
+/// Appends the shortest decimal text without exponent that reads back to
+/// `value` (full stop, no grouping), e.g. "743210.5", "700000", "0.00000001".
+/// Not for NaN or infinities.
+void AppendShortest(std::string& out, double value);
+
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : out_(out) {}
+
+    void BeginObject();
+    void EndObject();
+    void BeginArray();
+    void EndArray();
+    /// The name of the next member of the open object.
+    void Key(std::string_view name);
+
+    void String(std::string_view text);
+    void Number(double value);
+    void Integer(long long value);
+    void Bool(bool value);
+    void Null();
+
+private:
+    void BeforeValue();
+    std::string& out_;
+    std::vector<bool> hasMember_; // one per open object or array
+    bool afterKey_ = false;
+};
+
+} // namespace kladomer::sheetexport

@@ -1,0 +1,57 @@
+#pragma once
+// The sheets of compute runs for programs rather than people: tab-separated
+// text (one line per sheet), JSON Lines (one object per point) and one
+// GeoJSON FeatureCollection (a polygon per sheet frame in WGS 84 and a point
+// per input point).  Every number is written with a full stop, no grouping,
+// in the shortest fixed-point form that reads back to the same double.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/records.h"
+
+namespace kladomer::sheetexport {
+
+/// What one compute run gave, with where its input came from.
+struct PointResult {
+    long line = 1;     ///< input line number (1 for a single run)
+    std::string input; ///< the point as typed: the mode word and its values
+    PointRecord point;
+    std::vector<SheetRecord> sheets;
+};
+
+/// The header line of the tab-separated text, with its line feed.
+std::string TsvHeader();
+/// One line per sheet record of `result`.
+void AppendTsv(const PointResult& result, std::string& out);
+
+/// One JSON object and a line feed: line, input, the echo (S-JTSK, Bessel,
+/// WGS 84) and the array of sheets.
+void AppendJsonLine(const PointResult& result, std::string& out);
+
+/// The GeoJSON features of one result, each preceded by the separator
+/// ",\n": a Polygon per named sheet with a frame, a feature without geometry
+/// per named sheet without one (the nomenclature), and the Point of the
+/// input.  The features of several results may be joined as they are.
+void AppendGeoJsonFeatures(const PointResult& result, std::string& out);
+
+/// Writes a FeatureCollection from the features of results as they come.
+class GeoJsonCollection {
+public:
+    /// The text before the first feature.
+    static std::string_view Begin();
+    /// `features` as AppendGeoJsonFeatures gave them, without the separator
+    /// before the very first feature of the collection.
+    std::string_view Next(std::string_view features);
+    /// The text after the last feature.
+    static std::string_view End();
+
+private:
+    bool any_ = false;
+};
+
+/// A whole FeatureCollection of `results`.
+std::string GeoJsonDocument(const std::vector<PointResult>& results);
+
+} // namespace kladomer::sheetexport

@@ -1,0 +1,218 @@
+#include "input/pastedpoint.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace kladomer {
+namespace {
+
+const RegionalSeparators Czech{",", "\u00A0"};
+const RegionalSeparators English{".", ","};
+
+struct Accepted {
+    const char* text;
+    double latitude, longitude;
+};
+
+// Praha: 50.0875° N = 50°5.25′ = 50°5′15″; 14.4214° E = 14°25.284′ = 14°25′17.04″.
+constexpr Accepted AcceptedTexts[] = {
+    // signed decimal degrees
+    {"50.0875 14.4214", 50.0875, 14.4214},
+    {"50.0875, 14.4214", 50.0875, 14.4214},
+    {"50.0875,14.4214", 50.0875, 14.4214},
+    {"50.0875; 14.4214", 50.0875, 14.4214},
+    {"  50.0875\t14.4214  ", 50.0875, 14.4214},
+    {"-33.45 -70.6667", -33.45, -70.6667},
+    {"+50.0875 +14.4214", 50.0875, 14.4214},
+    {"−33.45, −70.6667", -33.45, -70.6667},   // U+2212 minus
+    {"50 14", 50, 14},
+    // decimal commas where a comma cannot separate
+    {"50,0875 14,4214", 50.0875, 14.4214},
+    {"50,0875, 14,4214", 50.0875, 14.4214},
+    {"50,0875; 14,4214", 50.0875, 14.4214},
+    {"50,14", 50, 14},
+    {"50,0875,14,4214", 50.0875, 14.4214},
+    {"50.0875,14,4214", 50.0875, 14.4214},
+    // hemisphere letters after and before, English and Czech
+    {"50.0875N, 14.4214E", 50.0875, 14.4214},
+    {"50.0875N 14.4214E", 50.0875, 14.4214},
+    {"50.0875 N, 14.4214 E", 50.0875, 14.4214},
+    {"N 50.0875 E 14.4214", 50.0875, 14.4214},
+    {"N50.0875, E14.4214", 50.0875, 14.4214},
+    {"N 50.0875 14.4214 E", 50.0875, 14.4214},
+    {"50.0875N E14.4214", 50.0875, 14.4214},
+    {"n50.0875 e14.4214", 50.0875, 14.4214},
+    {"50.0875S 14.4214V", 50.0875, 14.4214},
+    {"50.0875 S, 14.4214 Z", 50.0875, -14.4214},
+    {"S 50.0875 V 14.4214", 50.0875, 14.4214},
+    {"33.45J 70.6667Z", -33.45, -70.6667},
+    {"33.45J 70.6667W", -33.45, -70.6667},
+    {"50.0875N 14.4214V", 50.0875, 14.4214},
+    // swapped order, the letters say which is which
+    {"14.4214E 50.0875N", 50.0875, 14.4214},
+    {"E 14.4214, N 50.0875", 50.0875, 14.4214},
+    {"14.4214V 50.0875S", 50.0875, 14.4214},
+    {"14°25'17.04\"E 50°5'15\"N", 50.0875, 14.4214},
+    // degrees and decimal minutes
+    {"N 50°5.250', E 14°25.284'", 50.0875, 14.4214},
+    {"N 50° 05.250 E 014° 25.284", 50.0875, 14.4214},
+    {"50°5.25′ 14°25.284′", 50.0875, 14.4214},
+    {"50 5.25 14 25.284", 50.0875, 14.4214},
+    // degrees, minutes, seconds with the usual signs
+    {"50°5'15.000\"N 14°25'17.040\"E", 50.0875, 14.4214},
+    {"50°5′15.000″N 14°25′17.040″E", 50.0875, 14.4214},
+    {"50° 5′ 15″ N, 14° 25′ 17,04″ E", 50.0875, 14.4214},
+    {"50° 5' 15'' N 14° 25' 17.04'' E", 50.0875, 14.4214},
+    {"N 50°5'15\" E 14°25'17.04\"", 50.0875, 14.4214},
+    {"50°5'15\" 14°25'17.04\"", 50.0875, 14.4214},
+    {"50º5’15” 14º25’17.04”", 50.0875, 14.4214},
+    {"49°0'0\"S 70°0'0\"Z", 49, -70},
+    // the report's own line
+    {"50,0875000° s. š., 14,4214000° v. d.", 50.0875, 14.4214},
+    {"33.45° j. š., 70.6667° z. d.", -33.45, -70.6667},
+    {"50.0875 s.š. 14.4214 v.d.", 50.0875, 14.4214},
+    // the ends of the ranges
+    {"90 180", 90, 180},
+    {"-90, -180", -90, -180},
+};
+
+TEST(ReadWgs84Text, AcceptedTexts)
+{
+    for (const Accepted& row : AcceptedTexts) {
+        SCOPED_TRACE(row.text);
+        const PastedReading reading = ReadWgs84Text(row.text);
+        ASSERT_TRUE(reading.point) << reading.error;
+        EXPECT_EQ(reading.point->system, PastedPoint::System::Wgs84);
+        EXPECT_NEAR(reading.point->wgs84.latitude, row.latitude, 1e-12);
+        EXPECT_NEAR(reading.point->wgs84.longitude, row.longitude, 1e-12);
+        EXPECT_EQ(reading.error, "");
+    }
+}
+
+struct Refused {
+    const char* text;
+    const char* reason; // the message after the quoted text
+};
+
+constexpr Refused RefusedTexts[] = {
+    {"", "čekám dvě souřadnice, zeměpisnou šířku a délku"},
+    {"50.0875", "čekám dvě souřadnice, zeměpisnou šířku a délku"},
+    {"50.0875 14.4214 3", "čekám dvě souřadnice, zeměpisnou šířku a délku"},
+    {"50 14 3", "nelze rozhodnout, která čísla patří k šířce a která k délce"},
+    {"50 5 14 25", "nelze rozhodnout, která čísla patří k šířce a která k délce"},
+    {"50.0875, 14.4214, 3", "čekám dvě souřadnice, zeměpisnou šířku a délku"},
+    {"50,1 14", "čárka může být desetinná i oddělovat souřadnice"},
+    {"50,5,14", "čárka může být desetinná i oddělovat souřadnice"},
+    {"50.0875.1 14", "číslo „50.0875.…“ nemá tvar desetinného čísla"},
+    {"91 14", "zeměpisná šířka je větší než 90°"},
+    {"91°0'0\"N 14°E", "zeměpisná šířka je větší než 90°"},
+    {"14E 91N", "zeměpisná šířka je větší než 90°"},
+    {"50 181", "zeměpisná délka je větší než 180°"},
+    {"50.0875N 14.4214", "chybí označení polokoule u jedné ze souřadnic"},
+    {"50.0875 N 14.4214", "chybí označení polokoule u jedné ze souřadnic"},
+    {"50.0875N 14.4214N", "obě souřadnice jsou označeny jako šířka"},
+    {"50.0875E 14.4214W", "obě souřadnice jsou označeny jako délka"},
+    {"N50.0875N 14.4214E", "u jedné souřadnice stojí dvě označení polokoule"},
+    {"-50.0875N 14.4214E", "znaménko a označení polokoule nelze kombinovat"},
+    {"50.0875S 14.4214E", "„S“ u délky označené E nebo W může znamenat jih (anglicky) i sever "
+                          "(česky); pište N, J nebo znaménko"},
+    {"33.45S, 70.6667W", "„S“ u délky označené E nebo W může znamenat jih (anglicky) i sever "
+                         "(česky); pište N, J nebo znaménko"},
+    {"50°65' 14°", "minuty a vteřiny musí být menší než 60"},
+    {"50°5'60\" 14°", "minuty a vteřiny musí být menší než 60"},
+    {"50.5°5' 14°", "před minutami a vteřinami musí stát celé stupně a minuty"},
+    {"50'5° 14°", "značky stupňů, minut a vteřin nejsou v pořadí ° ′ ″"},
+    {"°50 14", "značka stupňů, minut nebo vteřin nestojí za číslem"},
+    {"Praha", "nerozumím znaku „P“"},
+    {"50.0875 14.4214 m", "nerozumím znaku „m“"},
+    {"50.0875 × 14.4214", "nerozumím znaku „×“"},
+    {"50.0875 NE 14.4214", "nerozumím znaku „N“"},
+};
+
+TEST(ReadWgs84Text, RefusedTextsAreQuoted)
+{
+    for (const Refused& row : RefusedTexts) {
+        SCOPED_TRACE(row.text);
+        const PastedReading reading = ReadWgs84Text(row.text);
+        EXPECT_FALSE(reading.point);
+        EXPECT_EQ(reading.error,
+                  std::string("Souřadnice WGS 84 „") + row.text + "“ nelze přečíst: " + row.reason + ".");
+    }
+}
+
+// A pasted text may hold anything the clipboard had: the message shows its
+// control characters and broken UTF-8 visibly and cuts a long text short.
+TEST(ReadPastedText, RefusedTextIsQuotedVisiblyAndShort)
+{
+    const RegionalSeparators czech{",", "\xC2\xA0"};
+    const PastedReading control = ReadPastedText(std::string("50\0" "N\x1b 14E", 9), czech);
+    EXPECT_FALSE(control.point);
+    EXPECT_EQ(control.error.find('\0'), std::string::npos) << control.error;
+    EXPECT_EQ(control.error.find('\x1b'), std::string::npos) << control.error;
+    EXPECT_NE(control.error.find("50\\x00N\\x1B 14E"), std::string::npos) << control.error;
+
+    const PastedReading broken = ReadEpsg5514Text("-743000 \xff" "1043000", czech);
+    EXPECT_EQ(broken.error, "Souřadnice EPSG:5514 „-743000 \uFFFD1043000“ nelze přečíst: "
+                            "„\uFFFD1043000“ není číslo.");
+
+    const PastedReading longText = ReadPastedText(std::string(100000, 'x'), czech);
+    EXPECT_LT(longText.error.size(), 1000u);
+    EXPECT_NE(longText.error.find(std::string(200, 'x') + "\u2026“"), std::string::npos);
+}
+
+TEST(ReadEpsg5514Text, PairsInTheLocaleFormat)
+{
+    struct Row {
+        const char* text;
+        const RegionalSeparators* separators;
+        bool ok;
+        double easting, northing;
+    };
+    const Row rows[] = {
+        {"-742798.75 -1043010.48", &English, true, -742798.75, -1043010.48},
+        {"-742798.75, -1043010.48", &English, true, -742798.75, -1043010.48},
+        {"-742798.75 , -1043010.48", &English, true, -742798.75, -1043010.48},
+        {"-742798,75 -1043010,48", &Czech, true, -742798.75, -1043010.48},
+        {"-742798,75; -1043010,48", &Czech, true, -742798.75, -1043010.48},
+        {"\t-742798 -1043010 ", &Czech, true, -742798, -1043010},
+        {"-742798,75, -1043010,48", &Czech, false, 0, 0},
+        {"-742798.75 -1043010.48", &Czech, false, 0, 0},
+        {"-742798,75 -1043010,48", &English, false, 0, 0},
+        {"-742798.75", &English, false, 0, 0},
+        {"-742798.75 -1043010.48 0", &English, false, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const PastedReading reading = ReadEpsg5514Text(row.text, *row.separators);
+        ASSERT_EQ(reading.point.has_value(), row.ok) << reading.error;
+        if (row.ok) {
+            EXPECT_EQ(reading.point->system, PastedPoint::System::Epsg5514);
+            EXPECT_EQ(reading.point->epsg5514.easting, row.easting);
+            EXPECT_EQ(reading.point->epsg5514.northing, row.northing);
+        } else {
+            EXPECT_TRUE(reading.error.starts_with(std::string("Souřadnice EPSG:5514 „") + row.text + "“"))
+                << reading.error;
+        }
+    }
+}
+
+TEST(ReadPastedText, DegreesAreWgs84AndKilometresEpsg5514)
+{
+    const PastedReading wgs84 = ReadPastedText("50,0875 14,4214", Czech);
+    ASSERT_TRUE(wgs84.point);
+    EXPECT_EQ(wgs84.point->system, PastedPoint::System::Wgs84);
+
+    const PastedReading plane = ReadPastedText("-742798,75 -1043010,48", Czech);
+    ASSERT_TRUE(plane.point) << plane.error;
+    EXPECT_EQ(plane.point->system, PastedPoint::System::Epsg5514);
+    EXPECT_EQ(plane.point->epsg5514.easting, -742798.75);
+
+    const PastedReading neither = ReadPastedText("Praha", Czech);
+    EXPECT_FALSE(neither.point);
+    EXPECT_EQ(neither.error, "Souřadnice WGS 84 „Praha“ nelze přečíst: nerozumím znaku „P“.");
+}
+
+} // namespace
+} // namespace kladomer
