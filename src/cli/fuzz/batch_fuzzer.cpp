@@ -1,6 +1,7 @@
 // libFuzzer target: kladomer-cli --batch over fuzzed standard input, with
-// string streams.  The first byte chooses colour and the separators.  Every
-// line either runs or is named on standard error; the status says which.
+// string streams.  The first byte chooses colour, the separators, all
+// series and the number of threads.  Every line either runs or is named on
+// standard error; the status says which.
 #include "cli/cli.h"
 
 #include <cstdint>
@@ -17,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     environment.separators = data[0] & 1 ? kladomer::RegionalSeparators{",", "\xC2\xA0"}
                                          : kladomer::RegionalSeparators{".", ","};
     environment.outputIsTerminal = (data[0] & 2) != 0;
-    std::vector<std::string> args{"--batch"};
+    // One thread mostly, so that a run is quick and repeats; now and then
+    // two, through the batch's threads and their ordering.
+    std::vector<std::string> args{"--batch", data[0] & 8 ? "--jobs=2" : "--jobs=1"};
     if (data[0] & 4)
         args.insert(args.begin(), "--all");
     std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
