@@ -50,14 +50,15 @@ void ComputeChunk(const LineFunction& compute, Chunk& chunk)
     chunk.lines = {};
 }
 
-bool WriteChunk(const LineWriter& write, const Chunk& chunk)
+// Writes the outputs of a chunk; false once the output takes nothing more.
+bool WriteChunk(const LineWriter& write, const Chunk& chunk, bool& failed)
 {
-    bool failed = false;
     for (const LineOutput& output : chunk.outputs) {
-        write(output);
         failed = failed || output.failed;
+        if (!write(output))
+            return false;
     }
-    return failed;
+    return true;
 }
 
 } // namespace
@@ -76,7 +77,8 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
         Chunk chunk;
         while (ReadChunk(in, nextNumber, chunk)) {
             ComputeChunk(compute, chunk);
-            failed = WriteChunk(write, chunk) || failed;
+            if (!WriteChunk(write, chunk, failed))
+                break;
         }
         return failed;
     }
@@ -110,7 +112,9 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
         });
     }
 
-    // Writes the oldest chunk once it is computed.
+    // Writes the oldest chunk once it is computed.  Once the output takes
+    // nothing more, nothing else is read or written.
+    bool writable = true;
     auto writeOldest = [&] {
         std::unique_ptr<Chunk> oldest;
         {
@@ -119,11 +123,11 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
             oldest = std::move(flight.front());
             flight.pop_front();
         }
-        failed = WriteChunk(write, *oldest) || failed;
+        writable = WriteChunk(write, *oldest, failed);
     };
 
     const std::size_t maxInFlight = BatchChunksPerThread * static_cast<std::size_t>(jobs);
-    for (;;) {
+    while (writable) {
         auto chunk = std::make_unique<Chunk>();
         if (!ReadChunk(in, nextNumber, *chunk))
             break;
@@ -142,13 +146,13 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
                 size = flight.size();
                 frontDone = size > 0 && flight.front()->done;
             }
-            if (size >= maxInFlight || frontDone)
+            if (writable && (size >= maxInFlight || frontDone))
                 writeOldest();
             else
                 break;
         }
     }
-    for (;;) {
+    while (writable) {
         {
             std::lock_guard lock(mutex);
             if (flight.empty())
@@ -156,8 +160,11 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
         }
         writeOldest();
     }
+    // Chunks not yet taken are dropped; the workers finish the ones they
+    // hold (still owned by `flight`) and end before it goes.
     {
         std::lock_guard lock(mutex);
+        pending.clear();
         stop = true;
     }
     workReady.notify_all();

@@ -25,8 +25,10 @@ using LineFunction = std::function<LineOutput(long number, const std::string& li
 /// Takes the outputs in input order, on the calling thread.  The outputs of
 /// lines that write nothing to standard error may come joined into one (their
 /// texts one after the other), so a format's output of several lines must be
-/// the plain sequence of the outputs of each.
-using LineWriter = std::function<void(const LineOutput&)>;
+/// the plain sequence of the outputs of each.  Returns false once the output
+/// can take nothing more (a full disk, a failed pipe): the batch then stops
+/// reading and computing.
+using LineWriter = std::function<bool(const LineOutput&)>;
 
 /// Lines read and computed at a time by one thread.
 inline constexpr std::size_t BatchChunkLines = 64;
@@ -34,8 +36,9 @@ inline constexpr std::size_t BatchChunkLines = 64;
 inline constexpr std::size_t BatchChunksPerThread = 4;
 
 /// Runs `compute` over every line of `in` on `jobs` threads (1: on the calling
-/// thread alone) and hands the outputs to `write` in input order.  Returns
-/// true when any line failed.
+/// thread alone) and hands the outputs to `write` in input order, until the
+/// input ends or `write` says the output can take nothing more.  Returns true
+/// when any line that was written failed.
 bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write);
 
 /// The number of processors, at least 1.

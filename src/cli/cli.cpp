@@ -348,6 +348,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         err << output.err;
         const std::string_view text = writer.Next(output.out);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return static_cast<bool>(out);
     };
     const int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
     int status = RunBatchLines(in, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;

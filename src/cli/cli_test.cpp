@@ -201,6 +201,41 @@ TEST(Cli, StreamsThatFailEndTheRunWithAMessage)
     }
 }
 
+// Standard output that fills up in the middle of a long batch (a full disk)
+// ends the batch there: the rest of the input is neither read nor computed,
+// on one thread and on several.
+TEST(Cli, BatchStopsReadingOnceTheOutputFails)
+{
+    // Takes 4 KiB, then fails as a full disk does.
+    struct FullAfter final : std::streambuf {
+        std::size_t room = 4096;
+        int overflow(int c) override
+        {
+            if (c == traits_type::eof())
+                return 0;
+            if (room == 0)
+                return traits_type::eof();
+            --room;
+            return c;
+        }
+    };
+    std::string lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "sjtsk 743000 1043000\n";
+    for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+        std::istringstream in(lines);
+        FullAfter full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        const int status = cli::Run({"--batch", jobs}, in, out, err, Environment{{".", ","}, false});
+        EXPECT_EQ(status, ExitConversionFailed) << jobs;
+        EXPECT_EQ(err.str(), "kladomer-cli: standardní výstup nelze zapsat\n") << jobs;
+        // A few chunks in flight at most, not the 2 MB of input.
+        const std::streamoff consumed = in.eof() ? std::streamoff(lines.size()) : std::streamoff(in.tellg());
+        EXPECT_LT(consumed, std::streamoff(lines.size() / 10)) << jobs;
+    }
+}
+
 TEST(Cli, BatchLineOptionsAddToThoseOfTheCommandLine)
 {
     const Result both = Invoke({"--batch", "--gauss"}, "--orbeta sjtsk 743000 1043000\n");
