@@ -158,18 +158,23 @@ std::optional<Failure> Tokenise(std::string_view text, const std::vector<std::si
         }
         if (IsDigit(c)) {
             const std::size_t start = i;
-            std::string number;
             bool whole = true;
+            std::size_t mark = std::string_view::npos; // where a decimal comma stands
             while (i < text.size() && IsDigit(text[i]))
-                number += text[i++];
+                ++i;
             if (i + 1 < text.size() && (text[i] == '.' || (text[i] == ',' && isDecimalComma(i)))
                 && IsDigit(text[i + 1])) {
-                number += '.';
+                if (text[i] == ',')
+                    mark = i - start;
                 whole = false;
                 ++i;
                 while (i < text.size() && IsDigit(text[i]))
-                    number += text[i++];
+                    ++i;
             }
+            // The digits as they stand, with a full stop for a decimal comma.
+            std::string number(text.substr(start, i - start));
+            if (mark != std::string_view::npos)
+                number[mark] = '.';
             if (i < text.size() && (text[i] == '.' || IsDigit(text[i]) || (text[i] == ',' && isDecimalComma(i))))
                 return Failure{"číslo „" + QuoteTypedText(text.substr(start, i + 1 - start))
                                + "…“ nemá tvar desetinného čísla"};
