@@ -89,8 +89,11 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
     std::deque<std::unique_ptr<Chunk>> flight; // every chunk not yet written, in order
     bool stop = false;
 
+    // The calling thread reads, writes and, while the oldest chunk is not
+    // done, computes chunks itself: with the workers that makes `jobs`
+    // threads, no more than there are processors to run them by default.
     std::vector<std::jthread> workers;
-    for (int i = 0; i < jobs; ++i) {
+    for (int i = 1; i < jobs; ++i) {
         workers.emplace_back([&] {
             for (;;) {
                 Chunk* chunk = nullptr;
@@ -117,12 +120,22 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
     bool writable = true;
     auto writeOldest = [&] {
         std::unique_ptr<Chunk> oldest;
-        {
-            std::unique_lock lock(mutex);
-            chunkDone.wait(lock, [&] { return flight.front()->done; });
-            oldest = std::move(flight.front());
-            flight.pop_front();
+        std::unique_lock lock(mutex);
+        while (!flight.front()->done) {
+            if (pending.empty()) {
+                chunkDone.wait(lock);
+                continue;
+            }
+            Chunk* chunk = pending.front();
+            pending.pop_front();
+            lock.unlock();
+            ComputeChunk(compute, *chunk);
+            lock.lock();
+            chunk->done = true;
         }
+        oldest = std::move(flight.front());
+        flight.pop_front();
+        lock.unlock();
         writable = WriteChunk(write, *oldest, failed);
     };
 
