@@ -197,6 +197,8 @@ private:
     /// report was saved.
     bool maySetReportAside();
     bool writeReportTo(const QString& path);
+    /// True when `path` does not exist or the user agrees to replace it.
+    bool mayOverwrite(const QString& path);
     void resetReport();
     /// The text field of this window that has the keyboard focus, or nullptr.
     QWidget* focusedTextField() const;

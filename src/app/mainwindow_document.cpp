@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -100,14 +99,8 @@ bool MainWindow::saveReportAs()
     const QString path = kladomer::FileDialogs::current().saveFileName(this);
     if (path.isEmpty())
         return false;
-    if (QFileInfo::exists(path)) {
-        const QMessageBox::StandardButton answer = kladomer::Prompts::current().ask(
-            this, QMessageBox::Question, QStringLiteral("Potvrzení"),
-            QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer != QMessageBox::Yes)
-            return false;
-    }
+    if (!mayOverwrite(path))
+        return false;
     if (!writeReportTo(path))
         return false;
     reportFileName = path;
@@ -135,25 +128,30 @@ bool MainWindow::saveSheetsAsGeoJson()
     const QString path = kladomer::FileDialogs::current().saveSheetsFileName(this);
     if (path.isEmpty())
         return false;
-    if (QFileInfo::exists(path)) {
-        const QMessageBox::StandardButton answer = kladomer::Prompts::current().ask(
-            this, QMessageBox::Question, QStringLiteral("Potvrzení"),
-            QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer != QMessageBox::Yes)
-            return false;
-    }
-    // Written aside and put in place only when complete, so that a failed
-    // save leaves an earlier file as it was.
+    if (!mayOverwrite(path))
+        return false;
+    // Saved the way the report is: a failed save leaves an earlier file as
+    // it was, and a file in a folder that takes no temporary file is
+    // written in place.
     const std::string text = kladomer::sheetexport::GeoJsonDocument({*lastSheets_});
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        kladomer::Prompts::current().error(
-            this, QStringLiteral("Soubor '%1' nelze uložit: %2").arg(path, file.errorString()));
+    const kladomer::FileResult result =
+        kladomer::WriteReportFile(path, QByteArray(text.data(), qsizetype(text.size())));
+    if (!result.ok) {
+        kladomer::Prompts::current().error(this, result.error);
         return false;
     }
     return true;
+}
+
+bool MainWindow::mayOverwrite(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QMessageBox::StandardButton answer = kladomer::Prompts::current().ask(
+        this, QMessageBox::Question, QStringLiteral("Potvrzení"),
+        QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return answer == QMessageBox::Yes;
 }
 
 void MainWindow::exitProgram() { close(); }
