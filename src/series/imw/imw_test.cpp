@@ -168,21 +168,22 @@ const SectionCase kSections[] = {
       "\t1:2 000\t\tI-19-99-(91)-1\t\tšířka: 33 °13' 07,5\" — 33° 13' 45,0\" J\tdélka: 70 °40' 18,75\" — 70° 41' 15,00\" Z (G)",
       "\t1:1 000\t\tI-19-99-(91)-13\t\tšířka: 33 °13' 07,50\" — 33° 13' 26,25\" J\tdélka: 70 °40' 46,875\" — 70° 41' 15,000\" Z (G)",
       "\t1:500\t\tI-19-99-(91)-131\tšířka: 33 °13' 16,875\" — 33° 13' 26,250\" J\tdélka: 70 °41' 00,9375\" — 70° 41' 15,0000\" Z (G)"}},
-    // On the lower edge of a 1:1 000 000 sheet no subdivision holds the point:
-    // every placeholder, while the frames start at the edge.
-    {"Placeholders_48N_14_26_20E",
+    // On the lower edge of a 1:1 000 000 sheet no subdivision's own count
+    // holds the point: each scale names the sheet of the lowest row of its
+    // parent, whose frame starts at the edge.
+    {"LowerEdge_48N_14_26_20E",
      GeographicPoint({48, 0, 0}, false, {14, 26, 20}, false),
      {"\t1:1 000 000\tM-33\t\t\tšířka: 48° 00' 00\" — 52° 00' 00\" S\tdélka: 12° 00' 00\" — 18° 00' 00\" V (G)",
       "\t1:500 000\tM-33-C\t\t\tšířka: 48° 00' 00\" — 50° 00' 00\" S\tdélka: 12° 00' 00\" — 15° 00' 00\" V (G)",
-      "\t1:200 000\tM-33-Římské číslice\t\t\tšířka: 48 °00' 00\" — 48° 40' 00\" S\tdélka: 14 °00' 00\" — 15° 00' 00\" V (G)",
-      "\t1:100 000\tM-33-0\t\t\tšířka: 48 °00' 00\" — 48° 20' 00\" S\tdélka: 14 °00' 00\" — 14° 30' 00\" V (G)",
-      "\t1:50 000\tM-33-0-Q\t\tšířka: 48 °00' 00\" — 48° 10' 00\" S\tdélka: 14 °15' 00\" — 14° 30' 00\" V (G)",
-      "\t1:25 000\tM-33-0-Q-q\t\tšířka: 48 °00' 00\" — 48° 05' 00\" S\tdélka: 14 °22' 30\" — 14° 30' 00\" V (G)",
-      "\t1:10 000\tM-33-0-Q-q-101010101\t\tšířka: 48 °00' 00\" — 48° 02' 30\" S\tdélka: 14 °26' 15\" — 14° 30' 00\" V (G)",
-      "\t1:5 000\t\tM-33-0-(111111111)\t\tšířka: 48 °00' 00\" — 48° 01' 15\" S\tdélka: 14 °26' 15,0\" — 14° 28' 07,5\" V (G)",
-      "\t1:2 000\t\tM-33-0-(111111111)-101010101\t\tšířka: 48 °00' 00,0\" — 48° 00' 37,5\" S\tdélka: 14 °26' 15,00\" — 14° 27' 11,25\" V (G)",
-      "\t1:1 000\t\tM-33-0-(111111111)-101010101101010101\t\tšířka: 48 °00' 00,00\" — 48° 00' 18,75\" S\tdélka: 14 °26' 15,000\" — 14° 26' 43,125\" V (G)",
-      "\t1:500\t\tM-33-0-(111111111)-101010101101010101101010101\tšířka: 48 °00' 00,000\" — 48° 00' 09,375\" S\tdélka: 14 °26' 15,0000\" — 14° 26' 29,0625\" V (G)"}},
+      "\t1:200 000\tM-33-XXXIII\t\t\tšířka: 48 °00' 00\" — 48° 40' 00\" S\tdélka: 14 °00' 00\" — 15° 00' 00\" V (G)",
+      "\t1:100 000\tM-33-137\t\t\tšířka: 48 °00' 00\" — 48° 20' 00\" S\tdélka: 14 °00' 00\" — 14° 30' 00\" V (G)",
+      "\t1:50 000\tM-33-137-D\t\tšířka: 48 °00' 00\" — 48° 10' 00\" S\tdélka: 14 °15' 00\" — 14° 30' 00\" V (G)",
+      "\t1:25 000\tM-33-137-D-d\t\tšířka: 48 °00' 00\" — 48° 05' 00\" S\tdélka: 14 °22' 30\" — 14° 30' 00\" V (G)",
+      "\t1:10 000\tM-33-137-D-d-4\t\tšířka: 48 °00' 00\" — 48° 02' 30\" S\tdélka: 14 °26' 15\" — 14° 30' 00\" V (G)",
+      "\t1:5 000\t\tM-33-137-(255)\t\tšířka: 48 °00' 00\" — 48° 01' 15\" S\tdélka: 14 °26' 15,0\" — 14° 28' 07,5\" V (G)",
+      "\t1:2 000\t\tM-33-137-(255)-3\t\tšířka: 48 °00' 00,0\" — 48° 00' 37,5\" S\tdélka: 14 °26' 15,00\" — 14° 27' 11,25\" V (G)",
+      "\t1:1 000\t\tM-33-137-(255)-33\t\tšířka: 48 °00' 00,00\" — 48° 00' 18,75\" S\tdélka: 14 °26' 15,000\" — 14° 26' 43,125\" V (G)",
+      "\t1:500\t\tM-33-137-(255)-333\tšířka: 48 °00' 00,000\" — 48° 00' 09,375\" S\tdélka: 14 °26' 15,0000\" — 14° 26' 29,0625\" V (G)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(KnownPoints, WholeSection, testing::ValuesIn(kSections),
@@ -247,7 +248,7 @@ TEST(ImwDesignation, PoleRowFrame)
     EXPECT_EQ(lines[1 + S1M].text,
               "\t1:1 000 000\tZ-33\t\t\tšířka: 88° 00' 00\" — 92° 00' 00\" S\tdélka: 12° 00' 00\" — 18° 00' 00\" V (G)");
     EXPECT_EQ(lines[1 + S500k].text,
-              "\t1:500 000\tZ-33-C\t\t\tšířka: 90° 00' 00\" — 92° 00' 00\" S\tdélka: 12° 00' 00\" — 15° 00' 00\" V (G)");
+              "\t1:500 000\tZ-33-C\t\t\tšířka: 88° 00' 00\" — 90° 00' 00\" S\tdélka: 12° 00' 00\" — 15° 00' 00\" V (G)");
 }
 
 // ---- hemisphere labels -----------------------------------------------------------
@@ -426,7 +427,7 @@ TEST(ImwBeyondRange, LatitudeBeyondThePole)
 }
 
 // 180° E exactly: zone 61 with its frame 180° to 186°, the point on the
-// western edge of the zone, so no subdivision holds it.
+// western edge of the zone, so each scale names the westernmost column.
 TEST(ImwBeyondRange, LongitudeOfExactly180East)
 {
     const std::vector<ReportLine> lines = Section(DirectPoint(DmsToDegrees(50, 4, 10), 180));
@@ -434,8 +435,8 @@ TEST(ImwBeyondRange, LongitudeOfExactly180East)
     EXPECT_EQ(lines[1 + S1M].text,
               "\t1:1 000 000\tM-61\t\t\tšířka: 48° 00' 00\" — 52° 00' 00\" S\tdélka: 180° 00' 00\" — 186° 00' 00\" V (G)");
     EXPECT_EQ(Designation(lines[1 + S500k].text), "M-61-A");
-    EXPECT_EQ(Designation(lines[1 + S200k].text), "M-61-Římské číslice");
-    EXPECT_EQ(Designation(lines[1 + S100k].text), "M-61-0");
+    EXPECT_EQ(Designation(lines[1 + S200k].text), "M-61-XIII");
+    EXPECT_EQ(Designation(lines[1 + S100k].text), "M-61-61");
 }
 
 // 207° 40′ east of Ferro is 190° 00′ 00.26″ east of Greenwich: zone 62, and
