@@ -103,14 +103,15 @@ TEST(LargeScaleMapsSection, CornerTypedWholeGoesToTheHigherSide)
     EXPECT_EQ(Section(TypedPoint(725000, 1040000)), expected);
 }
 
-TEST(LargeScaleMapsSection, QuarterLineCountsLowButFrameLiesHigh)
+TEST(LargeScaleMapsSection, QuarterLineGoesWithTheLowerQuarterAndItsFrame)
 {
     // Y 726 406.25 lies on the line between the two 1:250 quarters in Y: the
-    // digit names the eastern (lower-Y) quarter, the frame starts at the line.
+    // digit names the eastern (lower-Y) quarter, and the frame is that
+    // quarter's, ending at the line.
     const std::vector<ReportLine> lines = Section(TypedPoint(726406.25, 1043210.75));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[5].text,
-              "\t1:250\t\tPraha 0-1/3224\ty: 726 406,250 — 726 562,500    x: 1043 125,000 — 1043 250,000");
+              "\t1:250\t\tPraha 0-1/3224\ty: 726 250,000 — 726 406,250    x: 1043 125,000 — 1043 250,000");
     EXPECT_EQ(lines[6].text,
               "\t1:200\t\tPraha 0-1/3/1—2\ty: 726 375,000 — 726 500,000    x: 1043 200,000 — 1043 300,000");
 }
@@ -128,25 +129,20 @@ TEST(LargeScaleMapsSection, UnnamedBlockStillGetsEverySheet)
     }
 }
 
-TEST(LargeScaleMapsSection, OneUlpBelowBlockCornerGivesNoQuarters)
+TEST(LargeScaleMapsSection, OneUlpBelowBlockCornerNamesTheBlockThatHoldsIt)
 {
-    // The scaled coordinates round up onto the block lines of Manětín, so the
-    // position inside the sheet is a hair below zero: no quarter holds, the
-    // Y strip comes out 9 and the X strip none, while the frames follow the
-    // coordinates to the eastern side in Y.
+    // The scaled coordinates round up onto the block lines of Manětín, but
+    // the point lies a hair inside Jesenice, the block to its north-east: the
+    // lines name the sheets of Jesenice in its south-western corner, each
+    // with its own frame.
     const std::vector<ReportLine> expected = {
         {"Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5", ReportColour::Green},
-        {"\t1:5 000\t\tManětín 0-0\t\ty: 822 500,000 — 825 000,000    x: 1040 000,000 — 1042 000,000"},
-        {"\t1:2 000\t\tManětín 0-0/3,14159265358979\t\ty: 823 750,000 — 825 000,000"
-         "    x: 1040 000,000 — 1041 000,000"},
-        {"\t1:1 000\t\tManětín 0-0/3,141592653589793,14159265358979\t\ty: 824 375,000 — 825 000,000"
-         "    x: 1040 000,000 — 1040 500,000"},
-        {"\t1:500\t\tManětín 0-0/3,141592653589793,141592653589793,14159265358979"
-         "\t\ty: 824 687,500 — 825 000,000    x: 1040 000,000 — 1040 250,000"},
-        {"\t1:250\t\tManětín 0-0/3,141592653589793,141592653589793,141592653589793,14159265358979"
-         "\ty: 824 843,750 — 825 000,000    x: 1040 000,000 — 1040 125,000"},
-        {"\t1:200\t\tManětín 0-0/3,14159265358979/9—999999\ty: 824 875,000 — 825 000,000"
-         "    x: 1039 900,000 — 1040 000,000"},
+        {"\t1:5 000\t\tJesenice 9-9\t\ty: 822 500,000 — 825 000,000    x: 1038 000,000 — 1040 000,000"},
+        {"\t1:2 000\t\tJesenice 9-9/3\t\ty: 823 750,000 — 825 000,000    x: 1039 000,000 — 1040 000,000"},
+        {"\t1:1 000\t\tJesenice 9-9/33\t\ty: 824 375,000 — 825 000,000    x: 1039 500,000 — 1040 000,000"},
+        {"\t1:500\t\tJesenice 9-9/333\t\ty: 824 687,500 — 825 000,000    x: 1039 750,000 — 1040 000,000"},
+        {"\t1:250\t\tJesenice 9-9/3333\ty: 824 843,750 — 825 000,000    x: 1039 875,000 — 1040 000,000"},
+        {"\t1:200\t\tJesenice 9-9/3/9—9\ty: 824 875,000 — 825 000,000    x: 1039 900,000 — 1040 000,000"},
     };
     EXPECT_EQ(Section(ExactPoint(824999.9999999999, 1039999.9999999999)), expected);
 }
