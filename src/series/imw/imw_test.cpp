@@ -4,6 +4,7 @@
 
 #include "series/imw/imw.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -485,6 +486,137 @@ TEST(ImwBeyondRange, ExtremeValuesGiveElevenLines)
     for (const InputPoint& p : points) {
         const std::vector<ReportLine> lines = Section(p);
         EXPECT_EQ(lines.size(), 12u) << p.latitude << ", " << p.longitude180;
+    }
+}
+
+
+// ---- points exactly on sheet lines ---------------------------------------------
+
+std::vector<SheetRecord> Records(const InputPoint& p)
+{
+    ReportLinesAndRecords report;
+    AppendImwSection(p, report, kCzech);
+    return report.sheets();
+}
+
+// A point given by its signed latitude and Greenwich longitude.
+InputPoint SignedPoint(double latitude, double longitude)
+{
+    return DirectPoint(std::fabs(latitude), longitude, latitude < 0);
+}
+
+// The sizes of the sheets from 1:1 000 000 to 1:500 in seconds: heights and
+// widths.  A line of every grid lies at a multiple of its size.
+constexpr std::array<double, 11> kHeightsSeconds = {14400, 7200, 2400, 1200, 600, 300, 150, 75, 37.5, 18.75, 9.375};
+constexpr std::array<double, 11> kWidthsSeconds = {21600, 10800, 3600, 1800, 900, 450, 225, 112.5, 56.25, 28.125, 14.0625};
+
+// A line k sizes beyond `origin` degrees, in degrees, minutes and seconds as
+// a user types it.
+double LineDegrees(double origin, double sizeSeconds, int k)
+{
+    const double seconds = sizeSeconds * k;
+    const double whole = std::floor(seconds / 3600);
+    const double rest = seconds - whole * 3600;
+    const double minutes = std::floor(rest / 60);
+    return DmsToDegrees(origin + whole, minutes, rest - minutes * 60);
+}
+
+// At every point on a line, in both hemispheres: each line names a sheet (no
+// placeholder), its frame holds the point, and the frame's centre, computed
+// again, gives the same designation, so name and frame describe one sheet.
+TEST(ImwSheetLines, EveryRecordIsOneSheetThatHoldsThePoint)
+{
+    // Lines of every grid near Praha (thirds of a degree among them), a
+    // point off the lines on the other axis, and the corners of the zones.
+    std::vector<double> latitudes = {0, 4, 48, 50, 52, 88, DmsToDegrees(49, 5, 17.3)};
+    std::vector<double> longitudes = {0, 6, 12, 14, 18, 174, DmsToDegrees(14, 25, 13.1)};
+    for (std::size_t s = 2; s < kHeightsSeconds.size(); ++s)
+        for (int k : {1, 2, 3, 5, 7})
+            latitudes.push_back(LineDegrees(50, kHeightsSeconds[s], k));
+    for (std::size_t s = 2; s < kWidthsSeconds.size(); ++s)
+        for (int k : {1, 2, 3, 5, 7})
+            longitudes.push_back(LineDegrees(14, kWidthsSeconds[s], k));
+
+    const std::string_view placeholders[] = {"Římské číslice", "111111111", "101010101", "-Q", "-q"};
+    int onLines = 0;
+    for (double lat : latitudes) {
+        for (double lon : longitudes) {
+            for (int hemisphere = 0; hemisphere < 4; ++hemisphere) {
+                const double signedLat = hemisphere & 1 ? -lat : lat;
+                const double signedLon = hemisphere & 2 ? -lon : lon;
+                SCOPED_TRACE(testing::Message() << signedLat << " " << signedLon);
+                const std::vector<SheetRecord> records = Records(SignedPoint(signedLat, signedLon));
+                ASSERT_EQ(records.size(), 11u);
+                for (const SheetRecord& record : records) {
+                    SCOPED_TRACE(record.designation);
+                    ASSERT_FALSE(record.placeholder()) << "1:" << record.scale;
+                    for (std::string_view placeholder : placeholders)
+                        EXPECT_EQ(record.designation.find(placeholder), std::string::npos);
+                    ASSERT_TRUE(record.geographicFrame);
+                    const GeographicFrame& f = *record.geographicFrame;
+                    const double tolerance = 1e-9;
+                    EXPECT_LE(f.south - tolerance, signedLat);
+                    EXPECT_GE(f.north + tolerance, signedLat);
+                    EXPECT_LE(f.west - tolerance, signedLon);
+                    EXPECT_GE(f.east + tolerance, signedLon);
+
+                    const std::vector<SheetRecord> again =
+                        Records(SignedPoint((f.south + f.north) / 2, (f.west + f.east) / 2));
+                    const auto same = std::find_if(again.begin(), again.end(), [&](const SheetRecord& r) {
+                        return r.scale == record.scale;
+                    });
+                    ASSERT_NE(same, again.end());
+                    EXPECT_EQ(same->designation, record.designation) << "1:" << record.scale;
+                    EXPECT_EQ(same->geographicFrame, record.geographicFrame) << "1:" << record.scale;
+                }
+                ++onLines;
+            }
+        }
+    }
+    EXPECT_GT(onLines, 0);
+}
+
+// The cases the line rule was mended for, named as a user meets them.
+TEST(ImwSheetLines, RoundPointsNameTheSheetWhoseFrameIsPrinted)
+{
+    struct Case {
+        double lat, lon;
+        int scale;
+        const char* designation;
+        GeographicFrame frame;
+    };
+    const double m = 1.0 / 60;
+    const Case cases[] = {
+        // On the line 50° N between M-33-A and M-33-C: the lower sheet, its frame.
+        {50, 14, 500000, "M-33-C", {48, 50, 12, 15}},
+        {50, 14, 200000, "M-33-XX", {49 + 20 * m, 50, 13, 14}},
+        // The upper-eastern corner of M-33-76: its last quarters, not the first.
+        {50, 14, 100000, "M-33-76", {49 + 40 * m, 50, 13.5, 14}},
+        {50, 14, 50000, "M-33-76-B", {49 + 50 * m, 50, 13.75, 14}},
+        {50, 14, 5000, "M-33-76-(16)", {50 - 1.25 * m, 50, 14 - 1.875 * m, 14}},
+        {50, 14, 500, "M-33-76-(16)-222", {50 - 9.375 / 3600, 50, 14 - 14.0625 / 3600, 14}},
+        // On the western edge of a zone: its westernmost sheets.
+        {50, 15, 10000, "M-33-78-B-b-2", {49 + 57.5 * m, 50, 14 + 56.25 * m, 15}},
+        {48.5, 2.5, 100000, "M-31-125", {48 + 20 * m, 48 + 40 * m, 2, 2.5}},
+        // On an inner line: the western sheet.
+        {48, 2, 200000, "M-31-XXXII", {48, 48 + 40 * m, 1, 2}},
+        {48, 2, 100000, "M-31-136", {48, 48 + 20 * m, 1.5, 2}},
+        // West of Greenwich the frame follows the zone the name gives.
+        {-34, -72, 1000000, "I-19", {-36, -32, -72, -66}},
+        {-34, -72, 500000, "I-19-C", {-34, -32, -72, -69}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.designation);
+        const std::vector<SheetRecord> records = Records(SignedPoint(c.lat, c.lon));
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [&](const SheetRecord& r) { return r.scale == c.scale; });
+        ASSERT_NE(record, records.end());
+        EXPECT_EQ(record->designation, c.designation);
+        ASSERT_TRUE(record->geographicFrame);
+        EXPECT_NEAR(record->geographicFrame->south, c.frame.south, 1e-12);
+        EXPECT_NEAR(record->geographicFrame->north, c.frame.north, 1e-12);
+        EXPECT_NEAR(record->geographicFrame->west, c.frame.west, 1e-12);
+        EXPECT_NEAR(record->geographicFrame->east, c.frame.east, 1e-12);
     }
 }
 

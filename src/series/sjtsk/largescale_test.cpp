@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iomanip>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -145,6 +147,68 @@ TEST(LargeScaleMapsSection, OneUlpBelowBlockCornerNamesTheBlockThatHoldsIt)
         {"\t1:200\t\tJesenice 9-9/3/9—9\ty: 824 875,000 — 825 000,000    x: 1039 900,000 — 1040 000,000"},
     };
     EXPECT_EQ(Section(ExactPoint(824999.9999999999, 1039999.9999999999)), expected);
+}
+
+
+std::vector<SheetRecord> Records(const InputPoint& p)
+{
+    ReportLinesAndRecords report;
+    AppendLargeScaleMapsSection(p, report, Czech);
+    return report.sheets();
+}
+
+// Points on the lines of every grid of the series, at fractional metres (a
+// whole metre is nudged off its line as typed) and exactly on whole ones, and
+// a hair below block edges: each line names a sheet, its frame holds the
+// point, and the frame's centre gives the same designation and frame again.
+TEST(LargeScaleSheetLines, EveryRecordIsOneSheetThatHoldsThePoint)
+{
+    std::vector<double> ys = {742812.5, 824999.9999999999, 825000, 726406.25, 743210.7};
+    std::vector<double> xs = {1043010.3, 1039999.9999999999, 1040000, 1043112.5, 1043250.5};
+    for (double step : {156.25, 125.0, 312.5, 625.0, 1250.0})
+        for (int k : {1, 3, 7, 9, 16})
+            ys.push_back(725000 + step * k + 2500 * (k % 3));
+    for (double step : {125.0, 100.0, 250.0, 500.0, 1000.0})
+        for (int k : {1, 3, 7, 9, 16})
+            xs.push_back(1040000 + step * k + 2000 * (k % 3));
+
+    for (double y : ys) {
+        for (double x : xs) {
+            SCOPED_TRACE(::testing::Message() << std::setprecision(17) << y << " " << x);
+            const std::vector<SheetRecord> records = Records(ExactPoint(y, x));
+            ASSERT_EQ(records.size(), 6u);
+            for (const SheetRecord& record : records) {
+                SCOPED_TRACE(record.designation);
+                ASSERT_FALSE(record.placeholder()) << "1:" << record.scale;
+                EXPECT_EQ(record.designation.find("3,14159"), std::string::npos);
+                EXPECT_EQ(record.designation.find("999999"), std::string::npos);
+                ASSERT_TRUE(record.planeFrame);
+                const PlaneFrame& f = *record.planeFrame;
+                EXPECT_TRUE(f.yMin <= y && y <= f.yMax) << f.yMin << " " << f.yMax;
+                EXPECT_TRUE(f.xMin <= x && x <= f.xMax) << f.xMin << " " << f.xMax;
+
+                const std::vector<SheetRecord> again =
+                    Records(ExactPoint((f.yMin + f.yMax) / 2, (f.xMin + f.xMax) / 2));
+                const auto same = std::find_if(again.begin(), again.end(),
+                                               [&](const SheetRecord& r) { return r.scale == record.scale; });
+                ASSERT_NE(same, again.end());
+                EXPECT_EQ(same->designation, record.designation) << "1:" << record.scale;
+                EXPECT_EQ(same->planeFrame, record.planeFrame) << "1:" << record.scale;
+            }
+        }
+    }
+}
+
+// The point of the line Y 742 812.5 as a user meets it: the 1:500 and 1:250
+// sheets named are those whose frames are printed.
+TEST(LargeScaleSheetLines, QuarterLineNamesTheSheetOfItsFrame)
+{
+    const std::vector<SheetRecord> records = Records(TypedPoint(742812.5, 1043010.3));
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[3].designation, "Praha 7-1/422");
+    EXPECT_EQ(records[3].planeFrame, (PlaneFrame{742500, 742812.5, 1043000, 1043250}));
+    EXPECT_EQ(records[4].designation, "Praha 7-1/4221");
+    EXPECT_EQ(records[4].planeFrame, (PlaneFrame{742656.25, 742812.5, 1043000, 1043125}));
 }
 
 } // namespace
