@@ -211,6 +211,7 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
         return LineOutput{{}, prefix + std::string(message) + '\n', true};
     };
     InputPanel panel = *request.panel;
+    std::optional<datum::Wgs84Point> wgs84Input;
     ComputeOptions options;
     options.wgs84Echo = request.wgs84Echo;
     if (request.other) {
@@ -231,9 +232,14 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
             return failed(input.error);
         panel = input.panel;
         options.leadingLines = std::move(input.leadingLines);
+        wgs84Input = input.wgs84;
+    } else {
+        // --ferro is for a typed geographic point; a transformed point comes
+        // with its own meridian.
+        panel.ferro = request.ferro;
     }
-    panel.ferro = request.ferro;
     RunCollector report(format, colour);
+    report.SetWgs84Input(wgs84Input);
     std::ostringstream err;
     StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;

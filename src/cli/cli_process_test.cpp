@@ -83,7 +83,9 @@ TEST(CliProcess, Epsg5514IsTheReportOfTheNegatedSjtskPointInBothLocales)
         SCOPED_TRACE(locale);
         const char decimal = std::string(locale) == "C" ? '.' : ',';
         std::mt19937_64 random(5514);
-        std::uniform_real_distribution<double> y(5000, 960000), x(880000, 1420000);
+        // Inside the window of the territory; a point outside it is given
+        // as its geographic point (the compute tests).
+        std::uniform_real_distribution<double> y(10000, 950000), x(900000, 1400000);
         std::uniform_int_distribution<int> decimals(0, 4);
         std::string gis, plane;
         for (int i = 0; i < 1000; ++i) {

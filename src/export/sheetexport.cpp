@@ -17,10 +17,14 @@ void Field(std::string& out, double value)
 
 void EmptyFields(std::string& out, int count) { out.append(static_cast<std::size_t>(count), '\t'); }
 
-// The WGS 84 position of the echoed point: from its S-JTSK coordinates when
-// the echo gives them, from its Bessel coordinates otherwise.
-std::optional<datum::Wgs84Point> EchoInWgs84(const PointRecord& point)
+// The WGS 84 position of the point: as given when it was given in WGS 84,
+// else from its S-JTSK coordinates when the echo gives them, from its Bessel
+// coordinates otherwise.
+std::optional<datum::Wgs84Point> EchoInWgs84(const PointResult& result)
 {
+    if (result.wgs84Input)
+        return result.wgs84Input;
+    const PointRecord& point = result.point;
     if (point.y && point.x)
         return PlaneToWgs84(*point.y, *point.x);
     if (point.latitude && point.longitudeFerro)
@@ -148,7 +152,7 @@ void AppendJsonLine(const PointResult& result, std::string& out)
         json.Null();
     }
     json.Key("wgs84");
-    if (const auto w = EchoInWgs84(p)) {
+    if (const auto w = EchoInWgs84(result)) {
         json.BeginObject();
         json.Key("latitude"), json.Number(w->latitude);
         json.Key("longitude"), json.Number(w->longitude);
@@ -237,7 +241,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     OptionalNumber(json, "longitude", p.longitude);
     json.EndObject();
     json.Key("geometry");
-    if (const auto w = EchoInWgs84(p)) {
+    if (const auto w = EchoInWgs84(result)) {
         json.BeginObject();
         json.Key("type"), json.String("Point");
         json.Key("coordinates");

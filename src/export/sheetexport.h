@@ -5,10 +5,12 @@
 // per input point).  Every number is written with a full stop, no grouping,
 // in the shortest fixed-point form that reads back to the same double.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datum/datum.h"
 #include "report/records.h"
 
 namespace kladomer::sheetexport {
@@ -18,6 +20,10 @@ struct PointResult {
     long line = 1;     ///< input line number (1 for a single run)
     std::string input; ///< the point as typed: the mode word and its values
     PointRecord point;
+    /// The point in WGS 84 when it was given so (or as EPSG:5514 outside the
+    /// territory): the position written for the point, in place of one
+    /// transformed back from the echo.
+    std::optional<datum::Wgs84Point> wgs84Input;
     std::vector<SheetRecord> sheets;
 };
 
