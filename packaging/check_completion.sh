@@ -20,7 +20,7 @@ check() { # expected offer, then the words
     fi
 }
 
-check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --jobs= --help --version" kladomer-cli --
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --s42 --color= --batch --format= --jobs= --help --version" kladomer-cli --
 check "--color=" kladomer-cli --gauss --co
 check "sjtsk" kladomer-cli --all s
 check "wgs84" kladomer-cli --all w

@@ -32,6 +32,7 @@ struct Request {
     SeriesSelection series;
     bool ferro = false;
     bool wgs84Echo = false;
+    bool s42Datum = false;
     std::optional<InputPanel> panel; ///< absent when no mode word was given
     std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
     std::string input;               ///< the mode word and its values, as typed
@@ -107,6 +108,8 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
             request.ferro = true;
         else if (a == "--wgs84")
             request.wgs84Echo = true;
+        else if (a == "--s42")
+            request.s42Datum = true;
         else if (globals && a == "--batch")
             globals->batch = true;
         else if (globals && a == "--help")
@@ -214,6 +217,7 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
     std::optional<datum::Wgs84Point> wgs84Input;
     ComputeOptions options;
     options.wgs84Echo = request.wgs84Echo;
+    options.s42Datum = request.s42Datum;
     if (request.other) {
         const OtherSystemPoint& other = *request.other;
         TransformedInput input;
@@ -286,6 +290,7 @@ std::string UsageText()
            "  --all            všechny čtyři řady\n"
            "  --ferro          zeměpisná délka je počítána od Ferra\n"
            "  --wgs84          výpis bodu doplní souřadnicemi WGS 84\n"
+           "  --s42            listy S-42 na Pulkovo 1942(83) (PROJ, EPSG:5239 a EPSG:15998)\n"
            "  --color=auto|always|never   barvy (auto: jen na terminálu)\n"
            "  --batch          jedna sada argumentů na řádek standardního vstupu\n"
            "  --format=report|tsv|json|geojson   výstup: protokol (výchozí), listy jako\n"

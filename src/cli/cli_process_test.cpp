@@ -176,6 +176,89 @@ TEST(CliProcess, PlanePointsOfWgs84ReportsAgreeWithCs2cs)
     std::printf("%d plane points, largest difference from cs2cs %.3g m\n", compared, worst);
 }
 
+/// The rows of a tab-separated output, each as its fields.
+std::vector<std::vector<std::string>> TsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : Lines(text)) {
+        std::vector<std::string> fields(1);
+        for (char c : line) {
+            if (c == '\t')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// The IMW section on Pulkovo 1942(83) against cs2cs with the same operations
+// written by hand (EPSG:5239 as +towgs84 on the Křovák, EPSG:15998 as the
+// +towgs84 of the Krasovsky ellipsoid): each frame holds the Pulkovo point,
+// and a designation differs from the one on the Bessel ellipsoid only where
+// the point lies within the datum shift of the Bessel sheet's edge.
+TEST(CliProcess, S42SectionOnPulkovoAgreesWithCs2cs)
+{
+    std::mt19937_64 random(15998);
+    std::uniform_real_distribution<double> y(440000, 890000), x(940000, 1220000);
+    std::string batch, points;
+    for (int i = 0; i < 2000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.3f %.3f", y(random), x(random));
+        batch += std::string("sjtsk ") + line + "\n";
+        points += std::string(line) + "\n";
+    }
+    const std::vector<Cs2csPair> pulkovo =
+        Cs2cs(std::string(SjtskByHand) + " +to +proj=longlat +ellps=krass +towgs84=26,-121,-78", points);
+    std::string krovak = SjtskByHand;
+    krovak.erase(krovak.find(" +towgs84"), krovak.find(" +units") - krovak.find(" +towgs84"));
+    const std::vector<Cs2csPair> bessel = Cs2cs(krovak + " +to +proj=longlat +ellps=bessel", points);
+    ASSERT_EQ(pulkovo.size(), 2000u);
+    ASSERT_EQ(bessel.size(), 2000u);
+
+    const auto s42 = TsvRows(RunCommand(Cli("C") + " --gauss --s42 --format=tsv", batch));
+    const auto plain = TsvRows(RunCommand(Cli("C") + " --gauss --format=tsv", batch));
+    ASSERT_EQ(s42.size(), 1u + 2000 * 11);
+    ASSERT_EQ(plain.size(), s42.size());
+    const std::vector<std::string>& header = s42[0];
+    auto column = [&](std::string_view name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const std::size_t designation = column("designation"), south = column("south"), north = column("north"),
+                      west = column("west"), east = column("east");
+    ASSERT_LT(east, header.size());
+    int differing = 0;
+    for (std::size_t r = 1; r < s42.size(); ++r) {
+        const std::size_t point = (r - 1) / 11;
+        const double lon = pulkovo[point].a, lat = pulkovo[point].b;
+        const double dLat = std::fabs(lat - bessel[point].b), dLon = std::fabs(lon - bessel[point].a);
+        SCOPED_TRACE(s42[r][1] + " " + s42[r][designation]);
+        const double tolerance = 1e-8; // cs2cs against PROJ's own pipeline
+        EXPECT_LE(std::stod(s42[r][south]) - tolerance, lat);
+        EXPECT_GE(std::stod(s42[r][north]) + tolerance, lat);
+        EXPECT_LE(std::stod(s42[r][west]) - tolerance, lon);
+        EXPECT_GE(std::stod(s42[r][east]) + tolerance, lon);
+        if (s42[r][designation] != plain[r][designation]) {
+            ++differing;
+            // The Bessel sheet's edge lies within the shift of the point
+            // (the program's Greenwich is 0.2646″ from EPSG's).
+            const double margin = 1e-4;
+            const double bs = std::stod(plain[r][south]), bn = std::stod(plain[r][north]);
+            const double bw = std::stod(plain[r][west]), be = std::stod(plain[r][east]);
+            const double outLat = std::max({0.0, bs - lat, lat - bn});
+            const double outLon = std::max({0.0, bw - lon, lon - be});
+            EXPECT_LE(outLat, dLat + margin);
+            EXPECT_LE(outLon, dLon + margin);
+        }
+    }
+    // A shift of some 60 m moves a large share of the 1:500 to 1:2 000
+    // sheets (about 290 m high).
+    EXPECT_GT(differing, 500);
+    std::printf("%d of %zu S-42 designations differ from those on the Bessel ellipsoid\n", differing,
+                s42.size() - 1);
+}
+
 TEST(CliProcess, Wgs84EchoOfSjtskPointsAgreesWithCs2cs)
 {
     std::mt19937_64 random(4326);

@@ -301,6 +301,14 @@ ToGeographic BesselToPulkovo(double latitude, double longitude)
                    "Bod nelze převést do systému Pulkovo 1942(83)");
 }
 
+ToGeographic PulkovoToWgs84(double latitude, double longitude)
+{
+    Session& session = ThisThreadSession();
+    return Through(session, session.pulkovo, PJ_FWD, latitude, longitude,
+                   "Databáze PROJ neobsahuje transformaci EPSG:15998 (Pulkovo 1942(83) do WGS 84).",
+                   "Bod Pulkovo 1942(83) nelze převést do WGS 84");
+}
+
 std::string PinnedPipeline()
 {
     Session& session = ThisThreadSession();

@@ -61,9 +61,12 @@ ToGeographic Wgs84ToBessel(Wgs84Point);
 /// Refused, never replaced, when the database lacks either operation.
 ToGeographic BesselToPulkovo(double latitude, double longitude);
 
+/// Pulkovo 1942(83) latitude and longitude -> WGS 84 by EPSG:15998.
+ToGeographic PulkovoToWgs84(double latitude, double longitude);
+
 /// The datum and stated accuracy of BesselToPulkovo for the report line.
 inline constexpr const char* PulkovoLabel =
-    "Pulkovo 1942(83), transformace EPSG:5239 a EPSG:15998, přesnost 1 m a 5 m";
+    "transformace EPSG:5239 a EPSG:15998, přesnost 1 m a 5 m";
 
 /// The transformation's own description for the report line.
 inline constexpr const char* TransformationLabel = "transformace EPSG:5239, přesnost 1 m";

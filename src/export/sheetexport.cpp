@@ -187,7 +187,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
         if (sheet.planeFrame)
             ring = FrameRing(*sheet.planeFrame);
         else if (sheet.geographicFrame)
-            ring = FrameRing(*sheet.geographicFrame);
+            ring = sheet.pulkovo ? PulkovoFrameRing(*sheet.geographicFrame) : FrameRing(*sheet.geographicFrame);
         separate();
         JsonWriter json(out);
         json.BeginObject();

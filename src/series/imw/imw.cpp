@@ -413,15 +413,23 @@ Quarter SelectQuarter(double dLat, double dLon, double height, double width)
 void AppendImwSection(const InputPoint& point, ResultsReport& report,
                       const RegionalSeparators& separators)
 {
+    AppendImwSection(point, report, separators, {}, false);
+}
+
+void AppendImwSection(const InputPoint& point, ResultsReport& report,
+                      const RegionalSeparators& separators, std::string_view datumLine, bool pulkovo)
+{
     report.AppendLine(kHeading, ReportColour::Green);
+    if (!datumLine.empty())
+        report.AppendLine(datumLine, ReportColour::Black);
 
     const ImwPosition pos = MakeImwPosition(point);
     const Context cx{pos, point.south, separators, {pos.latitude, false}, {pos.longitude, true}};
     // The line goes to the report, then its record; a line on which no
     // sheet holding the point was found (only beyond the ordinary ranges)
     // has a record without designation.
-    auto append = [&report](const ImwLine& line, int scale, const std::string& designation,
-                            SheetIndex sheet) {
+    auto append = [&report, pulkovo](const ImwLine& line, int scale, const std::string& designation,
+                                     SheetIndex sheet) {
         report.AppendLine(line.text, ReportColour::Black);
         SheetRecord record;
         record.series = SheetSeries::Imw;
@@ -429,6 +437,7 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
         if (sheet.found)
             record.designation = designation;
         record.geographicFrame = line.frame;
+        record.pulkovo = pulkovo;
         report.AppendSheetRecord(record);
     };
 
