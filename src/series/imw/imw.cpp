@@ -275,6 +275,9 @@ ImwLine WholeDegreeLine(const Context& cx, std::string_view scaleField,
 struct DmsSize {
     double degrees, minutes, seconds;
     double Degrees() const { return DmsToDegrees(degrees, minutes, seconds); }
+    /// The size in seconds, exact: every sheet size is a whole number of
+    /// seconds or a binary fraction of one.
+    double Seconds() const { return degrees * 3600 + minutes * 60 + seconds; }
 };
 
 // One scale of the frame in degrees, minutes and seconds.
@@ -328,6 +331,17 @@ void AppendCorner(std::string& line, const Context& cx, double value, bool first
     line += cx.Mask(dms.seconds, secondsMask);
 }
 
+// The frame the record carries: the double nearest to each exact edge
+// (index × size in seconds is exact, and one division rounds it), where the
+// line's own arithmetic can come out a unit in the last place beside it.
+GeographicFrame ExactFrame(const Context& cx, SheetIndex sheet, const DmsFrameParameters& p)
+{
+    const double h = p.height.Seconds(), w = p.width.Seconds();
+    const double lon = sheet.lon >= 0 ? sheet.lon : -sheet.lon - 1;
+    return SignedFrame(cx, sheet.lon < 0, sheet.lat * h / 3600, (sheet.lat + 1) * h / 3600, lon * w / 3600,
+                       (lon + 1) * w / 3600);
+}
+
 // The line of one scale from 1:200 000 down, with the frame of the sheet.
 ImwLine DmsFrameLayout(const Context& cx, const std::string& designation, SheetIndex sheet,
                        const DmsFrameParameters& p)
@@ -350,7 +364,7 @@ ImwLine DmsFrameLayout(const Context& cx, const std::string& designation, SheetI
     AppendCorner(line, cx, lon.upper, false, p.lonSecondsMask);
     line += "\" ";
     line += cx.pos.lonLabel;
-    return {line, SignedFrame(cx, sheet.lon < 0, lat.lower, lat.upper, lon.lower, lon.upper)};
+    return {line, ExactFrame(cx, sheet, p)};
 }
 
 // Quarter of the halves on the two axes (1 upper or eastern, 0 lower or western).

@@ -620,5 +620,32 @@ TEST(ImwSheetLines, RoundPointsNameTheSheetWhoseFrameIsPrinted)
     }
 }
 
+// The frames the records carry are the doubles nearest to the exact edges
+// (written here as long decimals, which the compiler rounds to the nearest
+// double), never a unit in the last place beside them.
+TEST(ImwSheetLines, RecordFramesAreTheNearestDoublesToTheExactEdges)
+{
+    const std::vector<SheetRecord> records = Records(GeographicPoint({50, 7, 40}, false, {14, 7, 40}, false));
+    ASSERT_EQ(records.size(), 11u);
+    const GeographicFrame expected[] = {
+        {48, 52, 12, 18},
+        {50, 52, 12, 15},
+        {50, 50.66666666666666666666667, 14, 15},
+        {50, 50.33333333333333333333333, 14, 14.5},
+        {50, 50.16666666666666666666667, 14, 14.25},
+        {50.08333333333333333333333, 50.16666666666666666666667, 14.125, 14.25},
+        {50.125, 50.16666666666666666666667, 14.125, 14.1875},
+        {50.125, 50.14583333333333333333333, 14.125, 14.15625},
+        {50.125, 50.13541666666666666666667, 14.125, 14.140625},
+        {50.125, 50.13020833333333333333333, 14.125, 14.1328125},
+        {50.12760416666666666666667, 50.13020833333333333333333, 14.125, 14.12890625},
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(records[i].designation);
+        ASSERT_TRUE(records[i].geographicFrame);
+        EXPECT_EQ(*records[i].geographicFrame, expected[i]);
+    }
+}
+
 } // namespace
 } // namespace kladomer
