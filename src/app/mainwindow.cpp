@@ -240,6 +240,10 @@ void MainWindow::createActions()
     make(wgs84EchoAction, "wgs84EchoAction", QStringLiteral("Souřadnice &WGS 84 ve výpisu"),
          QStringLiteral("Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)"));
     wgs84EchoAction->setCheckable(true);
+    make(s42DatumAction, "s42DatumAction", QStringLiteral("Listy S–42 na &Pulkovo 1942(83)"),
+         QStringLiteral("S–42 na Pulkovo 1942(83)|Listy Gaussova zobrazení a S–42 určí na Pulkovo 1942(83) "
+                        "(transformace EPSG:5239 a EPSG:15998)"));
+    s42DatumAction->setCheckable(true);
     make(gaussAction, "gaussAction", QStringLiteral("&Gaussovo zobrazení"),
          QStringLiteral("Gauss|Určení kladu pro Mezinárodní mapu světa, Gaussovo zobrazení a systém S–42"));
     make(largeScaleAction, "largeScaleAction", QStringLiteral("&ZMVM"),
@@ -305,6 +309,7 @@ void MainWindow::createMenus()
     viewMenu->addActions({toolBarAction, statusBarAction});
     viewMenu->addSeparator();
     viewMenu->addAction(wgs84EchoAction);
+    viewMenu->addAction(s42DatumAction);
 
     menu(editMenu, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
     editMenu->addActions({cutAction, copyAction, pasteAction, selectAllAction, deleteAction, clearAction});
@@ -400,7 +405,8 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
                                            sjtskSheetsCheck->isChecked(), nomenclatureCheck->isChecked()};
     WindowFeedback feedback(this);
     const ReportView::Batch batch(*report);
-    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction->isChecked()};
+    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction->isChecked(),
+                                           s42DatumAction->isChecked()};
     const kladomer::InputPanel panel = readPanel();
     SheetsBeside sheets(*report);
     lastSheets_.reset();

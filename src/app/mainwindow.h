@@ -115,6 +115,7 @@ public:
     QAction* pasteCoordinatesAction = nullptr;
     QAction* openStreetMapAction = nullptr;
     QAction* wgs84EchoAction = nullptr;
+    QAction* s42DatumAction = nullptr;
     QAction* gaussAction = nullptr;
     QAction* largeScaleAction = nullptr;
     QAction* sjtskSheetsAction = nullptr;

@@ -301,6 +301,20 @@ ToGeographic BesselToPulkovo(double latitude, double longitude)
                    "Bod nelze převést do systému Pulkovo 1942(83)");
 }
 
+ToWgs84 BesselPointToWgs84(double latitude, double longitude)
+{
+    Session& session = ThisThreadSession();
+    const ToGeographic w = Through(session, session.helmert, PJ_FWD, latitude, longitude,
+                                   "Databáze PROJ neobsahuje transformaci EPSG:5239.",
+                                   "Bod nelze převést do WGS 84");
+    ToWgs84 result;
+    result.ok = w.ok;
+    result.error = w.error;
+    result.point = {w.latitude, w.longitude};
+    result.withinAreaOfUse = w.ok && session.Within(w.latitude, w.longitude);
+    return result;
+}
+
 ToGeographic PulkovoToWgs84(double latitude, double longitude)
 {
     Session& session = ThisThreadSession();

@@ -61,6 +61,11 @@ ToGeographic Wgs84ToBessel(Wgs84Point);
 /// Refused, never replaced, when the database lacks either operation.
 ToGeographic BesselToPulkovo(double latitude, double longitude);
 
+/// S-JTSK latitude and longitude (EPSG:4156, Greenwich as EPSG counts it)
+/// -> WGS 84 by EPSG:5239 alone, for a point anywhere on the globe;
+/// `withinAreaOfUse` as for SjtskToWgs84.
+ToWgs84 BesselPointToWgs84(double latitude, double longitude);
+
 /// Pulkovo 1942(83) latitude and longitude -> WGS 84 by EPSG:15998.
 ToGeographic PulkovoToWgs84(double latitude, double longitude);
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -128,6 +129,7 @@ private slots:
     void wgs84EchoItemAddsTheCommandLineEcho();
     void openStreetMapOpensThePanelPoint();
     void openStreetMapRefusesUnreadablePoints();
+    void pointsAbroadAndTheS42Item();
 
 private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
@@ -307,6 +309,48 @@ void MainWindowPasteTest::openStreetMapOpensThePanelPoint()
         QCOMPARE(url.fragment(), QStringLiteral("map=15/%1/%2").arg(query.queryItemValue(QStringLiteral("mlat")),
                                                                      query.queryItemValue(QStringLiteral("mlon"))));
     }
+    QVERIFY(prompts->shown.empty());
+}
+
+void MainWindowPasteTest::pointsAbroadAndTheS42Item()
+{
+    // Decimal commas with a blank between are a WGS 84 point.
+    QString reading;
+    AnswerPasteDialog(QStringLiteral("50,1 14,5"), [&](PasteDialog* dialog) { reading = dialog->readingLabel->text(); },
+                      false);
+    form->pasteCoordinatesAction->trigger();
+    QVERIFY2(reading.startsWith(QStringLiteral("Souřadnice WGS 84: 50,1000000° s. š., 14,5000000° v. d.")),
+             qPrintable(reading));
+
+    // A point abroad fills the geographic panel and gets the IMW sheets.
+    form->gaussCheck->click();
+    AnswerPasteDialog(QStringLiteral("49,69 11,33"), [](PasteDialog*) {}, true);
+    form->pasteCoordinatesAction->trigger();
+    QVERIFY(form->geographicButton->isChecked());
+    ExpectSameReport(*form, CommandLineReport({"--gauss", "wgs84", "49,69", "11,33"}));
+
+    // OpenStreetMap opens it, and the status bar says the position is
+    // only approximate there.
+    UrlCatcher browser;
+    form->openStreetMapAction->trigger();
+    QCOMPARE(browser.opened.size(), 1);
+    const QUrlQuery query(browser.opened[0]);
+    QVERIFY(std::abs(query.queryItemValue(QStringLiteral("mlat")).toDouble() - 49.69) < 1e-6);
+    QVERIFY(std::abs(query.queryItemValue(QStringLiteral("mlon")).toDouble() - 11.33) < 1e-6);
+    QVERIFY2(form->statusBar()->currentMessage().contains(QStringLiteral("jen přibližná")),
+             qPrintable(form->statusBar()->currentMessage()));
+
+    // The S-42 item, off at start-up, gives the section on Pulkovo 1942(83).
+    QVERIFY(form->s42DatumAction->isCheckable());
+    QVERIFY(!form->s42DatumAction->isChecked());
+    form->s42DatumAction->trigger();
+    form->clearReport();
+    form->sjtskButton->click();
+    form->yEdit->setText(QStringLiteral("742798,75"));
+    form->xEdit->setText(QStringLiteral("1043010,48"));
+    form->compute();
+    ExpectSameReport(*form, CommandLineReport({"--s42", "--gauss", "sjtsk", "742798,75", "1043010,48"}));
+    form->s42DatumAction->trigger();
     QVERIFY(prompts->shown.empty());
 }
 
