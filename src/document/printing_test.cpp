@@ -1,6 +1,7 @@
 #include "document/printing.h"
 
 #include <QPrinter>
+#include <QDate>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -101,38 +102,62 @@ TEST_F(PdfPrinting, LongReportRunsOverOntoMorePages)
     EXPECT_GE(pages.captured(1).toInt(), 3); // 300 lines do not fit on two pages
 }
 
-// The pages carry the report and nothing else, from the top-left corner of
-// the printable area on: no margins of the printout's own, no page numbers.
-TEST_F(PdfPrinting, PagesHoldOnlyTheReportFromTheCornerOfThePrintableArea)
+// The report's lines start 15 mm from the left edge of the paper, under a
+// header that holds the program, the file name and the date, and every page
+// ends with "strana N z M".
+TEST_F(PdfPrinting, MarginsHeaderAndFooter)
 {
     QStringList lines;
     for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("řádek %1").arg(i);
     std::unique_ptr<QTextDocument> report(Report(lines));
-    EXPECT_EQ(PrintReport(printer, *report, QStringLiteral("Nepojmenovaný")), QString());
+    EXPECT_EQ(PrintReport(printer, *report, QStringLiteral("/home/zeměměřič/zakázky/klad.rtf"), QDate(2026, 12, 21)),
+              QString());
 
-    const auto text = Poppler(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf(), "-"});
+    const auto text = Poppler(QStringLiteral("pdftotext"), {"-layout", "-enc", "UTF-8", pdf(), "-"});
     if (!text)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not available";
-    QStringList printed = text->split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
-    EXPECT_EQ(printed, lines);
-    const auto info = Poppler(QStringLiteral("pdfinfo"), {pdf()});
-    ASSERT_TRUE(info);
-    const auto pages = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(*info);
-    ASSERT_TRUE(pages.hasMatch());
-    EXPECT_GE(pages.captured(1).toInt(), 2); // the check above covers more than one page
+    QStringList pages = text->split(QLatin1Char('\f'));
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GE(pages.size(), 2); // 150 lines do not fit on one page
+    QStringList printed;
+    for (int n = 0; n < pages.size(); ++n) {
+        QStringList pageLines = pages[n].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(pageLines.size(), 3);
+        const QStringList header = pageLines.takeFirst().simplified().split(QLatin1Char(' '));
+        EXPECT_EQ(header, (QStringList{"Kladomer", "klad.rtf", "21.", "12.", "2026"})) << "page " << n + 1;
+        EXPECT_EQ(pageLines.takeLast().simplified(), QStringLiteral("strana %1 z %2").arg(n + 1).arg(pages.size()));
+        for (const QString& line : pageLines)
+            printed << line.trimmed();
+    }
+    EXPECT_EQ(printed, lines) << text->toStdString();
 
-    // The first word's box starts at the corner of the printable area, inside
-    // the document's margin of 4 pixels at 96 dots an inch (3 points); its
-    // glyphs may sit a point further in.
+    // The first line of the report: 15 mm in from the left edge, below the
+    // header, which itself is 15 mm down from the top.
     const auto boxes = Poppler(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf(), "-"});
     ASSERT_TRUE(boxes);
-    const auto first = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""))
-                           .match(*boxes);
-    ASSERT_TRUE(first.hasMatch()) << boxes->toStdString();
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-    EXPECT_NEAR(first.captured(1).toDouble(), area.left() + 3, 1.5);
-    EXPECT_NEAR(first.captured(2).toDouble(), area.top() + 3, 1.5);
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                                                 "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    double headerTop = -1;
+    double headerBottom = -1;
+    double firstLeft = -1;
+    double firstTop = -1;
+    for (auto it = word.globalMatch(*boxes); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(4) == QStringLiteral("Kladomer")) {
+            headerTop = m.captured(2).toDouble();
+            headerBottom = m.captured(3).toDouble();
+        }
+        if (m.captured(4) == QStringLiteral("řádek") && firstLeft < 0) {
+            firstLeft = m.captured(1).toDouble();
+            firstTop = m.captured(2).toDouble();
+        }
+    }
+    const double fifteenMm = 15 / 25.4 * 72;
+    EXPECT_NEAR(firstLeft, fifteenMm, 1.5);
+    EXPECT_NEAR(headerTop, fifteenMm, 2.5);
+    EXPECT_GT(firstTop, headerBottom + 4);
 }
 
 TEST_F(PdfPrinting, UnwritableOutputIsReported)
