@@ -107,6 +107,35 @@ void ScaleFonts(QTextDocument& copy, double factor)
     }
 }
 
+/// Which lines of the report open a compute run.
+std::vector<bool> RunStarts(const QTextDocument& copy)
+{
+    std::vector<std::string> texts;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next())
+        texts.push_back(block.text().replace(QChar(0x00A0), QLatin1Char(' ')).toStdString());
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    return ComputeRunStarts(lines);
+}
+
+/// Half a line of room above each run but the first, so that the points
+/// stand apart on the page as they do not in the report.
+void SetRunsApart(QTextDocument& copy)
+{
+    const std::vector<bool> starts = RunStarts(copy);
+    // Block margins are given at 96 dots an inch, like tab positions, and
+    // scaled by the layout to its device.
+    QPaintDevice* device = copy.documentLayout()->paintDevice();
+    const double room = QFontMetricsF(copy.defaultFont(), device).lineSpacing() / 2 / (device->logicalDpiY() / 96.0);
+    std::size_t index = 0;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next(), ++index) {
+        if (!starts[index] || index == 0)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setTopMargin(room);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
 /// The print copy with fonts `factor` times the report's, laid out at
 /// `width` device pixels: one line of the page for each line of the report,
 /// or, with `wrap`, lines wider than the page going on in the next line,
@@ -135,6 +164,7 @@ std::unique_ptr<QTextDocument> MakeCopy(QPrinter& printer, const QTextDocument& 
         everything.mergeBlockFormat(hanging);
     }
     LineUpColumns(*copy);
+    SetRunsApart(*copy);
     copy->setTextWidth(width);
     return copy;
 }
@@ -188,12 +218,7 @@ struct Row {
 
 std::vector<Row> RowsOf(QTextDocument& copy)
 {
-    std::vector<std::string> texts;
-    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next())
-        texts.push_back(block.text().replace(QChar(0x00A0), QLatin1Char(' ')).toStdString());
-    const std::vector<std::string_view> lines(texts.begin(), texts.end());
-    const std::vector<bool> runStarts = ComputeRunStarts(lines);
-
+    const std::vector<bool> runStarts = RunStarts(copy);
     copy.documentLayout()->documentSize();
     std::vector<Row> rows;
     bool inRun = false;
@@ -232,8 +257,10 @@ public:
     {
         starts_ = {0.0};
         pageTop_ = 0;
+        // The whole report, made of runs (and of what the user wrote
+        // outside them, line by line).
         if (!rows_.empty())
-            place(0, rows_.size(), 0);
+            place(0, rows_.size(), -1);
         return starts_;
     }
 
