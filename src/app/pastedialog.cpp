@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "input/pastedpoint.h"
@@ -13,6 +14,27 @@
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+/// A label of the dialog that wraps its text at word boundaries.
+QLabel* WrappingLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+/// `label` in the colour of a report line, in every state of the window
+/// (active, inactive, disabled), whatever the desktop's palette.
+void Colour(QLabel* label, kladomer::ReportColour colour)
+{
+    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(rgb.r, rgb.g, rgb.b));
+    label->setPalette(palette);
+}
 
 } // namespace
 
@@ -26,16 +48,12 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
     textEdit = new QLineEdit(this);
     textEdit->setObjectName(QStringLiteral("pasteTextEdit"));
     textEdit->setMinimumWidth(420);
+    prompt->setObjectName(QStringLiteral("pastePromptLabel"));
+    prompt->setWordWrap(true);
     prompt->setBuddy(textEdit);
-    readingLabel = new QLabel(this);
-    readingLabel->setObjectName(QStringLiteral("pasteReadingLabel"));
-    readingLabel->setWordWrap(true);
-    readingLabel->setTextFormat(Qt::PlainText);
-    readingLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    planeLabel = new QLabel(this);
-    planeLabel->setObjectName(QStringLiteral("pastePlaneLabel"));
-    planeLabel->setTextFormat(Qt::PlainText);
-    planeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    readingLabel = WrappingLabel(QStringLiteral("pasteReadingLabel"), this);
+    noteLabel = WrappingLabel(QStringLiteral("pasteNoteLabel"), this);
+    planeLabel = WrappingLabel(QStringLiteral("pastePlaneLabel"), this);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
 
@@ -43,6 +61,7 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(prompt);
     layout->addWidget(textEdit);
     layout->addWidget(readingLabel);
+    layout->addWidget(noteLabel);
     layout->addWidget(planeLabel);
     layout->addWidget(buttons);
 
@@ -56,34 +75,58 @@ void PasteDialog::readText()
 {
     const std::string text = textEdit->text().trimmed().toStdString();
     input_ = {};
-    QString reading;
+    std::vector<kladomer::ReportLine> lines;
     QString plane;
-    QPalette palette = this->palette();
     if (text.empty()) {
-        reading = QStringLiteral("Vložte souřadnice bodu.");
+        lines.push_back({"Vložte souřadnice bodu.", kladomer::ReportColour::Black});
     } else {
         const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
         const kladomer::PastedReading pasted = kladomer::ReadPastedText(text, separators);
         if (!pasted.point) {
-            reading = FromUtf8(pasted.error);
+            lines.push_back({pasted.error, kladomer::ReportColour::Red});
         } else {
             input_ = kladomer::PreparePastedInput(*pasted.point, separators);
             if (!input_.ok) {
-                reading = FromUtf8(input_.error);
+                lines.push_back({input_.error, kladomer::ReportColour::Red});
             } else {
-                QStringList lines;
-                for (const kladomer::ReportLine& line : input_.leadingLines)
-                    lines << FromUtf8(line.text);
-                reading = lines.join(QLatin1Char('\n'));
+                lines = input_.leadingLines;
                 plane = QStringLiteral("S-JTSK: Y = %1 m, X = %2 m")
                             .arg(FromUtf8(input_.panel.editY), FromUtf8(input_.panel.editX));
             }
         }
-        if (!input_.ok)
-            palette.setColor(QPalette::WindowText, Qt::red);
     }
-    readingLabel->setPalette(palette);
-    readingLabel->setText(reading);
+    // The lines as the report will show them: the first under the field,
+    // the others (a red warning) under it, each in the report's colour.
+    readingLabel->setText(lines.empty() ? QString() : FromUtf8(lines.front().text));
+    Colour(readingLabel, lines.empty() ? kladomer::ReportColour::Black : lines.front().colour);
+    QStringList notes;
+    kladomer::ReportColour noteColour = kladomer::ReportColour::Black;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        notes << FromUtf8(lines[i].text);
+        noteColour = lines[i].colour;
+    }
+    noteLabel->setText(notes.join(QLatin1Char('\n')));
+    Colour(noteLabel, noteColour);
+    noteLabel->setVisible(!notes.isEmpty());
     planeLabel->setText(plane);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
+    fitToText();
+}
+
+void PasteDialog::fitToText()
+{
+    QLayout* box = layout();
+    box->invalidate();
+    box->activate();
+    const int needed = box->hasHeightForWidth() ? box->totalHeightForWidth(width()) : box->totalMinimumSize().height();
+    setMinimumHeight(needed);
+    if (height() < needed)
+        resize(width(), needed);
+}
+
+void PasteDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        fitToText();
 }
