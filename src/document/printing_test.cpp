@@ -1,6 +1,14 @@
 #include "document/printing.h"
 
 #include <QPrinter>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTranslator>
 #include <QDate>
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +27,7 @@
 #include "compute/compute.h"
 #include "document/test_printers.h"
 #include "platform/appearance.h"
+#include "platform/qttranslations.h"
 
 #include <gtest/gtest.h>
 
@@ -416,6 +425,42 @@ TEST_F(PdfPrinting, AcceptedDialogPrints)
     if (!text)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not available";
     EXPECT_TRUE(text->contains(QStringLiteral("Klad mapových listů pro:"))) << text->toStdString();
+}
+
+// The print dialog under a Czech locale: the texts Qt's Czech catalogue
+// lacks are Czech too.
+TEST(PrintDialog, SpeaksCzech)
+{
+    ASSERT_TRUE(InstallQtTranslations(*QCoreApplication::instance(), QLocale(QLocale::Czech)));
+    const auto removeTranslations = qScopeGuard([] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>()); });
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog dialog(&printer);
+    dialog.show();
+    QStringList texts;
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        texts << button->text().remove(QLatin1Char('&'));
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text().remove(QLatin1Char('&'));
+    for (const QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        texts << group->title();
+    for (const QComboBox* box : dialog.findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+    for (const QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    for (const QWidget* widget : dialog.findChildren<QWidget*>())
+        if (!widget->toolTip().isEmpty())
+            texts << widget->toolTip();
+    for (const char* english : {"Pages", "Double Sided Printing", "Off", "Long side binding", "Short side binding",
+                                "Advanced", "Print", "Cancel", "Options >>", "Copies"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Oboustranný tisk"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Vazba na delší straně"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Strany"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("Specify pages"); }));
+    dialog.reject();
 }
 
 } // namespace
