@@ -88,7 +88,14 @@ void ScaleFonts(QTextDocument& copy, double factor)
     QFont base = copy.defaultFont();
     base.setPointSizeF(PointSize(base) * factor);
     copy.setDefaultFont(base);
-    QTextCursor cursor(&copy);
+    // The fragments are gathered first: setting a format may join or split
+    // fragments under a running iterator.
+    struct Sized {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<Sized> sized;
     for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -100,10 +107,14 @@ void ScaleFonts(QTextDocument& copy, double factor)
                                       : format.intProperty(QTextFormat::FontPixelSize) * 72.0 / 96.0;
             format.clearProperty(QTextFormat::FontPixelSize);
             format.setFontPointSize(points * factor);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(format);
+            sized.push_back({fragment.position(), fragment.length(), format});
         }
+    }
+    QTextCursor cursor(&copy);
+    for (const Sized& fragment : sized) {
+        cursor.setPosition(fragment.position);
+        cursor.setPosition(fragment.position + fragment.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(fragment.format);
     }
 }
 

@@ -355,6 +355,36 @@ TEST_F(PdfPrinting, TooWideLinesTurnThePageAndThenGoOnInTheNextLine)
     }
 }
 
+// A report read from a file carries font sizes of its own (in points or
+// pixels): they shrink by the same factor as the report's font.
+TEST_F(PdfPrinting, SizesOfTheReportsOwnShrinkAlike)
+{
+    QString wide = QStringLiteral("\t1:1 000 000\tM-33");
+    for (int i = 0; i < 8; ++i)
+        wide += QStringLiteral("\tšířka: 48° 00' 00\" — 52° 00' 00\" S");
+    std::unique_ptr<QTextDocument> report(Report({QStringLiteral("Souřadnice v S-JTSK"), QStringLiteral("nadpis"), wide}));
+    report->setDefaultFont(DesktopSansFont(13)); // 9.75 pt
+    QTextCursor cursor(report->findBlockByNumber(0));
+    cursor.select(QTextCursor::BlockUnderCursor);
+    QTextCharFormat big;
+    big.setFontPointSize(19.5);
+    cursor.mergeCharFormat(big);
+    cursor = QTextCursor(report->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat pixels;
+    pixels.setProperty(QTextFormat::FontPixelSize, 26); // 19.5 pt at 96 dots an inch
+    cursor.mergeCharFormat(pixels);
+
+    const PrintedReport layout = LayOutForPrinter(printer, *report);
+    ASSERT_LT(layout.pointSize, 9.0);
+    for (int n : {0, 1}) {
+        const QTextBlock block = layout.document->findBlockByNumber(n);
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        EXPECT_NEAR(format.fontPointSize(), 2 * layout.pointSize, 0.01) << n;
+        EXPECT_FALSE(format.hasProperty(QTextFormat::FontPixelSize)) << n;
+    }
+}
+
 // A run longer than a page starts right under what goes before it and runs
 // on over the next page; a short run after it that does not fit on the rest
 // of the page goes whole onto the next.
