@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSetupDialog>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -336,6 +337,34 @@ double BandHeight(QPrinter& printer, const QTextDocument& report)
     return 2 * QFontMetricsF(HeaderFont(report), &printer).height();
 }
 
+/// The pages to print, numbered from 0, in the order they go onto the
+/// paper: those of the range chosen in the print dialog (all of them when
+/// none is chosen or none of the chosen exists), each as many times as the
+/// copies asked for where the printer does not make the copies itself,
+/// collated or not.  Page numbers in the footer stay those of the whole
+/// report.
+std::vector<int> PageSequence(const QPrinter& printer, int pages)
+{
+    std::vector<int> chosen;
+    const QPageRanges ranges = printer.pageRanges();
+    for (int page = 0; page < pages; ++page)
+        if (printer.printRange() != QPrinter::PageRange || ranges.isEmpty() || ranges.contains(page + 1))
+            chosen.push_back(page);
+    if (chosen.empty())
+        for (int page = 0; page < pages; ++page)
+            chosen.push_back(page);
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    std::vector<int> sequence;
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            sequence.insert(sequence.end(), chosen.begin(), chosen.end());
+    } else {
+        for (const int page : chosen)
+            sequence.insert(sequence.end(), std::size_t(copies), page);
+    }
+    return sequence;
+}
+
 } // namespace
 
 QString PrintDateText(const QDate& date)
@@ -399,9 +428,11 @@ QString PrintReport(QPrinter& printer, const QTextDocument& report, const QStrin
     const QString fileName = QFileInfo(jobTitle).fileName().isEmpty() ? jobTitle : QFileInfo(jobTitle).fileName();
     const double documentEnd = printed.document->documentLayout()->documentSize().height();
     const int pages = int(printed.pageStarts.size());
+    const std::vector<int> sequence = PageSequence(printer, pages);
     bool ok = true;
-    for (int page = 0; page < pages && ok; ++page) {
-        if (page > 0 && !printer.newPage()) {
+    for (std::size_t sheet = 0; sheet < sequence.size() && ok; ++sheet) {
+        const int page = sequence[sheet];
+        if (sheet > 0 && !printer.newPage()) {
             ok = false;
             break;
         }

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QPageRanges>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTranslator>
@@ -412,6 +413,49 @@ TEST_F(PdfPrinting, RunLongerThanAPageBreaksBetweenItsLines)
     EXPECT_NE(std::find(layout.pageStarts.begin(), layout.pageStarts.end(), shortTop), layout.pageStarts.end());
     for (std::size_t i = 1; i < layout.pageStarts.size(); ++i)
         EXPECT_LE(layout.pageStarts[i] - layout.pageStarts[i - 1], layout.pageHeight + 0.01);
+}
+
+// The range and the copies chosen in the print dialog: only the chosen
+// pages, numbered as in the whole report, as many times as asked.
+TEST_F(PdfPrinting, ChosenPagesAndCopies)
+{
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i) // three pages
+        lines << QStringLiteral("řádek %1").arg(i);
+    std::unique_ptr<QTextDocument> report(Report(lines));
+    struct Case {
+        const char* name;
+        QString ranges; // empty: all pages
+        int copies;
+        bool collate;
+        QStringList footers;
+    };
+    const Case cases[] = {
+        {"all", QString(), 1, true, {"strana 1 z 3", "strana 2 z 3", "strana 3 z 3"}},
+        {"second page", QStringLiteral("2"), 1, true, {"strana 2 z 3"}},
+        {"first and last", QStringLiteral("1,3"), 1, true, {"strana 1 z 3", "strana 3 z 3"}},
+        {"beyond the report", QStringLiteral("7-9"), 1, true, {"strana 1 z 3", "strana 2 z 3", "strana 3 z 3"}},
+        {"two copies collated", QStringLiteral("2-3"), 2, true,
+         {"strana 2 z 3", "strana 3 z 3", "strana 2 z 3", "strana 3 z 3"}},
+        {"two copies uncollated", QStringLiteral("2-3"), 2, false,
+         {"strana 2 z 3", "strana 2 z 3", "strana 3 z 3", "strana 3 z 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.setPrintRange(c.ranges.isEmpty() ? QPrinter::AllPages : QPrinter::PageRange);
+        printer.setPageRanges(c.ranges.isEmpty() ? QPageRanges() : QPageRanges::fromString(c.ranges));
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        ASSERT_EQ(PrintReport(printer, *report, QStringLiteral("Nepojmenovaný")), QString());
+        const auto text = Poppler(QStringLiteral("pdftotext"), {"-layout", "-enc", "UTF-8", pdf(), "-"});
+        if (!text)
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not available";
+        QStringList footers;
+        for (const QString& line : text->split(QLatin1Char('\n')))
+            if (line.simplified().startsWith(QStringLiteral("strana")))
+                footers << line.simplified();
+        EXPECT_EQ(footers, c.footers);
+    }
 }
 
 TEST_F(PdfPrinting, UnwritableOutputIsReported)
