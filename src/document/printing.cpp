@@ -374,6 +374,7 @@ QString PrintDateText(const QDate& date)
 
 PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report)
 {
+    GiveReportPageDefaults(printer);
     PrintedReport printed;
     double factor = 1.0;
     printed.document = FitToWidth(printer, report, printer.width(), &factor);
@@ -395,7 +396,6 @@ PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report)
 
 std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocument& report)
 {
-    GiveReportPageDefaults(printer);
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
     PrintedReport printed = LayOutForPrinter(printer, report);
     printer.setPageOrientation(orientation);
@@ -404,7 +404,6 @@ std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocumen
 
 QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle, const QDate& date)
 {
-    GiveReportPageDefaults(printer);
     printer.setDocName(jobTitle);
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
     const PrintedReport printed = LayOutForPrinter(printer, report);

@@ -60,8 +60,9 @@ struct PrintedReport {
     double pageHeight = 0;
 };
 
-/// Lays the report out for `printer`; turns the printer to landscape when
-/// the report needs it (PrintReport turns it back afterwards).
+/// Lays the report out for `printer`; gives a printer the report has not
+/// used yet the report's margins, and turns it to landscape when the report
+/// needs it (PrintReport turns it back afterwards).
 PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report);
 
 /// The print copy alone, as LayOutForPrinter lays it out.

@@ -337,7 +337,7 @@ TEST_F(PdfPrinting, TooWideLinesTurnThePageAndThenGoOnInTheNextLine)
         bool landscape;
         bool wrapped;
     };
-    for (const Case& c : {Case{4, false, false}, Case{10, false, false}, Case{12, true, false}, Case{60, true, true}}) {
+    for (const Case& c : {Case{4, false, false}, Case{8, false, false}, Case{11, true, false}, Case{60, true, true}}) {
         SCOPED_TRACE(c.numbers);
         std::unique_ptr<QTextDocument> report(Report({QStringLiteral("Souřadnice v S-JTSK"), numbers(c.numbers)}));
         report->setDefaultFont(DesktopSansFont(13));
