@@ -13,8 +13,7 @@
 
 #include "platform/prompts.h"
 #include "input/readinput.h"
-#include "overview/czechmapwindow.h"
-#include "overview/worldmapwindow.h"
+#include "overview/mapwindow.h"
 
 using kladomer::InputMode;
 using kladomer::InputPanel;
@@ -82,8 +81,8 @@ class TestOverviewWindows : public QObject {
     int reads_ = 0;
     FakePrompts prompts_;
     std::unique_ptr<QWidget> mainWindow_;
-    CzechMapWindow* czechMap_ = nullptr;
-    WorldMapWindow* worldMap_ = nullptr;
+    MapWindow* czechMap_ = nullptr;
+    MapWindow* worldMap_ = nullptr;
 
     QLabel* marker(QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("marker")); }
     QLabel* label() { return czechMap_->findChild<QLabel*>(QStringLiteral("blockNameLabel")); }
@@ -108,10 +107,10 @@ private slots:
             ++reads_;
             return panel_;
         };
-        czechMap_ = new CzechMapWindow(read, mainWindow_.get());
-        worldMap_ = new WorldMapWindow(read, mainWindow_.get());
-        czechMap_->setWorldMap(worldMap_);
-        worldMap_->setCzechMap(czechMap_);
+        czechMap_ = new MapWindow(MapWindow::Map::Czech, read, mainWindow_.get());
+        worldMap_ = new MapWindow(MapWindow::Map::World, read, mainWindow_.get());
+        czechMap_->setOtherMap(worldMap_);
+        worldMap_->setOtherMap(czechMap_);
         mainWindow_->show();
     }
 
@@ -129,7 +128,7 @@ private slots:
         QVERIFY(worldMap_->isWindow());
         QCOMPARE(czechMap_->windowModality(), Qt::NonModal);
         QCOMPARE(worldMap_->windowModality(), Qt::NonModal);
-        QCOMPARE(czechMap_->windowTitle(), QStringLiteral("Přehledná mapa České Republiky"));
+        QCOMPARE(czechMap_->windowTitle(), QStringLiteral("Přehledná mapa České republiky"));
         QCOMPARE(worldMap_->windowTitle(), QStringLiteral("Přehledná mapa světa"));
         QCOMPARE(reads_, 0);
 
@@ -338,7 +337,7 @@ private slots:
         QVERIFY(czechMap_->close());
         QVERIFY(!czechMap_->isVisible());
         QVERIFY(mainWindow_->isVisible());
-        QPointer<CzechMapWindow> stillThere(czechMap_);
+        QPointer<MapWindow> stillThere(czechMap_);
         QCoreApplication::processEvents();
         QVERIFY(stillThere);
         czechMap_->show();
