@@ -118,7 +118,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     // Creating the window.
     resetReport();
-    connect(report_->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    connect(report_, &ReportView::modifiedChanged, this, &QWidget::setWindowModified);
     restoreRememberedState();
     kladomer::FitIntoAvailableScreen(this);
 

@@ -56,6 +56,7 @@ ReportView::ReportView(QWidget* parent) : QTextEdit(parent)
     setWordWrap(false);
     setTextColor(Qt::black);
     usePaperColours();
+    connect(document(), &QTextDocument::modificationChanged, this, &ReportView::modifiedChanged);
 }
 
 void ReportView::usePaperColours()
@@ -141,6 +142,9 @@ void ReportView::Clear()
     emptyLineHeld_ = false;
     setCurrentCharFormat(LineFormat(kladomer::ReportColour::Black));
     setModified(false);
+    // QTextEdit::clear() clears the flag with the document's signals
+    // blocked.
+    emit modifiedChanged(false);
 }
 
 bool ReportView::isModified() const { return document()->isModified(); }

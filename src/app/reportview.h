@@ -48,6 +48,13 @@ public:
     bool isModified() const;
     void setModified(bool modified);
 
+signals:
+    /// The modified flag changed, also where emptying the report cleared it
+    /// without the document saying so.
+    void modifiedChanged(bool modified);
+
+public:
+
     /// The report's word-wrap setting.  With wrapping on only the vertical
     /// scroll bar is shown, with it off both.
     bool wordWrap() const;

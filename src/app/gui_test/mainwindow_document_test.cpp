@@ -597,8 +597,14 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         QVERIFY(listed.contains(QStringLiteral("zprava.txt")));
-        dialog->selectFile(saved);
+        // Chosen by typing its name, as above.
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setFocus();
+        nameField->selectAll();
+        QTest::keyClicks(nameField, QStringLiteral("zprava.txt"));
         static_cast<QDialog*>(dialog)->accept();
+        QVERIFY2(!dialog->isVisible(), "the open dialog did not close with the typed name");
     });
     form->openReport();
     QCOMPARE(openedIn, QFileInfo(folder).absoluteFilePath());

@@ -2,7 +2,13 @@
 // modes, the compute command, the menus and the tool bar, the edit and view
 // commands, the map command and the handler of unhandled failures.
 
+#include <cmath>
 #include <stdexcept>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +21,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -24,6 +35,7 @@
 
 #include "compute/compute.h"
 #include "app/gui_test/guitest.h"
+#include "app/rememberedstate.h"
 #include "platform/regional.h"
 #include "app/reportview.h"
 #include "app/startup.h"
@@ -69,6 +81,28 @@ QStringList Items(const QMenu* menu)
     return items;
 }
 
+/// Relative luminance of an sRGB colour.
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The report's paragraph `line` lies at least partly inside the view.
+bool LineInView(ReportView* report, int line)
+{
+    const QTextBlock block = report->document()->findBlockByNumber(line);
+    const QRectF rect = report->document()->documentLayout()->blockBoundingRect(block);
+    const int top = report->verticalScrollBar()->value();
+    return rect.bottom() > top && rect.top() < top + report->viewport()->height();
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -101,6 +135,14 @@ private slots:
     void aboutBoxOnF1();
     void secondaryWindowsMadeWhenFirstShown();
     void unhandledFailureIsShownAndProgramGoesOn();
+    void secondRunIsScrolledIntoView();
+    void reportKeepsItsPaperUnderADarkTheme();
+    void windowsFitTheScreen();
+    void mnemonicsAreUniqueInEveryMenu();
+    void titleShowsFileAndModifiedMark();
+    void stateRememberedAcrossTwoStarts();
+    void unreadableSettingsStartAsFresh_data();
+    void unreadableSettingsStartAsFresh();
     void nothingStoredButRememberedState();
 
 private:
@@ -474,8 +516,8 @@ void MainWindowTest::computeRunsAppendUnderEachOther()
     QTest::keyClick(Edit(form, "xEdit"), Qt::Key_U, Qt::ControlModifier);
     QCOMPARE(ReportLines(*form),
              (QStringList{QStringLiteral("Bod leží mimo území ČSR"), QStringLiteral("Bod leží mimo území ČSR")}));
-    QCOMPARE(guitest::LineColour(*form, 0), QColor(255, 0, 0));
-    QCOMPARE(guitest::LineColour(*form, 1), QColor(255, 0, 0));
+    QCOMPARE(guitest::LineColour(*form, 0), QColor(204, 0, 0));
+    QCOMPARE(guitest::LineColour(*form, 1), QColor(204, 0, 0));
 
     // A geographic latitude above 90 draws the range message, then goes on.
     Radio(form, "geographicButton")->click();
@@ -742,10 +784,25 @@ void MainWindowTest::tabMovesFocusThroughReport()
     QTRY_VERIFY(!Report(form)->hasFocus());
     QWidget* next = QApplication::focusWidget();
     QVERIFY(next && next->window() == form);
+    // It goes straight on to the first field; the tool buttons take no
+    // focus.
+    QCOMPARE(next, static_cast<QWidget*>(Edit(form, "yEdit")));
+    for (QToolButton* button : ToolBar(form)->findChildren<QToolButton*>())
+        QVERIFY2(!(button->focusPolicy() & Qt::TabFocus), qPrintable(button->objectName()));
     QCOMPARE(Report(form)->toPlainText(), before);
     QVERIFY(!Report(form)->isModified());
     QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
     QTRY_VERIFY(Report(form)->hasFocus());
+
+    // In the geographic mode the first field is the latitude's degrees.
+    Radio(form, "geographicButton")->click();
+    Report(form)->setFocus();
+    QTRY_VERIFY(Report(form)->hasFocus());
+    QTest::keyClick(Report(form), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(form, "latDegreesEdit")));
+    QTest::keyClick(Edit(form, "latDegreesEdit"), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(form, "latMinutesEdit")));
+    Radio(form, "sjtskButton")->click();
 
     // Focus reaches the report from the field before it, too.
     Report(form)->previousInFocusChain()->setFocus();
@@ -765,6 +822,8 @@ void MainWindowTest::tabMovesFocusThroughReport()
 
 void MainWindowTest::selectAllAlwaysSelectsReport()
 {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     Report(form)->AppendLine("Souřadnice v S-JTSK");
     Report(form)->AppendLine("\tY = 745 000,000");
     const QString wholeReport =
@@ -1016,6 +1075,236 @@ void MainWindowTest::unhandledFailureIsShownAndProgramGoesOn()
     QTest::mouseClick(Tool(form, "computeButton"), Qt::LeftButton);
     QCOMPARE(ReportLines(*form).value(0), QStringLiteral("Souřadnice v S-JTSK"));
     delete failing;
+}
+
+void MainWindowTest::secondRunIsScrolledIntoView()
+{
+    // Two runs of all four series are much longer than the view: after the
+    // second, its first line is in sight and the first run's is not.
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
+    for (const char* series : {"gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"})
+        Check(form, series)->setChecked(true);
+    form->compute();
+    const int firstRun = Report(form)->document()->blockCount();
+    QVERIFY(LineInView(Report(form), 0));
+    Type(Edit(form, "yEdit"), QStringLiteral("650000"));
+    Action(form, "computeAction")->trigger();
+    QVERIFY(Report(form)->document()->blockCount() > 2 * firstRun - 2);
+    QCOMPARE(ReportLines(*form).value(firstRun), QStringLiteral("Souřadnice v S-JTSK"));
+    QVERIFY(LineInView(Report(form), firstRun));
+    QVERIFY(!LineInView(Report(form), 0));
+
+    // A run that fails scrolls nothing.
+    const int scrolled = Report(form)->verticalScrollBar()->value();
+    Report(form)->verticalScrollBar()->setValue(0);
+    Type(Edit(form, "yEdit"), QStringLiteral("abc"));
+    form->compute();
+    QCOMPARE(Report(form)->verticalScrollBar()->value(), 0);
+    QVERIFY(scrolled > 0);
+}
+
+void MainWindowTest::reportKeepsItsPaperUnderADarkTheme()
+{
+    // A dark desktop theme: light text on dark grey.  The report stays white
+    // paper with its own inks, and each ink reads on it.
+    windows.reset();
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([desktop] { QApplication::setPalette(desktop); });
+    QPalette dark = desktop;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(group, QPalette::WindowText, Qt::white);
+        dark.setColor(group, QPalette::Base, QColor(42, 42, 42));
+        dark.setColor(group, QPalette::Text, Qt::white);
+    }
+    QApplication::setPalette(dark);
+    windows = std::make_unique<guitest::Windows>();
+    form = windows->mainWindow.get();
+    // The theme may also change while the program runs.
+    QApplication::setPalette(dark.resolve(QPalette()));
+
+    ReportView* report = Report(form);
+    const QColor ground = report->palette().color(QPalette::Base);
+    QCOMPARE(ground, QColor(Qt::white));
+    QCOMPARE(report->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(report->viewport()->grab().toImage().pixelColor(5, 5), QColor(Qt::white));
+    for (const auto colour : {kladomer::ReportColour::Black, kladomer::ReportColour::Blue,
+                              kladomer::ReportColour::Green, kladomer::ReportColour::Red}) {
+        const double contrast = Contrast(Rgb(colour), ground);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on the report: %2 : 1").arg(Rgb(colour).name()).arg(contrast)));
+    }
+    // The window around the report follows the theme.
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(53, 53, 53));
+}
+
+void MainWindowTest::windowsFitTheScreen()
+{
+    // Run also at QT_SCALE_FACTOR=2 on a screen of 1600 by 1000 pixels
+    // (KLADOMER_TEST_SCREEN names the physical size the test runs on), where
+    // the designed main window is taller than the screen's 500 points.
+    QScreen* screen = form->screen();
+    const QString expected = qEnvironmentVariable("KLADOMER_TEST_SCREEN");
+    if (!expected.isEmpty()) {
+        const QSize physical = screen->geometry().size() * screen->devicePixelRatio();
+        QCOMPARE(QStringLiteral("%1x%2").arg(physical.width()).arg(physical.height()), expected);
+    }
+    const QRect available = screen->availableGeometry();
+    windows->czechMap->show();
+    windows->worldMap->show();
+    QVERIFY(QTest::qWaitForWindowExposed(windows->worldMap.get()));
+    for (QWidget* window : {static_cast<QWidget*>(form), static_cast<QWidget*>(windows->czechMap.get()),
+                            static_cast<QWidget*>(windows->worldMap.get())}) {
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 on a screen of %6x%7")
+                                .arg(window->objectName())
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
+    // The main window, shrunk to the screen, still shows its whole panel and
+    // a few report lines.
+    QVERIFY(form->centralWidget()->width() >= form->centralWidget()->minimumWidth());
+    QVERIFY(Report(form)->viewport()->height() >= 3 * Report(form)->fontMetrics().lineSpacing());
+    windows->czechMap->hide();
+    windows->worldMap->hide();
+}
+
+void MainWindowTest::mnemonicsAreUniqueInEveryMenu()
+{
+    // Each item of a menu and each menu of the bar can be chosen by its own
+    // underlined letter.
+    QList<QMenu*> menus{nullptr};
+    for (const QAction* entry : form->menuBar()->actions())
+        menus << entry->menu();
+    for (const QMenu* menu : menus) {
+        const QList<QAction*> items = menu ? menu->actions() : form->menuBar()->actions();
+        QStringList letters;
+        for (const QAction* item : items) {
+            if (item->isSeparator())
+                continue;
+            const qsizetype amp = item->text().indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < item->text().size(), qPrintable(item->text()));
+            const QString letter = item->text().mid(amp + 1, 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(item->text() + QStringLiteral(" repeats ") + letter));
+            letters << letter;
+        }
+    }
+}
+
+void MainWindowTest::titleShowsFileAndModifiedMark()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
+    QVERIFY(!form->isWindowModified());
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
+    form->compute();
+    QVERIFY(form->isWindowModified());
+    form->setReportFileName(QStringLiteral("/tmp/body/zprava.txt"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
+    form->clearReport();
+    QVERIFY(!form->isWindowModified());
+    QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
+    Report(form)->setModified(false);
+    Action(form, "newAction")->trigger();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
+}
+
+void MainWindowTest::stateRememberedAcrossTwoStarts()
+{
+    // The first start: a fresh install, the designed state.
+    windows.reset();
+    QVERIFY(!QFileInfo::exists(kladomer::RememberedStateFile()));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("zprava.txt"));
+    {
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        report.write("Souřadnice v S-JTSK\r\n");
+    }
+    guitest::ScriptedFileDialogs dialogs;
+    QRect geometry;
+    {
+        MainWindow first;
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QVERIFY(Radio(&first, "sjtskButton")->isChecked());
+        Radio(&first, "geographicButton")->click();
+        Check(&first, "gaussCheck")->click();
+        Action(&first, "nomenclatureAction")->trigger();
+        first.resize(700, 480);
+        first.move(40, 30);
+        dialogs.openAnswers = {file};
+        Action(&first, "openAction")->trigger();
+        QCOMPARE(first.reportFileName(), file);
+        geometry = first.geometry();
+        first.close();
+    }
+    QVERIFY(QFileInfo::exists(kladomer::RememberedStateFile()));
+
+    // The second start finds them again; the report itself is not kept.
+    MainWindow second;
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QVERIFY(Radio(&second, "geographicButton")->isChecked());
+    QVERIFY(Edit(&second, "latDegreesEdit")->isVisible());
+    QVERIFY(Check(&second, "gaussCheck")->isChecked());
+    QVERIFY(!Check(&second, "largeScaleCheck")->isChecked());
+    QVERIFY(!Check(&second, "sjtskSheetsCheck")->isChecked());
+    QVERIFY(Check(&second, "nomenclatureCheck")->isChecked());
+    QCOMPARE(second.geometry(), geometry);
+    QCOMPARE(second.reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QVERIFY(ReportLines(second).isEmpty());
+    dialogs.openAnswers = {QString()};
+    Action(&second, "openAction")->trigger();
+    QCOMPARE(dialogs.lastFolder, QFileInfo(file).absolutePath());
+    guitest::ExpectNothingStoredButRememberedState();
+    QFile::remove(kladomer::RememberedStateFile());
+}
+
+void MainWindowTest::unreadableSettingsStartAsFresh_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[[[\x01=\x7f\n\xc3(", 13);
+    QTest::newRow("values out of their range")
+        << QByteArray("[input]\nmode=elsewhere\n[series]\ngauss=maybe\nzmvm=1\n"
+                      "[window]\ngeometry=@ByteArray(not a geometry)\n[files]\nlastFolder=/no/such/folder\n");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void MainWindowTest::unreadableSettingsStartAsFresh()
+{
+    QFETCH(QByteArray, content);
+    windows.reset();
+    const QString path = kladomer::RememberedStateFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile settings(path);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(content);
+    }
+    guitest::ScriptedFileDialogs dialogs;
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Radio(&window, "sjtskButton")->isChecked());
+        for (const char* series : {"gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"})
+            QVERIFY2(!Check(&window, series)->isChecked(), series);
+        QCOMPARE(window.size(), QSize(723, 515 + window.menuBar()->sizeHint().height()));
+        dialogs.openAnswers = {QString()};
+        Action(&window, "openAction")->trigger();
+        QCOMPARE(dialogs.lastFolder, QString());
+        Check(&window, "largeScaleCheck")->click();
+        window.close();
+    }
+    // Leaving the program writes a good file in place of the bad one.
+    QCOMPARE(kladomer::LoadRememberedState().series[1], std::optional<bool>(true));
+    QCOMPARE(kladomer::LoadRememberedState().mode, std::optional(kladomer::InputMode::Sjtsk));
+    QFile::remove(path);
 }
 
 void MainWindowTest::nothingStoredButRememberedState() { guitest::ExpectNothingStoredButRememberedState(); }
