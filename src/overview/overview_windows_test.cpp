@@ -8,12 +8,14 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
 #include "platform/prompts.h"
 #include "input/readinput.h"
 #include "overview/mapwindow.h"
+#include "overview/marker.h"
 
 using kladomer::InputMode;
 using kladomer::InputPanel;
@@ -372,6 +374,41 @@ private slots:
 
     // Pictures of both windows for a person to look at; only when
     // OVERVIEW_SHOTS_DIR names a folder.
+    void layersPaintOverThePictureUnderTheMarker()
+    {
+        // A layer marks Prague's point in both maps; its pixel is where the
+        // marker's hot spot goes for the same point.
+        const QColor ink(255, 0, 255);
+        struct Case {
+            MapWindow* window;
+            QPointF point;
+            InputPanel panel;
+        } cases[] = {
+            {czechMap_, MapWindow::CzechPicturePoint(743000, 1043000), Sjtsk("743000", "1043000")},
+            {worldMap_, MapWindow::WorldPicturePoint(50.0875, 14.4214), Geographic("50", "5", "15", "14", "25", "17")},
+        };
+        for (Case& c : cases) {
+            int painted = 0;
+            c.window->addLayer([&painted, ink, at = c.point](QPainter& painter) {
+                ++painted;
+                painter.fillRect(QRectF(at - QPointF(1.5, 1.5), QSizeF(3, 3)), ink);
+            });
+            panel_ = c.panel;
+            c.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(c.window));
+            auto* picture = c.window->findChild<QLabel*>(QStringLiteral("mapPicture"));
+            const QImage image = picture->grab().toImage();
+            QTRY_VERIFY(painted > 0);
+            const QPoint pixel = c.point.toPoint();
+            QCOMPARE(image.pixelColor(pixel), ink);
+            // The marker stands over the layer, its hot spot on the point.
+            const QPoint hotSpot = marker(c.window)->pos() + QPoint(kladomer::MarkerHotSpot, kladomer::MarkerHotSpot);
+            QVERIFY2((hotSpot - picture->mapTo(c.window, pixel)).manhattanLength() <= 2,
+                     qPrintable(c.window->objectName()));
+            c.window->hide();
+        }
+    }
+
     void screenshots()
     {
         const QString dir = qEnvironmentVariable("OVERVIEW_SHOTS_DIR");

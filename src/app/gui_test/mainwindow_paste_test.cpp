@@ -104,9 +104,9 @@ void AnswerPasteDialog(const QString& text, std::function<void(PasteDialog*)> ch
             modal->close();
             return;
         }
-        QTest::keyClicks(dialog->textEdit, text);
+        QTest::keyClicks(guitest::Edit(dialog, "pasteTextEdit"), text);
         check(dialog);
-        QPushButton* button = dialog->buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        QPushButton* button = dialog->findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
         if (button->isEnabled())
             button->click();
         else
@@ -171,9 +171,9 @@ void MainWindowPasteTest::pastedWgs84PointGivesTheCommandLineReport()
     QString reading, plane;
     bool okEnabled = false;
     AnswerPasteDialog(QStringLiteral("50.0875N, 14.4214E"), [&](PasteDialog* dialog) {
-        reading = dialog->readingLabel->text();
-        plane = dialog->planeLabel->text();
-        okEnabled = dialog->buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        reading = guitest::Label(dialog, "pasteReadingLabel")->text();
+        plane = guitest::Label(dialog, "pastePlaneLabel")->text();
+        okEnabled = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
     }, true);
     Action(form, "pasteCoordinatesAction")->trigger();
 
@@ -196,7 +196,7 @@ void MainWindowPasteTest::pastedEpsg5514PointGivesTheCommandLineReport()
 {
     QString reading;
     AnswerPasteDialog(QStringLiteral("-742798,75 -1043010,48"),
-                      [&](PasteDialog* dialog) { reading = dialog->readingLabel->text(); }, true);
+                      [&](PasteDialog* dialog) { reading = guitest::Label(dialog, "pasteReadingLabel")->text(); }, true);
     Action(form, "pasteCoordinatesAction")->trigger();
     QVERIFY2(reading.startsWith(QStringLiteral("Souřadnice EPSG:5514: E = -742798,7500, N = -1043010,4800")),
              qPrintable(reading));
@@ -214,8 +214,8 @@ void MainWindowPasteTest::refusedTextKeepsOkDisabledAndSaysWhy()
         bool okEnabled = true;
         QString reading;
         AnswerPasteDialog(text, [&](PasteDialog* dialog) {
-            okEnabled = dialog->buttons->button(QDialogButtonBox::Ok)->isEnabled();
-            reading = dialog->readingLabel->text();
+            okEnabled = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+            reading = guitest::Label(dialog, "pasteReadingLabel")->text();
         }, true);
         Action(form, "pasteCoordinatesAction")->trigger();
         QVERIFY2(!okEnabled, qPrintable(text));
