@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -126,6 +127,9 @@ int main(int argc, char** argv)
     QElapsedTimer sinceStart;
     sinceStart.start();
     GuardedApplication application(argc, argv);
+    // The windows start as on a fresh install, whatever the user's own
+    // remembered mode and series are.
+    QStandardPaths::setTestModeEnabled(true);
     {
         // The first start-up of the process: fonts, pictures and the
         // platform are loaded here.

@@ -199,11 +199,6 @@ QList<QLineEdit*> InputPanelWidget::fields() const
             lonSecondsEdit};
 }
 
-QLineEdit* InputPanelWidget::firstField() const
-{
-    return mode() == kladomer::InputMode::Sjtsk ? yEdit : latDegreesEdit;
-}
-
 int InputPanelWidget::contentRight() const
 {
     // Every control of either mode, with the margin the designed layout

@@ -61,9 +61,6 @@ public:
 
     /// The eight text fields, in both modes.
     QList<QLineEdit*> fields() const;
-    /// The first text field of the current mode: where Tab from the report
-    /// arrives.
-    QLineEdit* firstField() const;
     /// The right edge of the rightmost control in either mode.
     int contentRight() const;
 

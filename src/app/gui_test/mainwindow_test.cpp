@@ -319,6 +319,7 @@ void MainWindowTest::hintsGoToToolTipsAndStatusBar()
         {Tool(form, "newButton"), "Nový", "Vytvoří nový soubor"},
         {Tool(form, "clearButton"), "Vymazat", "Vymaže výsledky"},
         {Check(form, "sjtskSheetsCheck"), "Orbeta v S-JTSK", "Určení kladu mapových listů v S-JTSK"},
+        {Check(form, "nomenclatureCheck"), "Nomenklatura", "Nomenklatura evidenčních jednotek (triangulačních listů)"},
         {Radio(form, "sjtskButton"), "S-JTSK", "Vstupní souřadnice v systému S-JTSK"},
     };
     for (const auto& hint : hints) {
