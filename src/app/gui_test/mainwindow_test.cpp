@@ -1094,6 +1094,8 @@ void MainWindowTest::secondRunIsScrolledIntoView()
     QVERIFY(Report(form)->document()->blockCount() > 2 * firstRun - 2);
     QCOMPARE(ReportLines(*form).value(firstRun), QStringLiteral("Souřadnice v S-JTSK"));
     QVERIFY(LineInView(Report(form), firstRun));
+    // It stands at the top: the first run is out of sight.
+    QVERIFY(!LineInView(Report(form), firstRun - 1));
     QVERIFY(!LineInView(Report(form), 0));
 
     // A run that fails scrolls nothing.
