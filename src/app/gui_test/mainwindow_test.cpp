@@ -1168,6 +1168,24 @@ void MainWindowTest::windowsFitTheScreen()
                                 .arg(available.width())
                                 .arg(available.height())));
     }
+    // So do the dialogs the commands open.
+    for (QAction* command : {Action(form, "aboutAction"), Action(form, "pasteCoordinatesAction")}) {
+        QRect dialogFrame;
+        guitest::AnswerNextModal([&dialogFrame](QWidget* modal) {
+            dialogFrame = modal->frameGeometry();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        command->trigger();
+        QVERIFY2(!dialogFrame.isNull(), qPrintable(command->objectName()));
+        QVERIFY2(available.contains(dialogFrame),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                .arg(command->objectName())
+                                .arg(dialogFrame.x())
+                                .arg(dialogFrame.y())
+                                .arg(dialogFrame.width())
+                                .arg(dialogFrame.height())));
+    }
+
     // The main window, shrunk to the screen, still shows its whole panel and
     // a few report lines.
     QVERIFY(form->centralWidget()->width() >= form->centralWidget()->minimumWidth());
