@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QToolButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -610,6 +611,31 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     QCOMPARE(openedIn, QFileInfo(folder).absoluteFilePath());
     QVERIFY2(listed.contains(QStringLiteral("zprava.txt")), qPrintable(listed.join(u' ')));
     QCOMPARE(ReportLines(*form), lines);
+
+    // Under "Všechny soubory" a name without an extension is still saved as
+    // the text it is.
+    QString filterUsed;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        const auto closeAnyway = qScopeGuard([modal] {
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        filterUsed = dialog->selectedNameFilter();
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        // Typed letters would meet the completer's "zprava.txt" here.
+        nameField->setText(QStringLiteral("zprava2"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QVERIFY(form->saveReportAs());
+    QCOMPARE(filterUsed, QStringLiteral("Všechny soubory (*.*)"));
+    QCOMPARE(form->reportFileName(), QDir(folder).filePath(QStringLiteral("zprava2.txt")));
     guitest::ExpectNothingStoredButRememberedState();
 }
 
