@@ -788,6 +788,7 @@ void MainWindowTest::tabMovesFocusThroughReport()
     // It goes straight on to the first field; the tool buttons take no
     // focus.
     QCOMPARE(next, static_cast<QWidget*>(Edit(form, "yEdit")));
+    // Also the tool bar's own button for the buttons a narrow window cuts off.
     for (QToolButton* button : ToolBar(form)->findChildren<QToolButton*>())
         QVERIFY2(!(button->focusPolicy() & Qt::TabFocus), qPrintable(button->objectName()));
     QCOMPARE(Report(form)->toPlainText(), before);
