@@ -45,35 +45,35 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
 
     auto* prompt = new QLabel(QStringLiteral("Souřadnice &WGS 84 (např. 50.0875N, 14.4214E) nebo EPSG:5514 (E N):"),
                               this);
-    textEdit = new QLineEdit(this);
-    textEdit->setObjectName(QStringLiteral("pasteTextEdit"));
-    textEdit->setMinimumWidth(420);
+    textEdit_ = new QLineEdit(this);
+    textEdit_->setObjectName(QStringLiteral("pasteTextEdit"));
+    textEdit_->setMinimumWidth(420);
     prompt->setObjectName(QStringLiteral("pastePromptLabel"));
     prompt->setWordWrap(true);
-    prompt->setBuddy(textEdit);
-    readingLabel = WrappingLabel(QStringLiteral("pasteReadingLabel"), this);
-    noteLabel = WrappingLabel(QStringLiteral("pasteNoteLabel"), this);
-    planeLabel = WrappingLabel(QStringLiteral("pastePlaneLabel"), this);
-    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    prompt->setBuddy(textEdit_);
+    readingLabel_ = WrappingLabel(QStringLiteral("pasteReadingLabel"), this);
+    noteLabel_ = WrappingLabel(QStringLiteral("pasteNoteLabel"), this);
+    planeLabel_ = WrappingLabel(QStringLiteral("pastePlaneLabel"), this);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
-    layout->addWidget(textEdit);
-    layout->addWidget(readingLabel);
-    layout->addWidget(noteLabel);
-    layout->addWidget(planeLabel);
-    layout->addWidget(buttons);
+    layout->addWidget(textEdit_);
+    layout->addWidget(readingLabel_);
+    layout->addWidget(noteLabel_);
+    layout->addWidget(planeLabel_);
+    layout->addWidget(buttons_);
 
-    connect(textEdit, &QLineEdit::textChanged, this, &PasteDialog::readText);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(textEdit_, &QLineEdit::textChanged, this, &PasteDialog::readText);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     readText();
 }
 
 void PasteDialog::readText()
 {
-    const std::string text = textEdit->text().trimmed().toStdString();
+    const std::string text = textEdit_->text().trimmed().toStdString();
     input_ = {};
     std::vector<kladomer::ReportLine> lines;
     QString plane;
@@ -97,19 +97,19 @@ void PasteDialog::readText()
     }
     // The lines as the report will show them: the first under the field,
     // the others (a red warning) under it, each in the report's colour.
-    readingLabel->setText(lines.empty() ? QString() : FromUtf8(lines.front().text));
-    Colour(readingLabel, lines.empty() ? kladomer::ReportColour::Black : lines.front().colour);
+    readingLabel_->setText(lines.empty() ? QString() : FromUtf8(lines.front().text));
+    Colour(readingLabel_, lines.empty() ? kladomer::ReportColour::Black : lines.front().colour);
     QStringList notes;
     kladomer::ReportColour noteColour = kladomer::ReportColour::Black;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         notes << FromUtf8(lines[i].text);
         noteColour = lines[i].colour;
     }
-    noteLabel->setText(notes.join(QLatin1Char('\n')));
-    Colour(noteLabel, noteColour);
-    noteLabel->setVisible(!notes.isEmpty());
-    planeLabel->setText(plane);
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
+    noteLabel_->setText(notes.join(QLatin1Char('\n')));
+    Colour(noteLabel_, noteColour);
+    noteLabel_->setVisible(!notes.isEmpty());
+    planeLabel_->setText(plane);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
     fitToText();
 }
 

@@ -23,17 +23,6 @@ public:
     /// `ok` is false while the text is not understood.
     const kladomer::TransformedInput& input() const { return input_; }
 
-    QLineEdit* textEdit = nullptr;
-    /// The understood point (the first of the report's leading lines, in
-    /// its colour) or the reason, in red.
-    QLabel* readingLabel = nullptr;
-    /// The leading lines after the first (the red line of a point outside
-    /// the transformation's area), each in its colour; hidden when none.
-    QLabel* noteLabel = nullptr;
-    /// "S-JTSK: Y = …, X = …" of an understood point, otherwise empty.
-    QLabel* planeLabel = nullptr;
-    QDialogButtonBox* buttons = nullptr;
-
 protected:
     /// A narrower dialog needs more lines for the same text.
     void resizeEvent(QResizeEvent* event) override;
@@ -47,5 +36,15 @@ private:
     /// their text needs at the width they get.
     void fitToText();
 
+    QLineEdit* textEdit_ = nullptr;
+    /// The understood point (the first of the report's leading lines, in
+    /// its colour) or the reason, in red.
+    QLabel* readingLabel_ = nullptr;
+    /// The leading lines after the first (the red line of a point outside
+    /// the transformation's area), each in its colour; hidden when none.
+    QLabel* noteLabel_ = nullptr;
+    /// "S-JTSK: Y = …, X = …" of an understood point, otherwise empty.
+    QLabel* planeLabel_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
     kladomer::TransformedInput input_;
 };
