@@ -31,6 +31,7 @@
 
 #include "app/gui_test/guitest.h"
 #include "app/reportview.h"
+#include "document/printing.h"
 
 using guitest::Action;
 using guitest::Check;
@@ -480,7 +481,9 @@ void MainWindowDocumentTest::printToPdf()
         return text;
     };
     const QString expected = withoutSpaces(ReportLines(*form).join(QString()));
-    QCOMPARE(withoutSpaces(printed), expected);
+    // Under the header with the program, the name and the date, above "strana 1 z 1".
+    const QString header = withoutSpaces(QStringLiteral("Kladomer Nepojmenovaný ") + kladomer::PrintDateText(QDate::currentDate()));
+    QCOMPARE(withoutSpaces(printed), header + expected + QStringLiteral("strana1z1"));
     QVERIFY(expected.contains(QStringLiteral("15°00'00\"V(G)")));
     // Printing does not change the window's word wrap.
     QVERIFY(!Report(form)->wordWrap());
@@ -529,7 +532,7 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
     Action(form, "sendAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
-    QCOMPARE(prompts->shown[0].text, QStringLiteral("Odeslání mailu selhalo"));
+    QCOMPARE(prompts->shown[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Odeslání mailu selhalo"));
 }
 
 void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
