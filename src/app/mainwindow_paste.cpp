@@ -5,12 +5,10 @@
 #include "app/mainwindow.h"
 
 #include <QDesktopServices>
-#include <QLineEdit>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QUrl>
 
+#include "app/inputpanel.h"
 #include "app/pastedialog.h"
 #include "compute/compute.h"
 #include "compute/transformedpoint.h"
@@ -61,23 +59,10 @@ void MainWindow::pasteCoordinates()
     if (dialog.exec() != QDialog::Accepted || !dialog.input().ok)
         return;
     const kladomer::TransformedInput& input = dialog.input();
-    if (input.panel.mode == kladomer::InputMode::Sjtsk) {
-        sjtskButton->setChecked(true);
-        yEdit->setText(QString::fromStdString(input.panel.editY));
-        xEdit->setText(QString::fromStdString(input.panel.editX));
-    } else {
-        // A point outside the territory comes as its geographic point.
-        geographicButton->setChecked(true);
-        latDegreesEdit->setText(QString::fromStdString(input.panel.latDeg));
-        latMinutesEdit->setText(QString::fromStdString(input.panel.latMin));
-        latSecondsEdit->setText(QString::fromStdString(input.panel.latSec));
-        lonDegreesEdit->setText(QString::fromStdString(input.panel.lonDeg));
-        lonMinutesEdit->setText(QString::fromStdString(input.panel.lonMin));
-        lonSecondsEdit->setText(QString::fromStdString(input.panel.lonSec));
-        (input.panel.south ? southButton : northButton)->setChecked(true);
-        (input.panel.west ? westButton : eastButton)->setChecked(true);
-        ferroCheck->setChecked(input.panel.ferro);
-    }
+    if (input.panel.mode == kladomer::InputMode::Sjtsk)
+        panel_->setSjtskPoint(QString::fromStdString(input.panel.editY), QString::fromStdString(input.panel.editX));
+    else
+        panel_->setGeographicPoint(input.panel); // a point outside the territory
     computeWith(input.leadingLines);
 }
 
