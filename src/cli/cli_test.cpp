@@ -300,7 +300,8 @@ TEST(Cli, FailedRunInEachFormat)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--format=report", ""},
-        {"--format=tsv", "line\tinput\tseries\tscale\tdesignation\tsouth\tnorth\twest\teast\tymin\tymax\txmin\txmax\n"},
+        {"--format=tsv", "line\tinput\tseries\tscale\tsheet\tbesselLatS\tbesselLatN\tbesselLonW\tbesselLonE\t"
+                         "sjtskYMin\tsjtskYMax\tsjtskXMin\tsjtskXMax\n"},
         {"--format=json", ""},
         {"--format=geojson", "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n"},
     };

@@ -1,5 +1,7 @@
 #include "export/jsonwriter.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 
@@ -47,6 +49,32 @@ void AppendShortest(std::string& out, double value)
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     out.append(buffer, result.ptr);
+}
+
+void AppendFixed(std::string& out, double value, int decimals)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const char* begin = buffer;
+    const char* end = result.ptr;
+    const char* point = std::find(begin, end, '.');
+    if (point != end) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.')
+            --end;
+    }
+    // A value that rounds to zero is "0", not "-0".
+    if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0')
+        out += '0';
+    else
+        out.append(begin, end);
+}
+
+void JsonWriter::Raw(std::string_view json)
+{
+    BeforeValue();
+    out_ += json;
 }
 
 void JsonWriter::BeforeValue()

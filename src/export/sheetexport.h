@@ -23,6 +23,10 @@ struct PointResult {
 
 /// The header line of the tab-separated text, with its line feed.
 std::string TsvHeader();
+/// Appends a text field of the tab-separated text: as it stands, or, when it
+/// holds a tab, a CR, a line feed or a quote, in quotes with its quotes
+/// doubled.
+void AppendTsvText(std::string& out, std::string_view text);
 /// One line per sheet record of `result`.
 void AppendTsv(const PointResult& result, std::string& out);
 
