@@ -3,6 +3,7 @@
 // taking the samples back into the frame's own system.
 
 #include "export/framering.h"
+#include "export/sheetrings.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,77 @@ TEST(FrameRing, NoPositionWhereTheProjectionFails)
     EXPECT_TRUE(BesselToWgs84(50, 32));
     EXPECT_FALSE(BesselToWgs84(-60, GreenwichToFerro(-120)));
     EXPECT_FALSE(FrameRing(GeographicFrame{-64, -60, -126, -120}));
+}
+
+} // namespace
+} // namespace kladomer::sheetexport
+
+namespace kladomer::sheetexport {
+namespace {
+
+// The rings made level by level, through PROJ's array call and the cache,
+// are the very rings made vertex by vertex.
+TEST(SheetRings, TheSameVerticesAsFrameRing)
+{
+    const PlaneFrame planes[] = {{700000, 750000, 1000000, 1050000}, {742500, 743750, 1043000, 1044000},
+                                 {742812.5, 743125, 1043000, 1043250}, {430000, 480000, 1150000, 1200000}};
+    const GeographicFrame graticule[] = {{48, 52, 12, 18}, {50, 50.666666666666664, 14, 15},
+                                         {50, 50.0208333333333, 14.375, 14.40625}, {44, 48, 0, 6}};
+    const auto same = [](const std::optional<std::vector<datum::Wgs84Point>>& old,
+                         const std::optional<Ring>& ring) {
+        if (!old || !ring)
+            return !old && !ring;
+        if (old->size() != ring->size())
+            return false;
+        for (std::size_t i = 0; i < old->size(); ++i)
+            if ((*old)[i].longitude != (*ring)[i].x || (*old)[i].latitude != (*ring)[i].y)
+                return false;
+        return true;
+    };
+    for (const PlaneFrame& f : planes) {
+        EXPECT_TRUE(same(FrameRing(f), MakeRing(f, RingCrs::Wgs84))) << f.yMin << " " << f.xMin;
+        SheetRecord sheet;
+        sheet.planeFrame = f;
+        const auto cached = SheetRing(sheet, RingCrs::Wgs84);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(cached, SheetRing(sheet, RingCrs::Wgs84)); // kept and handed out again
+        EXPECT_TRUE(same(FrameRing(f), *cached));
+    }
+    for (const GeographicFrame& f : graticule)
+        EXPECT_TRUE(same(FrameRing(f), MakeRing(f, RingCrs::Wgs84))) << f.south << " " << f.west;
+    EXPECT_FALSE(MakeRing(GeographicFrame{0, 4, 100, 106}, RingCrs::Wgs84)); // beyond the projection's band
+}
+
+// In EPSG:5514 a plane frame is its four corners, E = -Y and N = -X, and an
+// IMW frame stays within the tolerance of its parallels and meridians.
+TEST(SheetRings, PlaneFramesAreTheirCornersInEpsg5514)
+{
+    const PlaneFrame f{742500, 743750, 1043000, 1044000};
+    const auto ring = MakeRing(f, RingCrs::Epsg5514);
+    ASSERT_TRUE(ring);
+    const Ring expected = {{-743750, -1044000}, {-742500, -1044000}, {-742500, -1043000},
+                           {-743750, -1043000}, {-743750, -1044000}};
+    EXPECT_EQ(*ring, expected);
+
+    const GeographicFrame g{48, 52, 12, 18};
+    const auto imw = MakeRing(g, RingCrs::Epsg5514);
+    ASSERT_TRUE(imw);
+    EXPECT_GT(imw->size(), 5u);
+    double worst = 0;
+    for (std::size_t i = 0; i + 1 < imw->size(); ++i) {
+        for (int k = 0; k <= 16; ++k) {
+            const double s = k / 16.0;
+            const double e = (*imw)[i].x + ((*imw)[i + 1].x - (*imw)[i].x) * s;
+            const double n = (*imw)[i].y + ((*imw)[i + 1].y - (*imw)[i].y) * s;
+            const GeographicCoordinates p = SjtskToGeographic(-e, -n);
+            const double lat = p.latitude, lon = FerroToGreenwich(p.longitude);
+            const double k1 = std::cos(lat * std::numbers::pi / 180);
+            worst = std::max(worst, kDegreeOnGround * std::min({std::fabs(lat - g.south), std::fabs(lat - g.north),
+                                                                k1 * std::fabs(lon - g.west),
+                                                                k1 * std::fabs(lon - g.east)}));
+        }
+    }
+    EXPECT_LT(worst, 0.1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "export/fieldnames.h"
 #include "export/framering.h"
 #include "export/jsonwriter.h"
+#include "export/sheetrings.h"
 
 namespace kladomer::sheetexport {
 namespace {
@@ -179,11 +180,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
-        std::optional<std::vector<datum::Wgs84Point>> ring;
-        if (sheet.planeFrame)
-            ring = FrameRing(*sheet.planeFrame);
-        else if (sheet.geographicFrame)
-            ring = FrameRing(*sheet.geographicFrame);
+        const std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84);
         separate();
         JsonWriter json(out);
         json.BeginObject();
@@ -200,7 +197,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
             for (std::size_t i = 0; i < ring->size(); ++i) {
                 if (i > 0)
                     polygon += ',';
-                Position(polygon, (*ring)[i]);
+                Position(polygon, {(*ring)[i].y, (*ring)[i].x});
             }
             polygon += "]]}";
             json.Raw(polygon);
