@@ -14,6 +14,11 @@ inline constexpr std::string_view Input = "input";   ///< the point as typed
 inline constexpr std::string_view Series = "series"; ///< imw, largescale, sjtsk, nomenclature
 inline constexpr std::string_view Scale = "scale";   ///< scale denominator
 inline constexpr std::string_view Sheet = "sheet";   ///< the designation of the sheet
+inline constexpr std::string_view PointId = "pointId"; ///< the name or id of a point read from a file
+/// Unique sheets: the input lines whose points fell in the sheet ("1-3,7")
+/// and their number.
+inline constexpr std::string_view Lines = "lines";
+inline constexpr std::string_view Count = "count";
 
 /// The frame of an IMW sheet: Bessel latitudes and longitudes (Greenwich).
 inline constexpr std::string_view BesselSouth = "besselLatS";

@@ -19,16 +19,6 @@ void Field(std::string& out, double value)
 
 void EmptyFields(std::string& out, int count) { out.append(static_cast<std::size_t>(count), '\t'); }
 
-// The WGS 84 position of the echoed point: from its S-JTSK coordinates when
-// the echo gives them, from its Bessel coordinates otherwise.
-std::optional<datum::Wgs84Point> EchoInWgs84(const PointRecord& point)
-{
-    if (point.y && point.x)
-        return PlaneToWgs84(*point.y, *point.x);
-    if (point.latitude && point.longitudeFerro)
-        return BesselToWgs84(*point.latitude, *point.longitudeFerro);
-    return std::nullopt;
-}
 
 void OptionalNumber(JsonWriter& json, std::string_view key, const std::optional<double>& value)
 {
@@ -94,7 +84,16 @@ void Position(std::string& out, datum::Wgs84Point p)
 
 } // namespace
 
-std::string TsvHeader()
+std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point)
+{
+    if (point.y && point.x)
+        return PlaneToWgs84(*point.y, *point.x);
+    if (point.latitude && point.longitudeFerro)
+        return BesselToWgs84(*point.latitude, *point.longitudeFerro);
+    return std::nullopt;
+}
+
+std::string TsvHeader(bool withPointId)
 {
     std::string header;
     for (const std::string_view name :
@@ -104,6 +103,10 @@ std::string TsvHeader()
         if (!header.empty())
             header += '\t';
         header += name;
+    }
+    if (withPointId) {
+        header += '\t';
+        header += field::PointId;
     }
     header += '\n';
     return header;
@@ -147,6 +150,10 @@ void AppendTsv(const PointResult& result, std::string& out)
         } else {
             EmptyFields(out, 4);
         }
+        if (result.pointId) {
+            out += '\t';
+            AppendTsvText(out, *result.pointId);
+        }
         out += '\n';
     }
 }
@@ -157,7 +164,9 @@ void AppendJsonLine(const PointResult& result, std::string& out)
     json.BeginObject();
     json.Key(field::Line), json.Integer(result.line);
     json.Key(field::Input), json.String(result.input);
-    PointMembers(json, result.point, EchoInWgs84(result.point));
+    if (result.pointId)
+        json.Key(field::PointId), json.String(*result.pointId);
+    PointMembers(json, result.point, PointInWgs84(result.point));
     json.Key(field::Sheets);
     json.BeginArray();
     for (const SheetRecord& sheet : result.sheets) {
@@ -176,6 +185,8 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     auto common = [&](JsonWriter& json) {
         json.Key(field::Line), json.Integer(result.line);
         json.Key(field::Input), json.String(result.input);
+        if (result.pointId)
+            json.Key(field::PointId), json.String(*result.pointId);
     };
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
@@ -209,7 +220,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
 
     separate();
     const PointRecord& p = result.point;
-    const auto w = EchoInWgs84(p);
+    const auto w = PointInWgs84(p);
     JsonWriter json(out);
     json.BeginObject();
     json.Key("type"), json.String("Feature");
