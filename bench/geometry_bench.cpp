@@ -43,7 +43,8 @@ std::vector<sheetexport::PointResult> Points(bool neighbouring)
 {
     std::mt19937 random(42);
     std::vector<sheetexport::PointResult> results;
-    for (int i = 0; i < 200; ++i) {
+    // Enough points that the small sheets of one are not met again.
+    for (int i = 0; i < 4000; ++i) {
         double y, x;
         if (neighbouring) {
             y = std::uniform_real_distribution<double>(735000, 750000)(random);
@@ -85,7 +86,8 @@ void Before(const sheetexport::PointResult& result, std::string& out)
     }
 }
 
-/// The geometry as it is made now: rings through the cache, 7 decimals.
+/// The geometry as it is made now, without the kept text of the GeoJSON:
+/// rings through the cache, 7 decimals.
 void After(const sheetexport::PointResult& result, std::string& out)
 {
     for (const SheetRecord& sheet : result.sheets) {
@@ -115,6 +117,8 @@ void BM_GeometryPerPoint(benchmark::State& state)
     state.counters["bytes/point"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
 }
 
+/// The whole GeoJSON features of a point as written now (the kept text of
+/// shared rings included).
 void BM_WholeGeoJsonPerPoint(benchmark::State& state)
 {
     const auto points = Points(state.range(0) != 0);

@@ -128,6 +128,19 @@ void JsonWriter::String(std::string_view text)
     BeforeValue();
     out_ += '"';
     while (!text.empty()) {
+        // A run of plain printable ASCII goes as it stands.
+        std::size_t plain = 0;
+        while (plain < text.size()) {
+            const unsigned char p = static_cast<unsigned char>(text[plain]);
+            if (p < 0x20 || p >= 0x7F || p == '"' || p == '\\')
+                break;
+            ++plain;
+        }
+        if (plain > 0) {
+            out_.append(text.substr(0, plain));
+            text.remove_prefix(plain);
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(text[0]);
         const std::size_t n = Utf8SequenceLength(text);
         if (n == 0) {

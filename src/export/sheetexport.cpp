@@ -1,7 +1,9 @@
 #include "export/sheetexport.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "export/fieldnames.h"
 #include "export/framering.h"
@@ -80,6 +82,32 @@ void Position(std::string& out, datum::Wgs84Point p)
     out += ',';
     AppendFixed(out, p.latitude, PositionDecimals);
     out += ']';
+}
+
+// The GeoJSON Polygon of a ring.  Neighbouring points share the rings of
+// their larger sheets, so the text of the rings met lately on this thread is
+// kept beside them.
+const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
+{
+    struct Kept {
+        std::weak_ptr<const Ring> ring;
+        std::string text;
+    };
+    thread_local std::unordered_map<const Ring*, Kept> kept;
+    if (const auto found = kept.find(ring.get()); found != kept.end() && found->second.ring.lock() == ring)
+        return found->second.text;
+    if (kept.size() > 1024)
+        kept.clear();
+    std::string text = "{\"type\":\"Polygon\",\"coordinates\":[[";
+    for (std::size_t i = 0; i < ring->size(); ++i) {
+        if (i > 0)
+            text += ',';
+        Position(text, {(*ring)[i].y, (*ring)[i].x});
+    }
+    text += "]]}";
+    Kept& entry = kept[ring.get()];
+    entry = {ring, std::move(text)};
+    return entry.text;
 }
 
 } // namespace
@@ -204,14 +232,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
         json.EndObject();
         json.Key("geometry");
         if (ring) {
-            std::string polygon = "{\"type\":\"Polygon\",\"coordinates\":[[";
-            for (std::size_t i = 0; i < ring->size(); ++i) {
-                if (i > 0)
-                    polygon += ',';
-                Position(polygon, {(*ring)[i].y, (*ring)[i].x});
-            }
-            polygon += "]]}";
-            json.Raw(polygon);
+            json.Raw(PolygonText(ring));
         } else {
             json.Null();
         }

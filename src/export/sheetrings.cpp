@@ -45,76 +45,193 @@ double PlaneDistance(RingVertex p, RingVertex a, RingVertex b)
 
 struct Piece {
     double t0, t1;
-    RingVertex a, b;
+    RingVertex a, b; ///< the ends in the ring's system
     int depth;
 };
 
-/// The ring through the four corners, each edge halved level by level: the
-/// middles of all pieces of a level are projected together.
-std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Distance distance,
-                              double tolerance)
+/// Pieces at most this long (metres, on the ground) are halved by the
+/// cheaper test: their middles in an approximation of the ring's system
+/// that differs from it by an all but affine map over such a length (the
+/// Bessel latitude and longitude for WGS 84: the datum shift changes by
+/// well under a centimetre from a straight line over 20 km).
+constexpr double kApproximatePieceLength = 20000;
+
+/// A point of the outline in the approximation of the ring's system.
+using Approximate = std::function<std::optional<RingVertex>(double t)>;
+
+/// Halves the piece from t0 to t1 in the approximation, appending the
+/// parameters of its inner vertices in order.
+bool Refine(const Approximate& approximate, double t0, RingVertex a, double t1, RingVertex b, Distance distance,
+            double tolerance, int depth, std::vector<double>& inner)
+{
+    if (depth >= kMaxDepth)
+        return true;
+    const double tm = (t0 + t1) / 2;
+    const auto m = approximate(tm);
+    if (!m)
+        return false;
+    if (distance(*m, a, b) <= tolerance)
+        return true;
+    if (!Refine(approximate, t0, a, tm, *m, distance, tolerance, depth + 1, inner))
+        return false;
+    inner.push_back(tm);
+    return Refine(approximate, tm, *m, t1, b, distance, tolerance, depth + 1, inner);
+}
+
+/// The projected corners of the frames met lately on this thread, keyed by
+/// the corner in its own system and the projection: neighbouring sheets of
+/// a scale share their corners, and nested sheets of the scales below.
+/// What the corners are projected from and to.
+enum class CornerSystem { PlaneToWgs84, BesselToWgs84, BesselToPlane };
+
+struct CornerKey {
+    CornerSystem system;
+    double a, b;
+    bool operator==(const CornerKey& o) const
+    {
+        return system == o.system && std::memcmp(&a, &o.a, sizeof a) == 0 && std::memcmp(&b, &o.b, sizeof b) == 0;
+    }
+};
+struct CornerKeyHash {
+    std::size_t operator()(const CornerKey& k) const
+    {
+        std::uint64_t a, b;
+        std::memcpy(&a, &k.a, sizeof a);
+        std::memcpy(&b, &k.b, sizeof b);
+        return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b) ^ static_cast<std::size_t>(k.system);
+    }
+};
+
+/// Projects the four corners, taking those met before from this thread's
+/// corners and the rest through `project` in one go.
+bool ProjectCorners(const std::vector<Source>& corners, CornerSystem system, const Project& project,
+                    std::vector<RingVertex>& out)
+{
+    thread_local std::unordered_map<CornerKey, RingVertex, CornerKeyHash> known;
+    out.assign(corners.size(), RingVertex{});
+    std::vector<Source> missing;
+    std::vector<std::size_t> where;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const auto found = known.find({system, corners[i].a, corners[i].b});
+        if (found != known.end()) {
+            out[i] = found->second;
+        } else {
+            missing.push_back(corners[i]);
+            where.push_back(i);
+        }
+    }
+    if (missing.empty())
+        return true;
+    std::vector<RingVertex> projected;
+    if (!project(missing, projected))
+        return false;
+    if (known.size() > 4096)
+        known.clear();
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        out[where[k]] = projected[k];
+        known.emplace(CornerKey{system, missing[k].a, missing[k].b}, projected[k]);
+    }
+    return true;
+}
+
+double Length(RingVertex a, RingVertex b, Distance distance)
+{
+    // The distance of b from the "line" through a and a itself is |ab|.
+    return distance(b, a, a);
+}
+
+/// The ring through the four corners.  An edge longer than
+/// kApproximatePieceLength is halved level by level with the exact test,
+/// the middles of all pieces of a level projected together; the shorter
+/// pieces are halved in the approximation, and their vertices are projected
+/// together at the end.  Without an approximation every piece takes the
+/// exact test.
+std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const Project& project,
+                              Distance distance, double tolerance, const Approximate& approximate = {})
 {
     std::vector<Source> sources;
     std::vector<RingVertex> projected;
     for (int corner = 0; corner < 4; ++corner)
         sources.push_back(outline(corner));
-    for (int edge = 0; edge < 4; ++edge)
-        sources.push_back(outline(edge + 0.5));
-    if (!project(sources, projected))
+    if (!ProjectCorners(sources, system, project, projected))
         return std::nullopt;
-    std::vector<Piece> pieces; // in order along the outline
-    std::vector<RingVertex> middles;
-    for (int edge = 0; edge < 4; ++edge) {
-        pieces.push_back({double(edge), double(edge + 1), projected[edge], projected[(edge + 1) % 4], 0});
-        middles.push_back(projected[4 + edge]);
-    }
-    std::vector<char> done(pieces.size(), 0);
-    for (;;) {
-        std::vector<Piece> next;
-        std::vector<char> nextDone;
+    struct Open {
+        Piece piece;
+        bool exact; ///< tested with the projected middle
+    };
+    const auto classify = [&](const Piece& p) {
+        return Open{p, !approximate || Length(p.a, p.b, distance) > kApproximatePieceLength};
+    };
+    std::vector<Open> open;
+    for (int edge = 0; edge < 4; ++edge)
+        open.push_back(classify({double(edge), double(edge + 1), projected[edge], projected[(edge + 1) % 4], 0}));
+    std::vector<Piece> done; // in any order; sorted by t0 at the end
+    std::vector<Piece> approximated;
+    while (!open.empty()) {
+        std::vector<Open> exact;
+        for (const Open& o : open) {
+            if (o.piece.depth >= kMaxDepth)
+                done.push_back(o.piece);
+            else if (o.exact)
+                exact.push_back(o);
+            else
+                approximated.push_back(o.piece);
+        }
+        open.clear();
+        if (exact.empty())
+            break;
         sources.clear();
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const Piece& p = pieces[i];
-            if (done[i] || p.depth >= kMaxDepth || distance(middles[i], p.a, p.b) <= tolerance) {
-                next.push_back(p);
-                nextDone.push_back(1);
+        for (const Open& o : exact)
+            sources.push_back(outline((o.piece.t0 + o.piece.t1) / 2));
+        if (!project(sources, projected))
+            return std::nullopt;
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            const Piece& p = exact[i].piece;
+            const RingVertex m = projected[i];
+            if (distance(m, p.a, p.b) <= tolerance) {
+                done.push_back(p);
                 continue;
             }
             const double tm = (p.t0 + p.t1) / 2;
-            next.push_back({p.t0, tm, p.a, middles[i], p.depth + 1});
-            next.push_back({tm, p.t1, middles[i], p.b, p.depth + 1});
-            nextDone.push_back(0);
-            nextDone.push_back(0);
-            // The halves are tested at their own middles, unless they are at
-            // the depth where FrameRing stops testing.
-            if (p.depth + 1 < kMaxDepth) {
-                sources.push_back(outline((p.t0 + tm) / 2));
-                sources.push_back(outline((tm + p.t1) / 2));
-            }
+            open.push_back(classify({p.t0, tm, p.a, m, p.depth + 1}));
+            open.push_back(classify({tm, p.t1, m, p.b, p.depth + 1}));
         }
-        if (sources.empty() && std::all_of(nextDone.begin(), nextDone.end(), [](char c) { return c != 0; })) {
-            pieces = std::move(next);
-            break;
-        }
-        if (!sources.empty() && !project(sources, projected))
-            return std::nullopt;
-        middles.assign(next.size(), RingVertex{});
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < next.size(); ++i) {
-            if (nextDone[i])
-                continue;
-            if (next[i].depth >= kMaxDepth)
-                nextDone[i] = 1;
-            else
-                middles[i] = projected[k++];
-        }
-        pieces = std::move(next);
-        done = std::move(nextDone);
     }
+    // The short pieces: their inner vertices found in the approximation,
+    // then projected in one go.
+    std::vector<double> inner;
+    std::vector<std::pair<std::size_t, std::size_t>> innerOf; // first and end of each piece's vertices
+    for (const Piece& p : approximated) {
+        const auto a = approximate(p.t0), b = approximate(p.t1);
+        if (!a || !b)
+            return std::nullopt;
+        const std::size_t first = inner.size();
+        if (!Refine(approximate, p.t0, *a, p.t1, *b, distance, tolerance, p.depth, inner))
+            return std::nullopt;
+        innerOf.emplace_back(first, inner.size());
+    }
+    if (!inner.empty()) {
+        sources.clear();
+        for (const double t : inner)
+            sources.push_back(outline(t));
+        if (!project(sources, projected))
+            return std::nullopt;
+    }
+    for (std::size_t i = 0; i < approximated.size(); ++i) {
+        const Piece& p = approximated[i];
+        double t0 = p.t0;
+        RingVertex a = p.a;
+        for (std::size_t k = innerOf[i].first; k < innerOf[i].second; ++k) {
+            done.push_back({t0, inner[k], a, projected[k], p.depth});
+            t0 = inner[k], a = projected[k];
+        }
+        done.push_back({t0, p.t1, a, p.b, p.depth});
+    }
+    std::sort(done.begin(), done.end(), [](const Piece& x, const Piece& y) { return x.t0 < y.t0; });
     Ring ring;
-    ring.reserve(pieces.size() + 1);
-    ring.push_back(pieces.front().a);
-    for (const Piece& p : pieces)
+    ring.reserve(done.size() + 1);
+    ring.push_back(done.front().a);
+    for (const Piece& p : done)
         ring.push_back(p.b);
     ring.back() = ring.front(); // closed exactly
     double area = 0;
@@ -178,7 +295,16 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
         ring.push_back(ring.front());
         return ring;
     }
-    return LevelRing([&](double t) { return OnOutline(corners, t); },
+    // The approximation: the Bessel latitude and longitude of the
+    // program's own inverse projection.
+    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
+        const Source p = OnOutline(corners, t);
+        const GeographicCoordinates g = SjtskToGeographic(p.a, p.b);
+        if (!std::isfinite(g.latitude) || !std::isfinite(g.longitude))
+            return std::nullopt;
+        return RingVertex{FerroToGreenwich(g.longitude), g.latitude};
+    };
+    return LevelRing([&](double t) { return OnOutline(corners, t); }, CornerSystem::PlaneToWgs84,
                      [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                          thread_local std::vector<datum::PlanePoint> plane;
                          plane.resize(sources.size());
@@ -186,7 +312,7 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
                              plane[i] = {sources[i].a, sources[i].b};
                          return PlaneToWgs84(plane, out);
                      },
-                     WgsDistance, tolerance);
+                     WgsDistance, tolerance, bessel);
 }
 
 std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double tolerance)
@@ -205,7 +331,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
     };
     const Outline outline = [&](double t) { return OnOutline(corners, t); };
     if (crs == RingCrs::Epsg5514) {
-        return LevelRing(outline,
+        return LevelRing(outline, CornerSystem::BesselToPlane,
                          [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                              thread_local std::vector<datum::PlanePoint> plane;
                              if (!toPlane(sources, plane))
@@ -217,12 +343,18 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
                          },
                          PlaneDistance, tolerance);
     }
-    return LevelRing(outline,
+    // The approximation: the frame's own Bessel latitude and longitude, in
+    // which its edges are straight.
+    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
+        const Source p = OnOutline(corners, t);
+        return RingVertex{p.b, p.a};
+    };
+    return LevelRing(outline, CornerSystem::BesselToWgs84,
                      [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                          thread_local std::vector<datum::PlanePoint> plane;
                          return toPlane(sources, plane) && PlaneToWgs84(plane, out);
                      },
-                     WgsDistance, tolerance);
+                     WgsDistance, tolerance, bessel);
 }
 
 namespace {
@@ -250,9 +382,33 @@ struct RingKeyHash {
     }
 };
 
-/// Frames kept per thread; when full the cache starts afresh, so it stays
-/// small however many sheets a batch meets.
-constexpr std::size_t kCachedRings = 1024;
+/// The rings met lately on one thread, in two generations: a ring found in
+/// the older one moves to the newer, and when the newer is full the older
+/// goes.  The rings that neighbouring points keep sharing (the larger
+/// sheets) so stay, however many small ones a batch meets.
+class RingCache {
+public:
+    std::shared_ptr<const Ring>* Find(const RingKey& key)
+    {
+        if (const auto found = newer_.find(key); found != newer_.end())
+            return &found->second;
+        if (const auto found = older_.find(key); found != older_.end())
+            return &Insert(key, found->second);
+        return nullptr;
+    }
+    std::shared_ptr<const Ring>& Insert(const RingKey& key, std::shared_ptr<const Ring> ring)
+    {
+        if (newer_.size() >= kGeneration) {
+            older_ = std::move(newer_);
+            newer_.clear();
+        }
+        return newer_[key] = std::move(ring);
+    }
+
+private:
+    static constexpr std::size_t kGeneration = 512;
+    std::unordered_map<RingKey, std::shared_ptr<const Ring>, RingKeyHash> newer_, older_;
+};
 
 } // namespace
 
@@ -269,15 +425,11 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
     } else {
         return nullptr;
     }
-    thread_local std::unordered_map<RingKey, std::shared_ptr<const Ring>, RingKeyHash> cache;
-    if (const auto found = cache.find(key); found != cache.end())
-        return found->second;
+    thread_local RingCache cache;
+    if (const auto* found = cache.Find(key))
+        return *found;
     std::optional<Ring> ring = sheet.planeFrame ? MakeRing(*sheet.planeFrame, crs) : MakeRing(*sheet.geographicFrame, crs);
-    std::shared_ptr<const Ring> shared = ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr;
-    if (cache.size() >= kCachedRings)
-        cache.clear();
-    cache.emplace(key, shared);
-    return shared;
+    return cache.Insert(key, ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr);
 }
 
 } // namespace kladomer::sheetexport
