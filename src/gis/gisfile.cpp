@@ -652,19 +652,21 @@ OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& opt
     return opened;
 }
 
-std::string WriteSheetsFile(const std::string& path, const std::vector<PointResult>& results,
-                            const GisFileOptions& options)
+GisWriteResult WriteSheetsFile(const std::string& path, const std::vector<PointResult>& results,
+                               const GisFileOptions& options)
 {
     OpenedGisWriter opened = OpenGisWriter(path, options);
     if (!opened.writer)
-        return opened.error;
+        return {false, opened.error};
     for (const PointResult& result : results) {
         std::string out;
         opened.writer->AppendRun(result, out);
         opened.writer->Next(out);
     }
     opened.writer->End();
-    return opened.writer->Finish().value_or(std::string());
+    if (auto error = opened.writer->Finish())
+        return {false, std::move(*error)};
+    return {true, {}};
 }
 
 } // namespace kladomer::gis

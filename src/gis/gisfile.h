@@ -65,11 +65,18 @@ struct OpenedGisWriter {
 };
 OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& options);
 
-/// Writes `results` to the GIS file `path` at once (for the window's "save
-/// the sheets as" command): the empty text when the file was written, the
-/// reason otherwise.  The previous file stays when writing fails.
-std::string WriteSheetsFile(const std::string& path, const std::vector<sheetexport::PointResult>& results,
-                            const GisFileOptions& options);
+/// The outcome of WriteSheetsFile.
+struct GisWriteResult {
+    bool ok = false;
+    std::string error; ///< why the file was not written, in Czech; empty when ok
+};
+
+/// Writes `results` (the records of compute runs) to the GIS file `path` at
+/// once, in the driver and coordinate system of `options` (for the window's
+/// "save the sheets as" command).  The previous file stays when writing
+/// fails; nothing is asked, an existing file is replaced.
+GisWriteResult WriteSheetsFile(const std::string& path, const std::vector<sheetexport::PointResult>& results,
+                               const GisFileOptions& options);
 
 /// A point read from a GIS file: the argument set of a compute run and the
 /// feature's identifying field.
