@@ -260,9 +260,16 @@ tool(["ogr2ogr", "-f", "GPKG", plane_gpkg, plane_csv, "-oo", "X_POSSIBLE_NAMES=E
 yx_csv = os.path.join(scratch, "yx.csv")
 with open(yx_csv, "w") as f:
     f.write("bod;Y;X\n" + "".join("b%d;%r;%r\n" % (i, -e, -n) for i, (e, n) in enumerate(plane)))
-for path, typed_lines in ((plane_gpkg, ["epsg5514 %r %r" % p for p in plane]),
-                          (yx_csv, ["sjtsk %r %r" % (-e, -n) for e, n in plane])):
+yx_bare_csv = os.path.join(scratch, "yx_bare.csv")
+with open(yx_bare_csv, "w") as f:
+    f.write("Y,X\n" + "".join("%r,%r\n" % (-e, -n) for e, n in plane))
+for path, typed_lines, ids in ((plane_gpkg, ["epsg5514 %r %r" % p for p in plane], ["p0", "p1"]),
+                               (yx_csv, ["sjtsk %r %r" % (-e, -n) for e, n in plane], ["b0", "b1"]),
+                               (yx_bare_csv, ["sjtsk %r %r" % (-e, -n) for e, n in plane], ["1", "2"])):
     out, err, status = run(["--zmvm", "--orbeta", "--format=tsv", "--points", path])
+    # Without a name or id column, the feature's number names the point.
+    check(sorted({l.rsplit("\t", 1)[1] for l in out.rstrip("\n").split("\n")[1:]}) == ids,
+          "--points %s: ids %r" % (os.path.basename(path), out[-40:]))
     expected, _, _ = run(["--zmvm", "--orbeta", "--batch", "--format=tsv"], "\n".join(typed_lines) + "\n")
     check(status == 0 and err == "", "--points %s: %d %s" % (path, status, err))
     check([l.rsplit("\t", 1)[0] for l in out.rstrip("\n").split("\n")[1:]] == expected.rstrip("\n").split("\n")[1:],

@@ -107,15 +107,16 @@ int FieldNamed(OGRFeatureDefn& definition, std::initializer_list<std::string_vie
 }
 
 /// The field that names a point: its name, id or label, or else the first
-/// text field; -1 when there is none (the feature's number is used).
-int IdentifyingField(OGRFeatureDefn& definition)
+/// text field other than the coordinate columns `a` and `b`; -1 when there
+/// is none (the feature's number is used).
+int IdentifyingField(OGRFeatureDefn& definition, int a, int b)
 {
     const int named = FieldNamed(definition, {"name", "id", "pointid", "nazev", "název", "label", "cislo", "číslo",
                                               "bod", "point", "fid"});
     if (named >= 0)
         return named;
     for (int i = 0; i < definition.GetFieldCount(); ++i)
-        if (definition.GetFieldDefn(i)->GetType() == OFTString)
+        if (i != a && i != b && definition.GetFieldDefn(i)->GetType() == OFTString)
             return i;
     return -1;
 }
@@ -200,7 +201,7 @@ PointsReading ReadPointsFile(const std::string& path, const std::string& decimal
             traditional.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
         }
         const bool swapAxes = srs && srs->GetDataAxisToSRSAxisMapping() != traditional.GetDataAxisToSRSAxisMapping();
-        const int idField = IdentifyingField(definition);
+        const int idField = IdentifyingField(definition, latitudeField, longitudeField);
         layer->ResetReading();
         long number = 0;
         for (auto& feature : *layer) {
