@@ -78,12 +78,6 @@ constexpr KnownDriver KnownDrivers[] = {
     {"FlatGeobuf", ".fgb"}, {"GeoJSON", ".geojson"}, {"GeoJSON", ".json"}, {"CSV", ".csv"},
 };
 
-/// A sheet's record and its ring, made on the thread that computed the run.
-struct PreparedSheet {
-    const SheetRecord* record;
-    std::shared_ptr<const Ring> ring;
-};
-
 /// A run ready to be written: its records, its rings and its point.
 struct PreparedRun {
     PointResult result;
