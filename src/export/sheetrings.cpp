@@ -201,8 +201,13 @@ std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const
     // then projected in one go.
     std::vector<double> inner;
     std::vector<std::pair<std::size_t, std::size_t>> innerOf; // first and end of each piece's vertices
+    std::sort(approximated.begin(), approximated.end(), [](const Piece& x, const Piece& y) { return x.t0 < y.t0; });
+    std::optional<RingVertex> b; // the end of the piece before, the start of the next when they meet
+    double bAt = -1;
     for (const Piece& p : approximated) {
-        const auto a = approximate(p.t0), b = approximate(p.t1);
+        const auto a = p.t0 == bAt ? b : approximate(p.t0);
+        b = approximate(p.t1);
+        bAt = p.t1;
         if (!a || !b)
             return std::nullopt;
         const std::size_t first = inner.size();
