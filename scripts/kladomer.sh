@@ -16,11 +16,25 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 action=${1:-run}
 
-packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 qt6-qpa-plugins \
-libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xdg-utils fonts-dejavu-core locales \
-xvfb xauth libproj-dev proj-bin qt6-translations-l10n \
-dpkg-dev file desktop-file-utils appstream man-db groff-base gdal-bin python3-shapely time \
-clang libclang-rt-14-dev"
+# What each command needs.  The build: compiler, CMake, Ninja, the Qt, PROJ
+# and GDAL headers, and what CPack takes to make the .deb.  The programs at
+# run time: what the build does not bring of itself (the platform plugins,
+# Qt's translations, the mail command's xdg-email, the map font).  The tests
+# only: the clang toolchain of the fuzz tree, GoogleTest and Benchmark, a
+# virtual X server, the PDF, desktop-entry, AppStream, manual-page and
+# package checkers, and the tools the tests compare against.
+build_packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 libproj-dev libgdal-dev \
+dpkg-dev file"
+program_packages="qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-dejavu-core"
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+xvfb xauth poppler-utils desktop-file-utils appstream man-db groff-base lintian \
+proj-bin gdal-bin python3-shapely locales time"
+
+case "$action" in
+run|package) packages="$build_packages $program_packages" ;;
+test) packages="$build_packages $program_packages $test_packages" ;;
+*) packages="" ;;
+esac
 
 missing=""
 for p in $packages; do
