@@ -1,4 +1,5 @@
 #include "document/aboutdialog.h"
+#include "version.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -84,7 +85,7 @@ TEST(AboutDialog, CaptionsAndMemoryFigures)
     EXPECT_GE(box.height(), 311);
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_EQ(LabelText(box, "productNameLabel"), "Kladomer");
-    EXPECT_EQ(LabelText(box, "versionLabel"), "Verze 4.60g");
+    EXPECT_EQ(LabelText(box, "versionLabel"), "Verze " KLADOMER_VERSION);
     EXPECT_EQ(LabelText(box, "freeResourcesCaption"), "Volné zdroje: ");
     EXPECT_EQ(LabelText(box, "physicalMemoryCaption"), "Nainstalovaná paměť: ");
     EXPECT_EQ(LabelText(box, "freeResourcesLabel"), "100 %");
