@@ -4,7 +4,7 @@
 # desktop entry, the icons, the AppStream entry and its manual page; each
 # with its copyright and changelog, neither with anything of the tests or
 # benchmarks.  Then lintian on both, and the one release in the packages,
-# the programs' --version and the manual pages.
+# the programs' --version, the manual pages and the AppStream entry.
 #   cmake -DCPACK=... -DBUILD_DIR=... -DOUT=... -DVERSION=... -DAPP_ID=... -DGUI=ON|OFF
 #         -DLINTIAN=path|"" -DCLI=... -DWINDOW_PROGRAM=path|"" -P check_package.cmake
 file(REMOVE_RECURSE "${OUT}")
@@ -71,6 +71,7 @@ function(expect_files deb)
   endif()
 endfunction()
 
+string(REPLACE "." "\\." version_regex "${VERSION}")
 set(cli_deb kladomer-cli_${VERSION}_${arch}.deb)
 set(gui_deb kladomer_${VERSION}_${arch}.deb)
 foreach(deb IN LISTS expected_debs)
@@ -106,7 +107,6 @@ if(GUI)
                      qt6-qpa-plugins qt6-translations-l10n)
     field(${gui_deb} Depends "(^|, )${dependency}( |,|$)")
   endforeach()
-  string(REPLACE "." "\\." version_regex "${VERSION}")
   field(${gui_deb} Depends "(^|, )kladomer-cli \\(= ${version_regex}\\)")
   set(files
     usr/bin/kladomer
@@ -153,6 +153,12 @@ foreach(package IN LISTS packages)
     message(FATAL_ERROR "the changelog of ${package} does not start with release ${VERSION}")
   endif()
 endforeach()
+if(GUI)
+  file(READ ${root}/usr/share/metainfo/${APP_ID}.metainfo.xml metainfo)
+  if(NOT metainfo MATCHES "<release version=\"${version_regex}\"")
+    message(FATAL_ERROR "the AppStream entry does not name release ${VERSION}")
+  endif()
+endif()
 file(REMOVE_RECURSE ${root})
 set(programs ${CLI})
 if(GUI)

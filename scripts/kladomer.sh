@@ -7,10 +7,11 @@
 #                                address and undefined-behaviour sanitizers,
 #                                and a short run of each fuzz target
 #                                (build-fuzz, clang and libFuzzer)
-#   scripts/kladomer.sh package  build, then make kladomer_<version>_<arch>.deb
-#                                in the top folder of the source
-# Debian packages that are missing are installed first (apt-get, as root or
-# through sudo).
+#   scripts/kladomer.sh package  build, then make kladomer-cli_<version>_<arch>.deb
+#                                (the command line) and kladomer_<version>_<arch>.deb
+#                                (the window) in the top folder of the source
+# The Debian packages a command needs that are missing are installed first
+# (apt-get, as root or through sudo).
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -135,9 +136,9 @@ package)
     cmake --build "$build"
     rm -rf "$build/package"
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package"
-    rm -f "$here"/kladomer_*.deb
-    cp "$build"/package/kladomer_*.deb "$here"/
-    ls "$here"/kladomer_*.deb
+    rm -f "$here"/kladomer_*.deb "$here"/kladomer-cli_*.deb
+    cp "$build"/package/kladomer_*.deb "$build"/package/kladomer-cli_*.deb "$here"/
+    ls "$here"/kladomer_*.deb "$here"/kladomer-cli_*.deb
     ;;
 *)
     echo "usage: $0 run|test|package" >&2
