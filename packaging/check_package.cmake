@@ -96,6 +96,7 @@ expect_files(${cli_deb}
   usr/bin/kladomer-cli
   usr/share/man/man1/kladomer-cli.1.gz
   usr/share/bash-completion/completions/kladomer-cli
+  usr/share/lintian/overrides/kladomer-cli
   usr/share/doc/kladomer-cli/copyright
   usr/share/doc/kladomer-cli/changelog.gz)
 
@@ -179,7 +180,7 @@ if(LINTIAN)
   foreach(deb IN LISTS expected_debs)
     list(APPEND debs ${OUT}/${deb})
   endforeach()
-  execute_process(COMMAND ${LINTIAN} --fail-on error,warning --info --pedantic ${debs}
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info --pedantic ${debs}
                   OUTPUT_VARIABLE said ERROR_VARIABLE complaints RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "lintian (${status}):\n${said}${complaints}")
