@@ -225,8 +225,10 @@ TEST(CliProcess, S42SectionOnPulkovoAgreesWithCs2cs)
     auto column = [&](std::string_view name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
     };
-    const std::size_t designation = column("designation"), south = column("south"), north = column("north"),
-                      west = column("west"), east = column("east");
+    // The frame's columns (named for the Bessel ellipsoid, which the section
+    // leaves for Pulkovo 1942(83) under --s42).
+    const std::size_t designation = column("sheet"), south = column("besselLatS"), north = column("besselLatN"),
+                      west = column("besselLonW"), east = column("besselLonE");
     ASSERT_LT(east, header.size());
     int differing = 0;
     for (std::size_t r = 1; r < s42.size(); ++r) {

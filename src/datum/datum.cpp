@@ -13,6 +13,8 @@
 
 #include "datum/datum.h"
 
+#include <vector>
+
 #include <proj.h>
 
 #include <cmath>
@@ -321,6 +323,30 @@ ToGeographic PulkovoToWgs84(double latitude, double longitude)
     return Through(session, session.pulkovo, PJ_FWD, latitude, longitude,
                    "Databáze PROJ neobsahuje transformaci EPSG:15998 (Pulkovo 1942(83) do WGS 84).",
                    "Bod Pulkovo 1942(83) nelze převést do WGS 84");
+}
+
+bool SjtskToWgs84(std::span<const PlanePoint> points, std::span<Wgs84Point> out)
+{
+    Session& session = ThisThreadSession();
+    if (!session.operation || out.size() != points.size())
+        return false;
+    thread_local std::vector<PJ_COORD> coords;
+    coords.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!std::isfinite(points[i].y) || !std::isfinite(points[i].x))
+            return false;
+        coords[i] = proj_coord(-points[i].y, -points[i].x, 0, 0);
+    }
+    if (proj_trans_array(session.operation, PJ_INV, coords.size(), coords.data()) != 0)
+        return false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double latitude = coords[i].v[0], longitude = coords[i].v[1];
+        if (!std::isfinite(latitude) || !std::isfinite(longitude) || latitude == HUGE_VAL
+            || longitude == HUGE_VAL)
+            return false;
+        out[i] = {latitude, longitude};
+    }
+    return true;
 }
 
 std::string PinnedPipeline()

@@ -16,6 +16,7 @@
 // operation on its first call and keeps them for the rest of its life; a call
 // after that does the transformation only.
 
+#include <span>
 #include <string>
 
 namespace kladomer::datum {
@@ -72,6 +73,11 @@ ToGeographic PulkovoToWgs84(double latitude, double longitude);
 /// The datum and stated accuracy of BesselToPulkovo for the report line.
 inline constexpr const char* PulkovoLabel =
     "transformace EPSG:5239 a EPSG:15998, přesnost 1 m a 5 m";
+
+/// S-JTSK Y, X -> WGS 84 for many points in one call, as SjtskToWgs84 does
+/// each: `out` takes one point per point of `points`.  False (and `out`
+/// undefined) when any point fails or PROJ's database is missing.
+bool SjtskToWgs84(std::span<const PlanePoint> points, std::span<Wgs84Point> out);
 
 /// The transformation's own description for the report line.
 inline constexpr const char* TransformationLabel = "transformace EPSG:5239, přesnost 1 m";

@@ -19,6 +19,9 @@ namespace kladomer::sheetexport {
 struct PointResult {
     long line = 1;     ///< input line number (1 for a single run)
     std::string input; ///< the point as typed: the mode word and its values
+    /// The identifying field of a point read from a GIS file; none for a
+    /// point typed.
+    std::optional<std::string> pointId;
     PointRecord point;
     /// The point in WGS 84 when it was given so (or as EPSG:5514 outside the
     /// territory): the position written for the point, in place of one
@@ -27,8 +30,22 @@ struct PointResult {
     std::vector<SheetRecord> sheets;
 };
 
-/// The header line of the tab-separated text, with its line feed.
-std::string TsvHeader();
+/// The point's WGS 84 position: from its S-JTSK coordinates when the echo
+/// gives them, from its Bessel coordinates otherwise; none when neither has
+/// a position.
+std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point);
+
+/// The WGS 84 position written for a result's point: the point as given
+/// when it was given in WGS 84, else PointInWgs84 of its echo.
+std::optional<datum::Wgs84Point> PositionOf(const PointResult& result);
+
+/// The header line of the tab-separated text, with its line feed; with the
+/// column "pointId" at its end for points read from a GIS file.
+std::string TsvHeader(bool withPointId = false);
+/// Appends a text field of the tab-separated text: as it stands, or, when it
+/// holds a tab, a CR, a line feed or a quote, in quotes with its quotes
+/// doubled.
+void AppendTsvText(std::string& out, std::string_view text);
 /// One line per sheet record of `result`.
 void AppendTsv(const PointResult& result, std::string& out);
 
