@@ -9,6 +9,7 @@
 #include "cli/batch.h"
 #include "cli/descriptorstreams.h"
 #include "cli/output.h"
+#include "cli/sheetcommands.h"
 #include "compute/compute.h"
 #include "compute/transformedpoint.h"
 #include "input/pastedpoint.h"
@@ -35,6 +36,8 @@ struct Request {
     std::optional<InputPanel> panel; ///< absent when no mode word was given
     std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
     std::string input;               ///< the mode word and its values, as typed
+    std::vector<std::string> sheetOptions; ///< --scale= and the like, for `area`
+    std::optional<SheetCommandRequest> sheetCommand; ///< a `sheet` or `area` run
 };
 
 /// Options that only the command line itself may carry.
@@ -91,8 +94,12 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "sjtsk" || a == "geo" || a == "wgs84" || a == "epsg5514")
+        if (a == "sjtsk" || a == "geo" || a == "wgs84" || a == "epsg5514" || IsSheetCommandWord(a))
             break;
+        if (IsSheetCommandOption(a)) {
+            request.sheetOptions.push_back(a);
+            continue;
+        }
         if (a == "--gauss")
             request.series.gauss = true;
         else if (a == "--zmvm")
@@ -141,6 +148,26 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
     request.input.clear();
     for (std::size_t k = i; k < args.size(); ++k)
         request.input += (k == i ? "" : " ") + args[k];
+    if (IsSheetCommandWord(args[i])) {
+        // `sheet` takes the rest as the designation; `area` takes its own
+        // options wherever they stand.
+        SheetCommandRequest command;
+        command.series = request.series;
+        command.options = request.sheetOptions;
+        for (std::size_t k = i; k < args.size(); ++k) {
+            if (args[i] == "area" && IsSheetCommandOption(args[k]))
+                command.options.push_back(args[k]);
+            else
+                command.words.push_back(args[k]);
+        }
+        if (command.words.size() < 2 && command.options.empty())
+            return ParseError{args[i] == "sheet" ? "sheet čeká označení listu, např. Praha 7-1/41"
+                                                 : "area čeká oblast: sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR"};
+        request.sheetCommand = std::move(command);
+        return std::nullopt;
+    }
+    if (!request.sheetOptions.empty())
+        return ParseError{"volba " + QuoteTypedText(request.sheetOptions.front()) + " platí jen pro area"};
 
     InputPanel panel;
     const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -207,6 +234,16 @@ private:
 LineOutput RunOnce(const Request& request, long number, std::string prefix,
                    const Environment& environment, OutputFormat format, bool colour)
 {
+    if (request.sheetCommand) {
+        LineOutput output;
+        output.failed = !RunSheetCommand(*request.sheetCommand, number, prefix, environment, format, colour,
+                                         [&](std::string_view piece) {
+                                             output.out += piece;
+                                             return true;
+                                         },
+                                         output.err);
+        return output;
+    }
     const auto failed = [&](std::string_view message) {
         return LineOutput{{}, prefix + std::string(message) + '\n', true};
     };
@@ -271,6 +308,9 @@ std::string UsageText()
            "  kladomer-cli [volby] geo LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z\n"
            "  kladomer-cli [volby] wgs84 TEXT…\n"
            "  kladomer-cli [volby] epsg5514 E N\n"
+           "  kladomer-cli [volby] sheet OZNAČENÍ…\n"
+           "  kladomer-cli [volby] area sjtsk|epsg5514|wgs84 MIN1 MIN2 MAX1 MAX2\n"
+           "  kladomer-cli [volby] area --polygon=SOUBOR\n"
            "  kladomer-cli [volby] --batch < soubor\n"
            "Volby:\n"
            "  --gauss          Mezinárodní mapa světa, Gaussovo zobrazení a S-42\n"
@@ -285,13 +325,22 @@ std::string UsageText()
            "  --format=report|tsv|json|geojson   výstup: protokol (výchozí), listy jako\n"
            "                   text s tabulátory, JSON Lines nebo GeoJSON (WGS 84)\n"
            "  --jobs=N         počet vláken dávky (výchozí: počet procesorů)\n"
+           "  --scale=N[,N…]   area: jen listy těchto měřítek (např. --scale=1000,2000)\n"
+           "  --polygon=SOUBOR area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)\n"
+           "  --crs=wgs84|epsg5514   area: systém souboru, který to sám neříká\n"
+           "  --max-sheets=N   area: nejvýš N listů (výchozí 2000000), jinak odmítnuto\n"
            "  --help, --version\n"
            "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
            "wgs84: souřadnice WGS 84 (GPS, webové mapy), šířka první, není-li písmeny\n"
            "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
            "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
            "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
-           "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n";
+           "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n"
+           "sheet: list podle označení (např. Praha 7-1/41, M-33-65-D-b-3, 743,75-1044,00,\n"
+           "  DCCL-ML, 1425), jeho sousedé, list, v němž leží, a listy, na něž se dělí.\n"
+           "area: každý list zvolených řad, jehož vnitřek zasahuje do oblasti, jednou;\n"
+           "  sjtsk Y X, epsg5514 E N nebo wgs84 šířka délka (desetinná tečka), nejdřív\n"
+           "  menší hodnoty. Bez --scale i nomenklatura.\n";
 }
 
 static int RunCommands(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -315,18 +364,33 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
                         || (globals.colour == ColourMode::Auto && environment.outputIsTerminal);
 
     if (!globals.batch) {
-        if (!base.panel) {
-            err << "kladomer-cli: chybí sjtsk, geo, wgs84 nebo epsg5514\n" << UsageText();
+        if (!base.panel && !base.sheetCommand) {
+            err << "kladomer-cli: chybí sjtsk, geo, wgs84, epsg5514, sheet nebo area\n" << UsageText();
             return ExitUsage;
         }
         FormatWriter writer(globals.format);
+        if (base.sheetCommand) {
+            // Streamed: an area's sheets go out as they come.
+            out << writer.Begin();
+            std::string messages;
+            const bool ok = RunSheetCommand(*base.sheetCommand, 1, {}, environment, globals.format, colour,
+                                            [&](std::string_view piece) {
+                                                const std::string_view text = writer.Next(piece);
+                                                out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                                                return static_cast<bool>(out);
+                                            },
+                                            messages);
+            err << messages;
+            out << writer.End();
+            return ok ? ExitOk : ExitConversionFailed;
+        }
         const LineOutput output = RunOnce(base, 1, {}, environment, globals.format, colour);
         err << output.err;
         out << writer.Begin() << writer.Next(output.out) << writer.End();
         return output.failed ? ExitConversionFailed : ExitOk;
     }
 
-    if (base.panel) {
+    if (base.panel || base.sheetCommand) {
         err << "kladomer-cli: s volbou --batch se souřadnice čtou ze standardního vstupu\n"
             << UsageText();
         return ExitUsage;
@@ -338,8 +402,8 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         std::string prefix = "řádek " + std::to_string(number) + ": ";
         Request request = base; // options of a line add to those of the command line
         const auto error = Parse(words, request, nullptr);
-        if (error || !request.panel)
-            return LineOutput{{}, prefix + (error ? error->message : std::string("chybí sjtsk, geo, wgs84 nebo epsg5514")) + '\n', true};
+        if (error || (!request.panel && !request.sheetCommand))
+            return LineOutput{{}, prefix + (error ? error->message : std::string("chybí sjtsk, geo, wgs84, epsg5514, sheet nebo area")) + '\n', true};
         return RunOnce(request, number, std::move(prefix), environment, globals.format, colour);
     };
     FormatWriter writer(globals.format);

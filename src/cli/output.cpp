@@ -60,8 +60,18 @@ std::string RunCollector::TakeOutput(long line, std::string input)
     switch (format_) {
     case OutputFormat::Report: out = std::move(text_); break;
     case OutputFormat::Tsv: sheetexport::AppendTsv(result_, out); break;
-    case OutputFormat::Json: sheetexport::AppendJsonLine(result_, out); break;
-    case OutputFormat::GeoJson: sheetexport::AppendGeoJsonFeatures(result_, out); break;
+    case OutputFormat::Json:
+        if (sheetsOnly_)
+            sheetexport::AppendJsonSheetLines(result_, out);
+        else
+            sheetexport::AppendJsonLine(result_, out);
+        break;
+    case OutputFormat::GeoJson:
+        if (sheetsOnly_)
+            sheetexport::AppendGeoJsonSheetFeatures(result_, out);
+        else
+            sheetexport::AppendGeoJsonFeatures(result_, out);
+        break;
     }
     text_.clear();
     result_ = {};

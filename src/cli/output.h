@@ -20,7 +20,10 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view word);
 /// asked) in the report format, its records in the others.
 class RunCollector final : public ResultsReport {
 public:
-    RunCollector(OutputFormat format, bool colour) : format_(format), colour_(colour) {}
+    /// `sheetsOnly`: a run without a point (the `sheet` and `area`
+    /// commands), whose JSON and GeoJSON hold the sheets alone.
+    RunCollector(OutputFormat format, bool colour, bool sheetsOnly = false)
+        : format_(format), colour_(colour), sheetsOnly_(sheetsOnly) {}
 
     void AppendLine(std::string_view text, ReportColour colour) override;
     void Clear() override {}
@@ -34,6 +37,7 @@ public:
 private:
     OutputFormat format_;
     bool colour_;
+    bool sheetsOnly_;
     std::string text_;
     sheetexport::PointResult result_;
 };

@@ -169,7 +169,52 @@ void AppendJsonLine(const PointResult& result, std::string& out)
     out += '\n';
 }
 
+void AppendJsonSheetLines(const PointResult& result, std::string& out)
+{
+    for (const SheetRecord& sheet : result.sheets) {
+        JsonWriter json(out);
+        json.BeginObject();
+        json.Key("line"), json.Integer(result.line);
+        json.Key("input"), json.String(result.input);
+        SheetMembers(json, sheet);
+        FrameObject(json, sheet);
+        json.EndObject();
+        out += '\n';
+    }
+}
+
 void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
+{
+    AppendGeoJsonSheetFeatures(result, out);
+    out += ",\n";
+    const PointRecord& p = result.point;
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("type"), json.String("Feature");
+    json.Key("properties");
+    json.BeginObject();
+    json.Key("kind"), json.String("point");
+    json.Key("line"), json.Integer(result.line);
+    json.Key("input"), json.String(result.input);
+    OptionalNumber(json, "y", p.y);
+    OptionalNumber(json, "x", p.x);
+    OptionalNumber(json, "latitude", p.latitude);
+    OptionalNumber(json, "longitude", p.longitude);
+    json.EndObject();
+    json.Key("geometry");
+    if (const auto w = EchoInWgs84(p)) {
+        json.BeginObject();
+        json.Key("type"), json.String("Point");
+        json.Key("coordinates");
+        Position(json, *w);
+        json.EndObject();
+    } else {
+        json.Null();
+    }
+    json.EndObject();
+}
+
+void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
 {
     auto separate = [&] { out += ",\n"; };
     auto common = [&](JsonWriter& json) {
@@ -221,32 +266,6 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
         }
         json.EndObject();
     }
-
-    separate();
-    const PointRecord& p = result.point;
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("type"), json.String("Feature");
-    json.Key("properties");
-    json.BeginObject();
-    json.Key("kind"), json.String("point");
-    common(json);
-    OptionalNumber(json, "y", p.y);
-    OptionalNumber(json, "x", p.x);
-    OptionalNumber(json, "latitude", p.latitude);
-    OptionalNumber(json, "longitude", p.longitude);
-    json.EndObject();
-    json.Key("geometry");
-    if (const auto w = EchoInWgs84(p)) {
-        json.BeginObject();
-        json.Key("type"), json.String("Point");
-        json.Key("coordinates");
-        Position(json, *w);
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.EndObject();
 }
 
 std::string_view GeoJsonCollection::Begin() { return "{\"type\":\"FeatureCollection\",\"features\":[\n"; }
