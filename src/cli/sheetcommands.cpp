@@ -7,6 +7,7 @@
 #include "datum/datum.h"
 #include "input/texttonumber.h"
 #include "input/typedtext.h"
+#include "export/sheetexport.h"
 #include "series/area.h"
 #include "series/sheetreport.h"
 #include "series/sheets.h"
@@ -150,24 +151,46 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
     return std::nullopt;
 }
 
-// Hands out the output of a collector in pieces.
+// Hands out the output in pieces: report lines through a collector, sheet
+// records straight to the format's writer, the memory of one piece used
+// again for the next.
 struct PieceWriter {
     RunCollector collector;
+    OutputFormat format;
     long number;
     std::string input;
     const std::function<bool(std::string_view)>& write;
+    sheetexport::PointResult records;
+    std::string text;
     std::size_t held = 0;
 
+    PieceWriter(OutputFormat f, bool colour, long n, std::string in, const std::function<bool(std::string_view)>& w)
+        : collector(f, colour, true), format(f), number(n), input(std::move(in)), write(w)
+    {
+        records.line = number;
+        records.input = input;
+    }
+    void Add(SheetRecord record)
+    {
+        records.sheets.push_back(std::move(record));
+    }
     bool Flush()
     {
         held = 0;
-        const std::string piece = collector.TakeOutput(number, input);
-        return piece.empty() || write(piece);
+        text.clear();
+        if (format == OutputFormat::Report || records.sheets.empty()) {
+            text = collector.TakeOutput(number, input);
+        } else if (format == OutputFormat::Tsv) {
+            sheetexport::AppendTsv(records, text);
+        } else if (format == OutputFormat::Json) {
+            sheetexport::AppendJsonSheetLines(records, text);
+        } else {
+            sheetexport::AppendGeoJsonSheetFeatures(records, text);
+        }
+        records.sheets.clear();
+        return text.empty() || write(text);
     }
-    bool Counted()
-    {
-        return ++held < SheetsPerPiece || Flush();
-    }
+    bool Counted() { return ++held < SheetsPerPiece || Flush(); }
 };
 
 } // namespace
@@ -189,7 +212,7 @@ bool RunSheetCommand(const SheetCommandRequest& request, long number, const std:
         return false;
     };
     const std::string input = JoinWords(request.words, 0);
-    PieceWriter out{RunCollector(format, colour, true), number, input, write};
+    PieceWriter out(format, colour, number, input, write);
 
     if (request.words.front() == "sheet") {
         if (!request.options.empty())
@@ -274,7 +297,7 @@ bool RunSheetCommand(const SheetCommandRequest& request, long number, const std:
             if (format == OutputFormat::Report)
                 out.collector.AppendLine(SheetLineOf(cell, environment.separators).text, ReportColour::Black);
             else
-                out.collector.AppendSheetRecord(SheetRecordOf(cell, environment.separators));
+                out.Add(SheetRecordOf(cell, environment.separators));
             writing = out.Counted();
             return writing;
         });

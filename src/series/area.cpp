@@ -208,8 +208,7 @@ void SheetArea::ForEachSheet(SheetSeries series, int scale,
         const std::int64_t c0 = first(f.yMin, s->sizeY), c1 = last(f.yMax, s->sizeY);
         for (std::int64_t r = r0; r <= r1; ++r)
             for (std::int64_t c = c1; c >= c0; --c) {
-                const SheetCell cell{series, scale, r, c};
-                if (SheetExists(cell) && !sheet(cell))
+                if (planesheets::Exists(series, *s, r, c) && !sheet(SheetCell{series, scale, r, c}))
                     return;
             }
         return;

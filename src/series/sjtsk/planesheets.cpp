@@ -7,7 +7,9 @@
 
 #include "series/sjtsk/planesheets.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cctype>
 #include <charconv>
 #include <span>
@@ -49,10 +51,45 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 std::int64_t PerBlockY(const PlaneScale& s) { return static_cast<std::int64_t>(25000 / s.sizeY); }
 std::int64_t PerBlockX(const PlaneScale& s) { return static_cast<std::int64_t>(20000 / s.sizeX); }
 
+// The named SMO-5 blocks by block index (Yb / 25 000, Xb / 20 000), built
+// once from the block table: the sheets of an area ask for millions of
+// cells, so the lookup is by whole numbers alone.
+class BlockIndex {
+public:
+    BlockIndex()
+    {
+        for (const Smo5Block& b : Smo5BlockTable) {
+            firstColumn_ = std::min(firstColumn_, static_cast<std::int64_t>(b.yb / 25000));
+            firstRow_ = std::min(firstRow_, static_cast<std::int64_t>(b.xb / 20000));
+            lastColumn_ = std::max(lastColumn_, static_cast<std::int64_t>(b.yb / 25000));
+            lastRow_ = std::max(lastRow_, static_cast<std::int64_t>(b.xb / 20000));
+        }
+        columns_ = lastColumn_ - firstColumn_ + 1;
+        names_.assign(static_cast<std::size_t>(columns_ * (lastRow_ - firstRow_ + 1)), OutsideTerritoryName);
+        for (const Smo5Block& b : Smo5BlockTable)
+            names_[Slot(static_cast<std::int64_t>(b.yb / 25000), static_cast<std::int64_t>(b.xb / 20000))] = b.name;
+    }
+    std::string_view Name(std::int64_t column, std::int64_t row) const
+    {
+        if (column < firstColumn_ || column > lastColumn_ || row < firstRow_ || row > lastRow_)
+            return OutsideTerritoryName;
+        return names_[Slot(column, row)];
+    }
+
+private:
+    std::size_t Slot(std::int64_t column, std::int64_t row) const
+    {
+        return static_cast<std::size_t>((row - firstRow_) * columns_ + (column - firstColumn_));
+    }
+    std::int64_t firstColumn_ = INT64_MAX, firstRow_ = INT64_MAX, lastColumn_ = INT64_MIN, lastRow_ = INT64_MIN;
+    std::int64_t columns_ = 0;
+    std::vector<std::string_view> names_;
+};
+
 std::string_view BlockName(std::int64_t blockColumn, std::int64_t blockRow)
 {
-    return Smo5BlockName(25000.0 * static_cast<double>(blockColumn) + 12500,
-                         20000.0 * static_cast<double>(blockRow) + 10000);
+    static const BlockIndex index;
+    return index.Name(blockColumn, blockRow);
 }
 
 // Quarter of a halving step: 1 north-west … 4 south-east, from the parity of
