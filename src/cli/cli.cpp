@@ -15,6 +15,7 @@
 #include "input/pastedpoint.h"
 #include "input/typedtext.h"
 #include "report/report.h"
+#include "series/table.h"
 
 namespace kladomer::cli {
 namespace {
@@ -100,16 +101,11 @@ std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& r
             request.sheetOptions.push_back(a);
             continue;
         }
-        if (a == "--gauss")
-            request.series.gauss = true;
-        else if (a == "--zmvm")
-            request.series.smo5 = true;
-        else if (a == "--orbeta")
-            request.series.sjtskSheets = true;
-        else if (a == "--nomenklatura")
-            request.series.nomenclature = true;
+        if (const SeriesRow* row = FindSeriesOption(a))
+            Select(request.series, row->series);
         else if (a == "--all")
-            request.series = {true, true, true, true};
+            for (const SeriesRow& every : SeriesTable)
+                Select(request.series, every.series);
         else if (a == "--ferro")
             request.ferro = true;
         else if (a == "--wgs84")
@@ -299,6 +295,20 @@ std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
     return words;
 }
 
+/// The usage lines of the series options, from the table of series.
+std::string SeriesOptionsUsage()
+{
+    std::string text;
+    for (const SeriesRow& row : SeriesTable) {
+        text += "  ";
+        text += row.option;
+        text.append(row.option.size() < 17 ? 17 - row.option.size() : 1, ' ');
+        text += row.usage;
+        text += '\n';
+    }
+    return text;
+}
+
 } // namespace
 
 std::string UsageText()
@@ -313,10 +323,7 @@ std::string UsageText()
            "  kladomer-cli [volby] area --polygon=SOUBOR\n"
            "  kladomer-cli [volby] --batch < soubor\n"
            "Volby:\n"
-           "  --gauss          Mezinárodní mapa světa, Gaussovo zobrazení a S-42\n"
-           "  --zmvm           ZMVM, katastrální mapa, SMO-5 a SMH-5\n"
-           "  --orbeta         ZTL, TL, ML v S-JTSK\n"
-           "  --nomenklatura   nomenklatura evidenčních jednotek\n"
+           + SeriesOptionsUsage() +
            "  --all            všechny čtyři řady\n"
            "  --ferro          zeměpisná délka je počítána od Ferra\n"
            "  --wgs84          výpis bodu doplní souřadnicemi WGS 84\n"

@@ -11,6 +11,7 @@
 #include "series/area.h"
 #include "series/sheetreport.h"
 #include "series/sheets.h"
+#include "series/table.h"
 
 namespace kladomer::cli {
 namespace {
@@ -18,20 +19,6 @@ namespace {
 // Sheets held before they are written out: the output goes in pieces of
 // this many, so memory does not grow with the area.
 constexpr std::size_t SheetsPerPiece = 4096;
-
-constexpr SheetSeries AllSeries[] = {SheetSeries::Imw, SheetSeries::LargeScale, SheetSeries::Sjtsk,
-                                     SheetSeries::Nomenclature};
-
-bool Selected(const SeriesSelection& s, SheetSeries series)
-{
-    switch (series) {
-    case SheetSeries::Imw: return s.gauss;
-    case SheetSeries::LargeScale: return s.smo5;
-    case SheetSeries::Sjtsk: return s.sjtskSheets;
-    case SheetSeries::Nomenclature: return s.nomenclature;
-    }
-    return false;
-}
 
 std::string JoinWords(const std::vector<std::string>& words, std::size_t from)
 {
@@ -260,8 +247,9 @@ bool RunSheetCommand(const SheetCommandRequest& request, long number, const std:
 
     // The series and scales asked for, in the order of the report.
     std::vector<std::pair<SheetSeries, int>> grids;
-    for (const SheetSeries series : AllSeries) {
-        if (!Selected(request.series, series))
+    for (const SeriesRow& row : SeriesTable) {
+        const SheetSeries series = row.series;
+        if (!IsSelected(request.series, series))
             continue;
         for (const int scale : SeriesScales(series)) {
             // The nomenclature has no scale: it comes only without a filter.
