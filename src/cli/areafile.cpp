@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -296,6 +298,9 @@ AreaFileReading Failed(std::string message)
 AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
 {
     const std::string name = "'" + QuoteTypedText(path) + "'";
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code))
+        return Failed("soubor oblasti " + name + " není obyčejný soubor");
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return Failed("soubor oblasti " + name + " nelze otevřít");
@@ -371,10 +376,11 @@ AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
                     continue;
                 }
                 const auto [x1, y1] = ring[(i + 1) % n];
-                const int pieces = std::max(
-                    1, static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) / 0.001)));
-                if (pieces > 1000000)
-                    return Failed("soubor oblasti " + name + ": hrana polygonu je příliš dlouhá");
+                if (!std::isfinite(x0) || !std::isfinite(y0) || std::fabs(y0) > 90 || std::fabs(x0) > 360)
+                    return Failed("soubor oblasti " + name + ": poloha WGS 84 mimo rozsah");
+                // Pieces of at most 0.001°, and no more than 1 000 to an edge.
+                const int pieces = static_cast<int>(std::clamp(
+                    std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) / 0.001), 1.0, 1000.0));
                 for (int k = 0; k < pieces; ++k) {
                     const double t = static_cast<double>(k) / pieces;
                     const datum::ToPlane p = datum::Wgs84ToSjtsk({y0 + t * (y1 - y0), x0 + t * (x1 - x0)});

@@ -1,6 +1,7 @@
 #include "cli/sheetcommands.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "cli/areafile.h"
@@ -75,7 +76,8 @@ std::optional<SheetArea> Wgs84Rectangle(double lat0, double lon0, double lat1, d
     const double corners[5][2] = {{lat0, lon0}, {lat0, lon1}, {lat1, lon1}, {lat1, lon0}, {lat0, lon0}};
     for (int e = 0; e < 4; ++e) {
         const double dLat = corners[e + 1][0] - corners[e][0], dLon = corners[e + 1][1] - corners[e][1];
-        const int pieces = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dLat), std::fabs(dLon)) / 0.001)));
+        const int pieces = static_cast<int>(
+            std::clamp(std::ceil(std::max(std::fabs(dLat), std::fabs(dLon)) / 0.001), 1.0, 1000.0));
         for (int k = 0; k < pieces; ++k) {
             const double t = static_cast<double>(k) / pieces;
             const datum::ToPlane p = datum::Wgs84ToSjtsk({corners[e][0] + t * dLat, corners[e][1] + t * dLon});
@@ -115,6 +117,10 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
         const auto number = system == "wgs84" ? ParseDegrees(text) : TextToNumber(text, environment.separators);
         if (!number) {
             error = std::string(ConversionErrorPrefix) + ConversionFailureMessage(text);
+            return std::nullopt;
+        }
+        if (!std::isfinite(*number)) {
+            error = "souřadnice oblasti musí být konečné číslo: " + QuoteTypedText(text);
             return std::nullopt;
         }
         v[i] = *number;
@@ -266,7 +272,15 @@ bool RunSheetCommand(const SheetCommandRequest& request, long number, const std:
                         ? "žádná zvolená řada nemá zadané měřítko"
                         : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all");
 
-    // The bound, before anything is written.
+    // The bound, before anything is written.  An area whose bounds cover
+    // well more cells to cut than the bound is refused on that figure
+    // alone, without walking them.
+    double cells = 0;
+    for (const auto& [series, scale] : grids)
+        cells += shape->CellsToClip(series, scale);
+    if (cells > 2.0 * static_cast<double>(area.maxSheets))
+        return fail("oblast by dala až " + FormatGeneral(std::round(cells), {".", ""}) + " listů, víc než dovolených "
+                    + std::to_string(area.maxSheets) + " (volba --max-sheets)");
     std::uint64_t count = 0;
     for (const auto& [series, scale] : grids)
         count += shape->CountSheets(series, scale);

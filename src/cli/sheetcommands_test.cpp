@@ -189,7 +189,12 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
          "žádná zvolená řada nemá zadané měřítko"},
         {{"--zmvm", "area", "--polygon=" + (dir / "nocrs.wkt").string()}, "uveďte --crs"},
         {{"--zmvm", "area", "--polygon=" + (dir / "line.geojson").string()}, "Polygon nebo MultiPolygon"},
-        {{"--zmvm", "area", "--polygon=" + (dir / "missing.wkt").string()}, "nelze otevřít"},
+        {{"--zmvm", "area", "--polygon=" + (dir / "missing.wkt").string()}, "není obyčejný soubor"},
+        {{"--zmvm", "area", "--polygon=" + dir.string()}, "není obyčejný soubor"},
+        // Beyond the bound: a rectangle is counted; IMW cells, which are cut
+        // to the area one by one, are refused on the bounds alone.
+        {{"--orbeta", "--zmvm", "area", "sjtsk", "-1e12", "-1e12", "1e12", "1e12"}, "listů, víc než dovolených 2000000"},
+        {{"--gauss", "--scale=500", "area", "wgs84", "47", "5", "55", "25"}, "oblast by dala až"},
     };
     for (const Bad& b : bad) {
         const Result f = Invoke(b.args);

@@ -57,17 +57,26 @@ double RingArea(const std::vector<P>& ring)
     return std::fabs(twice) / 2;
 }
 
+// Coordinates beyond these cannot hold a sheet of any series; they are
+// clipped to them, so that every index stays a small whole number.
+constexpr double PlaneLimit = 2e6;  // metres, beyond the S-JTSK window
+constexpr double MaxPiecesPerEdge = 10000;
+
 std::int64_t FloorIndex(double v, double size) { return static_cast<std::int64_t>(std::floor(v / size)); }
+
+double Clamp(double v, double limit) { return std::max(-limit, std::min(limit, v)); }
 
 } // namespace
 
 SheetArea SheetArea::Rectangle(const PlaneFrame& frame)
 {
     SheetArea area;
-    area.rectangle_ = frame;
-    area.bounds_ = frame;
-    area.plane_ = {{{{frame.xMin, frame.yMin}, {frame.xMin, frame.yMax}, {frame.xMax, frame.yMax},
-                     {frame.xMax, frame.yMin}}}};
+    const PlaneFrame clamped{Clamp(frame.yMin, PlaneLimit), Clamp(frame.yMax, PlaneLimit),
+                             Clamp(frame.xMin, PlaneLimit), Clamp(frame.xMax, PlaneLimit)};
+    area.rectangle_ = clamped;
+    area.bounds_ = clamped;
+    area.plane_ = {{{{clamped.xMin, clamped.yMin}, {clamped.xMin, clamped.yMax}, {clamped.xMax, clamped.yMax},
+                     {clamped.xMax, clamped.yMin}}}};
     return area;
 }
 
@@ -79,7 +88,10 @@ SheetArea SheetArea::Polygons(std::vector<AreaPolygon> polygons)
         Polygon rings;
         for (const auto& ring : polygon.rings) {
             Ring r;
-            for (const PlaneVertex& v : ring) {
+            for (PlaneVertex v : ring) {
+                if (!std::isfinite(v.x) || !std::isfinite(v.y))
+                    continue;
+                v = {Clamp(v.y, PlaneLimit), Clamp(v.x, PlaneLimit)};
                 r.push_back({v.x, v.y});
                 b = {std::min(b.yMin, v.y), std::max(b.yMax, v.y), std::min(b.xMin, v.x), std::max(b.xMax, v.x)};
             }
@@ -104,12 +116,13 @@ const std::vector<SheetArea::Polygon>& SheetArea::Geographic() const
                 const Point& p = ring[i];
                 const Point& q = ring[(i + 1) % ring.size()];
                 const double length = std::hypot(q.a - p.a, q.b - p.b);
-                const int pieces = std::max(1, static_cast<int>(std::ceil(length / 10)));
+                const int pieces = static_cast<int>(std::clamp(std::ceil(length / 10), 1.0, MaxPiecesPerEdge));
                 for (int k = 0; k < pieces; ++k) {
                     const double t = static_cast<double>(k) / pieces;
                     const GeographicCoordinates g =
                         SjtskToGeographic(p.b + t * (q.b - p.b), p.a + t * (q.a - p.a));
-                    r.push_back({g.latitude, FerroToGreenwich(g.longitude)});
+                    if (std::isfinite(g.latitude) && std::isfinite(g.longitude))
+                        r.push_back({Clamp(g.latitude, 90), Clamp(FerroToGreenwich(g.longitude), 180)});
                 }
             }
             rings.push_back(std::move(r));
@@ -195,7 +208,10 @@ void SheetArea::ForEachSheet(SheetSeries series, int scale,
         return;
     if (rectangle_) {
         // Rows (X) from the north, each row from the west (the higher Y).
-        const PlaneFrame& f = *rectangle_;
+        const PlaneFrame f{std::max(rectangle_->yMin, -1.0), std::min(rectangle_->yMax, 1000001.0),
+                           std::max(rectangle_->xMin, 799999.0), std::min(rectangle_->xMax, 1500001.0)};
+        if (!(f.yMin < f.yMax && f.xMin < f.xMax))
+            return;
         const auto first = [](double lo, double size) {
             std::int64_t i = FloorIndex(lo, size);
             return static_cast<double>(i + 1) * size <= lo ? i + 1 : i;
@@ -217,6 +233,35 @@ void SheetArea::ForEachSheet(SheetSeries series, int scale,
         const SheetCell cell{series, scale, r, c};
         return !SheetExists(cell) || sheet(cell);
     });
+}
+
+double SheetArea::CellsToClip(SheetSeries series, int scale) const
+{
+    if (series != SheetSeries::Imw && rectangle_)
+        return 0;
+    double a0 = INFINITY, a1 = -INFINITY, b0 = INFINITY, b1 = -INFINITY, h = 0, w = 0;
+    if (series == SheetSeries::Imw) {
+        const int index = imwsheets::ScaleIndex(scale);
+        if (index < 0)
+            return 0;
+        for (const Polygon& polygon : Geographic())
+            for (const Point& p : polygon.empty() ? Ring{} : polygon.front())
+                a0 = std::min(a0, p.a), a1 = std::max(a1, p.a), b0 = std::min(b0, p.b), b1 = std::max(b1, p.b);
+        h = imwsheets::CellHeight(index);
+        w = imwsheets::CellWidth(index);
+    } else {
+        const planesheets::PlaneScale* s = planesheets::FindScale(series, scale);
+        if (!s)
+            return 0;
+        // No series has a sheet beyond Y 0 … 1 000 km, X 800 … 1 500 km.
+        a0 = std::max(bounds_.xMin, 800000.0), a1 = std::min(bounds_.xMax, 1500000.0);
+        b0 = std::max(bounds_.yMin, 0.0), b1 = std::min(bounds_.yMax, 1000000.0);
+        h = s->sizeX;
+        w = s->sizeY;
+    }
+    if (!(a0 <= a1 && b0 <= b1))
+        return 0;
+    return (std::floor(a1 / h) - std::floor(a0 / h) + 1) * (std::floor(b1 / w) - std::floor(b0 / w) + 1);
 }
 
 std::uint64_t SheetArea::CountSheets(SheetSeries series, int scale) const

@@ -41,6 +41,11 @@ public:
     void ForEachSheet(SheetSeries series, int scale, const std::function<bool(const SheetCell&)>& sheet) const;
     /// How many sheets ForEachSheet would hand over.
     std::uint64_t CountSheets(SheetSeries series, int scale) const;
+    /// How many cells of the scale's grid the walk must cut the area to:
+    /// those its bounds cover where the series has sheets (none for an
+    /// S-JTSK series over a rectangle, which is walked without cutting).
+    /// Cheap, so that an area too large to walk is refused before it is.
+    double CellsToClip(SheetSeries series, int scale) const;
 
     /// The bounds of the area in the plane.
     const PlaneFrame& Bounds() const { return bounds_; }
