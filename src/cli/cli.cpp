@@ -8,6 +8,7 @@
 
 #include "cli/batch.h"
 #include "cli/descriptorstreams.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/sheetcommands.h"
 #include "compute/compute.h"
@@ -15,199 +16,9 @@
 #include "input/pastedpoint.h"
 #include "input/typedtext.h"
 #include "report/report.h"
-#include "series/table.h"
 
 namespace kladomer::cli {
 namespace {
-
-enum class ColourMode { Auto, Always, Never };
-
-/// A point given in another system, read when the run starts.
-struct OtherSystemPoint {
-    bool wgs84 = true;   ///< WGS 84 text, otherwise EPSG:5514 E N
-    std::string text;    ///< the WGS 84 words joined by single blanks
-    std::string easting, northing;
-};
-
-/// What one argument set asks for.
-struct Request {
-    SeriesSelection series;
-    bool ferro = false;
-    bool wgs84Echo = false;
-    std::optional<InputPanel> panel; ///< absent when no mode word was given
-    std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
-    std::string input;               ///< the mode word and its values, as typed
-    std::vector<std::string> sheetOptions; ///< --scale= and the like, for `area`
-    std::optional<SheetCommandRequest> sheetCommand; ///< a `sheet` or `area` run
-};
-
-/// Options that only the command line itself may carry.
-struct GlobalOptions {
-    ColourMode colour = ColourMode::Auto;
-    bool batch = false;
-    bool help = false;
-    bool version = false;
-    OutputFormat format = OutputFormat::Report;
-    int jobs = 0; ///< 0: one per processor
-};
-
-struct ParseError {
-    std::string message;
-};
-
-bool Hemisphere(std::string_view word, char first, char second, bool& isSecond)
-{
-    if (word.size() != 1)
-        return false;
-    const char c = static_cast<char>(word[0] & ~0x20); // upper case of an ASCII letter
-    if (c == first) {
-        isSecond = false;
-        return true;
-    }
-    if (c == second) {
-        isSecond = true;
-        return true;
-    }
-    return false;
-}
-
-/// A count of threads: a whole number from 1 to 1024.
-std::optional<int> ParseJobs(std::string_view text)
-{
-    int value = 0;
-    if (text.empty() || text.size() > 4)
-        return std::nullopt;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > 1024)
-        return std::nullopt;
-    return value;
-}
-
-/// Reads one argument set into `request`; options of `globals` are allowed
-/// only when `globals` is given (the command line, not a batch line).
-std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& request,
-                                GlobalOptions* globals)
-{
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "sjtsk" || a == "geo" || a == "wgs84" || a == "epsg5514" || IsSheetCommandWord(a))
-            break;
-        if (IsSheetCommandOption(a)) {
-            request.sheetOptions.push_back(a);
-            continue;
-        }
-        if (const SeriesRow* row = FindSeriesOption(a))
-            Select(request.series, row->series);
-        else if (a == "--all")
-            for (const SeriesRow& every : SeriesTable)
-                Select(request.series, every.series);
-        else if (a == "--ferro")
-            request.ferro = true;
-        else if (a == "--wgs84")
-            request.wgs84Echo = true;
-        else if (globals && a == "--batch")
-            globals->batch = true;
-        else if (globals && a == "--help")
-            globals->help = true;
-        else if (globals && a == "--version")
-            globals->version = true;
-        else if (globals && a.starts_with("--color=")) {
-            const std::string_view value = std::string_view(a).substr(8);
-            if (value == "auto")
-                globals->colour = ColourMode::Auto;
-            else if (value == "always")
-                globals->colour = ColourMode::Always;
-            else if (value == "never")
-                globals->colour = ColourMode::Never;
-            else
-                return ParseError{"neznámá hodnota volby --color: " + QuoteTypedText(value)};
-        } else if (globals && a.starts_with("--format=")) {
-            const auto format = ParseOutputFormat(std::string_view(a).substr(9));
-            if (!format)
-                return ParseError{"neznámá hodnota volby --format: " + QuoteTypedText(a.substr(9))};
-            globals->format = *format;
-        } else if (globals && a.starts_with("--jobs=")) {
-            const auto jobs = ParseJobs(std::string_view(a).substr(7));
-            if (!jobs)
-                return ParseError{"volba --jobs čeká kladné celé číslo: " + QuoteTypedText(a.substr(7))};
-            globals->jobs = *jobs;
-        } else
-            return ParseError{"neznámá volba nebo slovo: " + QuoteTypedText(a)};
-    }
-    if (i == args.size())
-        return std::nullopt; // no mode word
-    request.input.clear();
-    for (std::size_t k = i; k < args.size(); ++k)
-        request.input += (k == i ? "" : " ") + args[k];
-    if (IsSheetCommandWord(args[i])) {
-        // `sheet` takes the rest as the designation; `area` takes its own
-        // options wherever they stand.
-        SheetCommandRequest command;
-        command.series = request.series;
-        command.options = request.sheetOptions;
-        for (std::size_t k = i; k < args.size(); ++k) {
-            if (args[i] == "area" && IsSheetCommandOption(args[k]))
-                command.options.push_back(args[k]);
-            else
-                command.words.push_back(args[k]);
-        }
-        if (command.words.size() < 2 && command.options.empty())
-            return ParseError{args[i] == "sheet" ? "sheet čeká označení listu, např. Praha 7-1/41"
-                                                 : "area čeká oblast: sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR"};
-        request.sheetCommand = std::move(command);
-        return std::nullopt;
-    }
-    if (!request.sheetOptions.empty())
-        return ParseError{"volba " + QuoteTypedText(request.sheetOptions.front()) + " platí jen pro area"};
-
-    InputPanel panel;
-    const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-    if (args[i] == "wgs84") {
-        if (values.empty())
-            return ParseError{"wgs84 čeká souřadnice, např. 50.0875N 14.4214E"};
-        OtherSystemPoint other;
-        for (const std::string& value : values)
-            other.text += (other.text.empty() ? "" : " ") + value;
-        request.panel = panel;
-        request.other = other;
-        return std::nullopt;
-    }
-    if (args[i] == "epsg5514") {
-        if (values.size() != 2)
-            return ParseError{"epsg5514 čeká dvě čísla: E N"};
-        request.panel = panel;
-        request.other = OtherSystemPoint{false, {}, values[0], values[1]};
-        return std::nullopt;
-    }
-    if (args[i] == "sjtsk") {
-        if (values.size() != 2)
-            return ParseError{"sjtsk čeká dvě čísla: Y X"};
-        panel.mode = InputMode::Sjtsk;
-        panel.editY = values[0];
-        panel.editX = values[1];
-    } else {
-        if (values.size() != 8)
-            return ParseError{"geo čeká osm hodnot: LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z"};
-        panel.mode = InputMode::Geographic;
-        panel.latDeg = values[0];
-        panel.latMin = values[1];
-        panel.latSec = values[2];
-        panel.lonDeg = values[4];
-        panel.lonMin = values[5];
-        panel.lonSec = values[6];
-        if (!Hemisphere(values[3], 'S', 'J', panel.south))
-            return ParseError{"polokoule šířky musí být S nebo J: " + QuoteTypedText(values[3])};
-        if (!Hemisphere(values[7], 'V', 'Z', panel.west))
-            return ParseError{"polokoule délky musí být V nebo Z: " + QuoteTypedText(values[7])};
-    }
-    request.panel = panel;
-    return std::nullopt;
-}
 
 /// Range messages and the conversion failure to standard error, one per line,
 /// prefixed with the batch line number when there is one.
@@ -228,11 +39,11 @@ private:
 /// Runs one compute command; its output is kept only when the run succeeded,
 /// so that a failed run prints nothing on standard output.
 LineOutput RunOnce(const Request& request, long number, std::string prefix,
-                   const Environment& environment, OutputFormat format, bool colour)
+                   const Environment& environment, const sheetexport::SheetWriter& writer)
 {
-    if (request.sheetCommand) {
+    if (!request.sheetWords.empty()) {
         LineOutput output;
-        output.failed = !RunSheetCommand(*request.sheetCommand, number, prefix, environment, format, colour,
+        output.failed = !RunSheetCommand(request, number, prefix, environment, writer,
                                          [&](std::string_view piece) {
                                              output.out += piece;
                                              return true;
@@ -266,7 +77,7 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
         options.leadingLines = std::move(input.leadingLines);
     }
     panel.ferro = request.ferro;
-    RunCollector report(format, colour);
+    RunCollector report(writer);
     std::ostringstream err;
     StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;
@@ -276,6 +87,21 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
         output.failed = true;
     output.err = std::move(err).str();
     return output;
+}
+
+/// "chybí sjtsk, geo, wgs84 nebo epsg5514": the mode words of the table.
+std::optional<std::string> SheetOptionsMisplaced(const Request& request);
+
+std::string MissingModeMessage()
+{
+    const auto modes = Modes();
+    std::string text = "chybí ";
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == modes.size() ? " nebo " : ", ";
+        text += modes[i].word;
+    }
+    return text;
 }
 
 std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
@@ -295,59 +121,37 @@ std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
     return words;
 }
 
-/// The usage lines of the series options, from the table of series.
-std::string SeriesOptionsUsage()
+/// The options of `area` given to another mode.
+std::optional<std::string> SheetOptionsMisplaced(const Request& request)
 {
-    std::string text;
-    for (const SeriesRow& row : SeriesTable) {
-        text += "  ";
-        text += row.option;
-        text.append(row.option.size() < 17 ? 17 - row.option.size() : 1, ' ');
-        text += row.usage;
-        text += '\n';
-    }
-    return text;
+    const bool area = !request.sheetWords.empty() && request.sheetWords.front() == "area";
+    if (request.sheetOptions.empty() || area || (!request.panel && request.sheetWords.empty()))
+        return std::nullopt;
+    return "volba " + QuoteTypedText(request.sheetOptions.front()) + " platí jen pro area";
 }
 
 } // namespace
 
 std::string UsageText()
 {
-    return "Použití:\n"
-           "  kladomer-cli [volby] sjtsk Y X\n"
-           "  kladomer-cli [volby] geo LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z\n"
-           "  kladomer-cli [volby] wgs84 TEXT…\n"
-           "  kladomer-cli [volby] epsg5514 E N\n"
-           "  kladomer-cli [volby] sheet OZNAČENÍ…\n"
-           "  kladomer-cli [volby] area sjtsk|epsg5514|wgs84 MIN1 MIN2 MAX1 MAX2\n"
-           "  kladomer-cli [volby] area --polygon=SOUBOR\n"
-           "  kladomer-cli [volby] --batch < soubor\n"
-           "Volby:\n"
-           + SeriesOptionsUsage() +
-           "  --all            všechny čtyři řady\n"
-           "  --ferro          zeměpisná délka je počítána od Ferra\n"
-           "  --wgs84          výpis bodu doplní souřadnicemi WGS 84\n"
-           "  --color=auto|always|never   barvy (auto: jen na terminálu)\n"
-           "  --batch          jedna sada argumentů na řádek standardního vstupu\n"
-           "  --format=report|tsv|json|geojson   výstup: protokol (výchozí), listy jako\n"
-           "                   text s tabulátory, JSON Lines nebo GeoJSON (WGS 84)\n"
-           "  --jobs=N         počet vláken dávky (výchozí: počet procesorů)\n"
-           "  --scale=N[,N…]   area: jen listy těchto měřítek (např. --scale=1000,2000)\n"
-           "  --polygon=SOUBOR area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)\n"
-           "  --crs=wgs84|epsg5514   area: systém souboru, který to sám neříká\n"
-           "  --max-sheets=N   area: nejvýš N listů (výchozí 2000000), jinak odmítnuto\n"
-           "  --help, --version\n"
-           "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
-           "wgs84: souřadnice WGS 84 (GPS, webové mapy), šířka první, není-li písmeny\n"
-           "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
-           "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
-           "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
-           "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n"
-           "sheet: list podle označení (např. Praha 7-1/41, M-33-65-D-b-3, 743,75-1044,00,\n"
-           "  DCCL-ML, 1425), jeho sousedé, list, v němž leží, a listy, na něž se dělí.\n"
-           "area: každý list zvolených řad, jehož vnitřek zasahuje do oblasti, jednou;\n"
-           "  sjtsk Y X, epsg5514 E N nebo wgs84 šířka délka (desetinná tečka), nejdřív\n"
-           "  menší hodnoty. Bez --scale i nomenklatura.\n";
+    std::string text = "Použití:\n";
+    for (const ModeDefinition& mode : Modes())
+        text += "  kladomer-cli [volby] " + std::string(mode.word) + " " + std::string(mode.values) + "\n";
+    text += "  kladomer-cli [volby] --batch < soubor\n"
+            "Volby:\n";
+    text += OptionsUsage();
+    text += "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
+            "wgs84: souřadnice WGS 84 (GPS, webové mapy), šířka první, není-li písmeny\n"
+            "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
+            "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
+            "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
+            "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n"
+            "sheet: list podle označení (např. Praha 7-1/41, M-33-65-D-b-3, 743,75-1044,00,\n"
+            "  DCCL-ML, 1425), jeho sousedé, list, v němž leží, a listy, na něž se dělí.\n"
+            "area: každý list zvolených řad, jehož vnitřek zasahuje do oblasti, jednou;\n"
+            "  sjtsk Y X, epsg5514 E N nebo wgs84 šířka délka (desetinná tečka), nejdřív\n"
+            "  menší hodnoty. Bez --scale i nomenklatura.\n";
+    return text;
 }
 
 static int RunCommands(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -355,7 +159,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
 {
     Request base;
     GlobalOptions globals;
-    if (const auto error = Parse(args, base, &globals)) {
+    if (const auto error = ParseArguments(args, base, &globals)) {
         err << "kladomer-cli: " << error->message << '\n' << UsageText();
         return ExitUsage;
     }
@@ -370,60 +174,67 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     const bool colour = globals.colour == ColourMode::Always
                         || (globals.colour == ColourMode::Auto && environment.outputIsTerminal);
 
+    if (const auto error = SheetOptionsMisplaced(base)) {
+        err << "kladomer-cli: " << *error << '\n' << UsageText();
+        return ExitUsage;
+    }
     if (!globals.batch) {
-        if (!base.panel && !base.sheetCommand) {
-            err << "kladomer-cli: chybí sjtsk, geo, wgs84, epsg5514, sheet nebo area\n" << UsageText();
+        if (!base.panel && base.sheetWords.empty()) {
+            err << "kladomer-cli: " << MissingModeMessage() << '\n' << UsageText();
             return ExitUsage;
         }
-        FormatWriter writer(globals.format);
-        if (base.sheetCommand) {
+        const auto writer = MakeWriter(globals.format, colour);
+        if (!base.sheetWords.empty()) {
             // Streamed: an area's sheets go out as they come.
-            out << writer.Begin();
+            out << writer->Begin();
             std::string messages;
-            const bool ok = RunSheetCommand(*base.sheetCommand, 1, {}, environment, globals.format, colour,
+            const bool ok = RunSheetCommand(base, 1, {}, environment, *writer,
                                             [&](std::string_view piece) {
-                                                const std::string_view text = writer.Next(piece);
+                                                const std::string_view text = writer->Next(piece);
                                                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
                                                 return static_cast<bool>(out);
                                             },
                                             messages);
             err << messages;
-            out << writer.End();
+            out << writer->End();
             return ok ? ExitOk : ExitConversionFailed;
         }
-        const LineOutput output = RunOnce(base, 1, {}, environment, globals.format, colour);
+        const LineOutput output = RunOnce(base, 1, {}, environment, *writer);
         err << output.err;
-        out << writer.Begin() << writer.Next(output.out) << writer.End();
+        out << writer->Begin() << writer->Next(output.out) << writer->End();
         return output.failed ? ExitConversionFailed : ExitOk;
     }
 
-    if (base.panel || base.sheetCommand) {
+    if (base.panel || !base.sheetWords.empty()) {
         err << "kladomer-cli: s volbou --batch se souřadnice čtou ze standardního vstupu\n"
             << UsageText();
         return ExitUsage;
     }
+    const auto writer = MakeWriter(globals.format, colour);
     const auto computeLine = [&](long number, const std::string& line) {
         const std::vector<std::string> words = SplitAtWhiteSpace(line);
         if (words.empty())
             return LineOutput{};
         std::string prefix = "řádek " + std::to_string(number) + ": ";
         Request request = base; // options of a line add to those of the command line
-        const auto error = Parse(words, request, nullptr);
-        if (error || (!request.panel && !request.sheetCommand))
-            return LineOutput{{}, prefix + (error ? error->message : std::string("chybí sjtsk, geo, wgs84, epsg5514, sheet nebo area")) + '\n', true};
-        return RunOnce(request, number, std::move(prefix), environment, globals.format, colour);
+        const auto error = ParseArguments(words, request, nullptr);
+        std::optional<std::string> message = error ? std::optional(error->message) : SheetOptionsMisplaced(request);
+        if (!message && !request.panel && request.sheetWords.empty())
+            message = MissingModeMessage();
+        if (message)
+            return LineOutput{{}, prefix + *message + '\n', true};
+        return RunOnce(request, number, std::move(prefix), environment, *writer);
     };
-    FormatWriter writer(globals.format);
-    out << writer.Begin();
+    out << writer->Begin();
     const auto write = [&](const LineOutput& output) {
         err << output.err;
-        const std::string_view text = writer.Next(output.out);
+        const std::string_view text = writer->Next(output.out);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
     };
     const int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
     int status = RunBatchLines(in, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
-    out << writer.End();
+    out << writer->End();
     if (in.bad()) {
         err << "kladomer-cli: standardní vstup nelze přečíst" << FailureReason(in) << '\n';
         status = ExitConversionFailed;

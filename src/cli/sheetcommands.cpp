@@ -144,82 +144,78 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
     return std::nullopt;
 }
 
-// Hands out the output in pieces: report lines through a collector, sheet
-// records straight to the format's writer, the memory of one piece used
-// again for the next.
-struct PieceWriter {
-    RunCollector collector;
-    OutputFormat format;
-    long number;
-    std::string input;
-    const std::function<bool(std::string_view)>& write;
-    sheetexport::PointResult records;
-    std::string text;
-    std::size_t held = 0;
-
-    PieceWriter(OutputFormat f, bool colour, long n, std::string in, const std::function<bool(std::string_view)>& w)
-        : collector(f, colour, true), format(f), number(n), input(std::move(in)), write(w)
+// Hands out the output in pieces, the memory of one piece used again for
+// the next: report lines through the writer at once, sheet records held
+// until a piece is full.  A ResultsReport, so that the report of a found
+// sheet can be written into it.
+class PieceWriter final : public ResultsReport {
+public:
+    PieceWriter(const sheetexport::SheetWriter& writer, long number, std::string input,
+                const std::function<bool(std::string_view)>& write)
+        : writer_(writer), write_(write)
     {
-        records.line = number;
-        records.input = input;
+        records_.line = number;
+        records_.input = std::move(input);
     }
-    void Add(SheetRecord record)
+    void AppendLine(std::string_view text, ReportColour colour) override
     {
-        records.sheets.push_back(std::move(record));
+        if (writer_.TakesReportLines())
+            writer_.AppendLine(text, colour, text_);
     }
+    void Clear() override {}
+    void AppendSheetRecord(const SheetRecord& sheet) override
+    {
+        if (!writer_.TakesReportLines())
+            records_.sheets.push_back(sheet);
+    }
+    void Add(SheetRecord record) { records_.sheets.push_back(std::move(record)); }
     bool Flush()
     {
-        held = 0;
-        text.clear();
-        if (format == OutputFormat::Report || records.sheets.empty()) {
-            text = collector.TakeOutput(number, input);
-        } else if (format == OutputFormat::Tsv) {
-            sheetexport::AppendTsv(records, text);
-        } else if (format == OutputFormat::Json) {
-            sheetexport::AppendJsonSheetLines(records, text);
-        } else {
-            sheetexport::AppendGeoJsonSheetFeatures(records, text);
-        }
-        records.sheets.clear();
-        return text.empty() || write(text);
+        held_ = 0;
+        if (!records_.sheets.empty())
+            writer_.AppendSheets(records_, text_);
+        records_.sheets.clear();
+        const bool ok = text_.empty() || write_(text_);
+        text_.clear();
+        return ok;
     }
-    bool Counted() { return ++held < SheetsPerPiece || Flush(); }
+    bool Counted() { return ++held_ < SheetsPerPiece || Flush(); }
+
+private:
+    const sheetexport::SheetWriter& writer_;
+    const std::function<bool(std::string_view)>& write_;
+    sheetexport::PointResult records_;
+    std::string text_;
+    std::size_t held_ = 0;
 };
 
 } // namespace
 
-bool IsSheetCommandWord(std::string_view word) { return word == "sheet" || word == "area"; }
-
-bool IsSheetCommandOption(std::string_view a)
-{
-    return a.starts_with("--scale=") || a.starts_with("--polygon=") || a.starts_with("--crs=")
-           || a.starts_with("--max-sheets=");
-}
-
-bool RunSheetCommand(const SheetCommandRequest& request, long number, const std::string& prefix,
-                     const Environment& environment, OutputFormat format, bool colour,
+bool RunSheetCommand(const Request& request, long number, const std::string& prefix,
+                     const Environment& environment, const sheetexport::SheetWriter& writer,
                      const std::function<bool(std::string_view)>& write, std::string& err)
 {
     const auto fail = [&](const std::string& message) {
         err += prefix + message + '\n';
         return false;
     };
-    const std::string input = JoinWords(request.words, 0);
-    PieceWriter out(format, colour, number, input, write);
+    const std::string input = JoinWords(request.sheetWords, 0);
+    PieceWriter out(writer, number, input, write);
+    const bool reportLines = writer.TakesReportLines();
 
-    if (request.words.front() == "sheet") {
-        if (!request.options.empty())
-            return fail("sheet nečeká volbu " + QuoteTypedText(request.options.front()));
-        const std::string text = JoinWords(request.words, 1);
+    if (request.sheetWords.front() == "sheet") {
+        if (!request.sheetOptions.empty())
+            return fail("sheet nečeká volbu " + QuoteTypedText(request.sheetOptions.front()));
+        const std::string text = JoinWords(request.sheetWords, 1);
         std::string error;
-        if (!AppendSheetReport(text, out.collector, environment.separators, error))
+        if (!AppendSheetReport(text, out, environment.separators, error))
             return fail(error);
         out.Flush();
         return true;
     }
 
     AreaRequest area;
-    for (const std::string& option : request.options) {
+    for (const std::string& option : request.sheetOptions) {
         const std::string_view value = std::string_view(option).substr(option.find('=') + 1);
         if (option.starts_with("--scale=")) {
             std::size_t start = 0;
@@ -247,7 +243,7 @@ bool RunSheetCommand(const SheetCommandRequest& request, long number, const std:
         }
     }
     std::string error;
-    const std::optional<SheetArea> shape = ReadArea(request.words, area, environment, error);
+    const std::optional<SheetArea> shape = ReadArea(request.sheetWords, area, environment, error);
     if (!shape)
         return fail(error);
 
@@ -291,13 +287,13 @@ bool RunSheetCommand(const SheetCommandRequest& request, long number, const std:
     bool writing = true;
     std::optional<SheetSeries> heading;
     for (const auto& [series, scale] : grids) {
-        if (format == OutputFormat::Report && heading != series) {
-            out.collector.AppendLine(SeriesHeading(series), ReportColour::Green);
+        if (reportLines && heading != series) {
+            out.AppendLine(SeriesHeading(series), ReportColour::Green);
             heading = series;
         }
         shape->ForEachSheet(series, scale, [&](const SheetCell& cell) {
-            if (format == OutputFormat::Report)
-                out.collector.AppendLine(SheetLineOf(cell, environment.separators).text, ReportColour::Black);
+            if (reportLines)
+                out.AppendLine(SheetLineOf(cell, environment.separators).text, ReportColour::Black);
             else
                 out.Add(SheetRecordOf(cell, environment.separators));
             writing = out.Counted();

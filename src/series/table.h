@@ -12,6 +12,8 @@
 #include "report/numberformat.h"
 #include "report/records.h"
 #include "report/report.h"
+#include "series/imw/imw.h"
+#include "series/sjtsk/sections.h"
 
 namespace kladomer {
 
@@ -39,7 +41,21 @@ struct SeriesRow {
 /// Every series, in the order of the report.  Each answers the sheets of a
 /// point (its section), the sheet of a designation, its neighbours, parent
 /// and children, and the sheets of an area (series/sheets.h, area.h).
-extern const std::array<SeriesRow, 4> SeriesTable;
+inline constexpr std::array<SeriesRow, 4> SeriesTable = {{
+    {SheetSeries::Imw, "--gauss", "Mezinárodní mapa světa, Gaussovo zobrazení a S-42", "Gauss a  S—42",
+     "&Gaussovo zobrazení", "Gauss|Určení kladu pro Mezinárodní mapu světa, Gaussovo zobrazení a systém S–42",
+     AppendImwSection, true, true},
+    {SheetSeries::LargeScale, "--zmvm", "ZMVM, katastrální mapa, SMO-5 a SMH-5", "ZMVM", "&ZMVM",
+     "ZMVM|Určení kladu pro základní mapu velkých měřítek, katastrální mapu, SMO—5 a SMH—5",
+     AppendLargeScaleMapsSection, false, true},
+    {SheetSeries::Sjtsk, "--orbeta", "ZTL, TL, ML v S-JTSK", "ZTL, TL, ML", "ZTL, &TL, ML",
+     "Orbeta v S-JTSK|Určení kladu mapových listů v S-JTSK", AppendSjtskSheetsSection, false, true},
+    // The hint's "enidenčních" is the program's own text, kept as it stands.
+    {SheetSeries::Nomenclature, "--nomenklatura", "nomenklatura evidenčních jednotek", "Nomenklatura",
+     "&Nomenklatura", "Nomenklatura|Nomenklatura enidenčních jednotek (triangulačních listů)",
+     AppendNomenclatureSection, false, false},
+}};
+
 
 /// The row of a series.
 const SeriesRow& SeriesRowOf(SheetSeries series);
