@@ -269,12 +269,15 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
                         : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all");
 
     // The bound, before anything is written.  An area whose bounds cover
-    // well more cells to cut than the bound is refused on that figure
+    // well more cells than the bound (twice as many to cut to the area, or
+    // 64 times as many to walk, which is cheap) is refused on that figure
     // alone, without walking them.
-    double cells = 0;
-    for (const auto& [series, scale] : grids)
-        cells += shape->CellsToClip(series, scale);
-    if (cells > 2.0 * static_cast<double>(area.maxSheets))
+    double cells = 0, toClip = 0;
+    for (const auto& [series, scale] : grids) {
+        cells += shape->CellsToWalk(series, scale);
+        toClip += shape->CellsToClip(series, scale);
+    }
+    if (toClip > 2.0 * static_cast<double>(area.maxSheets) || cells > 64.0 * static_cast<double>(area.maxSheets))
         return fail("oblast by dala až " + FormatGeneral(std::round(cells), {".", ""}) + " listů, víc než dovolených "
                     + std::to_string(area.maxSheets) + " (volba --max-sheets)");
     std::uint64_t count = 0;

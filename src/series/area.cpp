@@ -237,8 +237,11 @@ void SheetArea::ForEachSheet(SheetSeries series, int scale,
 
 double SheetArea::CellsToClip(SheetSeries series, int scale) const
 {
-    if (series != SheetSeries::Imw && rectangle_)
-        return 0;
+    return series != SheetSeries::Imw && rectangle_ ? 0 : CellsToWalk(series, scale);
+}
+
+double SheetArea::CellsToWalk(SheetSeries series, int scale) const
+{
     double a0 = INFINITY, a1 = -INFINITY, b0 = INFINITY, b1 = -INFINITY, h = 0, w = 0;
     if (series == SheetSeries::Imw) {
         const int index = imwsheets::ScaleIndex(scale);

@@ -46,6 +46,9 @@ public:
     /// S-JTSK series over a rectangle, which is walked without cutting).
     /// Cheap, so that an area too large to walk is refused before it is.
     double CellsToClip(SheetSeries series, int scale) const;
+    /// How many cells of the scale's grid the area's bounds cover where the
+    /// series has sheets: the cells the walk visits, cut or not.
+    double CellsToWalk(SheetSeries series, int scale) const;
 
     /// The bounds of the area in the plane.
     const PlaneFrame& Bounds() const { return bounds_; }
