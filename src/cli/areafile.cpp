@@ -22,13 +22,13 @@ struct Json {
     enum Kind { Null, Number, String, Array, Object, Other } kind = Null;
     double number = 0;
     std::string text;
-    std::vector<Json> items;                           // Array
-    std::vector<std::pair<std::string, Json>> members; // Object
+    std::vector<Json> items;       // Array, or the values of an Object
+    std::vector<std::string> keys; // Object: the names of `items`
     const Json* Member(std::string_view name) const
     {
-        for (const auto& [key, value] : members)
-            if (key == name)
-                return &value;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == name)
+                return &items[i];
         return nullptr;
     }
 };
@@ -56,7 +56,8 @@ public:
                 Json member;
                 if (!Read(member, depth + 1))
                     return false;
-                value.members.emplace_back(std::move(key), std::move(member));
+                value.keys.push_back(std::move(key));
+                value.items.push_back(std::move(member));
                 Blank();
             } while (Take(','));
             return Take('}');
