@@ -20,11 +20,11 @@ check() { # expected offer, then the words
     fi
 }
 
-check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --jobs= --scale= --polygon= --crs= --max-sheets= --help --version" kladomer-cli --
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --output= --driver= --crs= --unique --points= --jobs= --scale= --polygon= --polygon-crs= --max-sheets= --help --version" kladomer-cli --
 check "sheet" kladomer-cli --all sh
 check "area" kladomer-cli --zmvm a
 check "epsg5514" kladomer-cli --zmvm area e
-check "--crs=epsg5514" kladomer-cli --zmvm area --crs=e
+check "--polygon-crs=epsg5514" kladomer-cli --zmvm area --polygon-crs=e
 check "" kladomer-cli sheet Praha ""
 check "--color=" kladomer-cli --gauss --co
 check "sjtsk sheet" kladomer-cli --all s
@@ -39,6 +39,8 @@ check "geojson" kladomer-cli --format = g
 check "--format=tsv" kladomer-cli --format=t
 check "tsv" kladomer-cli --format t
 check "never" kladomer-cli --all --color n
+check "EPSG:5514" kladomer-cli --crs EPSG:5
+check "--crs=EPSG:4326" kladomer-cli --crs=EPSG:4
 check "S J" kladomer-cli --gauss geo 50 4 10 ""
 check "V Z" kladomer-cli geo 50 4 10 S 14 26 20 ""
 check "" kladomer-cli geo 50 4 ""

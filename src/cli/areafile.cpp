@@ -336,7 +336,7 @@ AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
                 if (const Json* n = p->Member("name"); n && n->text.find("5514") != std::string::npos)
                     crs = "epsg5514";
         if (!option.empty() && option != crs && root.Member("crs"))
-            return Failed("soubor oblasti " + name + " je v jiném systému, než říká --crs");
+            return Failed("soubor oblasti " + name + " je v jiném systému, než říká --polygon-crs");
         if (!option.empty() && !root.Member("crs"))
             crs = option;
     } else {
@@ -350,7 +350,7 @@ AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
             if (crs == "?")
                 return Failed("soubor oblasti " + name + ": SRID musí být 4326 (WGS 84) nebo 5514");
             if (!option.empty() && option != crs)
-                return Failed("soubor oblasti " + name + " je v jiném systému, než říká --crs");
+                return Failed("soubor oblasti " + name + " je v jiném systému, než říká --polygon-crs");
             wkt.remove_prefix(semicolon + 1);
         } else {
             crs = option;
@@ -359,7 +359,7 @@ AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
         if (!reader.Read(polygons))
             return Failed("soubor oblasti " + name + " není GeoJSON ani WKT POLYGON či MULTIPOLYGON");
         if (crs.empty())
-            return Failed("soubor oblasti " + name + " neříká, v jakém je systému: uveďte --crs=wgs84 nebo --crs=epsg5514");
+            return Failed("soubor oblasti " + name + " neříká, v jakém je systému: uveďte --polygon-crs=wgs84 nebo --polygon-crs=epsg5514");
     }
     if (polygons.empty())
         return Failed("soubor oblasti " + name + " neobsahuje žádný polygon");

@@ -60,6 +60,15 @@ std::optional<std::string> KeepAreaOption(std::string_view value, Request& r, Gl
 
 static_assert(SeriesTable.size() == 4, "one option row per series below");
 
+std::optional<std::string> NonEmptyPath(std::string_view option, std::string_view value,
+                                        std::string& target)
+{
+    if (value.empty())
+        return "volba " + std::string(option) + " čeká jméno souboru";
+    target = value;
+    return Ok();
+}
+
 constexpr OptionDefinition OptionTable[] = {
     SeriesOption<0>(),
     SeriesOption<1>(),
@@ -104,8 +113,38 @@ constexpr OptionDefinition OptionTable[] = {
              g.format = OutputFormat::GeoJson;
          else
              return UnknownValue("--format", v);
+         g.formatGiven = true;
          return Ok();
      }},
+    {"--output", 'o', "FILE",
+     "listy a body do souboru GIS (ovladač podle přípony:\n"
+     ".gpkg .shp .dxf .kml .fgb .geojson .csv)",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--output", v, g.output); }},
+    {"--driver", 0, "NAME", "ovladač GDAL souboru --output, např. GPKG", OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         if (v.empty())
+             return std::string("volba --driver čeká jméno ovladače");
+         g.driver = v;
+         return Ok();
+     }},
+    {"--crs", 0, "EPSG:4326|EPSG:5514",
+     "souřadnicový systém souboru --output (výchozí: EPSG:5514,\n"
+     "pro .kml, .geojson a .csv EPSG:4326)",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         if (v != "EPSG:4326" && v != "EPSG:5514")
+             return UnknownValue("--crs", v);
+         g.crs = v;
+         return Ok();
+     }},
+    {"--unique", 0, "", "každý list souboru --output jednou, s řádky bodů v něm",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view, Request&, GlobalOptions& g) { g.unique = true; return Ok(); }},
+    {"--points", 'p', "FILE", "body ze souboru GIS (GeoPackage, Shapefile, GeoJSON,\n"
+                            "GPX, CSV se sloupci lat/lon nebo Y/X)",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--points", v, g.points); }},
     {"--jobs", 'j', "N", "počet vláken dávky (výchozí: počet procesorů)", OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
          const auto jobs = ParseJobs(v);
@@ -118,8 +157,8 @@ constexpr OptionDefinition OptionTable[] = {
      KeepAreaOption<"--scale">},
     {"--polygon", 0, "SOUBOR", "area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)", OptionPlace::Anywhere,
      KeepAreaOption<"--polygon">},
-    {"--crs", 0, "wgs84|epsg5514", "area: systém souboru, který to sám neříká", OptionPlace::Anywhere,
-     KeepAreaOption<"--crs">},
+    {"--polygon-crs", 0, "wgs84|epsg5514", "area: systém souboru --polygon, který to sám neříká",
+     OptionPlace::Anywhere, KeepAreaOption<"--polygon-crs">},
     {"--max-sheets", 0, "N", "area: nejvýš N listů (výchozí 2000000), jinak odmítnuto", OptionPlace::Anywhere,
      KeepAreaOption<"--max-sheets">},
     {"--help", 'h', "", "tento přehled", OptionPlace::CommandLineOnly,
@@ -212,7 +251,7 @@ std::optional<ParseError> ReadArea(const std::vector<std::string>& values, Reque
 {
     request.sheetWords = {"area"};
     for (const std::string& value : values) {
-        if (value.starts_with("--scale=") || value.starts_with("--polygon=") || value.starts_with("--crs=")
+        if (value.starts_with("--scale=") || value.starts_with("--polygon=") || value.starts_with("--polygon-crs=")
             || value.starts_with("--max-sheets="))
             request.sheetOptions.push_back(value);
         else

@@ -230,9 +230,9 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
             }
         } else if (option.starts_with("--polygon=")) {
             area.polygonFile = std::string(value);
-        } else if (option.starts_with("--crs=")) {
+        } else if (option.starts_with("--polygon-crs=")) {
             if (value != "wgs84" && value != "epsg5514")
-                return fail("volba --crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value));
+                return fail("volba --polygon-crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value));
             area.crs = std::string(value);
         } else {
             std::uint64_t bound = 0;

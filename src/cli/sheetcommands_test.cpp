@@ -98,8 +98,9 @@ TEST(SheetCommand, WritesTheLinesOfTheComputeCommand)
     const std::vector<std::string> json = Lines(Invoke({"--format=json", "sheet", "Praha", "7-1/41"}).out);
     ASSERT_EQ(json.size(), 14u);
     EXPECT_EQ(json[0], "{\"line\":1,\"input\":\"sheet Praha 7-1/41\",\"series\":\"largescale\",\"scale\":1000,"
-                       "\"designation\":\"Praha 7-1/41\",\"frame\":{\"yMin\":743125,\"yMax\":743750,"
-                       "\"xMin\":1043000,\"xMax\":1043500}}");
+                       "\"sheet\":\"Praha 7-1/41\",\"besselLatS\":null,\"besselLatN\":null,"
+                       "\"besselLonW\":null,\"besselLonE\":null,\"sjtskYMin\":743125,\"sjtskYMax\":743750,"
+                       "\"sjtskXMin\":1043000,\"sjtskXMax\":1043500}");
     const std::string geojson = Invoke({"--format=geojson", "sheet", "Praha", "7-1/41"}).out;
     EXPECT_TRUE(geojson.starts_with("{\"type\":\"FeatureCollection\",\"features\":[\n{\"type\":\"Feature\""));
     EXPECT_TRUE(geojson.ends_with("\n]}\n"));
@@ -187,7 +188,7 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
         {{"area", "sjtsk", "742500", "1043000", "743750", "1044000"}, "area čeká řadu"},
         {{"--nomenklatura", "--scale=1000", "area", "sjtsk", "742500", "1043000", "743750", "1044000"},
          "žádná zvolená řada nemá zadané měřítko"},
-        {{"--zmvm", "area", "--polygon=" + (dir / "nocrs.wkt").string()}, "uveďte --crs"},
+        {{"--zmvm", "area", "--polygon=" + (dir / "nocrs.wkt").string()}, "uveďte --polygon-crs"},
         {{"--zmvm", "area", "--polygon=" + (dir / "line.geojson").string()}, "Polygon nebo MultiPolygon"},
         {{"--zmvm", "area", "--polygon=" + (dir / "missing.wkt").string()}, "není obyčejný soubor"},
         {{"--zmvm", "area", "--polygon=" + dir.string()}, "není obyčejný soubor"},

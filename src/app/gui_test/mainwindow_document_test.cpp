@@ -703,7 +703,7 @@ void MainWindowDocumentTest::sheetsOfTheLastRunSavedAsGeoJson()
     QCOMPARE(features.size(), 7);
     for (int i = 0; i < 6; ++i) {
         const QJsonObject feature = features[i].toObject();
-        const QString designation = feature.value("properties").toObject().value("designation").toString();
+        const QString designation = feature.value("properties").toObject().value("sheet").toString();
         QCOMPARE(feature.value("properties").toObject().value("series").toString(), QStringLiteral("largescale"));
         QCOMPARE(feature.value("geometry").toObject().value("type").toString(), QStringLiteral("Polygon"));
         const QString field = QLatin1Char('\t') + designation + QLatin1Char('\t');
