@@ -51,6 +51,14 @@ void AppendJsonLine(const PointResult& result, std::string& out);
 /// input.  The features of several results may be joined as they are.
 void AppendGeoJsonFeatures(const PointResult& result, std::string& out);
 
+/// The sheets alone, for runs that have no point (a sheet found by its
+/// designation, the sheets of an area): one JSON object and a line feed per
+/// sheet record (line, input, series, scale, designation, frame) ...
+void AppendJsonSheetLines(const PointResult& result, std::string& out);
+/// ... and the GeoJSON features of the named sheets, as AppendGeoJsonFeatures
+/// writes them, without the point's.
+void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out);
+
 /// Writes a FeatureCollection from the features of results as they come.
 class GeoJsonCollection {
 public:
