@@ -10,7 +10,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kladomer {
 
@@ -38,6 +44,56 @@ FileResult SaveFailed(const QString& path, const QString& reason)
     return {false, QStringLiteral("Soubor '%1' nelze uložit: %2.").arg(path, reason)};
 }
 
+/// The reason of a failed write: the system's own words for `error` (the
+/// errno of the failed call) where there is one, since a write that fails
+/// inside the device's buffer leaves Qt's text at "Unknown error".
+QString WriteReason(const QFileDevice& file, int error)
+{
+    if (error != 0)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return file.errorString();
+}
+
+/// Writes all of `bytes` and pushes them out of the device's buffer, so
+/// that a full disk shows here and not after a commit that cannot tell.
+/// Returns 0 on success, else the errno of the failed call (-1 where the
+/// call set none).
+int WriteAndFlush(QFileDevice& file, const QByteArray& bytes)
+{
+    errno = 0;
+    if (file.write(bytes) == bytes.size() && file.flush())
+        return 0;
+    return errno != 0 ? errno : -1;
+}
+
+/// Writes `bytes` to a device or other file that is not a regular file
+/// (/dev/full, a terminal): straight to it, since a device is not replaced
+/// by a file.  A named pipe with no reader is refused at once, never
+/// waited for.
+FileResult WriteToDevice(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return SaveFailed(path, QString::fromLocal8Bit(std::strerror(errno)));
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error != 0)
+        return SaveFailed(path, QString::fromLocal8Bit(std::strerror(error)));
+    return {true, {}};
+}
+
 /// Writes `bytes` over the existing file itself, for a folder that lets no
 /// temporary file be made beside it.  The old content is read first and put
 /// back when the new one cannot be written whole (a full disk, a size
@@ -50,11 +106,14 @@ FileResult WriteInPlace(const QString& path, const QByteArray& bytes)
     const QByteArray old = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return SaveFailed(path, file.errorString());
-    const bool written = file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size())
-                         && file.flush();
-    if (written)
-        return {true, {}};
-    const QString reason = file.errorString();
+    int error = file.seek(0) ? WriteAndFlush(file, bytes) : -1;
+    if (error == 0) {
+        errno = 0;
+        if (file.resize(bytes.size()))
+            return {true, {}};
+        error = errno != 0 ? errno : -1;
+    }
+    const QString reason = WriteReason(file, error > 0 ? error : 0);
     file.unsetError();
     if (file.seek(0) && file.write(old) == old.size())
         file.resize(old.size());
@@ -66,6 +125,10 @@ FileResult WriteInPlace(const QString& path, const QByteArray& bytes)
 
 FileResult WriteReportFile(const QString& path, const QByteArray& bytes)
 {
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode)
+        && !S_ISDIR(existing.st_mode))
+        return WriteToDevice(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         // The folder refuses the temporary file, but an existing file that
@@ -76,9 +139,19 @@ FileResult WriteReportFile(const QString& path, const QByteArray& bytes)
             return WriteInPlace(path, bytes);
         return SaveFailed(path, file.errorString());
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
+    // The buffered bytes are flushed and checked before the commit: a
+    // commit whose last write failed still renames the cut temporary file
+    // over the old one and says it succeeded.
+    const int error = WriteAndFlush(file, bytes);
+    if (error != 0) {
+        const QString reason = WriteReason(file, error > 0 ? error : 0);
         file.cancelWriting();
+        return SaveFailed(path, reason);
+    }
+    errno = 0;
+    if (!file.commit()) {
+        const int commitError = errno;
+        const QString reason = WriteReason(file, commitError);
         return SaveFailed(path, reason);
     }
     return {true, {}};

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "document/test_fulldisk.h"
 #include "document/test_printers.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,62 @@ TEST_F(ReportFiles, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(result.error.contains(file)) << result.error.toStdString();
     EXPECT_EQ(ReadAll(file), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
+}
+
+TEST(FullDisk, FailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    // A disk holding a saved report of 10 KB and little or no space left:
+    // the buffered writes of a save fail only when they reach the disk.
+    struct Case {
+        qsizetype free;
+        qsizetype size;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, 100, false},  {0, 10000, false}, {0, 40000, false},
+        {8192, 10000, false}, {8192, 40000, false}, {8192, 100, true},
+    };
+    const QByteArray old = QByteArray("the report saved before\r\n").repeated(400);
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.size) + " B with " + std::to_string(c.free) + " B free";
+        test::FullDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.reason.toStdString();
+        const QString file = disk.path(QStringLiteral("report.txt"));
+        ASSERT_TRUE(disk.put(QStringLiteral("report.txt"), old));
+        disk.fill(c.free);
+        const QByteArray bytes(c.size, 'n');
+        const FileResult result = WriteReportFile(file, bytes);
+        EXPECT_EQ(disk.files(), QStringList{"report.txt"}) << name;
+        if (c.fits) {
+            EXPECT_TRUE(result.ok) << name << ": " << result.error.toStdString();
+            EXPECT_EQ(ReadAll(file), bytes) << name;
+            continue;
+        }
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_TRUE(result.error.contains(file)) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("No space left on device"))) << result.error.toStdString();
+        EXPECT_TRUE(ReadAll(file) == old) << name;
+    }
+}
+
+TEST(FailingDevice, WriteErrorIsReportedAndTheDeviceStays)
+{
+    // A device that takes no byte: the save writes to it and says why it
+    // failed, and the device itself is not replaced by a file.
+    const QString device = QStringLiteral("/dev/full");
+    struct stat before {};
+    if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
+        GTEST_SKIP() << "no /dev/full here";
+    for (const qsizetype size : {qsizetype(100), qsizetype(40000)}) {
+        const FileResult result = WriteReportFile(device, QByteArray(size, 'x'));
+        EXPECT_FALSE(result.ok) << size;
+        EXPECT_TRUE(result.error.contains(QStringLiteral("No space left on device"))) << result.error.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::stat("/dev/full", &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
 }
 
 // Runs `body` in a child process under an ordinary user's rights, so that a
