@@ -350,7 +350,12 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
     };
-    const int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
+    int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
+    if (jobs > MaxJobs()) {
+        err << "kladomer-cli: --jobs=" << jobs << " je víc vláken, než dávce pomůže; použije se jich "
+            << MaxJobs() << '\n';
+        jobs = MaxJobs();
+    }
     int status = RunBatchLines(in, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
     out << writer.End();
     if (in.bad()) {

@@ -1,3 +1,4 @@
+#include "cli/batch.h"
 #include "cli/cli.h"
 
 #include <sstream>
@@ -146,13 +147,13 @@ TEST(Cli, BatchRunsEveryLineAndNamesTheFailingOnes)
     EXPECT_EQ(r.out, first.out + third.out + "Bod leží mimo území ČSR\n");
 }
 
-// What a message quotes of the input is fit for a terminal: a 100 000 byte
+// What a message quotes of the input is fit for a terminal: a 60 000 byte
 // token gives a short line, a NUL or an escape is shown, not passed on,
 // and broken UTF-8 becomes U+FFFD.  Ordinary input is quoted as it is.
 TEST(Cli, MessagesQuoteTypedTextVisiblyAndShort)
 {
     const std::string input = std::string("sjtsk 74\0" "3000 1043000\n", 22)
-                              + "sjtsk 743000 " + std::string(100000, '9') + "x\n"
+                              + "sjtsk 743000 " + std::string(60000, '9') + "x\n"
                               + "--b\x1b[2Jogus sjtsk 1 2\n"
                               + "geo 50 4 10 \xc8 14 26 20 V\n"
                               + "sjtsk 743000 abc\n";
@@ -244,6 +245,28 @@ TEST(Cli, BatchLineOptionsAddToThoseOfTheCommandLine)
     EXPECT_EQ(both.out, direct.out);
     const Result clean = Invoke({"--batch"}, "sjtsk 743000 1043000\r\n");
     EXPECT_EQ(clean.status, ExitOk); // a CR LF line end is white space
+}
+
+// Files from Windows editors give the report of the same lines in UTF-8, and
+// a number of threads beyond the bound is clipped with a note.
+TEST(Cli, BatchOfWindowsFilesAndTooManyThreads)
+{
+    const std::string lines = "sjtsk 743000 1043000\r\ngeo 50 4 10 S 14 26 20 V\r\n";
+    const Result plain = Invoke({"--batch", "--all"}, lines);
+    ASSERT_EQ(plain.status, ExitOk) << plain.err;
+    std::string utf16le = "\xFF\xFE";
+    for (const char c : lines)
+        utf16le += std::string{c, '\0'};
+    for (const std::string& input : {"\xEF\xBB\xBF" + lines, utf16le}) {
+        const Result r = Invoke({"--batch", "--all"}, input);
+        EXPECT_EQ(r.status, ExitOk) << r.err;
+        EXPECT_EQ(r.out, plain.out);
+    }
+    const Result many = Invoke({"--batch", "--all", "--jobs=1024"}, lines);
+    EXPECT_EQ(many.status, ExitOk);
+    EXPECT_EQ(many.out, plain.out);
+    EXPECT_EQ(many.err, "kladomer-cli: --jobs=1024 je víc vláken, než dávce pomůže; použije se jich "
+                            + std::to_string(MaxJobs()) + "\n");
 }
 
 // Options of the command line only: a batch line cannot carry them.
