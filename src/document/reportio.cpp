@@ -37,6 +37,16 @@ QByteArray ReportTextCrLf(const QTextDocument& report)
     return text.toUtf8();
 }
 
+QByteArray ReportFileBytes(const QTextDocument& report)
+{
+    QByteArray bytes = ReportTextCrLf(report);
+    // A report whose text begins with U+FEFF would read as a file with a
+    // byte-order mark and lose it: the mark in front keeps the character.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
 namespace {
 
 FileResult SaveFailed(const QString& path, const QString& reason)
@@ -159,13 +169,25 @@ FileResult WriteReportFile(const QString& path, const QByteArray& bytes)
 
 FileResult WriteReportFile(const QString& path, const QTextDocument& report)
 {
-    return WriteReportFile(path, ReportTextCrLf(report));
+    return WriteReportFile(path, ReportFileBytes(report));
 }
 
 void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as)
 {
-    if (as == LoadAs::RichOrPlainText && LooksLikeRtf(bytes)) {
-        if (const auto paragraphs = ReadRtf(bytes)) {
+    // Rich text saved with a byte-order mark, in UTF-8 or in UTF-16, is
+    // still rich text.
+    QByteArrayView rich = bytes;
+    QByteArray fromUtf16;
+    if (rich.startsWith("\xEF\xBB\xBF")) {
+        rich = rich.sliced(3);
+    } else if (as == LoadAs::RichOrPlainText && (rich.startsWith("\xFF\xFE") || rich.startsWith("\xFE\xFF"))
+               && DecodeUtf16(rich.sliced(2, std::min<qsizetype>(rich.size() - 2, 10)), rich[0] == '\xFF')
+                      .startsWith(QLatin1String("{\\rtf"))) {
+        fromUtf16 = DecodePlainText(bytes).toUtf8();
+        rich = fromUtf16;
+    }
+    if (as == LoadAs::RichOrPlainText && LooksLikeRtf(rich)) {
+        if (const auto paragraphs = ReadRtf(rich)) {
             FillDocument(report, *paragraphs);
             return;
         }

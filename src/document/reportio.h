@@ -22,6 +22,11 @@ struct FileResult {
 /// colours, UTF-8.  An empty document gives an empty text.
 QByteArray ReportTextCrLf(const QTextDocument& report);
 
+/// The bytes of a saved report file: ReportTextCrLf, with a UTF-8 byte-order
+/// mark in front when the text itself begins with U+FEFF, so that the
+/// character is not read back as the mark of the file.
+QByteArray ReportFileBytes(const QTextDocument& report);
+
 /// Writes the report as plain text to `path` through a temporary file that
 /// replaces the old one only once it is completely written: a failed save
 /// leaves an existing file as it was.  Where the folder lets no temporary
@@ -44,8 +49,9 @@ inline constexpr qint64 ReportFileMaxBytes = 16 * 1024 * 1024;
 /// or a socket is refused at once, never waited for.  A rich-text file
 /// ("{\rtf" at the start) is read with its colours and bold, italic,
 /// underline; a rich-text file that cannot be read, and any other file, as
-/// plain text: UTF-8 when valid UTF-8, else Windows-1250, with CR LF, LF or
-/// CR line ends.  The line end closing the last line does not add an empty
+/// plain text: UTF-16 after its byte-order mark, UTF-8 after its mark or
+/// when valid UTF-8, else Windows-1250, with CR LF, LF or CR line ends (a
+/// byte-order mark before rich text is skipped too).  The line end closing the last line does not add an empty
 /// line, so a saved report loads back line for line.  On failure `report` is
 /// left unchanged; running out of memory is a failure like any other (only
 /// when it happens while `report` itself is being filled is `report` left

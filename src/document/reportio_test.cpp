@@ -346,6 +346,13 @@ TEST_F(ReportFiles, LoadsPlainTextInUtf8OrWindows1250)
          "{\\rtf1" + QByteArray(300, '{') + "x",
          {"{\\rtf1" + QString(300, QLatin1Char('{')) + "x"}},
         {"empty file", "", {""}},
+        {"UTF-8 mark dropped", "\xEF\xBB\xBFSou\xC5\x99" "adnice\r\n", {"Souřadnice"}},
+        {"UTF-8 mark before broken UTF-8", "\xEF\xBB\xBF" "a\xF8\r\n", {QString::fromUtf16(u"a\uFFFD")}},
+        {"UTF-16LE with its mark", QByteArray("\xFF\xFE" "S\0o\0u\0\x59\x01\r\0\n\0b\0", 16), {"Souř", "b"}},
+        {"UTF-16BE with its mark", QByteArray("\xFE\xFF\0S\x01\x59\0\n\xD8\x3D\xDE\x00", 12),
+         {"Sř", QString::fromUtf16(u"\U0001F600")}},
+        {"UTF-16 lone surrogate and odd byte", QByteArray("\xFF\xFE\x00\xDC" "a\0b", 7),
+         {QString::fromUtf16(u"\uFFFDa\uFFFD")}},
     };
     for (const auto& c : cases) {
         const QString file = path("plain.txt");
@@ -357,6 +364,37 @@ TEST_F(ReportFiles, LoadsPlainTextInUtf8OrWindows1250)
         EXPECT_EQ(BlockTexts(document), c.expected) << c.name;
         EXPECT_FALSE(AnyColour(document)) << c.name;
     }
+}
+
+TEST_F(ReportFiles, RichTextAfterAByteOrderMarkKeepsItsColours)
+{
+    const QByteArray rtf = "{\\rtf1{\\colortbl ;\\red0\\green0\\blue255;}\\cf1 Klad\\par}";
+    QByteArray utf16;
+    for (const char c : rtf)
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const QByteArray files[] = {"\xEF\xBB\xBF" + rtf, "\xFF\xFE" + utf16};
+    for (const QByteArray& bytes : files) {
+        QTextDocument document;
+        LoadReportBytes(bytes, document);
+        EXPECT_EQ(BlockTexts(document), QStringList{"Klad"}) << bytes.left(3).toHex().toStdString();
+        EXPECT_TRUE(AnyColour(document));
+    }
+}
+
+TEST_F(ReportFiles, TextBeginningWithFeffKeepsItOnSaveAndReload)
+{
+    QTextDocument document;
+    AppendLines(document, {{QChar(0xFEFF) + QStringLiteral("abc"), Qt::black}, {"d", Qt::black}});
+    const QString file = path("feff.txt");
+    ASSERT_TRUE(WriteReportFile(file, document).ok);
+    EXPECT_EQ(ReadAll(file), "\xEF\xBB\xBF\xEF\xBB\xBF" "abc\r\nd\r\n");
+    QTextDocument loaded;
+    ASSERT_TRUE(LoadReportFile(file, loaded).ok);
+    EXPECT_EQ(BlockTexts(loaded), BlockTexts(document));
+    // A report without the character is saved without a mark.
+    QTextDocument plain;
+    AppendLines(plain, {{"abc", Qt::black}});
+    EXPECT_EQ(ReportFileBytes(plain), "abc\r\n");
 }
 
 TEST_F(ReportFiles, RichTextReadAsPlainTextShowsItsMarkup)

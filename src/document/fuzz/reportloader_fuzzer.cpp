@@ -3,6 +3,7 @@
 // file as plain text).  What is loaded saves as UTF-8, and a saved report
 // loads back line for line.
 #include "document/fuzz/qtapp.h"
+#include "document/codepage.h"
 #include "document/reportio.h"
 
 #include <QTextBlock>
@@ -34,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     QTextDocument document;
     kladomer::LoadReportBytes(bytes, document, as);
-    const QByteArray saved = kladomer::ReportTextCrLf(document);
-    if (QString::fromUtf8(saved).toUtf8() != saved)
+    const QByteArray saved = kladomer::ReportFileBytes(document);
+    if (!kladomer::IsValidUtf8(saved))
         std::abort();
 
     QTextDocument again;
