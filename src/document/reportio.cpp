@@ -172,7 +172,7 @@ FileResult WriteReportFile(const QString& path, const QTextDocument& report)
     return WriteReportFile(path, ReportFileBytes(report));
 }
 
-void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as)
+bool LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as)
 {
     // Rich text saved with a byte-order mark, in UTF-8 or in UTF-16, is
     // still rich text.
@@ -187,20 +187,37 @@ void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as)
         rich = fromUtf16;
     }
     if (as == LoadAs::RichOrPlainText && LooksLikeRtf(rich)) {
-        if (const auto paragraphs = ReadRtf(rich)) {
+        bool tooManyLines = false;
+        const auto paragraphs = ReadRtf(rich, std::size_t(ReportFileMaxLines), tooManyLines);
+        if (tooManyLines)
+            return false;
+        if (paragraphs) {
             FillDocument(report, *paragraphs);
-            return;
+            return true;
         }
+    }
+    // Lines counted in the bytes first, so that a file of millions of line
+    // ends is refused before it is decoded; UTF-16 is counted once decoded.
+    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
+        qsizetype lineEnds = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+                ++lineEnds;
+        if (lineEnds > ReportFileMaxLines)
+            return false;
     }
     QString text = DecodePlainText(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
+    if (text.count(QLatin1Char('\n')) >= ReportFileMaxLines)
+        return false;
     const bool undo = report.isUndoRedoEnabled();
     report.setUndoRedoEnabled(false);
     report.setPlainText(text);
     report.setUndoRedoEnabled(undo);
+    return true;
 }
 
 FileResult LoadReportFile(const QString& path, QTextDocument& report, LoadAs as)
@@ -209,7 +226,9 @@ FileResult LoadReportFile(const QString& path, QTextDocument& report, LoadAs as)
     if (!file.ok)
         return {false, file.error};
     try {
-        LoadReportBytes(file.bytes, report, as);
+        if (!LoadReportBytes(file.bytes, report, as))
+            return {false, QStringLiteral("Soubor '%1' nelze otevřít: má víc než 400 000 řádků, "
+                                          "a tak dlouhý soubor zpráva nepojme.").arg(path)};
     } catch (const std::bad_alloc&) {
         // The text is decoded before the report is touched; only when memory
         // runs out while the report itself is being filled is it emptied

@@ -44,8 +44,14 @@ enum class LoadAs { RichOrPlainText, PlainText };
 /// lines, which the report still shows and edits without delay.
 inline constexpr qint64 ReportFileMaxBytes = 16 * 1024 * 1024;
 
+/// The most lines a loaded report file may hold: twice the lines of a report
+/// of ReportFileMaxBytes, so that a file of nothing but line ends (a few
+/// bytes a line) is refused at once instead of filling the report with
+/// millions of empty lines.
+inline constexpr qsizetype ReportFileMaxLines = 400000;
+
 /// Loads `path` into `report`, replacing its content.  Only a regular file
-/// of at most ReportFileMaxBytes is read; a folder, a named pipe, a device
+/// of at most ReportFileMaxBytes and ReportFileMaxLines lines is read; a folder, a named pipe, a device
 /// or a socket is refused at once, never waited for.  A rich-text file
 /// ("{\rtf" at the start) is read with its colours and bold, italic,
 /// underline; a rich-text file that cannot be read, and any other file, as
@@ -59,7 +65,9 @@ inline constexpr qint64 ReportFileMaxBytes = 16 * 1024 * 1024;
 /// With LoadAs::PlainText every file is read as plain text.
 FileResult LoadReportFile(const QString& path, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
 
-/// Loads `bytes` (the content of a report file) into `report` as above.
-void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
+/// Loads `bytes` (the content of a report file) into `report` as above;
+/// false, with `report` unchanged, when they hold more than
+/// ReportFileMaxLines lines.
+bool LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
 
 } // namespace kladomer

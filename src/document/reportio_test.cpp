@@ -539,6 +539,41 @@ TEST_F(ReportFiles, FileSizeIsBounded)
     EXPECT_EQ(BlockTexts(document), QStringList{"na hranici"});
 }
 
+TEST_F(ReportFiles, LineCountIsBounded)
+{
+    // Line breaks inside one paragraph load cheaply, so the bound itself is
+    // loaded that way; one line more, in any form, is refused.
+    const auto repeated = [](const char* piece, qsizetype times) { return QByteArray(piece).repeated(times); };
+    const QByteArray atBound = "{\\rtf1 x" + repeated("\\line ", ReportFileMaxLines - 1) + "}";
+    {
+        QTextDocument document;
+        ASSERT_TRUE(LoadReportBytes(atBound, document));
+        EXPECT_EQ(document.firstBlock().text().count(QChar::LineSeparator), ReportFileMaxLines - 1);
+    }
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"line breaks", "{\\rtf1 x" + repeated("\\line ", ReportFileMaxLines) + "}"},
+        {"paragraphs", "{\\rtf1 " + repeated("\\par", 4 * ReportFileMaxLines) + "}"},
+        {"LF", repeated("\n", ReportFileMaxLines + 1)},
+        {"CR LF", repeated("\r\n", ReportFileMaxLines + 1)},
+        {"CR", repeated("\r", ReportFileMaxLines + 1)},
+    };
+    for (const auto& c : cases) {
+        const QString file = path("long.txt");
+        WriteAll(file, c.bytes);
+        QTextDocument document;
+        AppendLines(document, {{"kept", Qt::blue}});
+        const FileResult result = LoadReportFile(file, document);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(result.error, QStringLiteral("Soubor '%1' nelze otevřít: má víc než 400 000 řádků, "
+                                               "a tak dlouhý soubor zpráva nepojme.").arg(file)) << c.name;
+        EXPECT_EQ(BlockTexts(document), QStringList{"kept"}) << c.name;
+    }
+}
+
 TEST_F(ReportFiles, RunningOutOfMemoryWhileLoadingIsAnError)
 {
 #if defined(__SANITIZE_ADDRESS__)

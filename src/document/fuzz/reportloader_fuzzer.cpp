@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto as = data[0] & 1 ? kladomer::LoadAs::PlainText : kladomer::LoadAs::RichOrPlainText;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     QTextDocument document;
-    kladomer::LoadReportBytes(bytes, document, as);
+    if (!kladomer::LoadReportBytes(bytes, document, as))
+        return 0;
     const QByteArray saved = kladomer::ReportFileBytes(document);
     if (!kladomer::IsValidUtf8(saved))
         std::abort();
