@@ -1,7 +1,9 @@
 #include "cli/batch.h"
 #include "cli/cli.h"
 
+#include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,44 @@ TEST(Cli, BatchOfWindowsFilesAndTooManyThreads)
     EXPECT_EQ(many.out, plain.out);
     EXPECT_EQ(many.err, "kladomer-cli: --jobs=1024 je víc vláken, než dávce pomůže; použije se jich "
                             + std::to_string(MaxJobs()) + "\n");
+}
+
+// Without PROJ's database the formats that hold WGS 84 positions fail with
+// the reason instead of writing them as null; the others do not need it.
+// On a thread of its own, whose PROJ is set up under the changed PROJ_DATA.
+TEST(Cli, FormatsNeedingWgs84FailWithoutProj)
+{
+    struct Case {
+        const char* format;
+        int status;
+    };
+    const Case cases[] = {{"--format=report", ExitOk}, {"--format=tsv", ExitOk},
+                          {"--format=json", ExitConversionFailed}, {"--format=geojson", ExitConversionFailed}};
+    const char* const saved = std::getenv("PROJ_DATA");
+    const std::string previous = saved ? saved : "";
+    std::vector<Result> single, batch;
+    std::thread([&] {
+        ::setenv("PROJ_DATA", "/nonexistent-proj-data", 1);
+        for (const auto& c : cases) {
+            single.push_back(Invoke({"--all", c.format, "sjtsk", "743000", "1043000"}));
+            batch.push_back(Invoke({"--all", "--batch", "--jobs=1", c.format}, "sjtsk 743000 1043000\n"));
+        }
+        if (saved)
+            ::setenv("PROJ_DATA", previous.c_str(), 1);
+        else
+            ::unsetenv("PROJ_DATA");
+    }).join();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(single[i].status, c.status) << c.format;
+        EXPECT_EQ(batch[i].status, c.status) << c.format;
+        if (c.status == ExitOk)
+            continue;
+        EXPECT_TRUE(single[i].err.starts_with("Databáze souřadnicových systémů PROJ (proj.db) chybí")) << single[i].err;
+        EXPECT_TRUE(batch[i].err.starts_with("řádek 1: Databáze souřadnicových systémů PROJ (proj.db) chybí"))
+            << batch[i].err;
+        EXPECT_EQ(single[i].out.find("null"), std::string::npos) << c.format;
+    }
 }
 
 // Options of the command line only: a batch line cannot carry them.

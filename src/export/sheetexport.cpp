@@ -88,6 +88,13 @@ void Position(JsonWriter& json, datum::Wgs84Point p)
 
 } // namespace
 
+std::string Wgs84Unavailable()
+{
+    // Any point of the plane shows whether this thread's PROJ is set up.
+    const datum::ToWgs84 probe = datum::SjtskToWgs84({743000, 1043000});
+    return probe.ok ? std::string() : probe.error;
+}
+
 std::string TsvHeader()
 {
     return "line\tinput\tseries\tscale\tdesignation\tsouth\tnorth\twest\teast\tymin\tymax\txmin\txmax\n";

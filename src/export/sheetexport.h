@@ -21,6 +21,11 @@ struct PointResult {
     std::vector<SheetRecord> sheets;
 };
 
+/// Empty when the WGS 84 values of the JSON and GeoJSON records can be made
+/// (PROJ and its database are there), else the reason, in Czech: without
+/// them those formats would write every position as null.
+std::string Wgs84Unavailable();
+
 /// The header line of the tab-separated text, with its line feed.
 std::string TsvHeader();
 /// One line per sheet record of `result`.
