@@ -1,5 +1,8 @@
 #include "cli/batch.h"
 #include "cli/cli.h"
+#include "input/typedtext.h"
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <sstream>
@@ -169,6 +172,45 @@ TEST(Cli, MessagesQuoteTypedTextVisiblyAndShort)
         "řádek 4: polokoule šířky musí být S nebo J: \uFFFD\n"
         "řádek 5: Špatně zadaná hodnota: 'abc' is not a valid floating point value\n";
     EXPECT_EQ(r.err, expected);
+}
+
+// Typed text that is long or made of invisible characters is quoted once
+// per message and cut: no message grows past 300 characters.
+TEST(Cli, MessagesOfLongOrInvisibleTextStayShort)
+{
+    const std::string digits = std::string(400, '9');
+    std::string overrides;
+    for (int i = 0; i < 300; ++i)
+        overrides += "\u202E";
+    const std::vector<std::vector<std::string>> cases = {
+        {"sjtsk", "743000", digits + "x"},
+        {"wgs84", digits, "14"},
+        {"wgs84", "50", digits + "x"},
+        {"epsg5514", digits + "x", "1"},
+        {"sjtsk", "743000", overrides},
+        {"wgs84", overrides},
+        {"epsg5514", overrides, "1"},
+        {"geo", "50", "0", "0", "S", "14", "0", "0", overrides},
+        {"--format=" + overrides, "sjtsk", "1", "2"},
+        {overrides, "sjtsk", "1", "2"},
+    };
+    std::size_t longest = 0;
+    for (const auto& args : cases) {
+        const Result r = Invoke(args);
+        EXPECT_NE(r.status, ExitOk);
+        const std::string message = r.err.substr(0, r.err.find('\n'));
+        const auto characters = std::size_t(std::count_if(message.begin(), message.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte of UTF-8
+        }));
+        longest = std::max(longest, characters);
+        EXPECT_LT(characters, 300u) << message;
+        EXPECT_LE(std::count(message.begin(), message.end(), '9'), 200) << message;
+        std::size_t escapes = 0;
+        for (std::size_t at = message.find("\\u202E"); at != std::string::npos; at = message.find("\\u202E", at + 1))
+            ++escapes;
+        EXPECT_LE(escapes, QuotedTextMaxCharacters / 6) << message;
+    }
+    EXPECT_GT(longest, 200u);
 }
 
 // A stream that has failed stands for a full disk on standard output or a
