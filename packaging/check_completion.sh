@@ -32,6 +32,8 @@ check "--color=never" kladomer-cli --color=n
 check "report tsv json geojson" kladomer-cli --format =
 check "geojson" kladomer-cli --format = g
 check "--format=tsv" kladomer-cli --format=t
+check "tsv" kladomer-cli --format t
+check "never" kladomer-cli --all --color n
 check "S J" kladomer-cli --gauss geo 50 4 10 ""
 check "V Z" kladomer-cli geo 50 4 10 S 14 26 20 ""
 check "" kladomer-cli geo 50 4 ""

@@ -8,6 +8,7 @@
 
 #include "cli/batch.h"
 #include "cli/descriptorstreams.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "compute/compute.h"
 #include "compute/transformedpoint.h"
@@ -17,174 +18,6 @@
 
 namespace kladomer::cli {
 namespace {
-
-enum class ColourMode { Auto, Always, Never };
-
-/// A point given in another system, read when the run starts.
-struct OtherSystemPoint {
-    bool wgs84 = true;   ///< WGS 84 text, otherwise EPSG:5514 E N
-    std::string text;    ///< the WGS 84 words joined by single blanks
-    std::string easting, northing;
-};
-
-/// What one argument set asks for.
-struct Request {
-    SeriesSelection series;
-    bool ferro = false;
-    bool wgs84Echo = false;
-    std::optional<InputPanel> panel; ///< absent when no mode word was given
-    std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
-    std::string input;               ///< the mode word and its values, as typed
-};
-
-/// Options that only the command line itself may carry.
-struct GlobalOptions {
-    ColourMode colour = ColourMode::Auto;
-    bool batch = false;
-    bool help = false;
-    bool version = false;
-    OutputFormat format = OutputFormat::Report;
-    int jobs = 0; ///< 0: one per processor
-};
-
-struct ParseError {
-    std::string message;
-};
-
-bool Hemisphere(std::string_view word, char first, char second, bool& isSecond)
-{
-    if (word.size() != 1)
-        return false;
-    const char c = static_cast<char>(word[0] & ~0x20); // upper case of an ASCII letter
-    if (c == first) {
-        isSecond = false;
-        return true;
-    }
-    if (c == second) {
-        isSecond = true;
-        return true;
-    }
-    return false;
-}
-
-/// A count of threads: a whole number from 1 to 1024.
-std::optional<int> ParseJobs(std::string_view text)
-{
-    int value = 0;
-    if (text.empty() || text.size() > 4)
-        return std::nullopt;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > 1024)
-        return std::nullopt;
-    return value;
-}
-
-/// Reads one argument set into `request`; options of `globals` are allowed
-/// only when `globals` is given (the command line, not a batch line).
-std::optional<ParseError> Parse(const std::vector<std::string>& args, Request& request,
-                                GlobalOptions* globals)
-{
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "sjtsk" || a == "geo" || a == "wgs84" || a == "epsg5514")
-            break;
-        if (a == "--gauss")
-            request.series.gauss = true;
-        else if (a == "--zmvm")
-            request.series.smo5 = true;
-        else if (a == "--orbeta")
-            request.series.sjtskSheets = true;
-        else if (a == "--nomenklatura")
-            request.series.nomenclature = true;
-        else if (a == "--all")
-            request.series = {true, true, true, true};
-        else if (a == "--ferro")
-            request.ferro = true;
-        else if (a == "--wgs84")
-            request.wgs84Echo = true;
-        else if (globals && a == "--batch")
-            globals->batch = true;
-        else if (globals && a == "--help")
-            globals->help = true;
-        else if (globals && a == "--version")
-            globals->version = true;
-        else if (globals && a.starts_with("--color=")) {
-            const std::string_view value = std::string_view(a).substr(8);
-            if (value == "auto")
-                globals->colour = ColourMode::Auto;
-            else if (value == "always")
-                globals->colour = ColourMode::Always;
-            else if (value == "never")
-                globals->colour = ColourMode::Never;
-            else
-                return ParseError{"neznámá hodnota volby --color: " + QuoteTypedText(value)};
-        } else if (globals && a.starts_with("--format=")) {
-            const auto format = ParseOutputFormat(std::string_view(a).substr(9));
-            if (!format)
-                return ParseError{"neznámá hodnota volby --format: " + QuoteTypedText(a.substr(9))};
-            globals->format = *format;
-        } else if (globals && a.starts_with("--jobs=")) {
-            const auto jobs = ParseJobs(std::string_view(a).substr(7));
-            if (!jobs)
-                return ParseError{"volba --jobs čeká kladné celé číslo: " + QuoteTypedText(a.substr(7))};
-            globals->jobs = *jobs;
-        } else
-            return ParseError{"neznámá volba nebo slovo: " + QuoteTypedText(a)};
-    }
-    if (i == args.size())
-        return std::nullopt; // no mode word
-    request.input.clear();
-    for (std::size_t k = i; k < args.size(); ++k)
-        request.input += (k == i ? "" : " ") + args[k];
-
-    InputPanel panel;
-    const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-    if (args[i] == "wgs84") {
-        if (values.empty())
-            return ParseError{"wgs84 čeká souřadnice, např. 50.0875N 14.4214E"};
-        OtherSystemPoint other;
-        for (const std::string& value : values)
-            other.text += (other.text.empty() ? "" : " ") + value;
-        request.panel = panel;
-        request.other = other;
-        return std::nullopt;
-    }
-    if (args[i] == "epsg5514") {
-        if (values.size() != 2)
-            return ParseError{"epsg5514 čeká dvě čísla: E N"};
-        request.panel = panel;
-        request.other = OtherSystemPoint{false, {}, values[0], values[1]};
-        return std::nullopt;
-    }
-    if (args[i] == "sjtsk") {
-        if (values.size() != 2)
-            return ParseError{"sjtsk čeká dvě čísla: Y X"};
-        panel.mode = InputMode::Sjtsk;
-        panel.editY = values[0];
-        panel.editX = values[1];
-    } else {
-        if (values.size() != 8)
-            return ParseError{"geo čeká osm hodnot: LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z"};
-        panel.mode = InputMode::Geographic;
-        panel.latDeg = values[0];
-        panel.latMin = values[1];
-        panel.latSec = values[2];
-        panel.lonDeg = values[4];
-        panel.lonMin = values[5];
-        panel.lonSec = values[6];
-        if (!Hemisphere(values[3], 'S', 'J', panel.south))
-            return ParseError{"polokoule šířky musí být S nebo J: " + QuoteTypedText(values[3])};
-        if (!Hemisphere(values[7], 'V', 'Z', panel.west))
-            return ParseError{"polokoule délky musí být V nebo Z: " + QuoteTypedText(values[7])};
-    }
-    request.panel = panel;
-    return std::nullopt;
-}
 
 /// Range messages and the conversion failure to standard error, one per line,
 /// prefixed with the batch line number when there is one.
@@ -205,7 +38,7 @@ private:
 /// Runs one compute command; its output is kept only when the run succeeded,
 /// so that a failed run prints nothing on standard output.
 LineOutput RunOnce(const Request& request, long number, std::string prefix,
-                   const Environment& environment, OutputFormat format, bool colour)
+                   const Environment& environment, const sheetexport::SheetWriter& writer)
 {
     const auto failed = [&](std::string_view message) {
         return LineOutput{{}, prefix + std::string(message) + '\n', true};
@@ -236,7 +69,7 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
         options.leadingLines = std::move(input.leadingLines);
     }
     panel.ferro = request.ferro;
-    RunCollector report(format, colour);
+    RunCollector report(writer);
     std::ostringstream err;
     StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;
@@ -246,6 +79,19 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
         output.failed = true;
     output.err = std::move(err).str();
     return output;
+}
+
+/// "chybí sjtsk, geo, wgs84 nebo epsg5514": the mode words of the table.
+std::string MissingModeMessage()
+{
+    const auto modes = Modes();
+    std::string text = "chybí ";
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == modes.size() ? " nebo " : ", ";
+        text += modes[i].word;
+    }
+    return text;
 }
 
 std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
@@ -269,32 +115,19 @@ std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
 
 std::string UsageText()
 {
-    return "Použití:\n"
-           "  kladomer-cli [volby] sjtsk Y X\n"
-           "  kladomer-cli [volby] geo LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z\n"
-           "  kladomer-cli [volby] wgs84 TEXT…\n"
-           "  kladomer-cli [volby] epsg5514 E N\n"
-           "  kladomer-cli [volby] --batch < soubor\n"
-           "Volby:\n"
-           "  --gauss          Mezinárodní mapa světa, Gaussovo zobrazení a S-42\n"
-           "  --zmvm           ZMVM, katastrální mapa, SMO-5 a SMH-5\n"
-           "  --orbeta         ZTL, TL, ML v S-JTSK\n"
-           "  --nomenklatura   nomenklatura evidenčních jednotek\n"
-           "  --all            všechny čtyři řady\n"
-           "  --ferro          zeměpisná délka je počítána od Ferra\n"
-           "  --wgs84          výpis bodu doplní souřadnicemi WGS 84\n"
-           "  --color=auto|always|never   barvy (auto: jen na terminálu)\n"
-           "  --batch          jedna sada argumentů na řádek standardního vstupu\n"
-           "  --format=report|tsv|json|geojson   výstup: protokol (výchozí), listy jako\n"
-           "                   text s tabulátory, JSON Lines nebo GeoJSON (WGS 84)\n"
-           "  --jobs=N         počet vláken dávky (výchozí: počet procesorů)\n"
-           "  --help, --version\n"
-           "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
-           "wgs84: souřadnice WGS 84 (GPS, webové mapy), šířka první, není-li písmeny\n"
-           "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
-           "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
-           "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
-           "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n";
+    std::string text = "Použití:\n";
+    for (const ModeDefinition& mode : Modes())
+        text += "  kladomer-cli [volby] " + std::string(mode.word) + " " + std::string(mode.values) + "\n";
+    text += "  kladomer-cli [volby] --batch < soubor\n"
+            "Volby:\n";
+    text += OptionsUsage();
+    text += "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
+            "wgs84: souřadnice WGS 84 (GPS, webové mapy), šířka první, není-li písmeny\n"
+            "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
+            "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
+            "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
+            "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n";
+    return text;
 }
 
 static int RunCommands(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -302,7 +135,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
 {
     Request base;
     GlobalOptions globals;
-    if (const auto error = Parse(args, base, &globals)) {
+    if (const auto error = ParseArguments(args, base, &globals)) {
         err << "kladomer-cli: " << error->message << '\n' << UsageText();
         return ExitUsage;
     }
@@ -319,13 +152,13 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
 
     if (!globals.batch) {
         if (!base.panel) {
-            err << "kladomer-cli: chybí sjtsk, geo, wgs84 nebo epsg5514\n" << UsageText();
+            err << "kladomer-cli: " << MissingModeMessage() << '\n' << UsageText();
             return ExitUsage;
         }
-        FormatWriter writer(globals.format);
-        const LineOutput output = RunOnce(base, 1, {}, environment, globals.format, colour);
+        const auto writer = MakeWriter(globals.format, colour);
+        const LineOutput output = RunOnce(base, 1, {}, environment, *writer);
         err << output.err;
-        out << writer.Begin() << writer.Next(output.out) << writer.End();
+        out << writer->Begin() << writer->Next(output.out) << writer->End();
         return output.failed ? ExitConversionFailed : ExitOk;
     }
 
@@ -334,22 +167,22 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
             << UsageText();
         return ExitUsage;
     }
+    const auto writer = MakeWriter(globals.format, colour);
     const auto computeLine = [&](long number, const std::string& line) {
         const std::vector<std::string> words = SplitAtWhiteSpace(line);
         if (words.empty())
             return LineOutput{};
         std::string prefix = "řádek " + std::to_string(number) + ": ";
         Request request = base; // options of a line add to those of the command line
-        const auto error = Parse(words, request, nullptr);
+        const auto error = ParseArguments(words, request, nullptr);
         if (error || !request.panel)
-            return LineOutput{{}, prefix + (error ? error->message : std::string("chybí sjtsk, geo, wgs84 nebo epsg5514")) + '\n', true};
-        return RunOnce(request, number, std::move(prefix), environment, globals.format, colour);
+            return LineOutput{{}, prefix + (error ? error->message : MissingModeMessage()) + '\n', true};
+        return RunOnce(request, number, std::move(prefix), environment, *writer);
     };
-    FormatWriter writer(globals.format);
-    out << writer.Begin();
+    out << writer->Begin();
     const auto write = [&](const LineOutput& output) {
         err << output.err;
-        const std::string_view text = writer.Next(output.out);
+        const std::string_view text = writer->Next(output.out);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
     };
@@ -360,7 +193,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         jobs = MaxJobs();
     }
     int status = RunBatchLines(in, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
-    out << writer.End();
+    out << writer->End();
     if (in.bad()) {
         err << "kladomer-cli: standardní vstup nelze přečíst" << FailureReason(in) << '\n';
         status = ExitConversionFailed;

@@ -47,6 +47,12 @@ TEST(Cli, MalformedCommandLinesPrintUsageAndExitTwo)
         {"--jobs=0", "--batch"},
         {"--jobs=two", "--batch"},
         {"--jobs=", "--batch"},
+        {"--gauss=yes", "sjtsk", "743000", "1043000"}, // an option without value given one
+        {"--format"},                                  // the value missing at the end
+        {"--", "--gauss", "sjtsk", "743000", "1043000"}, // after "--" only the mode word
+        {"-x", "sjtsk", "743000", "1043000"},
+        {"-hj", "sjtsk", "743000", "1043000"},
+        {"--form=tsv", "sjtsk", "743000", "1043000"}, // no abbreviations
     };
     for (const auto& args : cases) {
         const Result r = Invoke(args);
@@ -67,6 +73,39 @@ TEST(Cli, HelpAndVersionGoToStandardOutput)
     const Result version = Invoke({"--version"});
     EXPECT_EQ(version.status, ExitOk);
     EXPECT_EQ(version.out, "kladomer-cli 4.60g\n");
+}
+
+// A value after "=" or as the next word, a short option's value joined or
+// not, "-h" for "--help" and "--" before the mode word give the same run.
+TEST(Cli, OptionsWrittenAsGnuToolsTakeThem)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"--format", "tsv", "--orbeta", "sjtsk", "743000", "1043000"},
+         {"--format=tsv", "--orbeta", "sjtsk", "743000", "1043000"}},
+        {{"--color", "always", "sjtsk", "743000", "1043000"},
+         {"--color=always", "sjtsk", "743000", "1043000"}},
+        {{"--orbeta", "--", "sjtsk", "743000", "1043000"}, {"--orbeta", "sjtsk", "743000", "1043000"}},
+        {{"-h"}, {"--help"}},
+        {{"--jobs", "2", "--batch"}, {"--jobs=2", "--batch"}},
+        {{"-j", "2", "--batch"}, {"--jobs=2", "--batch"}},
+        {{"-j2", "--batch"}, {"--jobs=2", "--batch"}},
+    };
+    const std::string batch = "--orbeta sjtsk 743000 1043000\nsjtsk 743000 1043000\n";
+    for (const auto& [written, canonical] : cases) {
+        const Result a = Invoke(written, batch);
+        const Result b = Invoke(canonical, batch);
+        EXPECT_EQ(a.status, ExitOk) << written[0] << " " << a.err;
+        EXPECT_EQ(a.out, b.out) << written[0];
+        EXPECT_EQ(a.err, b.err) << written[0];
+        EXPECT_FALSE(a.out.empty()) << written[0];
+    }
+    // A value that looks like an option or a mode word is still the value.
+    const Result value = Invoke({"--format", "sjtsk", "743000", "1043000"});
+    EXPECT_EQ(value.status, ExitUsage);
+    EXPECT_TRUE(value.err.starts_with("kladomer-cli: neznámá hodnota volby --format: sjtsk\n")) << value.err;
+    // A batch line takes the long and the "--" forms of its own options.
+    const Result line = Invoke({"--batch"}, "--orbeta -- sjtsk 743000 1043000\n");
+    EXPECT_EQ(line.out, Invoke({"--orbeta", "sjtsk", "743000", "1043000"}).out);
 }
 
 TEST(Cli, EchoWithFullStopSeparatorsAndNoColourOffTerminal)

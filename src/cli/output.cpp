@@ -4,91 +4,48 @@
 
 namespace kladomer::cli {
 
-std::optional<OutputFormat> ParseOutputFormat(std::string_view word)
+std::unique_ptr<sheetexport::SheetWriter> MakeWriter(OutputFormat format, bool colour)
 {
-    if (word == "report")
-        return OutputFormat::Report;
-    if (word == "tsv")
-        return OutputFormat::Tsv;
-    if (word == "json")
-        return OutputFormat::Json;
-    if (word == "geojson")
-        return OutputFormat::GeoJson;
-    return std::nullopt;
+    switch (format) {
+    case OutputFormat::Report: return std::make_unique<sheetexport::ReportWriter>(colour);
+    case OutputFormat::Tsv: return std::make_unique<sheetexport::TsvWriter>();
+    case OutputFormat::Json: return std::make_unique<sheetexport::JsonLinesWriter>();
+    case OutputFormat::GeoJson: return std::make_unique<sheetexport::GeoJsonWriter>();
+    }
+    return nullptr;
 }
 
 void RunCollector::AppendLine(std::string_view text, ReportColour colour)
 {
-    if (format_ != OutputFormat::Report)
-        return;
-    const char* start = nullptr;
-    if (colour_) {
-        switch (colour) {
-        case ReportColour::Blue: start = "\x1b[34m"; break;
-        case ReportColour::Green: start = "\x1b[32m"; break;
-        case ReportColour::Red: start = "\x1b[31m"; break;
-        case ReportColour::Black: break;
-        }
-    }
-    if (start) {
-        text_ += start;
-        text_ += text;
-        text_ += "\x1b[0m\n";
-    } else {
-        text_ += text;
-        text_ += '\n';
-    }
+    if (writer_.TakesReportLines())
+        writer_.AppendLine(text, colour, text_);
 }
 
 void RunCollector::AppendPointRecord(const PointRecord& point)
 {
-    if (format_ != OutputFormat::Report)
+    if (!writer_.TakesReportLines())
         result_.point = point;
 }
 
 void RunCollector::AppendSheetRecord(const SheetRecord& sheet)
 {
-    if (format_ != OutputFormat::Report)
+    if (!writer_.TakesReportLines())
         result_.sheets.push_back(sheet);
 }
 
 std::string RunCollector::TakeOutput(long line, std::string input)
 {
-    result_.line = line;
-    result_.input = std::move(input);
     std::string out;
-    switch (format_) {
-    case OutputFormat::Report: out = std::move(text_); break;
-    case OutputFormat::Tsv: sheetexport::AppendTsv(result_, out); break;
-    case OutputFormat::Json: sheetexport::AppendJsonLine(result_, out); break;
-    case OutputFormat::GeoJson: sheetexport::AppendGeoJsonFeatures(result_, out); break;
+    if (writer_.TakesReportLines()) {
+        out = std::move(text_);
+    } else {
+        result_.line = line;
+        result_.input = std::move(input);
+        writer_.AppendRun(result_, out);
     }
     text_.clear();
     result_ = {};
     return out;
-}
-
-std::string FormatWriter::Begin() const
-{
-    if (format_ == OutputFormat::Tsv)
-        return sheetexport::TsvHeader();
-    if (format_ == OutputFormat::GeoJson)
-        return std::string(sheetexport::GeoJsonCollection::Begin());
-    return {};
-}
-
-std::string_view FormatWriter::Next(std::string_view output)
-{
-    if (format_ == OutputFormat::GeoJson)
-        return collection_.Next(output);
-    return output;
-}
-
-std::string FormatWriter::End() const
-{
-    if (format_ == OutputFormat::GeoJson)
-        return std::string(sheetexport::GeoJsonCollection::End());
-    return {};
 }
 
 } // namespace kladomer::cli

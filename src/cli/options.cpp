@@ -1,0 +1,306 @@
+#include "cli/options.h"
+
+#include <array>
+
+#include "input/typedtext.h"
+
+namespace kladomer::cli {
+namespace {
+
+using Apply = std::optional<std::string> (*)(std::string_view, Request&, GlobalOptions&);
+
+constexpr std::optional<std::string> Ok() { return std::nullopt; }
+
+/// A count of threads: a whole number from 1 to 1024.
+std::optional<int> ParseJobs(std::string_view text)
+{
+    int value = 0;
+    if (text.empty() || text.size() > 4)
+        return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 1024)
+        return std::nullopt;
+    return value;
+}
+
+std::string UnknownValue(std::string_view option, std::string_view value)
+{
+    return "neznámá hodnota volby " + std::string(option) + ": " + QuoteTypedText(value);
+}
+
+constexpr OptionDefinition OptionTable[] = {
+    {"--gauss", 0, "", "Mezinárodní mapa světa, Gaussovo zobrazení a S-42", OptionPlace::Anywhere,
+     [](std::string_view, Request& r, GlobalOptions&) { r.series.gauss = true; return Ok(); }},
+    {"--zmvm", 0, "", "ZMVM, katastrální mapa, SMO-5 a SMH-5", OptionPlace::Anywhere,
+     [](std::string_view, Request& r, GlobalOptions&) { r.series.smo5 = true; return Ok(); }},
+    {"--orbeta", 0, "", "ZTL, TL, ML v S-JTSK", OptionPlace::Anywhere,
+     [](std::string_view, Request& r, GlobalOptions&) { r.series.sjtskSheets = true; return Ok(); }},
+    {"--nomenklatura", 0, "", "nomenklatura evidenčních jednotek", OptionPlace::Anywhere,
+     [](std::string_view, Request& r, GlobalOptions&) { r.series.nomenclature = true; return Ok(); }},
+    {"--all", 0, "", "všechny čtyři řady", OptionPlace::Anywhere,
+     [](std::string_view, Request& r, GlobalOptions&) {
+         r.series = {true, true, true, true};
+         return Ok();
+     }},
+    {"--ferro", 0, "", "zeměpisná délka je počítána od Ferra", OptionPlace::Anywhere,
+     [](std::string_view, Request& r, GlobalOptions&) { r.ferro = true; return Ok(); }},
+    {"--wgs84", 0, "", "výpis bodu doplní souřadnicemi WGS 84", OptionPlace::Anywhere,
+     [](std::string_view, Request& r, GlobalOptions&) { r.wgs84Echo = true; return Ok(); }},
+    {"--color", 0, "auto|always|never", "barvy (auto: jen na terminálu)", OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         if (v == "auto")
+             g.colour = ColourMode::Auto;
+         else if (v == "always")
+             g.colour = ColourMode::Always;
+         else if (v == "never")
+             g.colour = ColourMode::Never;
+         else
+             return UnknownValue("--color", v);
+         return Ok();
+     }},
+    {"--batch", 0, "", "jedna sada argumentů na řádek standardního vstupu", OptionPlace::CommandLineOnly,
+     [](std::string_view, Request&, GlobalOptions& g) { g.batch = true; return Ok(); }},
+    {"--format", 0, "report|tsv|json|geojson",
+     "výstup: protokol (výchozí), listy jako\n"
+     "text s tabulátory, JSON Lines nebo GeoJSON (WGS 84)",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         if (v == "report")
+             g.format = OutputFormat::Report;
+         else if (v == "tsv")
+             g.format = OutputFormat::Tsv;
+         else if (v == "json")
+             g.format = OutputFormat::Json;
+         else if (v == "geojson")
+             g.format = OutputFormat::GeoJson;
+         else
+             return UnknownValue("--format", v);
+         return Ok();
+     }},
+    {"--jobs", 'j', "N", "počet vláken dávky (výchozí: počet procesorů)", OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         const auto jobs = ParseJobs(v);
+         if (!jobs)
+             return "volba --jobs čeká kladné celé číslo: " + QuoteTypedText(v);
+         g.jobs = *jobs;
+         return Ok();
+     }},
+    {"--help", 'h', "", "tento přehled", OptionPlace::CommandLineOnly,
+     [](std::string_view, Request&, GlobalOptions& g) { g.help = true; return Ok(); }},
+    {"--version", 0, "", "verze programu", OptionPlace::CommandLineOnly,
+     [](std::string_view, Request&, GlobalOptions& g) { g.version = true; return Ok(); }},
+};
+
+bool Hemisphere(std::string_view word, char first, char second, bool& isSecond)
+{
+    if (word.size() != 1)
+        return false;
+    const char c = static_cast<char>(word[0] & ~0x20); // upper case of an ASCII letter
+    if (c == first) {
+        isSecond = false;
+        return true;
+    }
+    if (c == second) {
+        isSecond = true;
+        return true;
+    }
+    return false;
+}
+
+std::optional<ParseError> ReadSjtsk(const std::vector<std::string>& values, Request& request)
+{
+    if (values.size() != 2)
+        return ParseError{"sjtsk čeká dvě čísla: Y X"};
+    InputPanel panel;
+    panel.mode = InputMode::Sjtsk;
+    panel.editY = values[0];
+    panel.editX = values[1];
+    request.panel = panel;
+    return std::nullopt;
+}
+
+std::optional<ParseError> ReadGeographic(const std::vector<std::string>& values, Request& request)
+{
+    if (values.size() != 8)
+        return ParseError{"geo čeká osm hodnot: LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z"};
+    InputPanel panel;
+    panel.mode = InputMode::Geographic;
+    panel.latDeg = values[0];
+    panel.latMin = values[1];
+    panel.latSec = values[2];
+    panel.lonDeg = values[4];
+    panel.lonMin = values[5];
+    panel.lonSec = values[6];
+    if (!Hemisphere(values[3], 'S', 'J', panel.south))
+        return ParseError{"polokoule šířky musí být S nebo J: " + QuoteTypedText(values[3])};
+    if (!Hemisphere(values[7], 'V', 'Z', panel.west))
+        return ParseError{"polokoule délky musí být V nebo Z: " + QuoteTypedText(values[7])};
+    request.panel = panel;
+    return std::nullopt;
+}
+
+std::optional<ParseError> ReadWgs84(const std::vector<std::string>& values, Request& request)
+{
+    if (values.empty())
+        return ParseError{"wgs84 čeká souřadnice, např. 50.0875N 14.4214E"};
+    OtherSystemPoint other;
+    for (const std::string& value : values)
+        other.text += (other.text.empty() ? "" : " ") + value;
+    request.panel = InputPanel{};
+    request.other = other;
+    return std::nullopt;
+}
+
+std::optional<ParseError> ReadEpsg5514(const std::vector<std::string>& values, Request& request)
+{
+    if (values.size() != 2)
+        return ParseError{"epsg5514 čeká dvě čísla: E N"};
+    request.panel = InputPanel{};
+    request.other = OtherSystemPoint{false, {}, values[0], values[1]};
+    return std::nullopt;
+}
+
+constexpr ModeDefinition ModeTable[] = {
+    {"sjtsk", "Y X", ReadSjtsk},
+    {"geo", "LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z", ReadGeographic},
+    {"wgs84", "TEXT…", ReadWgs84},
+    {"epsg5514", "E N", ReadEpsg5514},
+};
+
+const ModeDefinition* FindMode(std::string_view word)
+{
+    for (const ModeDefinition& mode : ModeTable)
+        if (mode.word == word)
+            return &mode;
+    return nullptr;
+}
+
+const OptionDefinition* FindLong(std::string_view name)
+{
+    for (const OptionDefinition& option : OptionTable)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+const OptionDefinition* FindShort(char name)
+{
+    for (const OptionDefinition& option : OptionTable)
+        if (option.shortName != 0 && option.shortName == name)
+            return &option;
+    return nullptr;
+}
+
+/// The column where the text of an option starts in the usage.
+constexpr std::size_t HelpColumn = 19;
+
+} // namespace
+
+bool OptionDefinition::valueIsWordList() const
+{
+    return value.find('|') != std::string_view::npos;
+}
+
+std::span<const OptionDefinition> Options() { return OptionTable; }
+
+std::span<const ModeDefinition> Modes() { return ModeTable; }
+
+std::string OptionsUsage()
+{
+    std::string text;
+    for (const OptionDefinition& option : OptionTable) {
+        std::string left = "  ";
+        if (option.shortName != 0) {
+            left += '-';
+            left += option.shortName;
+            left += ", ";
+        }
+        left += option.name;
+        if (!option.value.empty()) {
+            left += '=';
+            left += option.value;
+        }
+        if (left.size() + 2 <= HelpColumn)
+            left.append(HelpColumn - left.size(), ' ');
+        else
+            left += "   ";
+        text += left;
+        std::string_view help = option.help;
+        for (;;) {
+            const std::size_t end = help.find('\n');
+            text += help.substr(0, end);
+            text += '\n';
+            if (end == std::string_view::npos)
+                break;
+            help.remove_prefix(end + 1);
+            text.append(HelpColumn, ' ');
+        }
+    }
+    return text;
+}
+
+std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, Request& request,
+                                         GlobalOptions* globals)
+{
+    GlobalOptions unused;
+    std::size_t i = 0;
+    bool optionsEnded = false;
+    const ModeDefinition* mode = nullptr;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((mode = FindMode(a)) != nullptr)
+            break;
+        if (optionsEnded)
+            return ParseError{"po -- čeká slovo " + [] {
+                std::string words;
+                for (const ModeDefinition& m : ModeTable)
+                    words += (words.empty() ? "" : ", ") + std::string(m.word);
+                return words;
+            }() + ": " + QuoteTypedText(a)};
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionDefinition* option = nullptr;
+        std::optional<std::string> value; // given with the option itself
+        if (a.starts_with("--")) {
+            const std::size_t equals = a.find('=');
+            option = FindLong(std::string_view(a).substr(0, equals));
+            if (equals != std::string::npos)
+                value = a.substr(equals + 1);
+        } else if (a.size() >= 2 && a[0] == '-' && a[1] != '-') {
+            option = FindShort(a[1]);
+            if (option && a.size() > 2) {
+                if (option->value.empty())
+                    option = nullptr; // no bundles of options without values
+                else
+                    value = a.substr(2);
+            }
+        }
+        if (!option || (option->place == OptionPlace::CommandLineOnly && !globals))
+            return ParseError{"neznámá volba nebo slovo: " + QuoteTypedText(a)};
+        if (option->value.empty() && value)
+            return ParseError{"volba " + std::string(option->name) + " nemá hodnotu: " + QuoteTypedText(a)};
+        if (!option->value.empty() && !value) {
+            if (i + 1 == args.size())
+                return ParseError{"volba " + std::string(option->name) + " čeká hodnotu "
+                                  + std::string(option->value)};
+            value = args[++i];
+        }
+        if (auto error = option->apply(value.value_or(std::string()), request, globals ? *globals : unused))
+            return ParseError{std::move(*error)};
+    }
+    if (!mode)
+        return std::nullopt; // no mode word
+    request.input.clear();
+    for (std::size_t k = i; k < args.size(); ++k)
+        request.input += (k == i ? "" : " ") + args[k];
+    const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    return mode->read(values, request);
+}
+
+} // namespace kladomer::cli

@@ -1,0 +1,107 @@
+#pragma once
+// The command line's options and mode words, each declared once in a table
+// that drives the parsing, the usage text and the check of the manual page
+// and the completion.  Adding an option is one row of the option table and,
+// when it carries something new, a member of Request or GlobalOptions.
+//
+// The parsing follows GNU tools: a long option's value after "=" or as the
+// next word ("--format=tsv", "--format tsv"), a short option's value joined
+// or as the next word ("-oFILE", "-o FILE"), and "--" ending the options.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compute/compute.h"
+#include "input/readinput.h"
+
+namespace kladomer::cli {
+
+enum class ColourMode { Auto, Always, Never };
+
+/// The formats of standard output.
+enum class OutputFormat { Report, Tsv, Json, GeoJson };
+
+/// A point given in another system, read when the run starts.
+struct OtherSystemPoint {
+    bool wgs84 = true;   ///< WGS 84 text, otherwise EPSG:5514 E N
+    std::string text;    ///< the WGS 84 words joined by single blanks
+    std::string easting, northing;
+};
+
+/// What one argument set asks for: the command line, or a batch line on top
+/// of the command line's.
+struct Request {
+    SeriesSelection series;
+    bool ferro = false;
+    bool wgs84Echo = false;
+    std::optional<InputPanel> panel;       ///< absent when no mode word was given
+    std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
+    std::string input;                     ///< the mode word and its values, as typed
+};
+
+/// Options that only the command line itself may carry.
+struct GlobalOptions {
+    ColourMode colour = ColourMode::Auto;
+    bool batch = false;
+    bool help = false;
+    bool version = false;
+    OutputFormat format = OutputFormat::Report;
+    int jobs = 0; ///< 0: one per processor
+};
+
+struct ParseError {
+    std::string message;
+};
+
+/// Where an option may stand.
+enum class OptionPlace {
+    Anywhere,       ///< on the command line and on a batch line
+    CommandLineOnly ///< on the command line only
+};
+
+/// One option of the command line.
+struct OptionDefinition {
+    std::string_view name; ///< the long name with its dashes: "--format"
+    char shortName;        ///< 'o' for -o; 0 for none
+    /// The value as the usage shows it: a placeholder ("N", "FILE") or the
+    /// accepted words joined by '|' ("auto|always|never"); empty for an
+    /// option without value.
+    std::string_view value;
+    /// The usage text; further lines after '\n'.
+    std::string_view help;
+    OptionPlace place;
+    /// Applies the option with its value (empty for an option without
+    /// value); an error message, or none.
+    std::optional<std::string> (*apply)(std::string_view value, Request& request,
+                                        GlobalOptions& globals);
+
+    /// Whether the value is one of listed words rather than a placeholder.
+    bool valueIsWordList() const;
+};
+
+/// Every option, in the order of the usage text.
+std::span<const OptionDefinition> Options();
+
+/// One mode word: the word that ends the options and the values after it.
+struct ModeDefinition {
+    std::string_view word;   ///< "sjtsk"
+    std::string_view values; ///< the values as the usage shows them: "Y X"
+    /// Reads the values after the word into `request`; an error, or none.
+    std::optional<ParseError> (*read)(const std::vector<std::string>& values, Request& request);
+};
+
+/// Every mode word, in the order of the usage text.
+std::span<const ModeDefinition> Modes();
+
+/// The "--name[=VALUE]" lines of the options of the usage text.
+std::string OptionsUsage();
+
+/// Reads one argument set into `request`; options of `globals` are allowed
+/// only when `globals` is given (the command line, not a batch line).
+std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, Request& request,
+                                         GlobalOptions* globals);
+
+} // namespace kladomer::cli

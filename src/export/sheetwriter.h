@@ -1,0 +1,82 @@
+#pragma once
+// The formats that compute runs are written in, one class each, behind one
+// interface: the report lines, tab-separated text, JSON Lines and one
+// GeoJSON FeatureCollection; a GIS file through GDAL is another.
+//
+// A run is turned into its output on whatever thread computed it
+// (AppendLine, AppendRun: const, no shared state), and the outputs are then
+// handed in input order to Next on one thread.  The outputs of several runs
+// may come joined, one after the other, so a format's output of several runs
+// must be the plain sequence of the outputs of each.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "export/sheetexport.h"
+#include "report/report.h"
+
+namespace kladomer::sheetexport {
+
+class SheetWriter {
+public:
+    virtual ~SheetWriter() = default;
+
+    /// Whether runs hand over their report lines (AppendLine) rather than
+    /// their records (AppendRun).
+    virtual bool TakesReportLines() const { return false; }
+    /// Appends the output of one report line to `out`.
+    virtual void AppendLine(std::string_view /*text*/, ReportColour /*colour*/, std::string& /*out*/) const {}
+    /// Appends the output of the records of one run to `out`.
+    virtual void AppendRun(const PointResult& /*result*/, std::string& /*out*/) const {}
+
+    /// The text before the first run.
+    virtual std::string Begin() { return {}; }
+    /// The text to write for the output of one run or more (valid until the
+    /// output itself goes, or the next call).
+    virtual std::string_view Next(std::string_view output) { return output; }
+    /// The text after the last run.
+    virtual std::string End() { return {}; }
+    /// For a writer with a destination of its own (a GIS file): closes it
+    /// and gives a message when it could not be written.
+    virtual std::optional<std::string> Finish() { return std::nullopt; }
+};
+
+/// The report lines, coloured with terminal escape sequences when asked.
+class ReportWriter final : public SheetWriter {
+public:
+    explicit ReportWriter(bool colour) : colour_(colour) {}
+    bool TakesReportLines() const override { return true; }
+    void AppendLine(std::string_view text, ReportColour colour, std::string& out) const override;
+
+private:
+    bool colour_;
+};
+
+/// A header line, then one tab-separated line per sheet.
+class TsvWriter final : public SheetWriter {
+public:
+    void AppendRun(const PointResult& result, std::string& out) const override;
+    std::string Begin() override;
+};
+
+/// One JSON object per run.
+class JsonLinesWriter final : public SheetWriter {
+public:
+    void AppendRun(const PointResult& result, std::string& out) const override;
+};
+
+/// One FeatureCollection of the sheets and points of every run, in WGS 84.
+class GeoJsonWriter final : public SheetWriter {
+public:
+    void AppendRun(const PointResult& result, std::string& out) const override;
+    std::string Begin() override;
+    std::string_view Next(std::string_view output) override;
+    std::string End() override;
+
+private:
+    GeoJsonCollection collection_;
+};
+
+} // namespace kladomer::sheetexport
