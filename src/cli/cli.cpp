@@ -43,7 +43,7 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
     const auto failed = [&](std::string_view message) {
         return LineOutput{{}, prefix + std::string(message) + '\n', true};
     };
-    if (format == OutputFormat::Json || format == OutputFormat::GeoJson)
+    if (writer.NeedsWgs84())
         if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
             return failed(reason);
     InputPanel panel = *request.panel;
