@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,8 +22,7 @@
 #include "platform/regional.h"
 #include "app/reportview.h"
 #include "document/aboutdialog.h"
-#include "overview/czechmapwindow.h"
-#include "overview/worldmapwindow.h"
+#include "overview/mapwindow.h"
 
 // ===========================================================================
 // The report control and the main window
@@ -42,11 +42,11 @@ void BM_ComputeIntoReport(benchmark::State& state)
         state.SkipWithError("main window not exposed");
         return;
     }
-    form.yEdit->setText(QStringLiteral("745000"));
-    form.xEdit->setText(QStringLiteral("1045000"));
-    for (QCheckBox* box : {form.gaussCheck, form.largeScaleCheck, form.sjtskSheetsCheck, form.nomenclatureCheck})
-        box->setChecked(true);
-    ReportView& report = *form.report;
+    form.findChild<QLineEdit*>(QStringLiteral("yEdit"))->setText(QStringLiteral("745000"));
+    form.findChild<QLineEdit*>(QStringLiteral("xEdit"))->setText(QStringLiteral("1045000"));
+    for (const char* series : {"gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"})
+        form.findChild<QCheckBox*>(QLatin1String(series))->setChecked(true);
+    ReportView& report = *form.findChild<ReportView*>(QStringLiteral("report"));
     const int before = int(state.range(0));
     while (report.document()->blockCount() < before)
         form.compute();
@@ -88,13 +88,13 @@ BENCHMARK(BM_ComputeIntoReport)
 
 /// The four windows created as at start-up, up to the main window shown on
 /// the screen.
-void StartUp(std::unique_ptr<MainWindow>& form, std::unique_ptr<CzechMapWindow>& czech, std::unique_ptr<WorldMapWindow>& world)
+void StartUp(std::unique_ptr<MainWindow>& form, std::unique_ptr<MapWindow>& czech, std::unique_ptr<MapWindow>& world)
 {
     form = std::make_unique<MainWindow>();
     auto* about = new AboutDialog(form.get());
     auto read = [f = form.get()] { return f->readPanel(); };
-    czech = std::make_unique<CzechMapWindow>(read);
-    world = std::make_unique<WorldMapWindow>(read);
+    czech = std::make_unique<MapWindow>(MapWindow::Map::Czech, read);
+    world = std::make_unique<MapWindow>(MapWindow::Map::World, read);
     form->setAboutDialog(about);
     form->setMapWindows(czech.get(), world.get());
     form->show();
@@ -106,8 +106,8 @@ void BM_StartUpToShownMainWindow(benchmark::State& state)
 {
     for (auto _ : state) {
         std::unique_ptr<MainWindow> form;
-        std::unique_ptr<CzechMapWindow> czech;
-        std::unique_ptr<WorldMapWindow> world;
+        std::unique_ptr<MapWindow> czech;
+        std::unique_ptr<MapWindow> world;
         StartUp(form, czech, world);
         state.PauseTiming();
         world.reset();
@@ -127,12 +127,15 @@ int main(int argc, char** argv)
     QElapsedTimer sinceStart;
     sinceStart.start();
     GuardedApplication application(argc, argv);
+    // The windows start as on a fresh install, whatever the user's own
+    // remembered mode and series are.
+    QStandardPaths::setTestModeEnabled(true);
     {
         // The first start-up of the process: fonts, pictures and the
         // platform are loaded here.
         std::unique_ptr<MainWindow> form;
-        std::unique_ptr<CzechMapWindow> czech;
-        std::unique_ptr<WorldMapWindow> world;
+        std::unique_ptr<MapWindow> czech;
+        std::unique_ptr<MapWindow> world;
         StartUp(form, czech, world);
         std::printf("first start-up to shown main window (application object included): %.1f ms\n",
                     double(sinceStart.nsecsElapsed()) / 1e6);

@@ -17,9 +17,10 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
     // user's language, like the program's own texts; English where Qt has
     // no translation for it.
     kladomer::InstallQtTranslations(*this);
-    // The program keeps nothing between runs.  Qt's own file dialog would
-    // store its history and last folder in the user's settings; user-scope
-    // settings therefore point at a place that can hold no file.
+    // The program keeps only what RememberedState names, in a file of its
+    // own.  Qt's own file dialog would store its history and last folder in
+    // the user's settings; user-scope settings therefore point at a place
+    // that can hold no file.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }

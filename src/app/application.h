@@ -1,6 +1,6 @@
 #pragma once
 // The application object of the window program: title "Kladomer", Qt's own
-// texts in the user's language, no kept settings, and one handler for
+// texts in the user's language, none of Qt's own settings kept, and one handler for
 // failures no command caught.
 
 #include <QApplication>

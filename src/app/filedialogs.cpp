@@ -1,13 +1,23 @@
 #include "app/filedialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kladomer {
 namespace {
 
-QString RunDialog(QWidget* parent, QFileDialog::AcceptMode mode, const char* suffix = ReportDefaultSuffix,
-                  const char* filter = ReportDialogFilter)
+/// The extension of a filter that names exactly one ("Textové soubory
+/// (*.txt)" gives "txt"), otherwise `fallback`.
+QString SuffixOfFilter(const QString& filter, const QString& fallback)
+{
+    static const QRegularExpression single(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)[ )]"));
+    const QRegularExpressionMatch match = single.match(filter);
+    return match.hasMatch() ? match.captured(1) : fallback;
+}
+
+QString RunDialog(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode,
+                  const char* suffix = ReportDefaultSuffix, const char* filter = ReportDialogFilter)
 {
     // A plain QFileDialog, without DontUseNativeDialog: Qt hands it to the
     // desktop's dialog when the platform theme has one.
@@ -15,8 +25,15 @@ QString RunDialog(QWidget* parent, QFileDialog::AcceptMode mode, const char* suf
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromUtf8(suffix));
     dialog.setNameFilter(QString::fromUtf8(filter));
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    const QString fallback = QString::fromUtf8(suffix);
+    const auto followFilter = [&dialog, fallback](const QString& chosen) {
+        dialog.setDefaultSuffix(SuffixOfFilter(chosen, fallback));
+    };
+    followFilter(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -26,11 +43,17 @@ QString RunDialog(QWidget* parent, QFileDialog::AcceptMode mode, const char* suf
 
 class QtFileDialogs final : public FileDialogs {
 public:
-    QString openFileName(QWidget* parent) override { return RunDialog(parent, QFileDialog::AcceptOpen); }
-    QString saveFileName(QWidget* parent) override { return RunDialog(parent, QFileDialog::AcceptSave); }
-    QString saveSheetsFileName(QWidget* parent) override
+    QString openFileName(QWidget* parent, const QString& folder) override
     {
-        return RunDialog(parent, QFileDialog::AcceptSave, SheetsDefaultSuffix, SheetsDialogFilter);
+        return RunDialog(parent, folder, QFileDialog::AcceptOpen);
+    }
+    QString saveFileName(QWidget* parent, const QString& folder) override
+    {
+        return RunDialog(parent, folder, QFileDialog::AcceptSave);
+    }
+    QString saveSheetsFileName(QWidget* parent, const QString& folder) override
+    {
+        return RunDialog(parent, folder, QFileDialog::AcceptSave, SheetsDefaultSuffix, SheetsDialogFilter);
     }
 };
 

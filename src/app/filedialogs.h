@@ -11,8 +11,10 @@ class QWidget;
 
 namespace kladomer {
 
-/// Default extension of report files, added to a name typed without one.
-inline constexpr char ReportDefaultSuffix[] = "rtf";
+/// Extension added to a report's name typed without one while "Všechny
+/// soubory" is the chosen filter; under a filter of one extension that
+/// extension is added, so that what is saved is listed when opening.
+inline constexpr char ReportDefaultSuffix[] = "txt";
 /// Filters of both dialogs: text files (selected when a dialog opens), then
 /// all files.
 inline constexpr char ReportDialogFilter[] = "Textové soubory (*.txt);;Všechny soubory (*.*)";
@@ -23,14 +25,17 @@ inline constexpr char SheetsDialogFilter[] = "GeoJSON (*.geojson *.json);;Všech
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
+    // Each dialog opens in `folder` (the folder of the last file chosen)
+    // unless that is empty.
+
     /// The file to open, or an empty text when the user cancelled.
-    virtual QString openFileName(QWidget* parent) = 0;
+    virtual QString openFileName(QWidget* parent, const QString& folder) = 0;
     /// The file to save to, or an empty text when the user cancelled.  Asks
     /// nothing about an existing file: the caller does.
-    virtual QString saveFileName(QWidget* parent) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& folder) = 0;
     /// The GeoJSON file to save the sheets to, or an empty text when the
     /// user cancelled.  Asks nothing about an existing file.
-    virtual QString saveSheetsFileName(QWidget* parent) = 0;
+    virtual QString saveSheetsFileName(QWidget* parent, const QString& folder) = 0;
 
     /// The dialogs in use (real dialogs unless a test installed its own).
     static FileDialogs& current();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,15 +20,20 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QShowEvent>
+#include <QTextDocument>
 
 #include "app/hints.h"
+#include "app/inputpanel.h"
+#include "app/rememberedstate.h"
 #include "app/reportview.h"
 #include "compute/compute.h"
-#include "overview/czechmapwindow.h"
-#include "overview/worldmapwindow.h"
+#include "overview/mapwindow.h"
 #include "platform/appearance.h"
 #include "platform/prompts.h"
 #include "platform/regional.h"
+#include "platform/screenfit.h"
 
 using kladomer::hints::SetHint;
 using kladomer::hints::WindowHint;
@@ -86,47 +92,35 @@ std::string PanelAsTyped(const kladomer::InputPanel& panel)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Kladomer"));
     setWindowIcon(kladomer::ProgramIcon());
     setFont(kladomer::DesktopSansFont(11));
     setStatusTip(WindowHint);
 
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("clientArea"));
-    setCentralWidget(client_);
-
     createActions();
     createMenus();
     createToolBar();
-    createInputPanel();
-    createReport();
+    createClientArea();
 
-    statusLine = new QStatusBar(client_);
-    statusLine->setObjectName(QStringLiteral("statusLine"));
-    statusLine->setSizeGripEnabled(false);
-    statusLine->showMessage(WindowHint);
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->showMessage(WindowHint);
 
-    client_->installEventFilter(this);
-    for (QWidget* field : {static_cast<QWidget*>(yEdit), static_cast<QWidget*>(xEdit),
-                           static_cast<QWidget*>(latDegreesEdit), static_cast<QWidget*>(latMinutesEdit),
-                           static_cast<QWidget*>(latSecondsEdit), static_cast<QWidget*>(lonDegreesEdit),
-                           static_cast<QWidget*>(lonMinutesEdit), static_cast<QWidget*>(lonSecondsEdit),
-                           static_cast<QWidget*>(report)})
+    for (QWidget* field : panel_->fields())
         field->installEventFilter(this);
+    report_->installEventFilter(this);
 
     // The client area is the size the window had in its designer: 723 by 515
     // pixels below the menu bar.  It can be made smaller only as far as the
     // input panel and a few report lines stay in sight.
-    client_->setMinimumSize(minimumClientSize());
+    centralWidget()->setMinimumSize(minimumClientSize());
     move(234, 131);
     resize(723, 515 + menuBar()->sizeHint().height());
 
     // Creating the window.
-    reportFileName = UntitledReportName;
-    report->Clear();
-    report->setModified(false);
-    sjtskButton->setChecked(true);
-    showSjtskFields();
+    resetReport();
+    connect(report_, &ReportView::modifiedChanged, this, &QWidget::setWindowModified);
+    restoreRememberedState();
+    kladomer::FitIntoAvailableScreen(this);
 
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateEditActions);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateEditActions);
@@ -151,7 +145,7 @@ void MainWindow::setAboutDialogMaker(std::function<AboutDialog*()> make) { makeA
 
 void MainWindow::setMapWindowsMaker(std::function<void()> make) { makeMapWindows_ = std::move(make); }
 
-void MainWindow::setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMap)
+void MainWindow::setMapWindows(MapWindow* czechMap, MapWindow* worldMap)
 {
     czechMap_ = czechMap;
     worldMap_ = worldMap;
@@ -168,120 +162,112 @@ QPrinter& MainWindow::printer()
 
 void MainWindow::createActions()
 {
-    auto make = [this](QAction*& action, const char* name, const QString& caption,
-                       const QString& hint, const char* picture = nullptr) {
-        action = new QAction(caption, this);
-        action->setObjectName(QLatin1String(name));
-        SetHint(action, hint);
-        if (picture)
-            action->setIcon(kladomer::Picture(picture));
-        addAction(action);
+    // Every command once: its action's name, menu caption, hint (tool tip
+    // before "|", status bar text after it), picture, key and handler.  The
+    // menus and the tool bar below only place the actions.
+    enum Kind { Plain, Checkable, CheckedAtStart };
+    struct Command {
+        QAction* MainWindow::*action;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* picture;
+        const char* key;
+        void (*run)(MainWindow&);
+        Kind kind = Plain;
     };
+    static const Command commands[] = {
+        {&MainWindow::newAction_, "newAction", "&Nový", "Nový|Vytvoří nový soubor", "new", "Ctrl+N",
+         [](MainWindow& w) { w.newReport(); }},
+        {&MainWindow::openAction_, "openAction", "&Otevřít", "Otevřít|Otevře vybraný soubor", "open", "Ctrl+O",
+         [](MainWindow& w) { w.openReport(); }},
+        {&MainWindow::saveAction_, "saveAction", "&Uložit", "Uložit|Uloží vybraný soubor", "save", "Ctrl+S",
+         [](MainWindow& w) { w.saveReport(); }},
+        {&MainWindow::saveAsAction_, "saveAsAction", "Uložit j&ako...", "Uložit jako|Uloží soubor pod jiným jménem",
+         "saveas", nullptr, [](MainWindow& w) { w.saveReportAs(); }},
+        {&MainWindow::saveSheetsAction_, "saveSheetsAction", "Uložit &listy jako GeoJSON…",
+         "Uložit listy jako GeoJSON|Uloží rámy listů posledního výpočtu pro GIS (WGS 84)", nullptr, nullptr,
+         [](MainWindow& w) { w.saveSheetsAsGeoJson(); }},
+        {&MainWindow::printAction_, "printAction", "&Tisk", "Tisk (Ctrl+P)|Vytiskne soubor na tiskárně", "print",
+         "Ctrl+P", [](MainWindow& w) { w.printReport(); }},
+        {&MainWindow::printSetupAction_, "printSetupAction", "Nastavení t&isku...",
+         "Nastavení tisku|Nastavení tiskárny", "printsetup", nullptr, [](MainWindow& w) { w.printerSetup(); }},
+        {&MainWindow::sendAction_, "sendAction", "O&deslat", "Odeslat|Odešle soubor elektronickou poštou", "send",
+         nullptr, [](MainWindow& w) { w.sendReportByMail(); }},
+        {&MainWindow::exitAction_, "exitAction", "&Konec", "Konec|Ukončí program", "exit", nullptr,
+         [](MainWindow& w) { w.exitProgram(); }},
 
-    make(newAction, "newAction", QStringLiteral("&Nový"), QStringLiteral("Nový|Vytvoří nový soubor"), "new");
-    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    make(openAction, "openAction", QStringLiteral("&Otevřít"), QStringLiteral("Otevřít|Otevře vybraný soubor"), "open");
-    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    make(saveAction, "saveAction", QStringLiteral("&Uložit"), QStringLiteral("Uložit|Uloží vybraný soubor"), "save");
-    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    make(saveAsAction, "saveAsAction", QStringLiteral("Uložit j&ako..."),
-         QStringLiteral("Uložit jako|Uloží soubor pod jiným jménem"), "saveas");
-    make(saveSheetsAction, "saveSheetsAction", QStringLiteral("Uložit listy jako GeoJSON…"),
-         QStringLiteral("Uložit listy jako GeoJSON|Uloží rámy listů posledního výpočtu pro GIS (WGS 84)"));
-    make(printAction, "printAction", QStringLiteral("&Tisk"), QStringLiteral("Tisk|Vytiskne soubor na tiskárně"), "print");
-    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    make(printSetupAction, "printSetupAction", QStringLiteral("&Nastavení tisku..."),
-         QStringLiteral("Nastavení tisku|Nastavení tiskárny"), "printsetup");
-    make(sendAction, "sendAction", QStringLiteral("O&deslat"),
-         QStringLiteral("Odeslat|Odešle soubor elektronickou poštou"), "send");
-    make(exitAction, "exitAction", QStringLiteral("&Konec"), QStringLiteral("Konec|Ukončí program"), "exit");
+        {&MainWindow::toolBarAction_, "toolBarAction", "&Panel nástrojů",
+         "Panel nástrojů|Zobrazí nebo skryje panel nástrojů", nullptr, nullptr,
+         [](MainWindow& w) { w.toggleToolBar(); }, CheckedAtStart},
+        {&MainWindow::statusBarAction_, "statusBarAction", "&Stavový řádek",
+         "Stavový řádek|Zobrazí nebo skryje stavový řádek", nullptr, nullptr,
+         [](MainWindow& w) { w.toggleStatusBar(); }, CheckedAtStart},
+        {&MainWindow::wgs84EchoAction_, "wgs84EchoAction", "Souřadnice &WGS 84 ve výpisu",
+         "Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)", nullptr, nullptr,
+         nullptr, Checkable},
 
-    make(toolBarAction, "toolBarAction", QStringLiteral("&Panel nástrojů"),
-         QStringLiteral("Panel nástrojů|Zobrazí nebo skryje panel nástrojů"));
-    make(statusBarAction, "statusBarAction", QStringLiteral("&Stavový řádek"),
-         QStringLiteral("Stavový řádek|Zobrazí nebo skryje stavový řádek"));
-    for (QAction* view : {toolBarAction, statusBarAction}) {
-        view->setCheckable(true);
-        view->setChecked(true);
+        {&MainWindow::cutAction_, "cutAction", "Vyj&mout", "Vyjmout|Vyjme vybraný text a vloží ho do schránky", "cut",
+         "Ctrl+X", [](MainWindow& w) { w.cut(); }},
+        {&MainWindow::copyAction_, "copyAction", "&Kopírovat", "Kopírovat|Zkopíruje vybraný text do schránky", "copy",
+         "Ctrl+C", [](MainWindow& w) { w.copy(); }},
+        {&MainWindow::pasteAction_, "pasteAction", "&Vložit", "Vložit|Vloží obsah schránky", "paste", "Ctrl+V",
+         [](MainWindow& w) { w.paste(); }},
+        {&MainWindow::selectAllAction_, "selectAllAction", "Vybr&at vše", "Vybrat vše|Označí všechen text",
+         "selectall", "Ctrl+A", [](MainWindow& w) { w.selectAll(); }},
+        {&MainWindow::deleteAction_, "deleteAction", "&Odstranit", "Odstranit|Odstraní vybraný text", "delete",
+         nullptr, [](MainWindow& w) { w.deleteSelection(); }},
+        {&MainWindow::clearAction_, "clearAction", "V&ymazat", "Vymazat|Vymaže výsledky", "clear", nullptr,
+         [](MainWindow& w) { w.clearReport(); }},
+        {&MainWindow::wordWrapAction_, "wordWrapAction", "&Zalamovat řádky",
+         "Zalamovat řádky|Zalomí řádky tak, aby nepřesahovaly šířku okna", nullptr, "Ctrl+W",
+         [](MainWindow& w) { w.toggleWordWrap(); }, Checkable},
+
+        {&MainWindow::computeAction_, "computeAction", "&Určení kladu",
+         "Kladomer (Ctrl+U)|Na základě zadaných souřadnic určí mapový list", "compute", "Ctrl+U",
+         [](MainWindow& w) { w.compute(); }},
+        {&MainWindow::pasteCoordinatesAction_, "pasteCoordinatesAction", "Vložit &souřadnice…",
+         "Vložit souřadnice (Ctrl+Shift+V)|Přečte vložené souřadnice WGS 84 nebo EPSG:5514 a určí pro ně klad",
+         "pastepoint", "Ctrl+Shift+V", [](MainWindow& w) { w.pasteCoordinates(); }},
+        {&MainWindow::showOnMapAction_, "showOnMapAction", "Zobrazit na &mapě",
+         "Zobrazit na mapě (Ctrl+M)|Zobrazí zadané souřadnice na mapě", "map", "Ctrl+M",
+         [](MainWindow& w) { w.showOnMap(); }},
+        {&MainWindow::openStreetMapAction_, "openStreetMapAction", "Zobrazit na &OpenStreetMap",
+         "OpenStreetMap (Ctrl+Shift+M)|Zobrazí zadaný bod na OpenStreetMap ve webovém prohlížeči", "webmap",
+         "Ctrl+Shift+M", [](MainWindow& w) { w.showOnOpenStreetMap(); }},
+
+        {&MainWindow::aboutAction_, "aboutAction", "&O programu...", "O programu|Zobrazí informaci o verzi a autorech",
+         "about", "F1", [](MainWindow& w) { w.showAbout(); }},
+    };
+    auto make = [this](const char* name, const char* caption, const char* hint) {
+        auto* action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QLatin1String(name));
+        SetHint(action, QString::fromUtf8(hint));
+        addAction(action);
+        return action;
+    };
+    for (const Command& command : commands) {
+        QAction* action = make(command.name, command.caption, command.hint);
+        this->*command.action = action;
+        if (command.picture)
+            action->setIcon(kladomer::Picture(command.picture));
+        if (command.key)
+            action->setShortcut(QKeySequence(QString::fromLatin1(command.key), QKeySequence::PortableText));
+        action->setCheckable(command.kind != Plain);
+        action->setChecked(command.kind == CheckedAtStart);
+        if (command.run)
+            connect(action, &QAction::triggered, this, [this, run = command.run] { run(*this); });
     }
 
-    make(cutAction, "cutAction", QStringLiteral("Vyj&mout"),
-         QStringLiteral("Vyjmout|Vyjme vybraný text a vloží ho do schránky"), "cut");
-    cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    make(copyAction, "copyAction", QStringLiteral("&Kopírovat"),
-         QStringLiteral("Kopírovat|Zkopíruje vybraný text do schránky"), "copy");
-    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    make(pasteAction, "pasteAction", QStringLiteral("&Vložit"), QStringLiteral("Vložit|Vloží obsah schránky"), "paste");
-    pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    make(selectAllAction, "selectAllAction", QStringLiteral("Vybr&at vše"), QStringLiteral("Vybrat vše|Označí všechen text"),
-         "selectall");
-    selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    make(deleteAction, "deleteAction", QStringLiteral("&Odstranit"), QStringLiteral("Odstranit|Odstraní vybraný text"), "delete");
-    make(clearAction, "clearAction", QStringLiteral("V&ymazat"), QStringLiteral("Vymazat|Vymaže výsledky kladomer"), "clear");
-    make(wordWrapAction, "wordWrapAction", QStringLiteral("&Zalamovat řádky"),
-         QStringLiteral("Zalamovat řádky|Zalomí řádky tak, aby nepřesahovaly šířku okna"));
-    wordWrapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    wordWrapAction->setCheckable(true);
-
-    make(computeAction, "computeAction", QStringLiteral("&Určení kladu"),
-         QStringLiteral("Kladomer|Na základě zadaných souřadnic určí mapový list"), "compute");
-    computeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    make(showOnMapAction, "showOnMapAction", QStringLiteral("Zobrazit na &mapě"),
-         QStringLiteral("Zobrazit na mapě|Zobrazí zadané souřadnice na mapě"), "map");
-    showOnMapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    make(pasteCoordinatesAction, "pasteCoordinatesAction", QStringLiteral("Vložit &souřadnice…"),
-         QStringLiteral("Vložit souřadnice (Ctrl+Shift+V)|Přečte vložené souřadnice WGS 84 nebo EPSG:5514 a určí pro ně klad"),
-         "pastepoint");
-    pasteCoordinatesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    make(openStreetMapAction, "openStreetMapAction", QStringLiteral("Zobrazit na &OpenStreetMap"),
-         QStringLiteral("OpenStreetMap (Ctrl+Shift+M)|Zobrazí zadaný bod na OpenStreetMap ve webovém prohlížeči"),
-         "webmap");
-    openStreetMapAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
-    make(wgs84EchoAction, "wgs84EchoAction", QStringLiteral("Souřadnice &WGS 84 ve výpisu"),
-         QStringLiteral("Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)"));
-    wgs84EchoAction->setCheckable(true);
-    make(gaussAction, "gaussAction", QStringLiteral("&Gaussovo zobrazení"),
-         QStringLiteral("Gauss|Určení kladu pro Mezinárodní mapu světa, Gaussovo zobrazení a systém S–42"));
-    make(largeScaleAction, "largeScaleAction", QStringLiteral("&ZMVM"),
-         QStringLiteral("ZMVM|Určení kladu pro základní mapu velkých měřítek, katastrální mapu, SMO—5 a SMH—5"));
-    make(sjtskSheetsAction, "sjtskSheetsAction", QStringLiteral("ZTL, &TL, ML"),
-         QStringLiteral("Orbeta v S-JTSK|Určení kladu mapových listů v S-JTSK"));
-    make(nomenclatureAction, "nomenclatureAction", QStringLiteral("&Nomenklatura"),
-         QStringLiteral("Nomenklatura|Nomenklatura enidenčních jednotek (triangulačních listů)"));
-    for (QAction* series : {gaussAction, largeScaleAction, sjtskSheetsAction, nomenclatureAction})
-        series->setCheckable(true);
-
-    make(aboutAction, "aboutAction", QStringLiteral("&O programu..."),
-         QStringLiteral("O programu|Zobrazí informaci o verzi a autorech"), "about");
-    aboutAction->setShortcut(QKeySequence(Qt::Key_F1));
-
-    connect(newAction, &QAction::triggered, this, &MainWindow::newReport);
-    connect(openAction, &QAction::triggered, this, &MainWindow::openReport);
-    connect(saveAction, &QAction::triggered, this, &MainWindow::saveReport);
-    connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveReportAs);
-    connect(saveSheetsAction, &QAction::triggered, this, &MainWindow::saveSheetsAsGeoJson);
-    connect(printAction, &QAction::triggered, this, &MainWindow::printReport);
-    connect(printSetupAction, &QAction::triggered, this, &MainWindow::printerSetup);
-    connect(sendAction, &QAction::triggered, this, &MainWindow::sendReportByMail);
-    connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
-    connect(toolBarAction, &QAction::triggered, this, &MainWindow::toggleToolBar);
-    connect(statusBarAction, &QAction::triggered, this, &MainWindow::toggleStatusBar);
-    connect(cutAction, &QAction::triggered, this, &MainWindow::cut);
-    connect(copyAction, &QAction::triggered, this, &MainWindow::copy);
-    connect(pasteAction, &QAction::triggered, this, &MainWindow::paste);
-    connect(selectAllAction, &QAction::triggered, this, &MainWindow::selectAll);
-    connect(deleteAction, &QAction::triggered, this, &MainWindow::deleteSelection);
-    connect(clearAction, &QAction::triggered, this, &MainWindow::clearReport);
-    connect(wordWrapAction, &QAction::triggered, this, &MainWindow::toggleWordWrap);
-    connect(computeAction, &QAction::triggered, this, &MainWindow::compute);
-    connect(showOnMapAction, &QAction::triggered, this, &MainWindow::showOnMap);
-    connect(pasteCoordinatesAction, &QAction::triggered, this, &MainWindow::pasteCoordinates);
-    connect(openStreetMapAction, &QAction::triggered, this, &MainWindow::showOnOpenStreetMap);
-    connect(gaussAction, &QAction::triggered, this, &MainWindow::gaussChosenInMenu);
-    connect(largeScaleAction, &QAction::triggered, this, &MainWindow::largeScaleChosenInMenu);
-    connect(sjtskSheetsAction, &QAction::triggered, this, &MainWindow::sjtskSheetsChosenInMenu);
-    connect(nomenclatureAction, &QAction::triggered, this, &MainWindow::nomenclatureChosenInMenu);
-    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    // The series items of "Výpočet" share caption and hint with the boxes of
+    // the input panel; choosing one ticks or unticks its box.
+    for (int i = 0; i < int(SeriesChoices.size()); ++i) {
+        const SeriesChoice& series = SeriesChoices[size_t(i)];
+        QAction* action = make(series.actionName, series.menuCaption, series.hint);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, i](bool ticked) { seriesChosenInMenu(i, ticked); });
+        seriesActions_.push_back(action);
+    }
 }
 
 void MainWindow::createMenus()
@@ -292,129 +278,150 @@ void MainWindow::createMenus()
         m->menuAction()->setStatusTip(hint);
         m->setToolTipsVisible(false);
     };
-    menu(fileMenu, "fileMenu", QStringLiteral("&Soubor"), QStringLiteral("Příkazy pro práci se soubory"));
-    fileMenu->addActions({newAction, openAction, saveAction, saveAsAction, saveSheetsAction});
-    fileMenu->addSeparator();
-    fileMenu->addActions({printAction, printSetupAction});
-    fileMenu->addSeparator();
-    fileMenu->addAction(sendAction);
-    fileMenu->addSeparator();
-    fileMenu->addAction(exitAction);
+    menu(fileMenu_, "fileMenu", QStringLiteral("&Soubor"), QStringLiteral("Příkazy pro práci se soubory"));
+    fileMenu_->addActions({newAction_, openAction_, saveAction_, saveAsAction_, saveSheetsAction_});
+    fileMenu_->addSeparator();
+    fileMenu_->addActions({printAction_, printSetupAction_});
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(sendAction_);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(exitAction_);
 
-    menu(viewMenu, "viewMenu", QStringLiteral("&Zobrazit"), QStringLiteral("Zobrazení nebo skrytí panelů"));
-    viewMenu->addActions({toolBarAction, statusBarAction});
-    viewMenu->addSeparator();
-    viewMenu->addAction(wgs84EchoAction);
+    menu(viewMenu_, "viewMenu", QStringLiteral("&Zobrazit"), QStringLiteral("Zobrazení nebo skrytí panelů"));
+    viewMenu_->addActions({toolBarAction_, statusBarAction_});
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(wgs84EchoAction_);
 
-    menu(editMenu, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
-    editMenu->addActions({cutAction, copyAction, pasteAction, selectAllAction, deleteAction, clearAction});
-    editMenu->addSeparator();
-    editMenu->addAction(wordWrapAction);
+    menu(editMenu_, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
+    editMenu_->addActions({cutAction_, copyAction_, pasteAction_, selectAllAction_, deleteAction_, clearAction_});
+    editMenu_->addSeparator();
+    editMenu_->addAction(wordWrapAction_);
     // However the menu is opened (pointer, Alt+Ú, F10 and the arrows), its
     // clipboard items show the state of the field they act on.
-    connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
+    connect(editMenu_, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
 
-    menu(computeMenu, "computeMenu", QStringLiteral("&Výpočet"), QStringLiteral("Výpočet kladu mapových listů"));
-    computeMenu->addActions({computeAction, pasteCoordinatesAction});
-    computeMenu->addSeparator();
-    computeMenu->addActions({showOnMapAction, openStreetMapAction});
-    computeMenu->addSeparator();
-    computeMenu->addActions({gaussAction, largeScaleAction, sjtskSheetsAction, nomenclatureAction});
-    connect(computeMenu, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
+    menu(computeMenu_, "computeMenu", QStringLiteral("&Výpočet"), QStringLiteral("Výpočet kladu mapových listů"));
+    computeMenu_->addActions({computeAction_, pasteCoordinatesAction_});
+    computeMenu_->addSeparator();
+    computeMenu_->addActions({showOnMapAction_, openStreetMapAction_});
+    computeMenu_->addSeparator();
+    for (QAction* series : seriesActions_)
+        computeMenu_->addAction(series);
+    connect(computeMenu_, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
 
-    menu(helpMenu, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
-    helpMenu->addAction(aboutAction);
+    menu(helpMenu_, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
+    helpMenu_->addAction(aboutAction_);
 
-    for (QMenu* m : {fileMenu, viewMenu, editMenu, computeMenu, helpMenu})
+    for (QMenu* m : {fileMenu_, viewMenu_, editMenu_, computeMenu_, helpMenu_})
         m->installEventFilter(this);
 }
 
 void MainWindow::createToolBar()
 {
-    toolBar = new QToolBar(client_);
-    toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setMovable(false);
-    toolBar->setFloatable(false);
-    toolBar->setIconSize(QSize(16, 16));
-    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolBar->setContentsMargins(5, 1, 1, 1);
-    toolBar->setGeometry(0, 0, 723, 30);
+    toolBar_ = addToolBar(QStringLiteral("Panel nástrojů"));
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar_->setContentsMargins(5, 0, 1, 0);
+    // Only "Zobrazit" shows and hides the tool bar.
+    toolBar_->toggleViewAction()->setEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
 
-    auto forAction = [this](QToolButton*& button, const char* name, QAction* action) {
-        button = new QToolButton(toolBar);
-        button->setObjectName(QLatin1String(name));
-        button->setDefaultAction(action);
-        button->setAutoRaise(true);
-        toolBar->addWidget(button);
+    // The buttons, "nullptr" for a separator.  They act on the field or the
+    // report that has the focus, so they take none themselves and stay out
+    // of the Tab key's way.
+    const struct {
+        QAction* action;
+        const char* name;
+    } buttons[] = {
+        {newAction_, "newButton"},     {openAction_, "openButton"},
+        {saveAction_, "saveButton"},   {nullptr, nullptr},
+        {printAction_, "printButton"}, {nullptr, nullptr},
+        {sendAction_, "sendButton"},   {nullptr, nullptr},
+        {cutAction_, "cutButton"},     {copyAction_, "copyButton"},
+        {pasteAction_, "pasteButton"}, {nullptr, nullptr},
+        {clearAction_, "clearButton"}, {nullptr, nullptr},
+        {computeAction_, "computeButton"}, {nullptr, nullptr},
+        {showOnMapAction_, "showOnMapButton"}, {nullptr, nullptr},
+        {pasteCoordinatesAction_, "pasteCoordinatesButton"},
     };
-    auto ownHandler = [this](QToolButton*& button, const char* name, const char* picture,
-                             const QString& hint, void (MainWindow::*handler)()) {
-        button = new QToolButton(toolBar);
+    for (const auto& [action, name] : buttons) {
+        if (!action) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        toolBar_->addAction(action);
+        QWidget* button = toolBar_->widgetForAction(action);
         button->setObjectName(QLatin1String(name));
-        button->setIcon(kladomer::Picture(picture));
-        button->setAutoRaise(true);
-        SetHint(button, hint);
-        connect(button, &QToolButton::clicked, this, handler);
-        toolBar->addWidget(button);
-    };
-
-    forAction(newButton, "newButton", newAction);
-    forAction(openButton, "openButton", openAction);
-    forAction(saveButton, "saveButton", saveAction);
-    toolBar->addSeparator();
-    ownHandler(printButton, "printButton", "print", QStringLiteral("Tisk (Ctrl+P)|Vytiskne soubor na tiskárně"),
-               &MainWindow::printReport);
-    toolBar->addSeparator();
-    forAction(sendButton, "sendButton", sendAction);
-    toolBar->addSeparator();
-    forAction(cutButton, "cutButton", cutAction);
-    forAction(copyButton, "copyButton", copyAction);
-    forAction(pasteButton, "pasteButton", pasteAction);
-    toolBar->addSeparator();
-    ownHandler(clearButton, "clearButton", "clear", QStringLiteral("Vymazat|Vymaže výsledky kladomer"),
-               &MainWindow::clearReport);
-    toolBar->addSeparator();
-    ownHandler(computeButton, "computeButton", "compute",
-               QStringLiteral("Kladomer (Ctrl+U)|Na základě zadaných souřadnic určí mapový list"),
-               &MainWindow::compute);
-    toolBar->addSeparator();
-    ownHandler(showOnMapButton, "showOnMapButton", "map",
-               QStringLiteral("Zobrazit na mapě (Ctrl+M)|Zobrazí zadané souřadnice na mapě"),
-               &MainWindow::showOnMap);
-    toolBar->addSeparator();
-    forAction(pasteCoordinatesButton, "pasteCoordinatesButton", pasteCoordinatesAction);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    // The strip the window was designed with, as long as the buttons fit
+    // into it; the input panel below counts its places from there.
+    const int buttonHeight = toolBar_->widgetForAction(newAction_)->sizeHint().height();
+    if (buttonHeight + 4 <= InputPanelWidget::DesignedToolBarHeight)
+        toolBar_->setFixedHeight(InputPanelWidget::DesignedToolBarHeight);
 }
 
-void MainWindow::createReport()
+void MainWindow::createClientArea()
 {
-    report = new ReportView(client_);
-    report->setGeometry(1, 136, 721, 360);
-    connect(report, &QTextEdit::selectionChanged, this, &MainWindow::updateEditActions);
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(client);
+
+    panel_ = new InputPanelWidget(client);
+    connect(panel_, &InputPanelWidget::fieldSelectionChanged, this, &MainWindow::updateEditActions);
+    report_ = new ReportView(client);
+    connect(report_, &QTextEdit::selectionChanged, this, &MainWindow::updateEditActions);
+
+    // The report fills the rest down to the status bar, one pixel in from
+    // the left and two from the right as designed.
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel_);
+    auto* reportRow = new QHBoxLayout;
+    reportRow->setContentsMargins(1, 0, 2, 0);
+    reportRow->addWidget(report_);
+    layout->addLayout(reportRow, 1);
 }
 
 void MainWindow::compute() { computeWith({}); }
 
 void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
 {
-    const kladomer::SeriesSelection series{gaussCheck->isChecked(), largeScaleCheck->isChecked(),
-                                           sjtskSheetsCheck->isChecked(), nomenclatureCheck->isChecked()};
     WindowFeedback feedback(this);
-    const ReportView::Batch batch(*report);
-    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction->isChecked()};
+    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction_->isChecked()};
     const kladomer::InputPanel panel = readPanel();
-    SheetsBeside sheets(*report);
-    lastSheets_.reset();
-    if (kladomer::RunComputeCommand(panel, series, sheets, feedback, kladomer::SystemSeparators(), options)) {
-        sheets.result.input = PanelAsTyped(panel);
-        lastSheets_ = std::move(sheets.result);
+    // The run's first line is the paragraph after the last one, or the first
+    // one of an empty report.
+    const int firstLine = report_->document()->isEmpty() ? 0 : report_->document()->blockCount();
+    bool computed = false;
+    {
+        const ReportView::Batch batch(*report_);
+        SheetsBeside sheets(*report_);
+        lastSheets_.reset();
+        computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback,
+                                               kladomer::SystemSeparators(), options);
+        if (computed) {
+            sheets.result.input = PanelAsTyped(panel);
+            lastSheets_ = std::move(sheets.result);
+        }
     }
+    // The new run is what the user looks at, not the run before it.
+    if (computed && report_->document()->blockCount() > firstLine)
+        report_->scrollLineToTop(firstLine);
 }
+
+kladomer::InputPanel MainWindow::readPanel() const { return panel_->read(); }
 
 void MainWindow::showOnMap()
 {
     if (!czechMap_ && !worldMap_ && makeMapWindows_)
         std::exchange(makeMapWindows_, nullptr)();
-    QWidget* map = sjtskButton->isChecked() ? static_cast<QWidget*>(czechMap_) : static_cast<QWidget*>(worldMap_);
+    QWidget* map = panel_->mode() == kladomer::InputMode::Sjtsk ? static_cast<QWidget*>(czechMap_)
+                                                                : static_cast<QWidget*>(worldMap_);
     if (!map)
         return;
     map->show();
@@ -424,47 +431,31 @@ void MainWindow::showOnMap()
 
 void MainWindow::syncSeriesMenu()
 {
-    gaussAction->setChecked(gaussCheck->isChecked());
-    largeScaleAction->setChecked(largeScaleCheck->isChecked());
-    sjtskSheetsAction->setChecked(sjtskSheetsCheck->isChecked());
-    nomenclatureAction->setChecked(nomenclatureCheck->isChecked());
+    for (int i = 0; i < int(seriesActions_.size()); ++i)
+        seriesActions_[size_t(i)]->setChecked(panel_->isSeriesTicked(i));
 }
 
-// Choosing a checkable item has already moved its mark when these run: the
-// mark was on (and is now off) or off (and is now on); the box follows it.
-void MainWindow::gaussChosenInMenu() { gaussCheck->setChecked(gaussAction->isChecked()); }
-void MainWindow::largeScaleChosenInMenu() { largeScaleCheck->setChecked(largeScaleAction->isChecked()); }
-void MainWindow::sjtskSheetsChosenInMenu() { sjtskSheetsCheck->setChecked(sjtskSheetsAction->isChecked()); }
-void MainWindow::nomenclatureChosenInMenu() { nomenclatureCheck->setChecked(nomenclatureAction->isChecked()); }
+void MainWindow::seriesChosenInMenu(int series, bool ticked) { panel_->setSeriesTicked(series, ticked); }
 
 QSize MainWindow::minimumClientSize() const
 {
-    // Everything of the input panel in either mode, with the margin the
-    // designed layout leaves right of the series row.
-    int right = 0;
-    for (const QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (control != toolBar && control != statusLine && control != report)
-            right = std::max(right, control->geometry().right() + 1);
     // Four lines of the report in its font, inside its frame, its document
-    // margin and the horizontal scroll bar.
-    const int lines = 4 * report->fontMetrics().lineSpacing();
-    const int reportHeight = lines + 2 * report->frameWidth() + 2 * int(report->document()->documentMargin())
-                             + report->horizontalScrollBar()->sizeHint().height();
-    // The report stands at 136 and ends 20 pixels above the client area's
-    // bottom (the status bar and a margin).
-    return {right + 8, 136 + reportHeight + 20};
+    // margin and the horizontal scroll bar, below the input panel.
+    const int lines = 4 * report_->fontMetrics().lineSpacing();
+    const int reportHeight = lines + 2 * report_->frameWidth() + 2 * int(report_->document()->documentMargin())
+                             + report_->horizontalScrollBar()->sizeHint().height();
+    return {panel_->contentRight(), InputPanelWidget::DesignedHeight + reportHeight};
 }
 
-void MainWindow::layOutClientArea()
+void MainWindow::showEvent(QShowEvent* event)
 {
-    // The tool bar and the status bar span the client area; the report keeps
-    // its place at 1, 136 and fills the rest down to the status bar: 3 pixels
-    // narrower and 156 pixels lower than the client area (the panel above it,
-    // the status bar and a margin below it).
-    const QSize client = client_->size();
-    toolBar->setGeometry(0, 0, client.width(), 30);
-    statusLine->setGeometry(0, client.height() - 19, client.width(), 19);
-    report->setGeometry(1, 136, client.width() - 3, client.height() - 156);
+    QMainWindow::showEvent(event);
+    // Once the window has its frame, the whole of it is brought inside the
+    // screen.
+    if (!fittedOnScreen_ && !event->spontaneous()) {
+        fittedOnScreen_ = true;
+        kladomer::FitIntoAvailableScreen(this);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -476,7 +467,7 @@ bool MainWindow::event(QEvent* event)
         // The long part of the hint under the pointer; "Připraven" where
         // nothing has a hint of its own.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        statusLine->showMessage(tip.isEmpty() ? WindowHint : tip);
+        statusBar()->showMessage(tip.isEmpty() ? WindowHint : tip);
         return true;
     }
     return QMainWindow::event(event);
@@ -488,7 +479,7 @@ void MainWindow::showHintOfDisabledItem(QMenu* menu, QPoint position)
         return;
     const QAction* item = menu->actionAt(position);
     if (item && !item->isEnabled() && !item->isSeparator() && !item->statusTip().isEmpty())
-        statusLine->showMessage(item->statusTip());
+        statusBar()->showMessage(item->statusTip());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -520,19 +511,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == client_ && event->type() == QEvent::Resize) {
-        layOutClientArea();
-        return false;
-    }
     // The window's command keys are served before the text field with the
-    // focus sees them: "Vybrat vše" (Ctrl+A) always selects the whole report,
-    // not the field's text, and Ctrl+U computes instead of deleting the line
-    // being typed, as a Linux desktop's key scheme has a field do.  Only cut,
-    // copy and paste are left to the field, which is their target anyway.
-    if (event->type() == QEvent::ShortcutOverride && watched != client_) {
+    // focus sees them: Ctrl+U computes instead of deleting the line being
+    // typed, as a Linux desktop's key scheme has a field do.  Cut, copy and
+    // paste are left to the field, which is their target anyway, and so is
+    // Ctrl+A in an input field, which selects the field's text; in the
+    // report it is "Vybrat vše" all the same.
+    if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        const bool inField = qobject_cast<QLineEdit*>(watched) != nullptr;
         for (const QAction* command : actions()) {
-            if (command == cutAction || command == copyAction || command == pasteAction)
+            if (command == cutAction_ || command == copyAction_ || command == pasteAction_)
+                continue;
+            if (inField && command == selectAllAction_)
                 continue;
             if (!command->shortcut().isEmpty() && command->shortcut() == pressed) {
                 event->ignore();
@@ -541,4 +532,32 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// What the next start finds again
+
+void MainWindow::restoreRememberedState()
+{
+    const kladomer::RememberedState state = kladomer::LoadRememberedState();
+    if (state.mode)
+        panel_->setMode(*state.mode);
+    for (int i = 0; i < int(state.series.size()); ++i)
+        if (state.series[size_t(i)])
+            panel_->setSeriesTicked(i, *state.series[size_t(i)]);
+    // A geometry that does not read leaves the designed place and size.
+    if (!state.geometry.isEmpty())
+        restoreGeometry(state.geometry);
+    lastFolder_ = state.lastFolder;
+}
+
+void MainWindow::saveRememberedState() const
+{
+    kladomer::RememberedState state;
+    state.mode = panel_->mode();
+    for (int i = 0; i < int(state.series.size()); ++i)
+        state.series[size_t(i)] = panel_->isSeriesTicked(i);
+    state.geometry = saveGeometry();
+    state.lastFolder = lastFolder_;
+    kladomer::SaveRememberedState(state);
 }

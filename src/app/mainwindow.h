@@ -1,35 +1,28 @@
 #pragma once
-// The main window: the input panel for one point, the series check boxes,
-// the menus and the tool bar of the commands, the results report and the
-// status bar with the running help line.
+// The main window: the input panel for one point with the series check
+// boxes, the menus and the tool bar of the commands, the results report and
+// the status bar with the running help line.
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinter>
 #include <QString>
 
-#include <optional>
-#include <vector>
-
 #include "export/sheetexport.h"
 #include "input/readinput.h"
 
 class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QRadioButton;
-class QStatusBar;
 class QToolBar;
-class QToolButton;
 class AboutDialog;
-class CzechMapWindow;
-class WorldMapWindow;
+class MapWindow;
+class InputPanelWidget;
 class ReportView;
 
 class MainWindow : public QMainWindow {
@@ -40,7 +33,7 @@ public:
 
     /// The secondary windows the commands show; created after this one.
     void setAboutDialog(AboutDialog* aboutDialog);
-    void setMapWindows(CzechMapWindow* czechMap, WorldMapWindow* worldMap);
+    void setMapWindows(MapWindow* czechMap, MapWindow* worldMap);
     /// Or how to make them when a command first needs them.
     void setAboutDialogMaker(std::function<AboutDialog*()> make);
     void setMapWindowsMaker(std::function<void()> make);
@@ -55,104 +48,16 @@ public:
 
     /// The file the report was last loaded from or saved to, or
     /// "Nepojmenovaný" while it has none.
-    QString reportFileName;
-
-    // Input panel.
-    QGroupBox* inputModeGroup = nullptr;
-    QRadioButton* sjtskButton = nullptr;
-    QRadioButton* geographicButton = nullptr;
-    QLabel* firstSymbolLabel = nullptr;
-    QLabel* secondSymbolLabel = nullptr;
-    QLabel* seriesLabel = nullptr;
-    QLabel* firstNameLabel = nullptr;
-    QLabel* secondNameLabel = nullptr;
-    QLineEdit* yEdit = nullptr;
-    QLineEdit* xEdit = nullptr;
-    QLineEdit* latDegreesEdit = nullptr;
-    QLineEdit* latMinutesEdit = nullptr;
-    QLineEdit* latSecondsEdit = nullptr;
-    QLineEdit* lonDegreesEdit = nullptr;
-    QLineEdit* lonMinutesEdit = nullptr;
-    QLineEdit* lonSecondsEdit = nullptr;
-    QGroupBox* latHemisphereGroup = nullptr;
-    QRadioButton* northButton = nullptr;
-    QRadioButton* southButton = nullptr;
-    QGroupBox* lonHemisphereGroup = nullptr;
-    QRadioButton* eastButton = nullptr;
-    QRadioButton* westButton = nullptr;
-    QCheckBox* ferroCheck = nullptr;
-    QCheckBox* gaussCheck = nullptr;
-    QCheckBox* largeScaleCheck = nullptr;
-    QCheckBox* sjtskSheetsCheck = nullptr;
-    QCheckBox* nomenclatureCheck = nullptr;
-
-    ReportView* report = nullptr;
-    QToolBar* toolBar = nullptr;
-    QStatusBar* statusLine = nullptr;
-
-    // Commands: actions shared by menu items and tool buttons, and menu items
-    // with handlers of their own.
-    QAction* newAction = nullptr;
-    QAction* openAction = nullptr;
-    QAction* saveAction = nullptr;
-    QAction* saveAsAction = nullptr;
-    QAction* saveSheetsAction = nullptr;
-    QAction* printAction = nullptr;
-    QAction* printSetupAction = nullptr;
-    QAction* sendAction = nullptr;
-    QAction* exitAction = nullptr;
-    QAction* toolBarAction = nullptr;
-    QAction* statusBarAction = nullptr;
-    QAction* cutAction = nullptr;
-    QAction* copyAction = nullptr;
-    QAction* pasteAction = nullptr;
-    QAction* selectAllAction = nullptr;
-    QAction* deleteAction = nullptr;
-    QAction* clearAction = nullptr;
-    QAction* wordWrapAction = nullptr;
-    QAction* computeAction = nullptr;
-    QAction* showOnMapAction = nullptr;
-    QAction* pasteCoordinatesAction = nullptr;
-    QAction* openStreetMapAction = nullptr;
-    QAction* wgs84EchoAction = nullptr;
-    QAction* gaussAction = nullptr;
-    QAction* largeScaleAction = nullptr;
-    QAction* sjtskSheetsAction = nullptr;
-    QAction* nomenclatureAction = nullptr;
-    QAction* aboutAction = nullptr;
-
-    QMenu* fileMenu = nullptr;
-    QMenu* viewMenu = nullptr;
-    QMenu* editMenu = nullptr;
-    QMenu* computeMenu = nullptr;
-    QMenu* helpMenu = nullptr;
-
-    QToolButton* newButton = nullptr;
-    QToolButton* openButton = nullptr;
-    QToolButton* saveButton = nullptr;
-    QToolButton* printButton = nullptr;
-    QToolButton* sendButton = nullptr;
-    QToolButton* cutButton = nullptr;
-    QToolButton* copyButton = nullptr;
-    QToolButton* pasteButton = nullptr;
-    QToolButton* clearButton = nullptr;
-    QToolButton* computeButton = nullptr;
-    QToolButton* showOnMapButton = nullptr;
-    QToolButton* pasteCoordinatesButton = nullptr;
+    QString reportFileName() const { return reportFileName_; }
+    /// Names the report's file (the title shows it) without reading or
+    /// writing it.
+    void setReportFileName(const QString& path);
 
 public slots:
-    void showSjtskFields();
-    void showGeographicFields();
     void compute();
     void showOnMap();
     void pasteCoordinates();
     void showOnOpenStreetMap();
-    void syncSeriesMenu();
-    void gaussChosenInMenu();
-    void largeScaleChosenInMenu();
-    void sjtskSheetsChosenInMenu();
-    void nomenclatureChosenInMenu();
-    void layOutClientArea();
 
     void newReport();
     void openReport();
@@ -182,15 +87,22 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createActions();
     void createMenus();
     void createToolBar();
-    void createInputPanel();
-    void createReport();
+    void createClientArea();
     /// The compute command with these lines before the point's echo.
     void computeWith(std::vector<kladomer::ReportLine> leadingLines);
+    /// The series menu shows the ticks of the series boxes as it opens.
+    void syncSeriesMenu();
+    /// A series item chosen in the menu: its mark has already moved, and the
+    /// box follows it.
+    void seriesChosenInMenu(int series, bool ticked);
+    /// The caption "name[*] — Kladomer" of the report's file.
+    void showFileNameInTitle();
 
     /// Asks whether to save unsaved changes before the report is discarded.
     /// True when the command may go on: nothing to save, No, or Yes and the
@@ -200,6 +112,10 @@ private:
     /// True when `path` does not exist or the user agrees to replace it.
     bool mayOverwrite(const QString& path);
     void resetReport();
+    /// Remembers the folder of a file the user chose in a file dialog.
+    void rememberFolderOf(const QString& path);
+    void restoreRememberedState();
+    void saveRememberedState() const;
     /// The text field of this window that has the keyboard focus, or nullptr.
     QWidget* focusedTextField() const;
     void updateEditActions();
@@ -207,14 +123,53 @@ private:
     /// pointer, as it does for any other item.
     void showHintOfDisabledItem(QMenu* menu, QPoint position);
     /// The smallest client area that still shows the input panel, the series
-    /// check boxes and a few lines of the report above the status bar.
+    /// check boxes and a few lines of the report.
     QSize minimumClientSize() const;
 
     /// The sheets of the last compute run, for the GeoJSON save; none before
     /// the first run or after a run that failed.
     std::optional<kladomer::sheetexport::PointResult> lastSheets_;
+    QString reportFileName_;
+    QString lastFolder_;
 
-    QWidget* client_ = nullptr;
+    InputPanelWidget* panel_ = nullptr;
+    ReportView* report_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+
+    // Commands: one action each, shared by its menu item and tool button.
+    QAction* newAction_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* saveSheetsAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* printSetupAction_ = nullptr;
+    QAction* sendAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* toolBarAction_ = nullptr;
+    QAction* statusBarAction_ = nullptr;
+    QAction* wgs84EchoAction_ = nullptr;
+    QAction* cutAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+    QAction* selectAllAction_ = nullptr;
+    QAction* deleteAction_ = nullptr;
+    QAction* clearAction_ = nullptr;
+    QAction* wordWrapAction_ = nullptr;
+    QAction* computeAction_ = nullptr;
+    QAction* pasteCoordinatesAction_ = nullptr;
+    QAction* showOnMapAction_ = nullptr;
+    QAction* openStreetMapAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    /// The series items of "Výpočet", in the order of SeriesChoices.
+    std::vector<QAction*> seriesActions_;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* computeMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+
     /// The text field that had the focus before the menu bar took it (a menu
     /// opened with the keyboard): the clipboard commands still act on it.
     QPointer<QWidget> lastTextField_;
@@ -227,9 +182,10 @@ private:
         int length = 0;
     } heldSelection_;
     void restoreHeldSelection();
+    bool fittedOnScreen_ = false;
     AboutDialog* aboutDialog_ = nullptr;
-    CzechMapWindow* czechMap_ = nullptr;
-    WorldMapWindow* worldMap_ = nullptr;
+    MapWindow* czechMap_ = nullptr;
+    MapWindow* worldMap_ = nullptr;
     std::function<AboutDialog*()> makeAboutDialog_;
     std::function<void()> makeMapWindows_;
     /// Made when printing is first asked for: finding the printers of the

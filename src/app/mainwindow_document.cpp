@@ -24,11 +24,11 @@
 
 bool MainWindow::maySetReportAside()
 {
-    if (!report->isModified())
+    if (!report_->isModified())
         return true;
     const QMessageBox::StandardButton answer = kladomer::Prompts::current().ask(
         this, QMessageBox::NoIcon, QStringLiteral("Kladomer"),
-        QStringLiteral("Uložit změny v souboru '") + reportFileName + QStringLiteral("'?"),
+        QStringLiteral("Uložit změny v souboru '") + reportFileName_ + QStringLiteral("'?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     switch (answer) {
     case QMessageBox::Yes:
@@ -44,10 +44,25 @@ bool MainWindow::maySetReportAside()
 
 void MainWindow::resetReport()
 {
-    reportFileName = UntitledReportName;
-    report->Clear();
-    report->setModified(false);
+    setReportFileName(UntitledReportName);
+    report_->Clear();
+    report_->setModified(false);
 }
+
+void MainWindow::setReportFileName(const QString& path)
+{
+    reportFileName_ = path;
+    showFileNameInTitle();
+}
+
+void MainWindow::showFileNameInTitle()
+{
+    // "[*]" is where the window shows that the report has unsaved changes.
+    const QString name = reportFileName_ == UntitledReportName ? reportFileName_ : QFileInfo(reportFileName_).fileName();
+    setWindowTitle(name + QStringLiteral("[*] — Kladomer"));
+}
+
+void MainWindow::rememberFolderOf(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
 void MainWindow::newReport()
 {
@@ -59,9 +74,10 @@ void MainWindow::openReport()
 {
     if (!maySetReportAside())
         return;
-    const QString path = kladomer::FileDialogs::current().openFileName(this);
+    const QString path = kladomer::FileDialogs::current().openFileName(this, lastFolder_);
     if (path.isEmpty())
         return;
+    rememberFolderOf(path);
     // The file is read aside first, so that a file that cannot be read leaves
     // the report as it was.
     QTextDocument loaded;
@@ -78,43 +94,44 @@ void MainWindow::openReport()
             this, QStringLiteral("Soubor '%1' nelze přečíst: nedostatek paměti.").arg(path));
         return;
     }
-    report->Clear();
-    QTextCursor cursor(report->document());
+    report_->Clear();
+    QTextCursor cursor(report_->document());
     cursor.insertFragment(content);
-    report->moveCursor(QTextCursor::Start);
-    reportFileName = path;
-    report->setFocus();
-    report->setModified(false);
+    report_->moveCursor(QTextCursor::Start);
+    setReportFileName(path);
+    report_->setFocus();
+    report_->setModified(false);
 }
 
 bool MainWindow::saveReport()
 {
-    if (reportFileName == UntitledReportName)
+    if (reportFileName_ == UntitledReportName)
         return saveReportAs();
-    return writeReportTo(reportFileName);
+    return writeReportTo(reportFileName_);
 }
 
 bool MainWindow::saveReportAs()
 {
-    const QString path = kladomer::FileDialogs::current().saveFileName(this);
+    const QString path = kladomer::FileDialogs::current().saveFileName(this, lastFolder_);
     if (path.isEmpty())
         return false;
+    rememberFolderOf(path);
     if (!mayOverwrite(path))
         return false;
     if (!writeReportTo(path))
         return false;
-    reportFileName = path;
+    setReportFileName(path);
     return true;
 }
 
 bool MainWindow::writeReportTo(const QString& path)
 {
-    const kladomer::FileResult result = kladomer::WriteReportFile(path, *report->document());
+    const kladomer::FileResult result = kladomer::WriteReportFile(path, *report_->document());
     if (!result.ok) {
         kladomer::Prompts::current().error(this, result.error);
         return false;
     }
-    report->setModified(false);
+    report_->setModified(false);
     return true;
 }
 
@@ -125,9 +142,10 @@ bool MainWindow::saveSheetsAsGeoJson()
             this, QStringLiteral("Listy se ukládají z posledního výpočtu: nejdříve spusťte výpočet."));
         return false;
     }
-    const QString path = kladomer::FileDialogs::current().saveSheetsFileName(this);
+    const QString path = kladomer::FileDialogs::current().saveSheetsFileName(this, lastFolder_);
     if (path.isEmpty())
         return false;
+    rememberFolderOf(path);
     if (!mayOverwrite(path))
         return false;
     // Saved the way the report is: a failed save leaves an earlier file as
@@ -159,10 +177,12 @@ void MainWindow::exitProgram() { close(); }
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the window by its frame asks the same question as Exit.
-    if (maySetReportAside())
+    if (maySetReportAside()) {
+        saveRememberedState();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -171,7 +191,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::printReport()
 {
     QString error;
-    if (!kladomer::PrintReportWithDialog(printer(), *report->document(), reportFileName, this, &error)
+    if (!kladomer::PrintReportWithDialog(printer(), *report_->document(), reportFileName_, this, &error)
         && !error.isEmpty())
         kladomer::Prompts::current().error(this, error);
 }
@@ -180,7 +200,7 @@ void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer(), this); }
 
 void MainWindow::sendReportByMail()
 {
-    const QString body = QString::fromUtf8(kladomer::ReportTextCrLf(*report->document()));
+    const QString body = QString::fromUtf8(kladomer::ReportTextCrLf(*report_->document()));
     if (!kladomer::SendReportByMail(body, mailProgram_))
         kladomer::Prompts::current().error(this, kladomer::MailFailedMessage);
 }

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/inputpanel.h"
 #include "app/reportview.h"
 
 // ---------------------------------------------------------------------------
@@ -20,9 +22,9 @@
 QWidget* MainWindow::focusedTextField() const
 {
     QWidget* focused = focusWidget();
-    if (focused == report)
-        return report;
-    for (QLineEdit* field : {yEdit, xEdit, latDegreesEdit, latMinutesEdit, latSecondsEdit, lonDegreesEdit, lonMinutesEdit, lonSecondsEdit})
+    if (focused == report_)
+        return report_;
+    for (QLineEdit* field : panel_->fields())
         if (focused == field)
             return field;
     // A menu opened with the keyboard (Alt, or a menu's Alt key) gives the
@@ -41,12 +43,12 @@ void MainWindow::updateEditActions()
     bool selection = false;
     if (auto* field = qobject_cast<QLineEdit*>(target))
         selection = field->hasSelectedText() || (field == heldSelection_.field && heldSelection_.length > 0);
-    else if (target == report)
-        selection = report->textCursor().hasSelection();
+    else if (target == report_)
+        selection = report_->textCursor().hasSelection();
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    cutAction->setEnabled(selection);
-    copyAction->setEnabled(selection);
-    pasteAction->setEnabled(target && clipboard && clipboard->hasText());
+    cutAction_->setEnabled(selection);
+    copyAction_->setEnabled(selection);
+    pasteAction_->setEnabled(target && clipboard && clipboard->hasText());
 }
 
 void MainWindow::restoreHeldSelection()
@@ -61,8 +63,8 @@ void MainWindow::cut()
     QWidget* target = focusedTextField();
     if (auto* field = qobject_cast<QLineEdit*>(target))
         field->cut();
-    else if (target == report)
-        report->cut();
+    else if (target == report_)
+        report_->cut();
     updateEditActions();
 }
 
@@ -72,8 +74,8 @@ void MainWindow::copy()
     QWidget* target = focusedTextField();
     if (auto* field = qobject_cast<QLineEdit*>(target))
         field->copy();
-    else if (target == report)
-        report->copy();
+    else if (target == report_)
+        report_->copy();
     updateEditActions();
 }
 
@@ -83,46 +85,47 @@ void MainWindow::paste()
     QWidget* target = focusedTextField();
     if (auto* field = qobject_cast<QLineEdit*>(target))
         field->paste();
-    else if (target == report)
-        report->paste();
+    else if (target == report_)
+        report_->paste();
     updateEditActions();
 }
 
-void MainWindow::selectAll() { report->selectAll(); }
+void MainWindow::selectAll() { report_->selectAll(); }
 
 void MainWindow::deleteSelection()
 {
-    QTextCursor cursor = report->textCursor();
+    QTextCursor cursor = report_->textCursor();
     if (cursor.hasSelection()) {
         cursor.removeSelectedText();
-        report->setTextCursor(cursor);
+        report_->setTextCursor(cursor);
     }
 }
 
-void MainWindow::clearReport() { report->Clear(); }
+void MainWindow::clearReport() { report_->Clear(); }
 
 void MainWindow::toggleWordWrap()
 {
-    report->setWordWrap(!report->wordWrap());
-    wordWrapAction->setChecked(report->wordWrap());
+    report_->setWordWrap(!report_->wordWrap());
+    wordWrapAction_->setChecked(report_->wordWrap());
 }
 
 void MainWindow::toggleToolBar()
 {
-    toolBar->setVisible(toolBar->isHidden());
-    toolBarAction->setChecked(!toolBar->isHidden());
+    // A hidden tool bar leaves its strip empty: the input panel and the
+    // report keep their places.
+    const bool show = toolBar_->isHidden();
+    const int strip = show ? 0 : toolBar_->height();
+    toolBar_->setVisible(show);
+    centralWidget()->layout()->setContentsMargins(0, strip, 0, 0);
+    toolBarAction_->setChecked(show);
 }
 
 void MainWindow::toggleStatusBar()
 {
-    if (!statusLine->isHidden()) {
-        statusLine->hide();
-        statusBarAction->setChecked(false);
-        report->resize(report->width(), report->height() + 19);
-    } else {
-        statusLine->show();
-        statusBarAction->setChecked(true);
-        report->resize(report->width(), report->height() - 19);
-    }
+    // The window's layout gives the report the status bar's height and takes
+    // it back, whatever was resized meanwhile.
+    const bool show = statusBar()->isHidden();
+    statusBar()->setVisible(show);
+    statusBarAction_->setChecked(show);
 }
 

@@ -5,10 +5,9 @@
 #include "app/mainwindow.h"
 
 #include <QDesktopServices>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QUrl>
 
+#include "app/inputpanel.h"
 #include "app/pastedialog.h"
 #include "compute/compute.h"
 #include "datum/datum.h"
@@ -57,9 +56,7 @@ void MainWindow::pasteCoordinates()
     if (dialog.exec() != QDialog::Accepted || !dialog.input().ok)
         return;
     const kladomer::TransformedInput& input = dialog.input();
-    sjtskButton->setChecked(true);
-    yEdit->setText(QString::fromStdString(input.panel.editY));
-    xEdit->setText(QString::fromStdString(input.panel.editX));
+    panel_->setSjtskPoint(QString::fromStdString(input.panel.editY), QString::fromStdString(input.panel.editX));
     computeWith(input.leadingLines);
 }
 

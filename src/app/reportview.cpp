@@ -1,6 +1,11 @@
 #include "app/reportview.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QPalette>
 #include <QScrollBar>
+
+#include <algorithm>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,6 +55,45 @@ ReportView::ReportView(QWidget* parent) : QTextEdit(parent)
     setTabChangesFocus(true);
     setWordWrap(false);
     setTextColor(Qt::black);
+    usePaperColours();
+    connect(document(), &QTextDocument::modificationChanged, this, &ReportView::modifiedChanged);
+}
+
+void ReportView::usePaperColours()
+{
+    // Only the ground and the ink of the text area: the frame, the scroll
+    // bars and the selection keep the desktop's look.
+    QPalette paper = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::Text, Qt::black);
+        paper.setColor(group, QPalette::PlaceholderText, Qt::darkGray);
+    }
+    setPalette(paper);
+    viewport()->setAutoFillBackground(true);
+}
+
+void ReportView::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    // A desktop that changes its theme while the program runs hands every
+    // widget its new palette; the report stays paper.
+    if (event->type() == QEvent::PaletteChange && palette().color(QPalette::Base) != Qt::white)
+        usePaperColours();
+}
+
+void ReportView::scrollLineToTop(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    // Laying out the whole report first brings the scroll bar's range up to
+    // date with the lines just appended.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    layout->documentSize();
+    const int top = int(layout->blockBoundingRect(block).top());
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::min(top, bar->maximum()));
 }
 
 void ReportView::AppendLine(std::string_view text, kladomer::ReportColour colour)
@@ -98,6 +142,9 @@ void ReportView::Clear()
     emptyLineHeld_ = false;
     setCurrentCharFormat(LineFormat(kladomer::ReportColour::Black));
     setModified(false);
+    // QTextEdit::clear() clears the flag with the document's signals
+    // blocked.
+    emit modifiedChanged(false);
 }
 
 bool ReportView::isModified() const { return document()->isModified(); }

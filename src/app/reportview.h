@@ -48,13 +48,30 @@ public:
     bool isModified() const;
     void setModified(bool modified);
 
+signals:
+    /// The modified flag changed, also where emptying the report cleared it
+    /// without the document saying so.
+    void modifiedChanged(bool modified);
+
+public:
+
     /// The report's word-wrap setting.  With wrapping on only the vertical
     /// scroll bar is shown, with it off both.
     bool wordWrap() const;
     void setWordWrap(bool wrap);
 
+    /// Scrolls the report so that paragraph `line` stands at the top of the
+    /// view, or as near it as the end of the report allows; the cursor and
+    /// the selection stay where they are.
+    void scrollLineToTop(int line);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The report is paper: white ground and black text whatever the
+    /// desktop's colours, so that its coloured lines read as they print.
+    void usePaperColours();
     /// The report is a single empty line the program appended: the empty
     /// paragraph is a line, not the place of the next one.
     bool emptyLineHeld_ = false;

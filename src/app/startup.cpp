@@ -3,8 +3,7 @@
 #include "app/mainwindow.h"
 #include "document/aboutdialog.h"
 #include "document/meminfo.h"
-#include "overview/czechmapwindow.h"
-#include "overview/worldmapwindow.h"
+#include "overview/mapwindow.h"
 
 ProgramWindows::ProgramWindows() = default;
 
@@ -30,10 +29,10 @@ std::unique_ptr<ProgramWindows> StartProgramWindows()
     });
     mainWindow->setMapWindowsMaker([mainWindow, windows = windows.get()] {
         auto readMainWindow = [mainWindow] { return mainWindow->readPanel(); };
-        windows->czechMap = std::make_unique<CzechMapWindow>(readMainWindow);
-        windows->worldMap = std::make_unique<WorldMapWindow>(readMainWindow);
-        windows->czechMap->setWorldMap(windows->worldMap.get());
-        windows->worldMap->setCzechMap(windows->czechMap.get());
+        windows->czechMap = std::make_unique<MapWindow>(MapWindow::Map::Czech, readMainWindow);
+        windows->worldMap = std::make_unique<MapWindow>(MapWindow::Map::World, readMainWindow);
+        windows->czechMap->setOtherMap(windows->worldMap.get());
+        windows->worldMap->setOtherMap(windows->czechMap.get());
         // An open map does not keep the program running.
         windows->czechMap->setAttribute(Qt::WA_QuitOnClose, false);
         windows->worldMap->setAttribute(Qt::WA_QuitOnClose, false);

@@ -6,17 +6,16 @@
 #include <memory>
 
 class AboutDialog;
-class CzechMapWindow;
+class MapWindow;
 class MainWindow;
-class WorldMapWindow;
 
 struct ProgramWindows {
     ProgramWindows();
     ~ProgramWindows();
     std::unique_ptr<MainWindow> mainWindow;
     /// Made by the first command that shows them.
-    std::unique_ptr<CzechMapWindow> czechMap;
-    std::unique_ptr<WorldMapWindow> worldMap;
+    std::unique_ptr<MapWindow> czechMap;
+    std::unique_ptr<MapWindow> worldMap;
 };
 
 /// Builds the main window (not yet shown) and wires the secondary windows

@@ -3,17 +3,73 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFont>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QWidget>
+#include <QShowEvent>
+
+#include "overview/mappoint.h"
+#include "overview/marker.h"
+#include "platform/prompts.h"
+#include "platform/regional.h"
+#include "platform/screenfit.h"
+#include "series/sjtsk/smo5.h"
 
 // The pictures live in a static library; this pulls them into the program.
 static void InitOverviewPictures() { Q_INIT_RESOURCE(overview); }
 
+using namespace kladomer;
+
 namespace kladomer::overview {
+
+/// The map picture, drawn unscaled from its top-left corner, with the
+/// window's drawing layers over it.
+class MapPicture final : public QLabel {
+public:
+    explicit MapPicture(QWidget* parent) : QLabel(parent) {}
+    std::vector<MapWindow::Layer> layers;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (layers.empty())
+            return;
+        QPainter painter(this);
+        for (const MapWindow::Layer& layer : layers) {
+            painter.save();
+            layer(painter);
+            painter.restore();
+        }
+    }
+};
+
+} // namespace kladomer::overview
+
 namespace {
+
+/// What tells the two maps apart.
+struct MapDesign {
+    const char* objectName;
+    const char* caption;
+    const char* picture;
+    QSize outerSize;   ///< window size, frame included, as designed
+    QSize pictureSize; ///< the picture control
+    QPoint markerAt;   ///< the marker before any point is placed
+    const char* otherMapCaption;
+};
+
+const MapDesign& DesignOf(MapWindow::Map map)
+{
+    static const MapDesign czech{"czechMap",     "Přehledná mapa České republiky", ":/overview/cr.png",
+                                 QSize(511, 385), QSize(497, 297), QPoint(48, 320), "Svět"};
+    static const MapDesign world{"worldMap",     "Přehledná mapa světa", ":/overview/svet.png",
+                                 QSize(610, 385), QSize(601, 305), QPoint(16, 312), "ČR"};
+    return map == MapWindow::Map::Czech ? czech : world;
+}
 
 // The window sizes are outer sizes, frame included.  The client area is
 // what is left inside a frame of 4-pixel borders and a 19-pixel caption.
@@ -21,39 +77,6 @@ constexpr int FrameWidth = 2 * 4;
 constexpr int FrameHeight = 2 * 4 + 19;
 
 constexpr double FarOffScreen = 1'000'000;
-
-} // namespace
-
-void SetUpMapWindow(QWidget* window, const QString& caption, int outerWidth, int outerHeight)
-{
-    InitOverviewPictures();
-    window->setWindowFlag(Qt::Window);
-    window->setWindowTitle(caption);
-    window->setAttribute(Qt::WA_QuitOnClose, false);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-    window->move(246, 130);
-    window->resize(outerWidth - FrameWidth, outerHeight - FrameHeight);
-}
-
-QLabel* AddPicture(QWidget* window, const char* objectName, const QString& resource, int left, int top,
-                   int width, int height)
-{
-    auto* picture = new QLabel(window);
-    picture->setObjectName(QString::fromLatin1(objectName));
-    picture->setGeometry(left, top, width, height);
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setScaledContents(false);
-    picture->setPixmap(QPixmap(resource));
-    return picture;
-}
-
-QLabel* AddMarker(QWidget* window, int left, int top)
-{
-    return AddPicture(window, "marker", QStringLiteral(":/overview/marker.png"), left, top, 17, 17);
-}
 
 QPushButton* AddButton(QWidget* window, const char* objectName, const QString& caption, int left, int top)
 {
@@ -63,22 +86,148 @@ QPushButton* AddButton(QWidget* window, const char* objectName, const QString& c
     return button;
 }
 
+/// Moves the marker control.  Positions beyond any screen are held at a
+/// million pixels, where the marker is out of sight all the same; so is a
+/// position that is not a number (a point the projection cannot reach).
 void MoveMarker(QLabel* marker, MarkerPosition position)
 {
-    // A point beyond what the projection can reach gives no number at all;
-    // its marker goes out of sight as well.
     const auto toPixels = [](double v) {
         return std::isnan(v) ? int(FarOffScreen) : static_cast<int>(std::clamp(v, -FarOffScreen, FarOffScreen));
     };
     marker->move(toPixels(position.left), toPixels(position.top));
 }
 
-void BringToFront(QWidget* window)
+} // namespace
+
+MapWindow::MapWindow(Map map, std::function<InputPanel()> readMainWindow, QWidget* parent)
+    : QWidget(parent), map_(map), readMainWindow_(std::move(readMainWindow))
 {
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->raise();
-    window->activateWindow();
+    InitOverviewPictures();
+    const MapDesign& design = DesignOf(map);
+    setObjectName(QLatin1String(design.objectName));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QString::fromUtf8(design.caption));
+    // Closing only hides the window, and an open map does not keep the
+    // program running.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    move(246, 130);
+    resize(design.outerSize.width() - FrameWidth, design.outerSize.height() - FrameHeight);
+
+    // Later controls lie on top: the marker over the map, the label over both.
+    picture_ = new overview::MapPicture(this);
+    picture_->setObjectName(QStringLiteral("mapPicture"));
+    picture_->setGeometry(QRect(QPoint(0, 0), design.pictureSize));
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture_->setScaledContents(false);
+    picture_->setPixmap(QPixmap(QString::fromLatin1(design.picture)));
+
+    marker_ = new QLabel(this);
+    marker_->setObjectName(QStringLiteral("marker"));
+    marker_->setGeometry(QRect(design.markerAt, QSize(17, 17)));
+    marker_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    marker_->setPixmap(QPixmap(QStringLiteral(":/overview/marker.png")));
+
+    if (map == Map::Czech) {
+        blockNameLabel_ = new QLabel(QStringLiteral("       "), this);
+        blockNameLabel_->setObjectName(QStringLiteral("blockNameLabel"));
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(13);
+        font.setBold(true);
+        font.setItalic(true);
+        blockNameLabel_->setFont(font);
+        QPalette labelPalette = blockNameLabel_->palette();
+        labelPalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        labelPalette.setColor(QPalette::Window, Qt::white);
+        blockNameLabel_->setPalette(labelPalette);
+        blockNameLabel_->setAutoFillBackground(true);
+        blockNameLabel_->move(280, 16);
+        blockNameLabel_->adjustSize();
+    }
+
+    auto* otherMapButton =
+        AddButton(this, "otherMapButton", QString::fromUtf8(design.otherMapCaption), 104, 320);
+    auto* okButton = AddButton(this, "okButton", QStringLiteral("OK"), 264, 320);
+    connect(otherMapButton, &QPushButton::clicked, this, &MapWindow::showOtherMap);
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+    FitIntoAvailableScreen(this);
 }
 
-} // namespace kladomer::overview
+MapWindow::~MapWindow() = default;
+
+void MapWindow::setOtherMap(MapWindow* other) { otherMap_ = other; }
+
+void MapWindow::addLayer(Layer layer)
+{
+    picture_->layers.push_back(std::move(layer));
+    picture_->update();
+}
+
+void MapWindow::updateLayers() { picture_->update(); }
+
+QPointF MapWindow::CzechPicturePoint(double y, double x)
+{
+    // Columns grow eastward, toward smaller Y, from Y 431804 m at column 486.
+    return {486 - CzechMapScaledY(y), CzechMapScaledX(x)};
+}
+
+QPointF MapWindow::WorldPicturePoint(double latitude, double longitude)
+{
+    return {WorldMapScaledLongitude(longitude), WorldMapScaledLatitude(latitude)};
+}
+
+void MapWindow::setVisible(bool visible)
+{
+    if (visible && isVisible()) {
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+        return;
+    }
+    QWidget::setVisible(visible);
+}
+
+void MapWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The spontaneous show events of a window that comes back from the task
+    // bar change nothing.
+    if (event->spontaneous())
+        return;
+    if (!fittedOnScreen_) {
+        fittedOnScreen_ = true;
+        FitIntoAvailableScreen(this);
+    }
+    placeMarker();
+}
+
+void MapWindow::placeMarker()
+{
+    if (map_ == Map::World) {
+        const WorldMapPoint point = ReadWorldMapPoint(readMainWindow_(), SystemSeparators());
+        if (point.conversionError)
+            ShowConversionError(this, QString::fromStdString(*point.conversionError));
+        MoveMarker(marker_, WorldMapMarker(point.latitude, point.longitude));
+        return;
+    }
+    const CzechMapPoint point = ReadCzechMapPoint(readMainWindow_(), SystemSeparators());
+    if (point.conversionError)
+        ShowConversionError(this, QString::fromStdString(*point.conversionError));
+    MoveMarker(marker_, CzechMapMarker(point.y, point.x));
+    const std::string_view name = Smo5BlockName(point.y, point.x);
+    blockNameLabel_->setText(name == OutsideTerritoryName ? QString()
+                                                          : QString::fromUtf8(name.data(), qsizetype(name.size())));
+    blockNameLabel_->adjustSize();
+}
+
+void MapWindow::showOtherMap()
+{
+    if (otherMap_)
+        otherMap_->show();
+    close();
+}

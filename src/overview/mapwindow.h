@@ -1,37 +1,72 @@
 #pragma once
-// What the two overview map windows share: the window frame, the picture
-// controls and the move of the marker.
+// An overview map window: the map of the Czech Republic with the point's
+// marker and the name of its SMO-5 block, or the map of the world with the
+// point's marker.  A non-modal window, created hidden once and then only
+// shown and hidden; each change from hidden to visible reads the main
+// window's input fields afresh.  Either map can carry drawing layers over
+// its picture (sheet frames, grids), painted in the picture's pixels.
 
-#include <QString>
+#include <functional>
+#include <vector>
 
-#include "overview/marker.h"
+#include <QPointF>
+#include <QWidget>
+
+#include "input/readinput.h"
 
 class QLabel;
+class QPainter;
 class QPushButton;
-class QWidget;
 
 namespace kladomer::overview {
+class MapPicture;
+}
 
-/// Sets up a map window: caption, outer size at 246,130, white background,
-/// closing only hides it and does not keep the program running.
-void SetUpMapWindow(QWidget* window, const QString& caption, int outerWidth, int outerHeight);
+class MapWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Map { Czech, World };
 
-/// A picture control at (left, top) of the given size, drawing `resource`
-/// unscaled from its top-left corner.
-QLabel* AddPicture(QWidget* window, const char* objectName, const QString& resource, int left, int top,
-                   int width, int height);
+    /// `readMainWindow` returns the main window's input fields as they stand.
+    MapWindow(Map map, std::function<kladomer::InputPanel()> readMainWindow, QWidget* parent = nullptr);
+    ~MapWindow() override;
 
-/// The 17 × 17 marker control at its design position.
-QLabel* AddMarker(QWidget* window, int left, int top);
+    Map map() const { return map_; }
+    /// The window the button "Svět" or "ČR" switches to.
+    void setOtherMap(MapWindow* other);
 
-QPushButton* AddButton(QWidget* window, const char* objectName, const QString& caption, int left, int top);
+    /// A drawing layer: paints over the picture (under the marker) with the
+    /// painter's origin at the picture's top-left pixel.  Layers paint in
+    /// the order they were added, each time the picture is painted; after a
+    /// layer's content changes, call updateLayers().
+    using Layer = std::function<void(QPainter& painter)>;
+    void addLayer(Layer layer);
+    void updateLayers();
 
-/// Moves the marker control.  Positions beyond any screen are held at a
-/// million pixels, where the marker is out of sight all the same; so is a
-/// position that is not a number (a point the projection cannot reach).
-void MoveMarker(QLabel* marker, MarkerPosition position);
+    /// Where a point lies in the picture's pixels (the centre of pixel (c, r)
+    /// is (c, r)): an S-JTSK point on the Czech map, or latitude and
+    /// longitude east of Greenwich in degrees on the world map.  Not rounded.
+    static QPointF CzechPicturePoint(double y, double x);
+    static QPointF WorldPicturePoint(double latitude, double longitude);
 
-/// Brings a visible map window to the front (and out of the task bar).
-void BringToFront(QWidget* window);
+    /// Showing a window that is already visible only brings it to the front.
+    void setVisible(bool visible) override;
 
-} // namespace kladomer::overview
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void showOtherMap();
+
+private:
+    void placeMarker();
+
+    Map map_;
+    std::function<kladomer::InputPanel()> readMainWindow_;
+    MapWindow* otherMap_ = nullptr;
+    kladomer::overview::MapPicture* picture_ = nullptr;
+    QLabel* marker_ = nullptr;
+    /// The SMO-5 block of the point; on the Czech map only.
+    QLabel* blockNameLabel_ = nullptr;
+    bool fittedOnScreen_ = false;
+};

@@ -8,13 +8,14 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
 #include "platform/prompts.h"
 #include "input/readinput.h"
-#include "overview/czechmapwindow.h"
-#include "overview/worldmapwindow.h"
+#include "overview/mapwindow.h"
+#include "overview/marker.h"
 
 using kladomer::InputMode;
 using kladomer::InputPanel;
@@ -82,8 +83,8 @@ class TestOverviewWindows : public QObject {
     int reads_ = 0;
     FakePrompts prompts_;
     std::unique_ptr<QWidget> mainWindow_;
-    CzechMapWindow* czechMap_ = nullptr;
-    WorldMapWindow* worldMap_ = nullptr;
+    MapWindow* czechMap_ = nullptr;
+    MapWindow* worldMap_ = nullptr;
 
     QLabel* marker(QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("marker")); }
     QLabel* label() { return czechMap_->findChild<QLabel*>(QStringLiteral("blockNameLabel")); }
@@ -108,10 +109,10 @@ private slots:
             ++reads_;
             return panel_;
         };
-        czechMap_ = new CzechMapWindow(read, mainWindow_.get());
-        worldMap_ = new WorldMapWindow(read, mainWindow_.get());
-        czechMap_->setWorldMap(worldMap_);
-        worldMap_->setCzechMap(czechMap_);
+        czechMap_ = new MapWindow(MapWindow::Map::Czech, read, mainWindow_.get());
+        worldMap_ = new MapWindow(MapWindow::Map::World, read, mainWindow_.get());
+        czechMap_->setOtherMap(worldMap_);
+        worldMap_->setOtherMap(czechMap_);
         mainWindow_->show();
     }
 
@@ -129,7 +130,7 @@ private slots:
         QVERIFY(worldMap_->isWindow());
         QCOMPARE(czechMap_->windowModality(), Qt::NonModal);
         QCOMPARE(worldMap_->windowModality(), Qt::NonModal);
-        QCOMPARE(czechMap_->windowTitle(), QStringLiteral("Přehledná mapa České Republiky"));
+        QCOMPARE(czechMap_->windowTitle(), QStringLiteral("Přehledná mapa České republiky"));
         QCOMPARE(worldMap_->windowTitle(), QStringLiteral("Přehledná mapa světa"));
         QCOMPARE(reads_, 0);
 
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(czechMap_->close());
         QVERIFY(!czechMap_->isVisible());
         QVERIFY(mainWindow_->isVisible());
-        QPointer<CzechMapWindow> stillThere(czechMap_);
+        QPointer<MapWindow> stillThere(czechMap_);
         QCoreApplication::processEvents();
         QVERIFY(stillThere);
         czechMap_->show();
@@ -373,6 +374,41 @@ private slots:
 
     // Pictures of both windows for a person to look at; only when
     // OVERVIEW_SHOTS_DIR names a folder.
+    void layersPaintOverThePictureUnderTheMarker()
+    {
+        // A layer marks Prague's point in both maps; its pixel is where the
+        // marker's hot spot goes for the same point.
+        const QColor ink(255, 0, 255);
+        struct Case {
+            MapWindow* window;
+            QPointF point;
+            InputPanel panel;
+        } cases[] = {
+            {czechMap_, MapWindow::CzechPicturePoint(743000, 1043000), Sjtsk("743000", "1043000")},
+            {worldMap_, MapWindow::WorldPicturePoint(50.0875, 14.4214), Geographic("50", "5", "15", "14", "25", "17")},
+        };
+        for (Case& c : cases) {
+            int painted = 0;
+            c.window->addLayer([&painted, ink, at = c.point](QPainter& painter) {
+                ++painted;
+                painter.fillRect(QRectF(at - QPointF(1.5, 1.5), QSizeF(3, 3)), ink);
+            });
+            panel_ = c.panel;
+            c.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(c.window));
+            auto* picture = c.window->findChild<QLabel*>(QStringLiteral("mapPicture"));
+            const QImage image = picture->grab().toImage();
+            QTRY_VERIFY(painted > 0);
+            const QPoint pixel = c.point.toPoint();
+            QCOMPARE(image.pixelColor(pixel), ink);
+            // The marker stands over the layer, its hot spot on the point.
+            const QPoint hotSpot = marker(c.window)->pos() + QPoint(kladomer::MarkerHotSpot, kladomer::MarkerHotSpot);
+            QVERIFY2((hotSpot - picture->mapTo(c.window, pixel)).manhattanLength() <= 2,
+                     qPrintable(c.window->objectName()));
+            c.window->hide();
+        }
+    }
+
     void screenshots()
     {
         const QString dir = qEnvironmentVariable("OVERVIEW_SHOTS_DIR");

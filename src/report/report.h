@@ -25,13 +25,15 @@ struct Rgb {
 };
 
 /// RGB value of a report colour: black 0,0,0; blue 0,0,255; green 0,128,0;
-/// red 255,0,0.
+/// red 204,0,0.  On the report's white paper each reads at a contrast of at
+/// least 4.5 : 1 (black 21, blue 8.6, red 5.9, green 5.1); a pure red
+/// 255,0,0 would read at only 4.0 : 1.
 constexpr Rgb ColourRgb(ReportColour colour)
 {
     switch (colour) {
     case ReportColour::Blue: return {0, 0, 255};
     case ReportColour::Green: return {0, 128, 0};
-    case ReportColour::Red: return {255, 0, 0};
+    case ReportColour::Red: return {204, 0, 0};
     case ReportColour::Black: break;
     }
     return {0, 0, 0};

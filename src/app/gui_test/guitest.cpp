@@ -1,16 +1,20 @@
 #include "app/gui_test/guitest.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
+#include "app/rememberedstate.h"
 #include "app/reportview.h"
 #include "document/aboutdialog.h"
-#include "overview/czechmapwindow.h"
-#include "overview/worldmapwindow.h"
+#include "overview/mapwindow.h"
 
 namespace guitest {
 
@@ -43,8 +47,9 @@ QMessageBox::StandardButton ScriptedPrompts::ask(QWidget*, QMessageBox::Icon ico
 ScriptedFileDialogs::ScriptedFileDialogs() { kladomer::FileDialogs::install(this); }
 ScriptedFileDialogs::~ScriptedFileDialogs() { kladomer::FileDialogs::install(nullptr); }
 
-QString ScriptedFileDialogs::openFileName(QWidget*)
+QString ScriptedFileDialogs::openFileName(QWidget*, const QString& folder)
 {
+    lastFolder = folder;
     ++opened;
     if (openAnswers.empty())
         return {};
@@ -53,8 +58,9 @@ QString ScriptedFileDialogs::openFileName(QWidget*)
     return answer;
 }
 
-QString ScriptedFileDialogs::saveSheetsFileName(QWidget*)
+QString ScriptedFileDialogs::saveSheetsFileName(QWidget*, const QString& folder)
 {
+    lastFolder = folder;
     ++savedSheets;
     if (sheetsAnswers.empty())
         return {};
@@ -63,8 +69,9 @@ QString ScriptedFileDialogs::saveSheetsFileName(QWidget*)
     return answer;
 }
 
-QString ScriptedFileDialogs::saveFileName(QWidget*)
+QString ScriptedFileDialogs::saveFileName(QWidget*, const QString& folder)
 {
+    lastFolder = folder;
     ++saved;
     if (saveAnswers.empty())
         return {};
@@ -75,13 +82,14 @@ QString ScriptedFileDialogs::saveFileName(QWidget*)
 
 Windows::Windows()
 {
+    QFile::remove(kladomer::RememberedStateFile());
     mainWindow = std::make_unique<MainWindow>();
     aboutDialog = new AboutDialog(mainWindow.get());
     auto readMainWindow = [form = mainWindow.get()] { return form->readPanel(); };
-    czechMap = std::make_unique<CzechMapWindow>(readMainWindow);
-    worldMap = std::make_unique<WorldMapWindow>(readMainWindow);
-    czechMap->setWorldMap(worldMap.get());
-    worldMap->setCzechMap(czechMap.get());
+    czechMap = std::make_unique<MapWindow>(MapWindow::Map::Czech, readMainWindow);
+    worldMap = std::make_unique<MapWindow>(MapWindow::Map::World, readMainWindow);
+    czechMap->setOtherMap(worldMap.get());
+    worldMap->setOtherMap(czechMap.get());
     mainWindow->setAboutDialog(aboutDialog);
     mainWindow->setMapWindows(czechMap.get(), worldMap.get());
     mainWindow->show();
@@ -96,8 +104,26 @@ Windows::~Windows()
     // The test may have left the report modified; the window goes without
     // asking.  A test may have taken it down already.
     if (mainWindow)
-        mainWindow->report->setModified(false);
+        Report(mainWindow.get())->setModified(false);
     mainWindow.reset();
+}
+
+QObject* FindNamed(const QObject* window, const char* name, const QMetaObject& kind)
+{
+    for (QObject* child : window->findChildren<QObject*>(QLatin1String(name)))
+        if (kind.cast(child))
+            return child;
+    qFatal("%s has no %s called %s", qPrintable(window->objectName()), kind.className(), name);
+}
+
+ReportView* Report(const QObject* window) { return Find<ReportView>(window, "report"); }
+QToolBar* ToolBar(const QObject* window) { return Find<QToolBar>(window, "toolBar"); }
+QStatusBar* StatusLine(const QObject* window) { return Find<QStatusBar>(window, "statusLine"); }
+
+QRect DesignedPlace(const MainWindow* window, const QWidget* control)
+{
+    const QPoint belowMenuBar(0, window->menuBar()->geometry().bottom() + 1);
+    return {control->mapTo(window, QPoint(0, 0)) - belowMenuBar, control->size()};
 }
 
 void AnswerNextModal(std::function<void(QWidget*)> answer)
@@ -122,7 +148,7 @@ void AnswerNextModal(std::function<void(QWidget*)> answer)
 QStringList ReportLines(const MainWindow& form)
 {
     QStringList lines;
-    const QTextDocument* doc = form.report->document();
+    const QTextDocument* doc = Report(&form)->document();
     if (doc->isEmpty())
         return lines;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -132,21 +158,39 @@ QStringList ReportLines(const MainWindow& form)
 
 QColor LineColour(const MainWindow& form, int line)
 {
-    const QTextBlock block = form.report->document()->findBlockByNumber(line);
+    const QTextBlock block = Report(&form)->document()->findBlockByNumber(line);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::NextCharacter);
     return cursor.charFormat().foreground().color();
 }
 
-void ExpectNoSettingsWritten()
+void ExpectNothingStoredButRememberedState()
 {
+    const auto filesIn = [](const QString& folder) {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    };
+    // Qt's own settings (the file dialog's history) go nowhere.
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     QVERIFY2(!config.isEmpty(), "the test runs with a settings folder of its own");
-    QStringList files;
-    QDirIterator it(config, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    QVERIFY2(files.isEmpty(), qPrintable(QStringLiteral("settings written: ") + files.join(QLatin1Char(' '))));
+    const QStringList qtSettings = filesIn(config);
+    QVERIFY2(qtSettings.isEmpty(), qPrintable(QStringLiteral("settings written: ") + qtSettings.join(u' ')));
+
+    // The program's own file holds the remembered state and nothing else.
+    const QString settingsFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QStringList others = filesIn(settingsFolder);
+    others.removeAll(kladomer::RememberedStateFile());
+    QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("settings written: ") + others.join(u' ')));
+    if (!QFileInfo::exists(kladomer::RememberedStateFile()))
+        return;
+    const QSettings kept(kladomer::RememberedStateFile(), QSettings::IniFormat);
+    const QStringList known{"input/mode",          "series/gauss",    "series/zmvm",      "series/orbeta",
+                            "series/nomenklatura", "window/geometry", "files/lastFolder"};
+    for (const QString& key : kept.allKeys())
+        QVERIFY2(known.contains(key), qPrintable(QStringLiteral("kept beyond the remembered state: ") + key));
 }
 
 int RunTests(QObject* test, int argc, char** argv)
@@ -159,6 +203,9 @@ int RunTests(QObject* test, int argc, char** argv)
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The program's own settings go to the test's home, never the user's,
+    // and each test starts as on a fresh install (Windows removes them).
+    QStandardPaths::setTestModeEnabled(true);
     return QTest::qExec(test, argc, argv);
 }
 

@@ -8,18 +8,28 @@
 #include <memory>
 #include <vector>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QString>
 #include <QTest>
 
 #include "app/application.h"
 #include "app/filedialogs.h"
 #include "app/mainwindow.h"
+#include "app/reportview.h"
 #include "platform/prompts.h"
 
 class AboutDialog;
-class CzechMapWindow;
-class WorldMapWindow;
+class MapWindow;
 
 namespace guitest {
 
@@ -55,9 +65,9 @@ class ScriptedFileDialogs final : public kladomer::FileDialogs {
 public:
     ScriptedFileDialogs();
     ~ScriptedFileDialogs() override;
-    QString openFileName(QWidget* parent) override;
-    QString saveFileName(QWidget* parent) override;
-    QString saveSheetsFileName(QWidget* parent) override;
+    QString openFileName(QWidget* parent, const QString& folder) override;
+    QString saveFileName(QWidget* parent, const QString& folder) override;
+    QString saveSheetsFileName(QWidget* parent, const QString& folder) override;
 
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
@@ -65,6 +75,8 @@ public:
     int opened = 0;
     int saved = 0;
     int savedSheets = 0;
+    /// The folder the last dialog was to open in.
+    QString lastFolder;
 };
 
 /// The four windows in the order of start-up, wired as main() wires them.
@@ -73,9 +85,33 @@ struct Windows {
     ~Windows();
     std::unique_ptr<MainWindow> mainWindow;
     AboutDialog* aboutDialog = nullptr;
-    std::unique_ptr<CzechMapWindow> czechMap;
-    std::unique_ptr<WorldMapWindow> worldMap;
+    std::unique_ptr<MapWindow> czechMap;
+    std::unique_ptr<MapWindow> worldMap;
 };
+
+/// The control called `name` among the children of `window`, of the kind
+/// asked for.  A missing one ends the test run with a message naming it:
+/// the tests that use it could only fail after it.
+QObject* FindNamed(const QObject* window, const char* name, const QMetaObject& kind);
+template <class Control>
+Control* Find(const QObject* window, const char* name)
+{
+    return static_cast<Control*>(FindNamed(window, name, Control::staticMetaObject));
+}
+inline QLineEdit* Edit(const QObject* window, const char* name) { return Find<QLineEdit>(window, name); }
+inline QCheckBox* Check(const QObject* window, const char* name) { return Find<QCheckBox>(window, name); }
+inline QRadioButton* Radio(const QObject* window, const char* name) { return Find<QRadioButton>(window, name); }
+inline QToolButton* Tool(const QObject* window, const char* name) { return Find<QToolButton>(window, name); }
+inline QLabel* Label(const QObject* window, const char* name) { return Find<QLabel>(window, name); }
+inline QGroupBox* Group(const QObject* window, const char* name) { return Find<QGroupBox>(window, name); }
+inline QAction* Action(const QObject* window, const char* name) { return Find<QAction>(window, name); }
+inline QMenu* Menu(const QObject* window, const char* name) { return Find<QMenu>(window, name); }
+ReportView* Report(const QObject* window);
+QToolBar* ToolBar(const QObject* window);
+QStatusBar* StatusLine(const QObject* window);
+/// Where a control of the main window stands as the window was designed:
+/// left and top from the corner of the area below the menu bar.
+QRect DesignedPlace(const MainWindow* window, const QWidget* control);
 
 /// Runs `answer` on the next modal dialog as soon as it is open (polling
 /// the event loop), so that a test never leaves a dialog waiting.
@@ -88,8 +124,9 @@ QStringList ReportLines(const MainWindow& form);
 QColor LineColour(const MainWindow& form, int line);
 
 /// Fails the test when the test's settings folder (XDG_CONFIG_HOME) holds
-/// any file.
-void ExpectNoSettingsWritten();
+/// any file (Qt keeps nothing of its own), or when the program's settings
+/// folder holds anything but its remembered state.
+void ExpectNothingStoredButRememberedState();
 
 int RunTests(QObject* test, int argc, char** argv);
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QToolButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -31,7 +33,18 @@
 #include "app/reportview.h"
 #include "document/test_fulldisk.h"
 
+using guitest::Action;
+using guitest::Check;
+using guitest::Edit;
+using guitest::Group;
+using guitest::Label;
+using guitest::Menu;
+using guitest::Radio;
+using guitest::Report;
 using guitest::ReportLines;
+using guitest::StatusLine;
+using guitest::Tool;
+using guitest::ToolBar;
 using guitest::Shown;
 using kladomer::ReportColour;
 
@@ -82,7 +95,7 @@ private slots:
     void sendHandsTextToMailProgram();
     void realFileDialogAddsExtensionAndKeepsNoHistory();
     void realSaveChangesQuestionSpeaksCzech();
-    void noSettingsWritten();
+    void nothingStoredButRememberedState();
     void sheetsOfTheLastRunSavedAsGeoJson();
 
 private:
@@ -114,29 +127,29 @@ void MainWindowDocumentTest::cleanup()
 
 void MainWindowDocumentTest::computeSomething()
 {
-    form->yEdit->setText(QStringLiteral("745000"));
-    form->xEdit->setText(QStringLiteral("1045000"));
-    form->largeScaleCheck->setChecked(true);
+    Edit(form, "yEdit")->setText(QStringLiteral("745000"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1045000"));
+    Check(form, "largeScaleCheck")->setChecked(true);
     form->compute();
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
 }
 
 void MainWindowDocumentTest::unmodifiedReportIsDiscardedWithoutAsking()
 {
-    form->report->AppendLine("line");
-    form->report->setModified(false);
-    form->reportFileName = dir.filePath(QStringLiteral("a.rtf"));
-    form->newAction->trigger();
+    Report(form)->AppendLine("line");
+    Report(form)->setModified(false);
+    form->setReportFileName(dir.filePath(QStringLiteral("a.rtf")));
+    Action(form, "newAction")->trigger();
     QVERIFY(prompts->shown.empty());
-    QVERIFY(form->report->document()->isEmpty());
-    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
+    QVERIFY(Report(form)->document()->isEmpty());
+    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
 
     dialogs->openAnswers = {QString()};
-    form->openAction->trigger();
+    Action(form, "openAction")->trigger();
     QVERIFY(prompts->shown.empty());
     QCOMPARE(dialogs->opened, 1);
 
-    form->exitAction->trigger();
+    Action(form, "exitAction")->trigger();
     QVERIFY(prompts->shown.empty());
     QVERIFY(!form->isVisible());
 }
@@ -147,10 +160,10 @@ void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
     const QStringList computed = ReportLines(*form);
     const QString path = dir.filePath(QStringLiteral("vysledky.txt"));
     dialogs->saveAnswers = {path};
-    form->saveAsAction->trigger();
+    Action(form, "saveAsAction")->trigger();
     QVERIFY(prompts->shown.empty());
-    QCOMPARE(form->reportFileName, path);
-    QVERIFY(!form->report->isModified());
+    QCOMPARE(form->reportFileName(), path);
+    QVERIFY(!Report(form)->isModified());
     // Plain text, each line followed by CR LF.
     const QByteArray bytes = Read(path);
     QVERIFY(bytes.startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = "));
@@ -158,23 +171,23 @@ void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
     QCOMPARE(bytes.count("\r\n"), computed.size());
 
     // Ctrl+S writes again to the same file.
-    form->report->AppendLine("poznámka");
-    QTest::keyClick(form->yEdit, Qt::Key_S, Qt::ControlModifier);
+    Report(form)->AppendLine("poznámka");
+    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saved, 1);
     QVERIFY(Read(path).endsWith("pozn\xc3\xa1mka\r\n"));
 
-    form->newAction->trigger();
+    Action(form, "newAction")->trigger();
     QVERIFY(ReportLines(*form).isEmpty());
     dialogs->openAnswers = {path};
-    QTest::keyClick(form->yEdit, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(ReportLines(*form), computed + QStringList{QStringLiteral("poznámka")});
-    QCOMPARE(form->reportFileName, path);
-    QVERIFY(!form->report->isModified());
-    QVERIFY(form->report->hasFocus());
-    QVERIFY(!form->report->isReadOnly());
+    QCOMPARE(form->reportFileName(), path);
+    QVERIFY(!Report(form)->isModified());
+    QVERIFY(Report(form)->hasFocus());
+    QVERIFY(!Report(form)->isReadOnly());
 
     // Lines appended after the loaded ones go under them.
-    form->report->AppendLine("další");
+    Report(form)->AppendLine("další");
     QCOMPARE(ReportLines(*form).constLast(), QStringLiteral("další"));
 }
 
@@ -191,13 +204,13 @@ void MainWindowDocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
     // Once right after start-up, once after a Save: both times as rich text.
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
-            form->report->AppendLine("x");
+            Report(form)->AppendLine("x");
             dialogs->saveAnswers = {dir.filePath(QStringLiteral("jine.txt"))};
-            form->saveAsAction->trigger();
-            QVERIFY(!form->report->isModified());
+            Action(form, "saveAsAction")->trigger();
+            QVERIFY(!Report(form)->isModified());
         }
         dialogs->openAnswers = {rtf};
-        form->openAction->trigger();
+        Action(form, "openAction")->trigger();
         QCOMPARE(ReportLines(*form), expected);
         QCOMPARE(guitest::LineColour(*form, 0), QColor(0, 0, 255));
         QCOMPARE(guitest::LineColour(*form, 1), QColor(0, 0, 0));
@@ -212,10 +225,10 @@ void MainWindowDocumentTest::saveOnUntitledReportIsSaveAs()
     computeSomething();
     const QString path = dir.filePath(QStringLiteral("untitled-save.txt"));
     dialogs->saveAnswers = {path};
-    form->saveAction->trigger();
+    Action(form, "saveAction")->trigger();
     QCOMPARE(dialogs->saved, 1);
-    QCOMPARE(form->reportFileName, path);
-    QVERIFY(!form->report->isModified());
+    QCOMPARE(form->reportFileName(), path);
+    QVERIFY(!Report(form)->isModified());
     QVERIFY(QFile::exists(path));
 }
 
@@ -229,22 +242,22 @@ void MainWindowDocumentTest::saveAsOntoExistingFileAnsweredNo()
         dialogs->saved = 0;
         prompts->answers = {answer};
         dialogs->saveAnswers = {path};
-        form->saveAsAction->trigger();
+        Action(form, "saveAsAction")->trigger();
         QCOMPARE(dialogs->saved, 1);
         QCOMPARE(prompts->shown.size(), size_t(1));
         QCOMPARE(prompts->shown[0].icon, QMessageBox::Question);
         QCOMPARE(prompts->shown[0].text, QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path));
         QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(Read(path), QByteArray("earlier report\r\n"));
-        QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
-        QVERIFY(form->report->isModified());
+        QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
+        QVERIFY(Report(form)->isModified());
     }
     // Yes replaces it.
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    form->saveAsAction->trigger();
+    Action(form, "saveAsAction")->trigger();
     QVERIFY(Read(path).startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n"));
-    QCOMPARE(form->reportFileName, path);
+    QCOMPARE(form->reportFileName(), path);
 }
 
 void MainWindowDocumentTest::failedSaveKeepsNameAndModifiedFlag()
@@ -252,29 +265,29 @@ void MainWindowDocumentTest::failedSaveKeepsNameAndModifiedFlag()
     computeSomething();
     const QString good = dir.filePath(QStringLiteral("good.txt"));
     dialogs->saveAnswers = {good};
-    form->saveAsAction->trigger();
-    form->report->AppendLine("more");
+    Action(form, "saveAsAction")->trigger();
+    Report(form)->AppendLine("more");
     const QByteArray saved = Read(good);
 
     // A folder that does not exist cannot take the file.
     const QString bad = dir.filePath(QStringLiteral("missing/folder/report.txt"));
     dialogs->saveAnswers = {bad};
-    form->saveAsAction->trigger();
+    Action(form, "saveAsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QVERIFY2(prompts->shown[0].text.contains(bad), qPrintable(prompts->shown[0].text));
-    QCOMPARE(form->reportFileName, good);
-    QVERIFY(form->report->isModified());
+    QCOMPARE(form->reportFileName(), good);
+    QVERIFY(Report(form)->isModified());
 
     // A save onto a path that is a folder fails the same way, and Exit
     // answered Yes then does not end the program.
-    form->reportFileName = dir.path();
+    form->setReportFileName(dir.path());
     prompts->answers = {QMessageBox::Yes};
-    form->exitAction->trigger();
+    Action(form, "exitAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(3));
     QCOMPARE(prompts->shown[2].kind, Shown::Error);
     QVERIFY(form->isVisible());
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
     QCOMPARE(Read(good), saved);
 }
 
@@ -315,14 +328,14 @@ void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
 void MainWindowDocumentTest::failedOpenKeepsReport()
 {
     computeSomething();
-    form->report->setModified(false);
+    Report(form)->setModified(false);
     const QStringList before = ReportLines(*form);
     dialogs->openAnswers = {dir.filePath(QStringLiteral("nothing-here.rtf"))};
-    form->openAction->trigger();
+    Action(form, "openAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QCOMPARE(ReportLines(*form), before);
-    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
 }
 
 void MainWindowDocumentTest::newAnsweredYesWithSaveAsCancelledStops()
@@ -331,7 +344,7 @@ void MainWindowDocumentTest::newAnsweredYesWithSaveAsCancelledStops()
     const QStringList before = ReportLines(*form);
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
-    QTest::keyClick(form->yEdit, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].icon, QMessageBox::NoIcon);
     QCOMPARE(prompts->shown[0].caption, QStringLiteral("Kladomer"));
@@ -339,17 +352,17 @@ void MainWindowDocumentTest::newAnsweredYesWithSaveAsCancelledStops()
     QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(dialogs->saved, 1);
     QCOMPARE(ReportLines(*form), before);
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
 
     // Yes with the file chosen: saved, then a new report.
     const QString path = dir.filePath(QStringLiteral("new-yes.txt"));
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    form->newAction->trigger();
+    Action(form, "newAction")->trigger();
     QVERIFY(QFile::exists(path));
     QVERIFY(ReportLines(*form).isEmpty());
-    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
-    QVERIFY(!form->report->isModified());
+    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QVERIFY(!Report(form)->isModified());
 }
 
 void MainWindowDocumentTest::openAnsweredYesWithSaveAsCancelledStops()
@@ -361,16 +374,16 @@ void MainWindowDocumentTest::openAnsweredYesWithSaveAsCancelledStops()
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
     dialogs->openAnswers = {other};
-    form->openAction->trigger();
+    Action(form, "openAction")->trigger();
     QCOMPARE(dialogs->opened, 0);
     QCOMPARE(ReportLines(*form), before);
 
     // Cancel stops as well; No opens without saving.
     prompts->answers = {QMessageBox::Cancel};
-    form->openAction->trigger();
+    Action(form, "openAction")->trigger();
     QCOMPARE(dialogs->opened, 0);
     prompts->answers = {QMessageBox::No};
-    form->openAction->trigger();
+    Action(form, "openAction")->trigger();
     QCOMPARE(dialogs->opened, 1);
     QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("other")});
     QCOMPARE(dialogs->saved, 1);
@@ -381,17 +394,17 @@ void MainWindowDocumentTest::exitAnsweredYesWithSaveAsCancelledStops()
     computeSomething();
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
-    form->exitAction->trigger();
+    Action(form, "exitAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].text, SaveChanges);
     QVERIFY(form->isVisible());
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
 
     // Yes with a file: saved, then the window closes.
     const QString path = dir.filePath(QStringLiteral("exit-yes.txt"));
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    form->exitAction->trigger();
+    Action(form, "exitAction")->trigger();
     QVERIFY(QFile::exists(path));
     QVERIFY(!form->isVisible());
 }
@@ -400,16 +413,16 @@ void MainWindowDocumentTest::newAnsweredNoOrCancel()
 {
     computeSomething();
     prompts->answers = {QMessageBox::Cancel};
-    form->newAction->trigger();
+    Action(form, "newAction")->trigger();
     QVERIFY(!ReportLines(*form).isEmpty());
     prompts->answers = {QMessageBox::No};
     const QString titled = dir.filePath(QStringLiteral("was.txt"));
-    form->reportFileName = titled;
-    form->newAction->trigger();
+    form->setReportFileName(titled);
+    Action(form, "newAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[1].text, QStringLiteral("Uložit změny v souboru '%1'?").arg(titled));
     QVERIFY(ReportLines(*form).isEmpty());
-    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
     QCOMPARE(dialogs->saved, 0);
 }
 
@@ -432,9 +445,9 @@ void MainWindowDocumentTest::closingByFrameAsksLikeExit()
 void MainWindowDocumentTest::clearThenExitAsksNothing()
 {
     computeSomething();
-    QTest::keyClicks(form->report, QStringLiteral("typed"));
-    form->clearAction->trigger();
-    form->exitAction->trigger();
+    QTest::keyClicks(Report(form), QStringLiteral("typed"));
+    Action(form, "clearAction")->trigger();
+    Action(form, "exitAction")->trigger();
     QVERIFY(prompts->shown.empty());
     QVERIFY(!form->isVisible());
 }
@@ -444,11 +457,11 @@ void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
     computeSomething();
     const QString path = dir.filePath(QStringLiteral("cleared.txt"));
     dialogs->saveAnswers = {path};
-    form->saveAsAction->trigger();
+    Action(form, "saveAsAction")->trigger();
     QVERIFY(!Read(path).isEmpty());
-    QTest::mouseClick(form->clearButton, Qt::LeftButton);
-    QCOMPARE(form->reportFileName, path);
-    form->saveAction->trigger();
+    QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
+    QCOMPARE(form->reportFileName(), path);
+    Action(form, "saveAction")->trigger();
     QCOMPARE(dialogs->saved, 1);
     QVERIFY(QFile::exists(path));
     QCOMPARE(Read(path), QByteArray());
@@ -458,12 +471,12 @@ void MainWindowDocumentTest::printToPdf()
 {
     // All four series, word wrap off as at start-up: the IMW frame lines are
     // far wider than the page.
-    form->yEdit->setText(QStringLiteral("743210,5"));
-    form->xEdit->setText(QStringLiteral("1043210,75"));
-    for (QCheckBox* box : {form->gaussCheck, form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck})
+    Edit(form, "yEdit")->setText(QStringLiteral("743210,5"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043210,75"));
+    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck")})
         box->setChecked(true);
     form->compute();
-    QVERIFY(!form->report->wordWrap());
+    QVERIFY(!Report(form)->wordWrap());
     const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
     QPrinter& printer = form->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -471,7 +484,7 @@ void MainWindowDocumentTest::printToPdf()
 
     // Cancelled: nothing printed.
     guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-    QTest::mouseClick(form->printButton, Qt::LeftButton);
+    QTest::mouseClick(Tool(form, "printButton"), Qt::LeftButton);
     QVERIFY(!QFile::exists(pdf));
 
     bool printDialog = false;
@@ -479,7 +492,7 @@ void MainWindowDocumentTest::printToPdf()
         printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
         static_cast<QDialog*>(modal)->accept();
     });
-    form->printAction->trigger();
+    Action(form, "printAction")->trigger();
     QVERIFY(printDialog);
     QVERIFY(prompts->shown.empty());
     QVERIFY(Read(pdf).startsWith("%PDF"));
@@ -506,8 +519,8 @@ void MainWindowDocumentTest::printToPdf()
     QCOMPARE(withoutSpaces(printed), expected);
     QVERIFY(expected.contains(QStringLiteral("15°00'00\"V(G)")));
     // Printing does not change the window's word wrap.
-    QVERIFY(!form->report->wordWrap());
-    QCOMPARE(form->report->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(!Report(form)->wordWrap());
+    QCOMPARE(Report(form)->lineWrapMode(), QTextEdit::NoWrap);
 }
 
 void MainWindowDocumentTest::printerSetupShowsDialog()
@@ -517,7 +530,7 @@ void MainWindowDocumentTest::printerSetupShowsDialog()
         shown = true;
         static_cast<QDialog*>(modal)->reject();
     });
-    form->printSetupAction->trigger();
+    Action(form, "printSetupAction")->trigger();
     QVERIFY(shown);
     QVERIFY(prompts->shown.empty());
 }
@@ -535,21 +548,21 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
     for (const QString& script : {good, bad})
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    form->report->AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
-    form->report->AppendLine("\tY = 745 000,0000");
+    Report(form)->AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
+    Report(form)->AppendLine("\tY = 745 000,0000");
     form->setMailProgram(good);
-    QTest::mouseClick(form->sendButton, Qt::LeftButton);
+    QTest::mouseClick(Tool(form, "sendButton"), Qt::LeftButton);
     QVERIFY(prompts->shown.empty());
     QCOMPARE(Read(body), QByteArray("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = 745 000,0000\r\n"));
 
     // An empty report goes as an empty body.
-    form->report->Clear();
-    form->sendAction->trigger();
+    Report(form)->Clear();
+    Action(form, "sendAction")->trigger();
     QVERIFY(prompts->shown.empty());
     QCOMPARE(Read(body), QByteArray());
 
     form->setMailProgram(bad);
-    form->sendAction->trigger();
+    Action(form, "sendAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QCOMPARE(prompts->shown[0].text, QStringLiteral("Odeslání mailu selhalo"));
@@ -557,8 +570,12 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
 
 void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
 {
-    // The real dialogs, answered by typing a name without an extension.
+    // The real dialogs, answered by typing a name without an extension: the
+    // chosen filter's extension is added, and Open, in the folder of the
+    // saved file under its first filter, lists what Save As wrote.
     dialogs.reset();
+    computeSomething();
+    const QStringList lines = ReportLines(*form);
     const QString folder = dir.filePath(QStringLiteral("dialog"));
     QVERIFY(QDir().mkpath(folder));
     QStringList filters;
@@ -591,13 +608,71 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         static_cast<QDialog*>(dialog)->accept();
         QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
     });
-    const QString chosen = kladomer::FileDialogs::current().saveFileName(form);
+    QVERIFY(form->saveReportAs());
     QCOMPARE(filters, (QStringList{QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")}));
-    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("zprava.rtf"));
+    const QString saved = QDir(folder).filePath(QStringLiteral("zprava.txt"));
+    QCOMPARE(form->reportFileName(), saved);
+    QVERIFY(QFileInfo::exists(saved));
 
-    guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-    QCOMPARE(kladomer::FileDialogs::current().openFileName(form), QString());
-    guitest::ExpectNoSettingsWritten();
+    // Open starts where the report was saved and lists the file.
+    form->clearReport();
+    QStringList listed;
+    QString openedIn;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        const auto closeAnyway = qScopeGuard([modal] {
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Textové soubory (*.txt)"));
+        openedIn = dialog->directory().absolutePath();
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(view);
+        // The folder is read in the background.
+        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        QVERIFY(listed.contains(QStringLiteral("zprava.txt")));
+        // Chosen by typing its name, as above.
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setFocus();
+        nameField->selectAll();
+        QTest::keyClicks(nameField, QStringLiteral("zprava.txt"));
+        static_cast<QDialog*>(dialog)->accept();
+        QVERIFY2(!dialog->isVisible(), "the open dialog did not close with the typed name");
+    });
+    form->openReport();
+    QCOMPARE(openedIn, QFileInfo(folder).absoluteFilePath());
+    QVERIFY2(listed.contains(QStringLiteral("zprava.txt")), qPrintable(listed.join(u' ')));
+    QCOMPARE(ReportLines(*form), lines);
+
+    // Under "Všechny soubory" a name without an extension is still saved as
+    // the text it is.
+    QString filterUsed;
+    guitest::AnswerNextModal([&](QWidget* modal) {
+        const auto closeAnyway = qScopeGuard([modal] {
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        filterUsed = dialog->selectedNameFilter();
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        // Typed letters would meet the completer's "zprava.txt" here.
+        nameField->setText(QStringLiteral("zprava2"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QVERIFY(form->saveReportAs());
+    QCOMPARE(filterUsed, QStringLiteral("Všechny soubory (*.*)"));
+    QCOMPARE(form->reportFileName(), QDir(folder).filePath(QStringLiteral("zprava2.txt")));
+    guitest::ExpectNothingStoredButRememberedState();
 }
 
 void MainWindowDocumentTest::realSaveChangesQuestionSpeaksCzech()
@@ -620,34 +695,34 @@ void MainWindowDocumentTest::realSaveChangesQuestionSpeaksCzech()
         else
             box->reject();
     });
-    form->newAction->trigger();
+    Action(form, "newAction")->trigger();
     kladomer::Prompts::install(prompts.get());
     QCOMPARE(text, SaveChanges);
     QCOMPARE(buttons, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne"), QStringLiteral("Storno")}));
     // Storno keeps the report.
     QCOMPARE(ReportLines(*form), before);
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
 }
 
-void MainWindowDocumentTest::noSettingsWritten() { guitest::ExpectNoSettingsWritten(); }
+void MainWindowDocumentTest::nothingStoredButRememberedState() { guitest::ExpectNothingStoredButRememberedState(); }
 
 void MainWindowDocumentTest::sheetsOfTheLastRunSavedAsGeoJson()
 {
     // Before any compute run there is nothing to save, and no dialog.
-    form->saveSheetsAction->trigger();
+    Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(dialogs->savedSheets, 0);
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     prompts->shown.clear();
 
-    QVERIFY(form->fileMenu->actions().contains(form->saveSheetsAction));
-    QCOMPARE(form->saveSheetsAction->text(), QStringLiteral("Uložit listy jako GeoJSON…"));
+    QVERIFY(Menu(form, "fileMenu")->actions().contains(Action(form, "saveSheetsAction")));
+    QCOMPARE(Action(form, "saveSheetsAction")->text(), QStringLiteral("Uložit &listy jako GeoJSON…"));
 
     computeSomething();
     const QStringList lines = ReportLines(*form);
     const QString path = dir.filePath(QStringLiteral("listy.geojson"));
     dialogs->sheetsAnswers = {path};
-    form->saveSheetsAction->trigger();
+    Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(dialogs->savedSheets, 1);
     QVERIFY(prompts->shown.empty());
 
@@ -671,13 +746,13 @@ void MainWindowDocumentTest::sheetsOfTheLastRunSavedAsGeoJson()
     const QJsonObject point = features[6].toObject().value("properties").toObject();
     QCOMPARE(point.value("input").toString(), QStringLiteral("sjtsk 745000 1045000"));
     QCOMPARE(features[6].toObject().value("geometry").toObject().value("type").toString(), QStringLiteral("Point"));
-    QVERIFY(!form->report->document()->isEmpty());
+    QVERIFY(!Report(form)->document()->isEmpty());
 
     // A file that cannot be written: an error naming it, the earlier file kept.
     const QByteArray saved = Read(path);
     const QString bad = dir.filePath(QStringLiteral("missing/folder/listy.geojson"));
     dialogs->sheetsAnswers = {bad};
-    form->saveSheetsAction->trigger();
+    Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QVERIFY2(prompts->shown[0].text.contains(bad), qPrintable(prompts->shown[0].text));
@@ -687,19 +762,19 @@ void MainWindowDocumentTest::sheetsOfTheLastRunSavedAsGeoJson()
     Write(path, "earlier\n");
     prompts->answers = {QMessageBox::No};
     dialogs->sheetsAnswers = {path};
-    form->saveSheetsAction->trigger();
+    Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(Read(path), QByteArray("earlier\n"));
     prompts->answers = {QMessageBox::Yes};
     dialogs->sheetsAnswers = {path};
-    form->saveSheetsAction->trigger();
+    Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(Read(path), saved);
     prompts->shown.clear();
 
     // A run that fails leaves nothing to save.
-    form->yEdit->setText(QStringLiteral("74x"));
+    Edit(form, "yEdit")->setText(QStringLiteral("74x"));
     form->compute();
     prompts->shown.clear();
-    form->saveSheetsAction->trigger();
+    Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(dialogs->savedSheets, 4);
     QCOMPARE(prompts->shown.size(), size_t(1));
 }

@@ -30,7 +30,18 @@
 #include "platform/regional.h"
 #include "report/report.h"
 
+using guitest::Action;
+using guitest::Check;
+using guitest::Edit;
+using guitest::Group;
+using guitest::Label;
+using guitest::Menu;
+using guitest::Radio;
+using guitest::Report;
 using guitest::ReportLines;
+using guitest::StatusLine;
+using guitest::Tool;
+using guitest::ToolBar;
 using guitest::Shown;
 
 namespace {
@@ -93,9 +104,9 @@ void AnswerPasteDialog(const QString& text, std::function<void(PasteDialog*)> ch
             modal->close();
             return;
         }
-        QTest::keyClicks(dialog->textEdit, text);
+        QTest::keyClicks(guitest::Edit(dialog, "pasteTextEdit"), text);
         check(dialog);
-        QPushButton* button = dialog->buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        QPushButton* button = dialog->findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
         if (button->isEnabled())
             button->click();
         else
@@ -154,28 +165,28 @@ void MainWindowPasteTest::pastedWgs84PointGivesTheCommandLineReport()
 {
     // Pasted from a geographic field left in geographic mode, with every
     // series ticked: the panel turns to S-JTSK and computes.
-    form->geographicButton->click();
-    for (QCheckBox* box : {form->gaussCheck, form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck})
+    Radio(form, "geographicButton")->click();
+    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck")})
         box->click();
     QString reading, plane;
     bool okEnabled = false;
     AnswerPasteDialog(QStringLiteral("50.0875N, 14.4214E"), [&](PasteDialog* dialog) {
-        reading = dialog->readingLabel->text();
-        plane = dialog->planeLabel->text();
-        okEnabled = dialog->buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        reading = guitest::Label(dialog, "pasteReadingLabel")->text();
+        plane = guitest::Label(dialog, "pastePlaneLabel")->text();
+        okEnabled = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
     }, true);
-    form->pasteCoordinatesAction->trigger();
+    Action(form, "pasteCoordinatesAction")->trigger();
 
     QVERIFY(okEnabled);
     QCOMPARE(reading, QStringLiteral("Souřadnice WGS 84: 50,0875000° s. š., 14,4214000° v. d. "
                                      "(transformace EPSG:5239, přesnost 1 m)"));
-    QVERIFY(form->sjtskButton->isChecked());
-    QVERIFY(form->yEdit->isVisible());
+    QVERIFY(Radio(form, "sjtskButton")->isChecked());
+    QVERIFY(Edit(form, "yEdit")->isVisible());
     // To 0.1 mm, in the user's decimal separator.
     const QRegularExpression tenthMillimetre(QStringLiteral("^\\d{6,7},\\d{4}$"));
-    QVERIFY2(tenthMillimetre.match(form->yEdit->text()).hasMatch(), qPrintable(form->yEdit->text()));
-    QVERIFY2(tenthMillimetre.match(form->xEdit->text()).hasMatch(), qPrintable(form->xEdit->text()));
-    QCOMPARE(plane, QStringLiteral("S-JTSK: Y = %1 m, X = %2 m").arg(form->yEdit->text(), form->xEdit->text()));
+    QVERIFY2(tenthMillimetre.match(Edit(form, "yEdit")->text()).hasMatch(), qPrintable(Edit(form, "yEdit")->text()));
+    QVERIFY2(tenthMillimetre.match(Edit(form, "xEdit")->text()).hasMatch(), qPrintable(Edit(form, "xEdit")->text()));
+    QCOMPARE(plane, QStringLiteral("S-JTSK: Y = %1 m, X = %2 m").arg(Edit(form, "yEdit")->text(), Edit(form, "xEdit")->text()));
 
     ExpectSameReport(*form, CommandLineReport({"--all", "wgs84", "50.0875N,", "14.4214E"}));
     QVERIFY(prompts->shown.empty());
@@ -185,28 +196,28 @@ void MainWindowPasteTest::pastedEpsg5514PointGivesTheCommandLineReport()
 {
     QString reading;
     AnswerPasteDialog(QStringLiteral("-742798,75 -1043010,48"),
-                      [&](PasteDialog* dialog) { reading = dialog->readingLabel->text(); }, true);
-    form->pasteCoordinatesAction->trigger();
+                      [&](PasteDialog* dialog) { reading = guitest::Label(dialog, "pasteReadingLabel")->text(); }, true);
+    Action(form, "pasteCoordinatesAction")->trigger();
     QVERIFY2(reading.startsWith(QStringLiteral("Souřadnice EPSG:5514: E = -742798,7500, N = -1043010,4800")),
              qPrintable(reading));
-    QCOMPARE(form->yEdit->text(), QStringLiteral("742798,7500"));
-    QCOMPARE(form->xEdit->text(), QStringLiteral("1043010,4800"));
+    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("742798,7500"));
+    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("1043010,4800"));
     ExpectSameReport(*form, CommandLineReport({"epsg5514", "-742798,75", "-1043010,48"}));
 }
 
 void MainWindowPasteTest::refusedTextKeepsOkDisabledAndSaysWhy()
 {
-    form->yEdit->setText(QStringLiteral("745000"));
-    form->xEdit->setText(QStringLiteral("1045000"));
+    Edit(form, "yEdit")->setText(QStringLiteral("745000"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1045000"));
     const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
     for (const QString& text : {QStringLiteral("50S 14E"), QStringLiteral("50.1 14.2 15.3"), QStringLiteral("")}) {
         bool okEnabled = true;
         QString reading;
         AnswerPasteDialog(text, [&](PasteDialog* dialog) {
-            okEnabled = dialog->buttons->button(QDialogButtonBox::Ok)->isEnabled();
-            reading = dialog->readingLabel->text();
+            okEnabled = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+            reading = guitest::Label(dialog, "pasteReadingLabel")->text();
         }, true);
-        form->pasteCoordinatesAction->trigger();
+        Action(form, "pasteCoordinatesAction")->trigger();
         QVERIFY2(!okEnabled, qPrintable(text));
         if (text.isEmpty()) {
             QVERIFY(!reading.isEmpty());
@@ -218,50 +229,50 @@ void MainWindowPasteTest::refusedTextKeepsOkDisabledAndSaysWhy()
         }
     }
     // Nothing was filled in or computed.
-    QCOMPARE(form->yEdit->text(), QStringLiteral("745000"));
-    QCOMPARE(form->xEdit->text(), QStringLiteral("1045000"));
-    QVERIFY(form->report->document()->isEmpty());
+    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("745000"));
+    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("1045000"));
+    QVERIFY(Report(form)->document()->isEmpty());
 
     // A text understood but cancelled changes nothing either.
     AnswerPasteDialog(QStringLiteral("50.0875 14.4214"), [](PasteDialog*) {}, false);
-    form->pasteCoordinatesAction->trigger();
-    QCOMPARE(form->yEdit->text(), QStringLiteral("745000"));
-    QVERIFY(form->report->document()->isEmpty());
+    Action(form, "pasteCoordinatesAction")->trigger();
+    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("745000"));
+    QVERIFY(Report(form)->document()->isEmpty());
 }
 
 void MainWindowPasteTest::wgs84EchoItemAddsTheCommandLineEcho()
 {
     // Off at start-up; on, every run's echo carries the WGS 84 point as the
     // command line's --wgs84 writes it, whatever the mode.
-    QVERIFY(form->wgs84EchoAction->isCheckable());
-    QVERIFY(!form->wgs84EchoAction->isChecked());
-    QVERIFY(form->viewMenu->actions().contains(form->wgs84EchoAction));
-    form->yEdit->setText(QStringLiteral("742798,75"));
-    form->xEdit->setText(QStringLiteral("1043010,48"));
+    QVERIFY(Action(form, "wgs84EchoAction")->isCheckable());
+    QVERIFY(!Action(form, "wgs84EchoAction")->isChecked());
+    QVERIFY(Menu(form, "viewMenu")->actions().contains(Action(form, "wgs84EchoAction")));
+    Edit(form, "yEdit")->setText(QStringLiteral("742798,75"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043010,48"));
     form->compute();
     ExpectSameReport(*form, CommandLineReport({"sjtsk", "742798,75", "1043010,48"}));
 
-    form->wgs84EchoAction->trigger();
-    QVERIFY(form->wgs84EchoAction->isChecked());
+    Action(form, "wgs84EchoAction")->trigger();
+    QVERIFY(Action(form, "wgs84EchoAction")->isChecked());
     form->clearReport();
     form->compute();
     ExpectSameReport(*form, CommandLineReport({"--wgs84", "sjtsk", "742798,75", "1043010,48"}));
 
     form->clearReport();
-    form->geographicButton->click();
-    form->latDegreesEdit->setText(QStringLiteral("50"));
-    form->latMinutesEdit->setText(QStringLiteral("5"));
-    form->latSecondsEdit->setText(QStringLiteral("15"));
-    form->lonDegreesEdit->setText(QStringLiteral("14"));
-    form->lonMinutesEdit->setText(QStringLiteral("25"));
-    form->lonSecondsEdit->setText(QStringLiteral("17"));
-    form->gaussCheck->click();
+    Radio(form, "geographicButton")->click();
+    Edit(form, "latDegreesEdit")->setText(QStringLiteral("50"));
+    Edit(form, "latMinutesEdit")->setText(QStringLiteral("5"));
+    Edit(form, "latSecondsEdit")->setText(QStringLiteral("15"));
+    Edit(form, "lonDegreesEdit")->setText(QStringLiteral("14"));
+    Edit(form, "lonMinutesEdit")->setText(QStringLiteral("25"));
+    Edit(form, "lonSecondsEdit")->setText(QStringLiteral("17"));
+    Check(form, "gaussCheck")->click();
     form->compute();
     ExpectSameReport(*form, CommandLineReport({"--wgs84", "--gauss", "geo", "50", "5", "15", "S", "14", "25", "17", "V"}));
 
-    form->wgs84EchoAction->trigger();
-    QVERIFY(!form->wgs84EchoAction->isChecked());
-    guitest::ExpectNoSettingsWritten();
+    Action(form, "wgs84EchoAction")->trigger();
+    QVERIFY(!Action(form, "wgs84EchoAction")->isChecked());
+    guitest::ExpectNothingStoredButRememberedState();
 }
 
 void MainWindowPasteTest::openStreetMapOpensThePanelPoint()
@@ -278,22 +289,22 @@ void MainWindowPasteTest::openStreetMapOpensThePanelPoint()
         return kladomer::datum::SjtskToWgs84({reading.point->y, reading.point->x});
     };
 
-    form->yEdit->setText(QStringLiteral("742798,75"));
-    form->xEdit->setText(QStringLiteral("1043010,48"));
-    form->openStreetMapAction->trigger();
-    form->geographicButton->click();
-    form->latDegreesEdit->setText(QStringLiteral("49"));
-    form->latMinutesEdit->setText(QStringLiteral("11"));
-    form->latSecondsEdit->setText(QStringLiteral("42,5"));
-    form->lonDegreesEdit->setText(QStringLiteral("16"));
-    form->lonMinutesEdit->setText(QStringLiteral("36"));
-    form->lonSecondsEdit->setText(QStringLiteral("29"));
-    form->openStreetMapAction->trigger();
+    Edit(form, "yEdit")->setText(QStringLiteral("742798,75"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043010,48"));
+    Action(form, "openStreetMapAction")->trigger();
+    Radio(form, "geographicButton")->click();
+    Edit(form, "latDegreesEdit")->setText(QStringLiteral("49"));
+    Edit(form, "latMinutesEdit")->setText(QStringLiteral("11"));
+    Edit(form, "latSecondsEdit")->setText(QStringLiteral("42,5"));
+    Edit(form, "lonDegreesEdit")->setText(QStringLiteral("16"));
+    Edit(form, "lonMinutesEdit")->setText(QStringLiteral("36"));
+    Edit(form, "lonSecondsEdit")->setText(QStringLiteral("29"));
+    Action(form, "openStreetMapAction")->trigger();
     QCOMPARE(browser.opened.size(), 2);
 
-    form->sjtskButton->click();
+    Radio(form, "sjtskButton")->click();
     const kladomer::datum::ToWgs84 praha = expectedPoint();
-    form->geographicButton->click();
+    Radio(form, "geographicButton")->click();
     const kladomer::datum::ToWgs84 brno = expectedPoint();
     const kladomer::datum::ToWgs84 points[] = {praha, brno};
     for (int i = 0; i < 2; ++i) {
@@ -313,11 +324,11 @@ void MainWindowPasteTest::openStreetMapOpensThePanelPoint()
 void MainWindowPasteTest::openStreetMapRefusesUnreadablePoints()
 {
     UrlCatcher browser;
-    form->yEdit->setText(QStringLiteral("742798,75"));
-    form->xEdit->setText(QStringLiteral("abc"));
-    form->openStreetMapAction->trigger();
-    form->xEdit->setText(QStringLiteral("100"));
-    form->openStreetMapAction->trigger();
+    Edit(form, "yEdit")->setText(QStringLiteral("742798,75"));
+    Edit(form, "xEdit")->setText(QStringLiteral("abc"));
+    Action(form, "openStreetMapAction")->trigger();
+    Edit(form, "xEdit")->setText(QStringLiteral("100"));
+    Action(form, "openStreetMapAction")->trigger();
     QVERIFY(browser.opened.isEmpty());
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
@@ -326,7 +337,7 @@ void MainWindowPasteTest::openStreetMapRefusesUnreadablePoints()
     QCOMPARE(prompts->shown[1].kind, Shown::Error);
     QVERIFY2(prompts->shown[1].text.contains(QStringLiteral("mimo území")), qPrintable(prompts->shown[1].text));
     // The report is left alone.
-    QVERIFY(form->report->document()->isEmpty());
+    QVERIFY(Report(form)->document()->isEmpty());
 }
 
 KLADOMER_GUI_TEST_MAIN(MainWindowPasteTest)

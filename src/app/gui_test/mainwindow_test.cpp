@@ -2,7 +2,13 @@
 // modes, the compute command, the menus and the tool bar, the edit and view
 // commands, the map command and the handler of unhandled failures.
 
+#include <cmath>
 #include <stdexcept>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +21,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -24,14 +35,25 @@
 
 #include "compute/compute.h"
 #include "app/gui_test/guitest.h"
+#include "app/rememberedstate.h"
 #include "platform/regional.h"
 #include "app/reportview.h"
 #include "app/startup.h"
 #include "document/aboutdialog.h"
-#include "overview/czechmapwindow.h"
-#include "overview/worldmapwindow.h"
+#include "overview/mapwindow.h"
 
+using guitest::Action;
+using guitest::Check;
+using guitest::Edit;
+using guitest::Group;
+using guitest::Label;
+using guitest::Menu;
+using guitest::Radio;
+using guitest::Report;
 using guitest::ReportLines;
+using guitest::StatusLine;
+using guitest::Tool;
+using guitest::ToolBar;
 using guitest::Shown;
 
 namespace {
@@ -57,6 +79,28 @@ QStringList Items(const QMenu* menu)
     for (const QAction* action : menu->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return items;
+}
+
+/// Relative luminance of an sRGB colour.
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The report's paragraph `line` lies at least partly inside the view.
+bool LineInView(ReportView* report, int line)
+{
+    const QTextBlock block = report->document()->findBlockByNumber(line);
+    const QRectF rect = report->document()->documentLayout()->blockBoundingRect(block);
+    const int top = report->verticalScrollBar()->value();
+    return rect.bottom() > top && rect.top() < top + report->viewport()->height();
 }
 
 } // namespace
@@ -91,7 +135,15 @@ private slots:
     void aboutBoxOnF1();
     void secondaryWindowsMadeWhenFirstShown();
     void unhandledFailureIsShownAndProgramGoesOn();
-    void noSettingsWritten();
+    void secondRunIsScrolledIntoView();
+    void reportKeepsItsPaperUnderADarkTheme();
+    void windowsFitTheScreen();
+    void mnemonicsAreUniqueInEveryMenu();
+    void titleShowsFileAndModifiedMark();
+    void stateRememberedAcrossTwoStarts();
+    void unreadableSettingsStartAsFresh_data();
+    void unreadableSettingsStartAsFresh();
+    void nothingStoredButRememberedState();
 
 private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
@@ -116,34 +168,41 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::layoutAtStartUp()
 {
-    QCOMPARE(form->windowTitle(), QStringLiteral("Kladomer"));
-    QCOMPARE(form->reportFileName, QStringLiteral("Nepojmenovaný"));
-    QVERIFY(!form->report->isModified());
-    QVERIFY(form->report->document()->isEmpty());
-    QVERIFY(form->sjtskButton->isChecked());
-    QCOMPARE(form->sjtskButton->text(), QStringLiteral("S—JTSK"));
-    QCOMPARE(form->geographicButton->text(), QStringLiteral("zeměpisné"));
-    QCOMPARE(form->inputModeGroup->title(), QStringLiteral("Vstupní souřadnice:"));
-    QCOMPARE(form->firstSymbolLabel->text(), QStringLiteral("Y"));
-    QCOMPARE(form->secondSymbolLabel->text(), QStringLiteral("X"));
-    QCOMPARE(form->seriesLabel->text(), QStringLiteral("Určit klad pro:"));
-    QCOMPARE(form->gaussCheck->text(), QStringLiteral("Gauss a  S—42"));
-    QCOMPARE(form->largeScaleCheck->text(), QStringLiteral("ZMVM"));
-    QCOMPARE(form->sjtskSheetsCheck->text(), QStringLiteral("ZTL, TL, ML"));
-    QCOMPARE(form->nomenclatureCheck->text(), QStringLiteral("Nomenklatura"));
-    QCOMPARE(form->ferroCheck->text(), QStringLiteral("Ferro"));
-    for (QCheckBox* box : {form->gaussCheck, form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck,
-                           form->ferroCheck})
+    QCOMPARE(form->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
+    QVERIFY(!form->isWindowModified());
+    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QVERIFY(!Report(form)->isModified());
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(Radio(form, "sjtskButton")->isChecked());
+    QCOMPARE(Radio(form, "sjtskButton")->text(), QStringLiteral("S—JTSK"));
+    QCOMPARE(Radio(form, "geographicButton")->text(), QStringLiteral("zeměpisné"));
+    QCOMPARE(Group(form, "inputModeGroup")->title(), QStringLiteral("Vstupní souřadnice:"));
+    QCOMPARE(Label(form, "firstSymbolLabel")->text(), QStringLiteral("Y"));
+    QCOMPARE(Label(form, "secondSymbolLabel")->text(), QStringLiteral("X"));
+    QCOMPARE(Label(form, "seriesLabel")->text(), QStringLiteral("Určit klad pro:"));
+    QCOMPARE(Check(form, "gaussCheck")->text(), QStringLiteral("Gauss a  S—42"));
+    QCOMPARE(Check(form, "largeScaleCheck")->text(), QStringLiteral("ZMVM"));
+    QCOMPARE(Check(form, "sjtskSheetsCheck")->text(), QStringLiteral("ZTL, TL, ML"));
+    QCOMPARE(Check(form, "nomenclatureCheck")->text(), QStringLiteral("Nomenklatura"));
+    QCOMPARE(Check(form, "ferroCheck")->text(), QStringLiteral("Ferro"));
+    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck"),
+                           Check(form, "ferroCheck")})
         QVERIFY(!box->isChecked());
-    QVERIFY(form->northButton->isChecked());
-    QVERIFY(form->eastButton->isChecked());
+    QVERIFY(Radio(form, "northButton")->isChecked());
+    QVERIFY(Radio(form, "eastButton")->isChecked());
 
-    // Places in the client area, as the window was designed.
-    QCOMPARE(form->yEdit->geometry(), QRect(200, 45, 120, 21));
-    QCOMPARE(form->xEdit->geometry(), QRect(200, 72, 120, 21));
-    QCOMPARE(form->latSecondsEdit->geometry(), QRect(267, 45, 70, 21));
-    QCOMPARE(form->lonMinutesEdit->geometry(), QRect(230, 72, 38, 21));
-    QCOMPARE(form->latHemisphereGroup->geometry(), QRect(344, 33, 80, 33));
+    // Places in the client area, as the window was designed; inside a group
+    // box from the box's corner.
+    const auto placed = [this](const QWidget* control) {
+        return qobject_cast<QGroupBox*>(control->parentWidget()) ? control->geometry()
+                                                                 : guitest::DesignedPlace(form, control);
+    };
+    QCOMPARE(placed(Edit(form, "yEdit")), QRect(200, 45, 120, 21));
+    QCOMPARE(placed(Edit(form, "xEdit")), QRect(200, 72, 120, 21));
+    QCOMPARE(placed(Edit(form, "latSecondsEdit")), QRect(267, 45, 70, 21));
+    QCOMPARE(placed(Edit(form, "lonMinutesEdit")), QRect(230, 72, 38, 21));
+    QCOMPARE(placed(Group(form, "latHemisphereGroup")), QRect(344, 33, 80, 33));
+    QCOMPARE(placed(Group(form, "inputModeGroup")), QRect(0, 32, 145, 65));
     // The series row: each box at its designed place or, where the font
     // needs the room, further right; every caption fits and no box covers
     // its neighbour.
@@ -151,33 +210,44 @@ void MainWindowTest::layoutAtStartUp()
         QWidget* control;
         QRect designed;
     } captioned[] = {
-        {form->seriesLabel, QRect(8, 112, 66, 13)},          {form->gaussCheck, QRect(80, 112, 97, 17)},
-        {form->largeScaleCheck, QRect(184, 112, 65, 17)},  {form->sjtskSheetsCheck, QRect(256, 112, 81, 17)},
-        {form->nomenclatureCheck, QRect(344, 112, 89, 17)},     {form->southButton, QRect(48, 11, 25, 17)},
-        {form->westButton, QRect(48, 11, 25, 17)},    {form->ferroCheck, QRect(432, 78, 60, 17)},
+        {Label(form, "seriesLabel"), QRect(8, 112, 66, 13)},          {Check(form, "gaussCheck"), QRect(80, 112, 97, 17)},
+        {Check(form, "largeScaleCheck"), QRect(184, 112, 65, 17)},  {Check(form, "sjtskSheetsCheck"), QRect(256, 112, 81, 17)},
+        {Check(form, "nomenclatureCheck"), QRect(344, 112, 89, 17)},     {Radio(form, "southButton"), QRect(48, 11, 25, 17)},
+        {Radio(form, "westButton"), QRect(48, 11, 25, 17)},    {Check(form, "ferroCheck"), QRect(432, 78, 60, 17)},
     };
     for (const auto& [control, designed] : captioned) {
-        const QRect placed = control->geometry();
-        QVERIFY2(placed.left() >= designed.left() && placed.top() == designed.top()
-                     && placed.height() == designed.height() && placed.width() >= designed.width(),
+        const QRect place = placed(control);
+        QVERIFY2(place.left() >= designed.left() && place.top() == designed.top()
+                     && place.height() == designed.height() && place.width() >= designed.width(),
                  qPrintable(control->objectName()));
-        QVERIFY2(placed.width() >= control->sizeHint().width(), qPrintable(control->objectName()));
+        QVERIFY2(place.width() >= control->sizeHint().width(), qPrintable(control->objectName()));
     }
     for (int i = 0; i + 1 < 5; ++i)
-        QVERIFY(captioned[i].control->geometry().right() < captioned[i + 1].control->geometry().left());
-    QVERIFY(form->southButton->geometry().right() < form->latHemisphereGroup->width());
-    QCOMPARE(form->toolBar->geometry(), QRect(0, 0, 723, 30));
-    QCOMPARE(form->statusLine->geometry(), QRect(0, 496, 723, 19));
-    QCOMPARE(form->report->pos(), QPoint(1, 136));
-    QCOMPARE(form->report->font().pixelSize(), 13);
+        QVERIFY(placed(captioned[i].control).right() < placed(captioned[i + 1].control).left());
+    QVERIFY(Radio(form, "southButton")->geometry().right() < Group(form, "latHemisphereGroup")->width());
+    // The window's own tool bar and status bar, and the report between the
+    // panel and the status bar: at 1, 136, three pixels narrower than the
+    // client area, as every resize lays it out.
+    QCOMPARE(ToolBar(form), form->findChild<QToolBar*>());
+    QCOMPARE(StatusLine(form), form->statusBar());
+    QCOMPARE(placed(ToolBar(form)), QRect(0, 0, 723, 30));
+    const QRect status = placed(StatusLine(form));
+    QCOMPARE(status.left(), 0);
+    QCOMPARE(status.width(), 723);
+    QCOMPARE(status.bottom(), 514);
+    const QRect report = placed(Report(form));
+    QCOMPARE(report.topLeft(), QPoint(1, 136));
+    QCOMPARE(report.width(), 720);
+    QCOMPARE(report.bottom() + 1, status.top());
+    QCOMPARE(Report(form)->font().pixelSize(), 13);
 
-    QVERIFY(form->yEdit->isVisible());
-    QVERIFY(!form->latDegreesEdit->isVisible());
-    QVERIFY(!form->latHemisphereGroup->isVisible());
-    QVERIFY(!form->ferroCheck->isVisible());
-    QVERIFY(form->toolBar->isVisible());
-    QVERIFY(form->statusLine->isVisible());
-    QCOMPARE(form->report->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(Edit(form, "yEdit")->isVisible());
+    QVERIFY(!Edit(form, "latDegreesEdit")->isVisible());
+    QVERIFY(!Group(form, "latHemisphereGroup")->isVisible());
+    QVERIFY(!Check(form, "ferroCheck")->isVisible());
+    QVERIFY(ToolBar(form)->isVisible());
+    QVERIFY(StatusLine(form)->isVisible());
+    QCOMPARE(Report(form)->lineWrapMode(), QTextEdit::NoWrap);
 }
 
 void MainWindowTest::menusAndToolBar()
@@ -187,50 +257,50 @@ void MainWindowTest::menusAndToolBar()
     for (const QAction* menu : bar)
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&Soubor", "&Zobrazit", "&Úpravy", "&Výpočet", "&Nápověda"}));
-    QCOMPARE(Items(form->fileMenu), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...",
-                                                "Uložit listy jako GeoJSON…", "-", "&Tisk",
-                                                "&Nastavení tisku...", "-", "O&deslat", "-", "&Konec"}));
-    QCOMPARE(Items(form->viewMenu),
+    QCOMPARE(Items(Menu(form, "fileMenu")), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...",
+                                                "Uložit &listy jako GeoJSON…", "-", "&Tisk",
+                                                "Nastavení t&isku...", "-", "O&deslat", "-", "&Konec"}));
+    QCOMPARE(Items(Menu(form, "viewMenu")),
              (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu"}));
-    QCOMPARE(Items(form->editMenu), (QStringList{"Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
+    QCOMPARE(Items(Menu(form, "editMenu")), (QStringList{"Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
                                                 "V&ymazat", "-", "&Zalamovat řádky"}));
-    QCOMPARE(Items(form->computeMenu),
+    QCOMPARE(Items(Menu(form, "computeMenu")),
              (QStringList{"&Určení kladu", "Vložit &souřadnice…", "-", "Zobrazit na &mapě", "Zobrazit na &OpenStreetMap",
                           "-", "&Gaussovo zobrazení", "&ZMVM", "ZTL, &TL, ML", "&Nomenklatura"}));
-    QCOMPARE(Items(form->helpMenu), (QStringList{"&O programu..."}));
-    QVERIFY(form->toolBarAction->isChecked());
-    QVERIFY(form->statusBarAction->isChecked());
-    QVERIFY(!form->wordWrapAction->isChecked());
+    QCOMPARE(Items(Menu(form, "helpMenu")), (QStringList{"&O programu..."}));
+    QVERIFY(Action(form, "toolBarAction")->isChecked());
+    QVERIFY(Action(form, "statusBarAction")->isChecked());
+    QVERIFY(!Action(form, "wordWrapAction")->isChecked());
 
     const struct {
         QAction* action;
         QKeySequence key;
     } shortcuts[] = {
-        {form->newAction, QKeySequence("Ctrl+N")},       {form->openAction, QKeySequence("Ctrl+O")},
-        {form->saveAction, QKeySequence("Ctrl+S")},      {form->printAction, QKeySequence("Ctrl+P")},
-        {form->cutAction, QKeySequence("Ctrl+X")},       {form->copyAction, QKeySequence("Ctrl+C")},
-        {form->pasteAction, QKeySequence("Ctrl+V")},     {form->selectAllAction, QKeySequence("Ctrl+A")},
-        {form->wordWrapAction, QKeySequence("Ctrl+W")},      {form->computeAction, QKeySequence("Ctrl+U")},
-        {form->showOnMapAction, QKeySequence("Ctrl+M")}, {form->aboutAction, QKeySequence("F1")},
-        {form->saveAsAction, QKeySequence()},            {form->exitAction, QKeySequence()},
-        {form->pasteCoordinatesAction, QKeySequence("Ctrl+Shift+V")},
-        {form->openStreetMapAction, QKeySequence("Ctrl+Shift+M")},
-        {form->wgs84EchoAction, QKeySequence()},
+        {Action(form, "newAction"), QKeySequence("Ctrl+N")},       {Action(form, "openAction"), QKeySequence("Ctrl+O")},
+        {Action(form, "saveAction"), QKeySequence("Ctrl+S")},      {Action(form, "printAction"), QKeySequence("Ctrl+P")},
+        {Action(form, "cutAction"), QKeySequence("Ctrl+X")},       {Action(form, "copyAction"), QKeySequence("Ctrl+C")},
+        {Action(form, "pasteAction"), QKeySequence("Ctrl+V")},     {Action(form, "selectAllAction"), QKeySequence("Ctrl+A")},
+        {Action(form, "wordWrapAction"), QKeySequence("Ctrl+W")},      {Action(form, "computeAction"), QKeySequence("Ctrl+U")},
+        {Action(form, "showOnMapAction"), QKeySequence("Ctrl+M")}, {Action(form, "aboutAction"), QKeySequence("F1")},
+        {Action(form, "saveAsAction"), QKeySequence()},            {Action(form, "exitAction"), QKeySequence()},
+        {Action(form, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
+        {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
+        {Action(form, "wgs84EchoAction"), QKeySequence()},
     };
     for (const auto& [action, key] : shortcuts)
         QCOMPARE(action->shortcut(), key);
 
     // Tool bar from left to right, "-" for a separator.
     QStringList buttons;
-    for (QAction* item : form->toolBar->actions())
-        buttons << (item->isSeparator() ? QStringLiteral("-") : form->toolBar->widgetForAction(item)->objectName());
+    for (QAction* item : ToolBar(form)->actions())
+        buttons << (item->isSeparator() ? QStringLiteral("-") : ToolBar(form)->widgetForAction(item)->objectName());
     QCOMPARE(buttons, (QStringList{"newButton", "openButton", "saveButton", "-", "printButton", "-",
                                    "sendButton", "-", "cutButton", "copyButton", "pasteButton", "-",
                                    "clearButton", "-", "computeButton", "-", "showOnMapButton", "-",
                                    "pasteCoordinatesButton"}));
     // Every command button has its picture (Qt's own extension button of a
     // tool bar is not one of them).
-    for (QToolButton* button : form->toolBar->findChildren<QToolButton*>()) {
+    for (QToolButton* button : ToolBar(form)->findChildren<QToolButton*>()) {
         if (!button->objectName().startsWith(QLatin1String("qt_")))
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
     }
@@ -243,69 +313,70 @@ void MainWindowTest::hintsGoToToolTipsAndStatusBar()
         QString toolTip;
         QString statusText;
     } hints[] = {
-        {form->printButton, "Tisk (Ctrl+P)", "Vytiskne soubor na tiskárně"},
-        {form->computeButton, "Kladomer (Ctrl+U)", "Na základě zadaných souřadnic určí mapový list"},
-        {form->showOnMapButton, "Zobrazit na mapě (Ctrl+M)", "Zobrazí zadané souřadnice na mapě"},
-        {form->newButton, "Nový", "Vytvoří nový soubor"},
-        {form->clearButton, "Vymazat", "Vymaže výsledky kladomer"},
-        {form->sjtskSheetsCheck, "Orbeta v S-JTSK", "Určení kladu mapových listů v S-JTSK"},
-        {form->sjtskButton, "S-JTSK", "Vstupní souřadnice v systému S-JTSK"},
+        {Tool(form, "printButton"), "Tisk (Ctrl+P)", "Vytiskne soubor na tiskárně"},
+        {Tool(form, "computeButton"), "Kladomer (Ctrl+U)", "Na základě zadaných souřadnic určí mapový list"},
+        {Tool(form, "showOnMapButton"), "Zobrazit na mapě (Ctrl+M)", "Zobrazí zadané souřadnice na mapě"},
+        {Tool(form, "newButton"), "Nový", "Vytvoří nový soubor"},
+        {Tool(form, "clearButton"), "Vymazat", "Vymaže výsledky"},
+        {Check(form, "sjtskSheetsCheck"), "Orbeta v S-JTSK", "Určení kladu mapových listů v S-JTSK"},
+        {Check(form, "nomenclatureCheck"), "Nomenklatura", "Nomenklatura evidenčních jednotek (triangulačních listů)"},
+        {Radio(form, "sjtskButton"), "S-JTSK", "Vstupní souřadnice v systému S-JTSK"},
     };
     for (const auto& hint : hints) {
         QCOMPARE(hint.widget->toolTip(), hint.toolTip);
         // Pointing at the control shows its long hint in the status bar.
         QTest::mouseMove(hint.widget, QPoint(3, 3));
-        QTRY_COMPARE(form->statusLine->currentMessage(), hint.statusText);
+        QTRY_COMPARE(StatusLine(form)->currentMessage(), hint.statusText);
     }
-    QCOMPARE(form->gaussAction->statusTip(), form->gaussCheck->statusTip());
+    QCOMPARE(Action(form, "gaussAction")->statusTip(), Check(form, "gaussCheck")->statusTip());
 
     // A highlighted menu item shows its long hint.
-    form->menuBar()->setActiveAction(form->fileMenu->menuAction());
-    QTRY_VERIFY(form->fileMenu->isVisible());
-    form->fileMenu->setActiveAction(form->saveAsAction);
-    QTRY_COMPARE(form->statusLine->currentMessage(), QStringLiteral("Uloží soubor pod jiným jménem"));
-    form->fileMenu->hide();
-    QCOMPARE(form->saveAsAction->statusTip(), QStringLiteral("Uloží soubor pod jiným jménem"));
-    QCOMPARE(form->computeMenu->menuAction()->statusTip(), QStringLiteral("Výpočet kladu mapových listů"));
+    form->menuBar()->setActiveAction(Menu(form, "fileMenu")->menuAction());
+    QTRY_VERIFY(Menu(form, "fileMenu")->isVisible());
+    Menu(form, "fileMenu")->setActiveAction(Action(form, "saveAsAction"));
+    QTRY_COMPARE(StatusLine(form)->currentMessage(), QStringLiteral("Uloží soubor pod jiným jménem"));
+    Menu(form, "fileMenu")->hide();
+    QCOMPARE(Action(form, "saveAsAction")->statusTip(), QStringLiteral("Uloží soubor pod jiným jménem"));
+    QCOMPARE(Menu(form, "computeMenu")->menuAction()->statusTip(), QStringLiteral("Výpočet kladu mapových listů"));
 
     // A radio button without a hint of its own shows its group's hint, and
     // the window's own place shows "Připraven".
-    form->geographicButton->click();
-    QTest::mouseMove(form->latHemisphereGroup, QPoint(2, 2));
-    QTest::mouseMove(form->southButton, QPoint(3, 3));
-    QTRY_COMPARE(form->statusLine->currentMessage(), QStringLiteral("Volba severní nebo jižní zemepisné šířky"));
+    Radio(form, "geographicButton")->click();
+    QTest::mouseMove(Group(form, "latHemisphereGroup"), QPoint(2, 2));
+    QTest::mouseMove(Radio(form, "southButton"), QPoint(3, 3));
+    QTRY_COMPARE(StatusLine(form)->currentMessage(), QStringLiteral("Volba severní nebo jižní zemepisné šířky"));
     QTest::mouseMove(form->centralWidget(), QPoint(600, 60));
-    QTRY_COMPARE(form->statusLine->currentMessage(), QStringLiteral("Připraven"));
+    QTRY_COMPARE(StatusLine(form)->currentMessage(), QStringLiteral("Připraven"));
 }
 
 void MainWindowTest::modeSwitchKeepsTypedValues()
 {
-    Type(form->yEdit, QStringLiteral("745000"));
-    Type(form->xEdit, QStringLiteral("1045000,5"));
-    QTest::mouseClick(form->geographicButton, Qt::LeftButton, {}, QPoint(5, 8));
-    QVERIFY(form->geographicButton->isChecked());
-    QCOMPARE(form->firstSymbolLabel->text(), QStringLiteral("φ"));
-    QCOMPARE(form->secondSymbolLabel->text(), QStringLiteral("λ"));
-    QCOMPARE(form->firstNameLabel->text(), QStringLiteral("šířka"));
-    QCOMPARE(form->secondNameLabel->text(), QStringLiteral("délka"));
-    QVERIFY(!form->yEdit->isVisible());
-    for (QWidget* shown : {static_cast<QWidget*>(form->latDegreesEdit), static_cast<QWidget*>(form->lonSecondsEdit),
-                           static_cast<QWidget*>(form->latHemisphereGroup), static_cast<QWidget*>(form->lonHemisphereGroup),
-                           static_cast<QWidget*>(form->ferroCheck)})
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000,5"));
+    QTest::mouseClick(Radio(form, "geographicButton"), Qt::LeftButton, {}, QPoint(5, 8));
+    QVERIFY(Radio(form, "geographicButton")->isChecked());
+    QCOMPARE(Label(form, "firstSymbolLabel")->text(), QStringLiteral("φ"));
+    QCOMPARE(Label(form, "secondSymbolLabel")->text(), QStringLiteral("λ"));
+    QCOMPARE(Label(form, "firstNameLabel")->text(), QStringLiteral("šířka"));
+    QCOMPARE(Label(form, "secondNameLabel")->text(), QStringLiteral("délka"));
+    QVERIFY(!Edit(form, "yEdit")->isVisible());
+    for (QWidget* shown : {static_cast<QWidget*>(Edit(form, "latDegreesEdit")), static_cast<QWidget*>(Edit(form, "lonSecondsEdit")),
+                           static_cast<QWidget*>(Group(form, "latHemisphereGroup")), static_cast<QWidget*>(Group(form, "lonHemisphereGroup")),
+                           static_cast<QWidget*>(Check(form, "ferroCheck"))})
         QVERIFY(shown->isVisible());
     // Right-aligned labels keep their right edge.
-    QCOMPARE(form->firstNameLabel->geometry().right(), 179);
-    QCOMPARE(form->firstSymbolLabel->geometry().right(), 191);
-    Type(form->latDegreesEdit, QStringLiteral("49"));
-    form->southButton->click();
+    QCOMPARE(Label(form, "firstNameLabel")->geometry().right(), 179);
+    QCOMPARE(Label(form, "firstSymbolLabel")->geometry().right(), 191);
+    Type(Edit(form, "latDegreesEdit"), QStringLiteral("49"));
+    Radio(form, "southButton")->click();
 
-    QTest::mouseClick(form->sjtskButton, Qt::LeftButton, {}, QPoint(5, 8));
-    QCOMPARE(form->firstSymbolLabel->text(), QStringLiteral("Y"));
-    QCOMPARE(form->firstNameLabel->text(), QString());
-    QCOMPARE(form->yEdit->text(), QStringLiteral("745000"));
-    QCOMPARE(form->xEdit->text(), QStringLiteral("1045000,5"));
-    QVERIFY(!form->latDegreesEdit->isVisible());
-    QVERIFY(!form->latHemisphereGroup->isVisible());
+    QTest::mouseClick(Radio(form, "sjtskButton"), Qt::LeftButton, {}, QPoint(5, 8));
+    QCOMPARE(Label(form, "firstSymbolLabel")->text(), QStringLiteral("Y"));
+    QCOMPARE(Label(form, "firstNameLabel")->text(), QString());
+    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("745000"));
+    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("1045000,5"));
+    QVERIFY(!Edit(form, "latDegreesEdit")->isVisible());
+    QVERIFY(!Group(form, "latHemisphereGroup")->isVisible());
 
     // The hidden geographic fields keep theirs as well.
     const kladomer::InputPanel panel = form->readPanel();
@@ -318,72 +389,77 @@ void MainWindowTest::modeSwitchKeepsTypedValues()
 void MainWindowTest::seriesMenuFollowsCheckBoxes()
 {
     // Ticked directly, the box shows its mark when the menu opens.
-    form->largeScaleCheck->click();
-    form->computeMenu->popup(form->mapToGlobal(QPoint(100, 100)));
-    QVERIFY(form->largeScaleAction->isChecked());
-    QVERIFY(!form->gaussAction->isChecked());
-    form->computeMenu->hide();
+    Check(form, "largeScaleCheck")->click();
+    Menu(form, "computeMenu")->popup(form->mapToGlobal(QPoint(100, 100)));
+    QVERIFY(Action(form, "largeScaleAction")->isChecked());
+    QVERIFY(!Action(form, "gaussAction")->isChecked());
+    Menu(form, "computeMenu")->hide();
 
     // Choosing an item without a mark ticks its box and sets the mark; again
     // removes both.
-    form->nomenclatureAction->trigger();
-    QVERIFY(form->nomenclatureCheck->isChecked());
-    QVERIFY(form->nomenclatureAction->isChecked());
-    form->nomenclatureAction->trigger();
-    QVERIFY(!form->nomenclatureCheck->isChecked());
-    QVERIFY(!form->nomenclatureAction->isChecked());
+    Action(form, "nomenclatureAction")->trigger();
+    QVERIFY(Check(form, "nomenclatureCheck")->isChecked());
+    QVERIFY(Action(form, "nomenclatureAction")->isChecked());
+    Action(form, "nomenclatureAction")->trigger();
+    QVERIFY(!Check(form, "nomenclatureCheck")->isChecked());
+    QVERIFY(!Action(form, "nomenclatureAction")->isChecked());
 
-    form->largeScaleCheck->click();
-    form->computeMenu->popup(form->mapToGlobal(QPoint(100, 100)));
-    QVERIFY(!form->largeScaleAction->isChecked());
-    form->computeMenu->hide();
-    form->gaussAction->trigger();
-    form->sjtskSheetsAction->trigger();
-    QVERIFY(form->gaussCheck->isChecked());
-    QVERIFY(form->sjtskSheetsCheck->isChecked());
+    Check(form, "largeScaleCheck")->click();
+    Menu(form, "computeMenu")->popup(form->mapToGlobal(QPoint(100, 100)));
+    QVERIFY(!Action(form, "largeScaleAction")->isChecked());
+    Menu(form, "computeMenu")->hide();
+    Action(form, "gaussAction")->trigger();
+    Action(form, "sjtskSheetsAction")->trigger();
+    QVERIFY(Check(form, "gaussCheck")->isChecked());
+    QVERIFY(Check(form, "sjtskSheetsCheck")->isChecked());
 }
 
 void MainWindowTest::resizeMovesReportEdges()
 {
-    const QSize report = form->report->size();
+    const QSize report = Report(form)->size();
+    const int statusTop = guitest::DesignedPlace(form, StatusLine(form)).top();
     form->resize(form->size() + QSize(100, 100));
-    QTRY_COMPARE(form->report->size(), report + QSize(100, 100));
-    QCOMPARE(form->report->pos(), QPoint(1, 136));
-    QCOMPARE(form->statusLine->y(), 596);
-    QCOMPARE(form->toolBar->width(), 823);
+    QTRY_COMPARE(Report(form)->size(), report + QSize(100, 100));
+    QCOMPARE(guitest::DesignedPlace(form, Report(form)).topLeft(), QPoint(1, 136));
+    QCOMPARE(guitest::DesignedPlace(form, StatusLine(form)).top(), statusTop + 100);
+    QCOMPARE(ToolBar(form)->width(), 823);
 }
 
 void MainWindowTest::shrinkingKeepsPanelAndReportLinesInSight()
 {
-    form->geographicButton->click(); // the wider of the two input modes
+    Radio(form, "geographicButton")->click(); // the wider of the two input modes
     form->resize(100, 100);
     QTRY_VERIFY(form->centralWidget()->size() == form->centralWidget()->minimumSize());
     QVERIFY(form->width() < 723);
-    const QRect client = form->centralWidget()->rect();
-    const QRect status = form->statusLine->geometry();
+    // In the window's own coordinates.
+    const auto inWindow = [this](const QWidget* control) {
+        return QRect(control->mapTo(form, QPoint(0, 0)), control->size());
+    };
+    const QRect client = form->rect();
+    const QRect status = inWindow(StatusLine(form));
     QVERIFY(status.bottom() <= client.bottom());
     for (QWidget* control : std::initializer_list<QWidget*>{
-             form->inputModeGroup, form->latSecondsEdit, form->lonSecondsEdit, form->latHemisphereGroup,
-             form->lonHemisphereGroup, form->ferroCheck, form->seriesLabel, form->gaussCheck,
-             form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck}) {
-        const QRect placed = control->geometry();
+             Group(form, "inputModeGroup"), Edit(form, "latSecondsEdit"), Edit(form, "lonSecondsEdit"), Group(form, "latHemisphereGroup"),
+             Group(form, "lonHemisphereGroup"), Check(form, "ferroCheck"), Label(form, "seriesLabel"), Check(form, "gaussCheck"),
+             Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck")}) {
+        const QRect placed = inWindow(control);
         QVERIFY2(client.contains(placed), qPrintable(control->objectName()));
         QVERIFY2(!placed.intersects(status), qPrintable(control->objectName()));
-        QVERIFY2(!placed.intersects(form->report->geometry()), qPrintable(control->objectName()));
+        QVERIFY2(!placed.intersects(inWindow(Report(form))), qPrintable(control->objectName()));
     }
     // A few whole lines of the report stay visible above the status bar.
-    QVERIFY(form->report->geometry().bottom() < status.top());
-    QVERIFY(form->report->viewport()->height() >= 3 * form->report->fontMetrics().lineSpacing());
-    QVERIFY(form->report->viewport()->width() > 0);
+    QVERIFY(inWindow(Report(form)).bottom() < status.top());
+    QVERIFY(Report(form)->viewport()->height() >= 3 * Report(form)->fontMetrics().lineSpacing());
+    QVERIFY(Report(form)->viewport()->width() > 0);
 }
 
 void MainWindowTest::computeAppendsColouredLines()
 {
-    Type(form->yEdit, QStringLiteral("745000"));
-    Type(form->xEdit, QStringLiteral("1045000"));
-    for (QCheckBox* box : {form->gaussCheck, form->largeScaleCheck, form->sjtskSheetsCheck, form->nomenclatureCheck})
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
+    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck")})
         box->click();
-    QTest::mouseClick(form->computeButton, Qt::LeftButton);
+    QTest::mouseClick(Tool(form, "computeButton"), Qt::LeftButton);
 
     // The window hands the fields over exactly as typed: the same command on
     // a plain list of lines gives the same lines in the same colours.
@@ -426,7 +502,7 @@ void MainWindowTest::computeAppendsColouredLines()
         QCOMPARE(guitest::LineColour(*form, int(at)), QColor(0, 128, 0));
         QCOMPARE(guitest::LineColour(*form, int(at + 1)), QColor(0, 0, 0));
     }
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
     QVERIFY(prompts->shown.empty());
 }
 
@@ -434,20 +510,20 @@ void MainWindowTest::computeRunsAppendUnderEachOther()
 {
     // A point outside the territory gives one red line; the menu command and
     // its shortcut run the same command.
-    Type(form->yEdit, QStringLiteral("5000"));
-    Type(form->xEdit, QStringLiteral("1045000"));
-    form->gaussCheck->click();
-    form->computeAction->trigger();
-    QTest::keyClick(form->xEdit, Qt::Key_U, Qt::ControlModifier);
+    Type(Edit(form, "yEdit"), QStringLiteral("5000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
+    Check(form, "gaussCheck")->click();
+    Action(form, "computeAction")->trigger();
+    QTest::keyClick(Edit(form, "xEdit"), Qt::Key_U, Qt::ControlModifier);
     QCOMPARE(ReportLines(*form),
              (QStringList{QStringLiteral("Bod leží mimo území ČSR"), QStringLiteral("Bod leží mimo území ČSR")}));
-    QCOMPARE(guitest::LineColour(*form, 0), QColor(255, 0, 0));
-    QCOMPARE(guitest::LineColour(*form, 1), QColor(255, 0, 0));
+    QCOMPARE(guitest::LineColour(*form, 0), QColor(204, 0, 0));
+    QCOMPARE(guitest::LineColour(*form, 1), QColor(204, 0, 0));
 
     // A geographic latitude above 90 draws the range message, then goes on.
-    form->geographicButton->click();
-    for (auto [field, text] : {std::pair{form->latDegreesEdit, "95"}, {form->latMinutesEdit, "0"}, {form->latSecondsEdit, "0"},
-                               {form->lonDegreesEdit, "15"}, {form->lonMinutesEdit, "0"}, {form->lonSecondsEdit, "0"}})
+    Radio(form, "geographicButton")->click();
+    for (auto [field, text] : {std::pair{Edit(form, "latDegreesEdit"), "95"}, {Edit(form, "latMinutesEdit"), "0"}, {Edit(form, "latSecondsEdit"), "0"},
+                               {Edit(form, "lonDegreesEdit"), "15"}, {Edit(form, "lonMinutesEdit"), "0"}, {Edit(form, "lonSecondsEdit"), "0"}})
         Type(field, QString::fromLatin1(text));
     form->compute();
     QCOMPARE(prompts->shown.size(), size_t(1));
@@ -462,15 +538,15 @@ void MainWindowTest::badFieldShowsErrorAndLeavesReport()
 {
     // A failed run changes nothing: a report that was unchanged stays so, and
     // leaving the program asks nothing.
-    Type(form->yEdit, QStringLiteral("abc"));
-    Type(form->xEdit, QStringLiteral("1045000"));
+    Type(Edit(form, "yEdit"), QStringLiteral("abc"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
     form->compute();
     QCOMPARE(prompts->shown.size(), size_t(1));
-    QVERIFY(form->report->document()->isEmpty());
-    QVERIFY(!form->report->isModified());
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(!Report(form)->isModified());
 
-    Type(form->yEdit, QStringLiteral("745000"));
-    Type(form->xEdit, QStringLiteral("1045000"));
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
     form->compute();
     const QStringList before = ReportLines(*form);
     QVERIFY(!before.isEmpty());
@@ -484,17 +560,17 @@ void MainWindowTest::badFieldShowsErrorAndLeavesReport()
     };
     for (const auto& c : cases) {
         prompts->shown.clear();
-        Type(form->yEdit, c.y);
-        Type(form->xEdit, c.x);
-        QTest::mouseClick(form->computeButton, Qt::LeftButton);
+        Type(Edit(form, "yEdit"), c.y);
+        Type(Edit(form, "xEdit"), c.x);
+        QTest::mouseClick(Tool(form, "computeButton"), Qt::LeftButton);
         QCOMPARE(prompts->shown.size(), size_t(1));
         QCOMPARE(prompts->shown[0].kind, Shown::Error);
         QCOMPARE(prompts->shown[0].text, c.message);
         QCOMPARE(ReportLines(*form), before);
     }
     // The next line is black again.
-    Type(form->yEdit, QStringLiteral("745000"));
-    Type(form->xEdit, QStringLiteral("1045000"));
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
     form->compute();
     QCOMPARE(guitest::LineColour(*form, int(before.size()) + 1), QColor(0, 0, 0));
 }
@@ -520,7 +596,7 @@ void MainWindowTest::realMessageBoxes()
     // The conversion error: error icon, the error kind's caption, OK only.
     Seen error;
     answerWith(error, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
-    Type(form->yEdit, QStringLiteral("abc"));
+    Type(Edit(form, "yEdit"), QStringLiteral("abc"));
     form->compute();
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.caption, QStringLiteral("Chyba"));
@@ -530,56 +606,56 @@ void MainWindowTest::realMessageBoxes()
 
     // The save-changes question: no icon, the program's title, Yes, No and
     // Cancel; closing it with Escape is Cancel, and New does nothing.
-    form->report->AppendLine("Orbeta v S-JTSK");
+    Report(form)->AppendLine("Orbeta v S-JTSK");
     Seen question;
     answerWith(question, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    form->newAction->trigger();
+    Action(form, "newAction")->trigger();
     QCOMPARE(question.icon, QMessageBox::NoIcon);
     QCOMPARE(question.caption, QStringLiteral("Kladomer"));
     QCOMPARE(question.text, QStringLiteral("Uložit změny v souboru 'Nepojmenovaný'?"));
     QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Orbeta v S-JTSK")});
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
 }
 
 void MainWindowTest::clipboardCommandsFollowFocusedField()
 {
     QGuiApplication::clipboard()->clear();
-    form->gaussCheck->setFocus();
-    QTRY_VERIFY(form->gaussCheck->hasFocus());
-    QVERIFY(!form->cutAction->isEnabled());
-    QVERIFY(!form->copyAction->isEnabled());
-    QVERIFY(!form->pasteAction->isEnabled());
+    Check(form, "gaussCheck")->setFocus();
+    QTRY_VERIFY(Check(form, "gaussCheck")->hasFocus());
+    QVERIFY(!Action(form, "cutAction")->isEnabled());
+    QVERIFY(!Action(form, "copyAction")->isEnabled());
+    QVERIFY(!Action(form, "pasteAction")->isEnabled());
 
-    Type(form->yEdit, QStringLiteral("745000"));
-    QVERIFY(!form->copyAction->isEnabled());
-    form->yEdit->setSelection(0, 3);
-    QVERIFY(form->cutAction->isEnabled());
-    QVERIFY(form->copyAction->isEnabled());
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    QVERIFY(!Action(form, "copyAction")->isEnabled());
+    Edit(form, "yEdit")->setSelection(0, 3);
+    QVERIFY(Action(form, "cutAction")->isEnabled());
+    QVERIFY(Action(form, "copyAction")->isEnabled());
 
     // Ctrl+C copies from the field that has the focus.
-    QTest::keyClick(form->yEdit, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("745"));
-    QTRY_VERIFY(form->pasteAction->isEnabled());
+    QTRY_VERIFY(Action(form, "pasteAction")->isEnabled());
 
     // The tool buttons act on the focused field too.
-    form->xEdit->setFocus();
-    QTest::mouseClick(form->pasteButton, Qt::LeftButton);
-    QCOMPARE(form->xEdit->text(), QStringLiteral("745"));
-    form->xEdit->setSelection(1, 2);
-    QTest::mouseClick(form->cutButton, Qt::LeftButton);
-    QCOMPARE(form->xEdit->text(), QStringLiteral("7"));
+    Edit(form, "xEdit")->setFocus();
+    QTest::mouseClick(Tool(form, "pasteButton"), Qt::LeftButton);
+    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("745"));
+    Edit(form, "xEdit")->setSelection(1, 2);
+    QTest::mouseClick(Tool(form, "cutButton"), Qt::LeftButton);
+    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("7"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45"));
-    QVERIFY(!form->cutAction->isEnabled());
+    QVERIFY(!Action(form, "cutAction")->isEnabled());
 
     // In the report.
-    form->report->AppendLine("Orbeta v S-JTSK");
-    form->report->setFocus();
-    QTRY_VERIFY(form->report->hasFocus());
-    QVERIFY(!form->copyAction->isEnabled());
-    form->report->selectAll();
-    QVERIFY(form->copyAction->isEnabled());
-    form->copyAction->trigger();
+    Report(form)->AppendLine("Orbeta v S-JTSK");
+    Report(form)->setFocus();
+    QTRY_VERIFY(Report(form)->hasFocus());
+    QVERIFY(!Action(form, "copyAction")->isEnabled());
+    Report(form)->selectAll();
+    QVERIFY(Action(form, "copyAction")->isEnabled());
+    Action(form, "copyAction")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Orbeta v S-JTSK"));
 }
 
@@ -593,26 +669,26 @@ void MainWindowTest::noSlotRunsOnceTheWindowIsTakenApart()
     // them after they were deleted).
     QGuiApplication::clipboard()->setText(QStringLiteral("745"));
     form->activateWindow();
-    form->yEdit->setFocus();
-    Type(form->yEdit, QStringLiteral("743000"));
-    form->yEdit->setSelection(0, 3);
-    QTRY_VERIFY(form->yEdit->hasFocus());
-    QTRY_VERIFY(form->pasteAction->isEnabled());
-    QVERIFY(form->copyAction->isEnabled());
+    Edit(form, "yEdit")->setFocus();
+    Type(Edit(form, "yEdit"), QStringLiteral("743000"));
+    Edit(form, "yEdit")->setSelection(0, 3);
+    QTRY_VERIFY(Edit(form, "yEdit")->hasFocus());
+    QTRY_VERIFY(Action(form, "pasteAction")->isEnabled());
+    QVERIFY(Action(form, "copyAction")->isEnabled());
 
     QObject holder;
     int switched = 0;
-    for (QAction* command : {form->cutAction, form->copyAction, form->pasteAction}) {
+    QAction* paste = Action(form, "pasteAction");
+    QAction* copy = Action(form, "copyAction");
+    for (QAction* command : {Action(form, "cutAction"), copy, paste}) {
         command->setParent(&holder);
         connect(command, &QAction::changed, &holder, [&switched] { ++switched; });
     }
-    QAction* paste = form->pasteAction;
-    QAction* copy = form->copyAction;
     int focusMoves = 0;
     connect(qApp, &QApplication::focusChanged, &holder, [&focusMoves] { ++focusMoves; });
     // Each input field changes the clipboard as it goes, which is what an
     // other program may do at any moment.
-    for (QLineEdit* field : {form->yEdit, form->xEdit, form->latDegreesEdit})
+    for (QLineEdit* field : {Edit(form, "yEdit"), Edit(form, "xEdit"), Edit(form, "latDegreesEdit")})
         connect(field, &QObject::destroyed, &holder,
                 [] { QGuiApplication::clipboard()->setText(QStringLiteral("1043000")); });
 
@@ -628,120 +704,160 @@ void MainWindowTest::noSlotRunsOnceTheWindowIsTakenApart()
 void MainWindowTest::editMenuOpenedWithKeyboardFollowsFocusedField()
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("1043000"));
-    Type(form->yEdit, QStringLiteral("745000"));
-    form->yEdit->setSelection(0, 3);
-    QVERIFY(form->copyAction->isEnabled());
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Edit(form, "yEdit")->setSelection(0, 3);
+    QVERIFY(Action(form, "copyAction")->isEnabled());
 
     // Alt+Ú opens "Úpravy" from the keyboard; the menu bar holds the focus
     // while it is open, and the items still follow the field.
-    QTest::keyClick(form->yEdit, Qt::Key_Uacute, Qt::AltModifier);
-    QTRY_VERIFY(form->editMenu->isVisible());
-    QVERIFY(form->cutAction->isEnabled());
-    QVERIFY(form->copyAction->isEnabled());
-    QVERIFY(form->pasteAction->isEnabled());
-    QTest::keyClick(form->editMenu, Qt::Key_Escape);
+    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_Uacute, Qt::AltModifier);
+    QTRY_VERIFY(Menu(form, "editMenu")->isVisible());
+    QVERIFY(Action(form, "cutAction")->isEnabled());
+    QVERIFY(Action(form, "copyAction")->isEnabled());
+    QVERIFY(Action(form, "pasteAction")->isEnabled());
+    QTest::keyClick(Menu(form, "editMenu"), Qt::Key_Escape);
     QTest::keyClick(form->menuBar(), Qt::Key_Escape);
-    QTRY_VERIFY(!form->editMenu->isVisible());
+    QTRY_VERIFY(!Menu(form, "editMenu")->isVisible());
 
     // However the menu is brought up, its state is brought up to date as it
     // opens: here the menu bar takes the focus as it does for F10 or Alt, and
     // the selection changes without the window hearing of it.
-    form->yEdit->setFocus();
-    form->yEdit->blockSignals(true);
-    form->yEdit->setSelection(1, 2);
-    form->yEdit->blockSignals(false);
-    form->cutAction->setEnabled(false);
+    Edit(form, "yEdit")->setFocus();
+    Edit(form, "yEdit")->blockSignals(true);
+    Edit(form, "yEdit")->setSelection(1, 2);
+    Edit(form, "yEdit")->blockSignals(false);
+    Action(form, "cutAction")->setEnabled(false);
     form->menuBar()->setFocus(Qt::MenuBarFocusReason);
     QTRY_VERIFY(form->menuBar()->hasFocus());
-    form->editMenu->popup(form->mapToGlobal(QPoint(100, 100)));
-    QTRY_VERIFY(form->editMenu->isVisible());
-    QVERIFY(form->cutAction->isEnabled());
-    QVERIFY(form->pasteAction->isEnabled());
-    form->copyAction->trigger();
+    Menu(form, "editMenu")->popup(form->mapToGlobal(QPoint(100, 100)));
+    QTRY_VERIFY(Menu(form, "editMenu")->isVisible());
+    QVERIFY(Action(form, "cutAction")->isEnabled());
+    QVERIFY(Action(form, "pasteAction")->isEnabled());
+    Action(form, "copyAction")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45"));
-    form->editMenu->hide();
+    Menu(form, "editMenu")->hide();
 
     // With the focus on a control that is no text field, they are greyed.
-    form->gaussCheck->setFocus();
-    QTRY_VERIFY(form->gaussCheck->hasFocus());
-    form->editMenu->popup(form->mapToGlobal(QPoint(100, 100)));
-    QTRY_VERIFY(form->editMenu->isVisible());
-    QVERIFY(!form->copyAction->isEnabled());
-    QVERIFY(!form->pasteAction->isEnabled());
-    form->editMenu->hide();
+    Check(form, "gaussCheck")->setFocus();
+    QTRY_VERIFY(Check(form, "gaussCheck")->hasFocus());
+    Menu(form, "editMenu")->popup(form->mapToGlobal(QPoint(100, 100)));
+    QTRY_VERIFY(Menu(form, "editMenu")->isVisible());
+    QVERIFY(!Action(form, "copyAction")->isEnabled());
+    QVERIFY(!Action(form, "pasteAction")->isEnabled());
+    Menu(form, "editMenu")->hide();
 }
 
 void MainWindowTest::disabledMenuItemsShowTheirHints()
 {
     QGuiApplication::clipboard()->clear();
-    form->gaussCheck->setFocus();
-    QTRY_VERIFY(form->gaussCheck->hasFocus());
-    form->menuBar()->setActiveAction(form->editMenu->menuAction());
-    QTRY_VERIFY(form->editMenu->isVisible());
+    Check(form, "gaussCheck")->setFocus();
+    QTRY_VERIFY(Check(form, "gaussCheck")->hasFocus());
+    form->menuBar()->setActiveAction(Menu(form, "editMenu")->menuAction());
+    QTRY_VERIFY(Menu(form, "editMenu")->isVisible());
     const struct {
         QAction* item;
         QString hint;
     } items[] = {
-        {form->cutAction, "Vyjme vybraný text a vloží ho do schránky"},
-        {form->copyAction, "Zkopíruje vybraný text do schránky"},
-        {form->pasteAction, "Vloží obsah schránky"},
-        {form->selectAllAction, "Označí všechen text"},
-        {form->pasteAction, "Vloží obsah schránky"},
+        {Action(form, "cutAction"), "Vyjme vybraný text a vloží ho do schránky"},
+        {Action(form, "copyAction"), "Zkopíruje vybraný text do schránky"},
+        {Action(form, "pasteAction"), "Vloží obsah schránky"},
+        {Action(form, "selectAllAction"), "Označí všechen text"},
+        {Action(form, "pasteAction"), "Vloží obsah schránky"},
     };
     for (const auto& [item, hint] : items) {
-        QCOMPARE(item->isEnabled(), item == form->selectAllAction);
-        QTest::mouseMove(form->editMenu, form->editMenu->actionGeometry(item).center());
-        QTRY_COMPARE(form->statusLine->currentMessage(), hint);
+        QCOMPARE(item->isEnabled(), item == Action(form, "selectAllAction"));
+        QTest::mouseMove(Menu(form, "editMenu"), Menu(form, "editMenu")->actionGeometry(item).center());
+        QTRY_COMPARE(StatusLine(form)->currentMessage(), hint);
     }
-    form->editMenu->hide();
+    Menu(form, "editMenu")->hide();
 }
 
 void MainWindowTest::tabMovesFocusThroughReport()
 {
-    form->report->AppendLine("\t1:5 000\t\tPraha 7-1");
-    form->report->setModified(false);
-    const QString before = form->report->toPlainText();
-    form->report->setFocus();
-    QTRY_VERIFY(form->report->hasFocus());
+    Report(form)->AppendLine("\t1:5 000\t\tPraha 7-1");
+    Report(form)->setModified(false);
+    const QString before = Report(form)->toPlainText();
+    Report(form)->setFocus();
+    QTRY_VERIFY(Report(form)->hasFocus());
 
     // Tab leaves the report without typing into it; Shift+Tab comes back.
-    QTest::keyClick(form->report, Qt::Key_Tab);
-    QTRY_VERIFY(!form->report->hasFocus());
+    QTest::keyClick(Report(form), Qt::Key_Tab);
+    QTRY_VERIFY(!Report(form)->hasFocus());
     QWidget* next = QApplication::focusWidget();
     QVERIFY(next && next->window() == form);
-    QCOMPARE(form->report->toPlainText(), before);
-    QVERIFY(!form->report->isModified());
+    // It goes straight on to the first field; the tool buttons take no
+    // focus.
+    QCOMPARE(next, static_cast<QWidget*>(Edit(form, "yEdit")));
+    // Also the tool bar's own button for the buttons a narrow window cuts off.
+    for (QToolButton* button : ToolBar(form)->findChildren<QToolButton*>())
+        QVERIFY2(!(button->focusPolicy() & Qt::TabFocus), qPrintable(button->objectName()));
+    QCOMPARE(Report(form)->toPlainText(), before);
+    QVERIFY(!Report(form)->isModified());
     QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
-    QTRY_VERIFY(form->report->hasFocus());
+    QTRY_VERIFY(Report(form)->hasFocus());
+
+    // In the geographic mode the first field is the latitude's degrees.
+    Radio(form, "geographicButton")->click();
+    Report(form)->setFocus();
+    QTRY_VERIFY(Report(form)->hasFocus());
+    QTest::keyClick(Report(form), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(form, "latDegreesEdit")));
+    QTest::keyClick(Edit(form, "latDegreesEdit"), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(form, "latMinutesEdit")));
+    Radio(form, "sjtskButton")->click();
 
     // Focus reaches the report from the field before it, too.
-    form->report->previousInFocusChain()->setFocus();
+    Report(form)->previousInFocusChain()->setFocus();
     QWidget* before_report = QApplication::focusWidget();
     QTest::keyClick(before_report, Qt::Key_Tab);
-    QTRY_VERIFY(form->report->hasFocus());
+    QTRY_VERIFY(Report(form)->hasFocus());
 
     // The report stays editable: typing still types, a tab still pastes.
-    form->report->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form->report, QStringLiteral(" x"));
-    QVERIFY(form->report->toPlainText().endsWith(QStringLiteral("Praha 7-1 x")));
-    QVERIFY(form->report->isModified());
+    Report(form)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Report(form), QStringLiteral(" x"));
+    QVERIFY(Report(form)->toPlainText().endsWith(QStringLiteral("Praha 7-1 x")));
+    QVERIFY(Report(form)->isModified());
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb"));
-    form->pasteAction->trigger();
-    QVERIFY(form->report->toPlainText().endsWith(QStringLiteral("Praha 7-1 xa\tb")));
+    Action(form, "pasteAction")->trigger();
+    QVERIFY(Report(form)->toPlainText().endsWith(QStringLiteral("Praha 7-1 xa\tb")));
 }
 
 void MainWindowTest::selectAllAlwaysSelectsReport()
 {
-    form->report->AppendLine("Souřadnice v S-JTSK");
-    form->report->AppendLine("\tY = 745 000,000");
-    Type(form->yEdit, QStringLiteral("745000"));
-    form->yEdit->setSelection(0, 2);
-    QTest::keyClick(form->yEdit, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(form->report->textCursor().selectedText(),
-             QStringLiteral("Souřadnice v S-JTSK") + QChar(QChar::ParagraphSeparator) +
-                 QStringLiteral("\tY = 745 000,000"));
-    QCOMPARE(form->yEdit->selectedText(), QStringLiteral("74"));
-    QVERIFY(form->yEdit->hasFocus());
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    Report(form)->AppendLine("Souřadnice v S-JTSK");
+    Report(form)->AppendLine("\tY = 745 000,000");
+    const QString wholeReport =
+        QStringLiteral("Souřadnice v S-JTSK") + QChar(QChar::ParagraphSeparator) + QStringLiteral("\tY = 745 000,000");
+
+    // Ctrl+A in a field selects the field's text, and what is typed then
+    // replaces it.
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Edit(form, "yEdit")->setSelection(0, 2);
+    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Edit(form, "yEdit")->selectedText(), QStringLiteral("745000"));
+    QVERIFY(!Report(form)->textCursor().hasSelection());
+    QTest::keyClicks(Edit(form, "yEdit"), QStringLiteral("743"));
+    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("743"));
+
+    // The menu item selects the whole report from a field all the same, and
+    // the field keeps the focus.
+    Edit(form, "yEdit")->setSelection(0, 2);
+    Action(form, "selectAllAction")->trigger();
+    QCOMPARE(Report(form)->textCursor().selectedText(), wholeReport);
+    QCOMPARE(Edit(form, "yEdit")->selectedText(), QStringLiteral("74"));
+    QVERIFY(Edit(form, "yEdit")->hasFocus());
+
+    // In the report Ctrl+A is the menu's command.
+    QTextCursor cursor(Report(form)->document());
+    Report(form)->setTextCursor(cursor);
+    Report(form)->setFocus();
+    QTRY_VERIFY(Report(form)->hasFocus());
+    QSignalSpy chosen(Action(form, "selectAllAction"), &QAction::triggered);
+    QTest::keyClick(Report(form), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(Report(form)->textCursor().selectedText(), wholeReport);
 }
 
 void MainWindowTest::commandKeysReachCommandsFromTextFields()
@@ -755,24 +871,24 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
         QAction* command;
         QKeySequence key;
     } commands[] = {
-        {form->newAction, QKeySequence("Ctrl+N")},     {form->openAction, QKeySequence("Ctrl+O")},
-        {form->saveAction, QKeySequence("Ctrl+S")},    {form->printAction, QKeySequence("Ctrl+P")},
-        {form->selectAllAction, QKeySequence("Ctrl+A")},   {form->wordWrapAction, QKeySequence("Ctrl+W")},
-        {form->computeAction, QKeySequence("Ctrl+U")}, {form->showOnMapAction, QKeySequence("Ctrl+M")},
-        {form->aboutAction, QKeySequence("F1")},
-        {form->pasteCoordinatesAction, QKeySequence("Ctrl+Shift+V")},
-        {form->openStreetMapAction, QKeySequence("Ctrl+Shift+M")},
+        {Action(form, "newAction"), QKeySequence("Ctrl+N")},     {Action(form, "openAction"), QKeySequence("Ctrl+O")},
+        {Action(form, "saveAction"), QKeySequence("Ctrl+S")},    {Action(form, "printAction"), QKeySequence("Ctrl+P")},
+        {Action(form, "wordWrapAction"), QKeySequence("Ctrl+W")},
+        {Action(form, "computeAction"), QKeySequence("Ctrl+U")}, {Action(form, "showOnMapAction"), QKeySequence("Ctrl+M")},
+        {Action(form, "aboutAction"), QKeySequence("F1")},
+        {Action(form, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
+        {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
     };
     for (const auto& [command, key] : commands)
         QVERIFY(disconnect(command, &QAction::triggered, form, nullptr));
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
 
-    QList<QLineEdit*> fields{form->yEdit, form->xEdit};
+    QList<QLineEdit*> fields{Edit(form, "yEdit"), Edit(form, "xEdit")};
     for (int mode = 0; mode < 2; ++mode) {
         if (mode == 1) {
-            form->geographicButton->click();
-            fields = {form->latDegreesEdit, form->latMinutesEdit, form->latSecondsEdit, form->lonDegreesEdit, form->lonMinutesEdit, form->lonSecondsEdit};
+            Radio(form, "geographicButton")->click();
+            fields = {Edit(form, "latDegreesEdit"), Edit(form, "latMinutesEdit"), Edit(form, "latSecondsEdit"), Edit(form, "lonDegreesEdit"), Edit(form, "lonMinutesEdit"), Edit(form, "lonSecondsEdit")};
         }
         for (QLineEdit* field : fields) {
             field->setText(QStringLiteral("49,5"));
@@ -789,13 +905,13 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
         }
     }
 
-    form->report->AppendLine("Orbeta v S-JTSK");
-    form->report->setFocus();
-    QTRY_VERIFY(form->report->hasFocus());
+    Report(form)->AppendLine("Orbeta v S-JTSK");
+    Report(form)->setFocus();
+    QTRY_VERIFY(Report(form)->hasFocus());
     for (const auto& [command, key] : commands) {
         QSignalSpy reached(command, &QAction::triggered);
-        form->report->moveCursor(QTextCursor::End);
-        QTest::keySequence(form->report, key);
+        Report(form)->moveCursor(QTextCursor::End);
+        QTest::keySequence(Report(form), key);
         QVERIFY2(reached.count() == 1, qPrintable(key.toString()));
         QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Orbeta v S-JTSK")});
     }
@@ -803,74 +919,90 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
 
 void MainWindowTest::deleteAndClear()
 {
-    form->report->AppendLine("Bod leží mimo území ČSR", kladomer::ReportColour::Red);
-    form->report->setModified(false);
-    form->deleteAction->trigger();
+    Report(form)->AppendLine("Bod leží mimo území ČSR", kladomer::ReportColour::Red);
+    Report(form)->setModified(false);
+    Action(form, "deleteAction")->trigger();
     QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Bod leží mimo území ČSR")});
-    QVERIFY(!form->report->isModified());
+    QVERIFY(!Report(form)->isModified());
 
-    QTextCursor cursor(form->report->document());
+    QTextCursor cursor(Report(form)->document());
     cursor.setPosition(4);
     cursor.setPosition(9, QTextCursor::KeepAnchor);
-    form->report->setTextCursor(cursor);
-    form->deleteAction->trigger();
+    Report(form)->setTextCursor(cursor);
+    Action(form, "deleteAction")->trigger();
     QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Bod mimo území ČSR")});
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
 
-    form->reportFileName = QStringLiteral("/tmp/report.rtf");
-    QTest::mouseClick(form->clearButton, Qt::LeftButton);
-    QVERIFY(form->report->document()->isEmpty());
-    QVERIFY(!form->report->isModified());
-    QCOMPARE(form->reportFileName, QStringLiteral("/tmp/report.rtf"));
-    form->report->AppendLine("x");
-    form->clearAction->trigger();
-    QVERIFY(form->report->document()->isEmpty());
+    form->setReportFileName(QStringLiteral("/tmp/report.rtf"));
+    QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(!Report(form)->isModified());
+    QCOMPARE(form->reportFileName(), QStringLiteral("/tmp/report.rtf"));
+    Report(form)->AppendLine("x");
+    Action(form, "clearAction")->trigger();
+    QVERIFY(Report(form)->document()->isEmpty());
 }
 
 void MainWindowTest::viewSwitches()
 {
-    QTest::keyClick(form->yEdit, Qt::Key_W, Qt::ControlModifier);
-    QVERIFY(form->wordWrapAction->isChecked());
-    QCOMPARE(form->report->lineWrapMode(), QTextEdit::WidgetWidth);
-    QVERIFY(!form->report->horizontalScrollBar()->isVisible());
-    QVERIFY(form->report->verticalScrollBar()->isVisible());
-    form->wordWrapAction->trigger();
-    QVERIFY(!form->wordWrapAction->isChecked());
-    QVERIFY(form->report->horizontalScrollBar()->isVisible());
-    QVERIFY(form->report->verticalScrollBar()->isVisible());
+    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(Action(form, "wordWrapAction")->isChecked());
+    QCOMPARE(Report(form)->lineWrapMode(), QTextEdit::WidgetWidth);
+    QVERIFY(!Report(form)->horizontalScrollBar()->isVisible());
+    QVERIFY(Report(form)->verticalScrollBar()->isVisible());
+    Action(form, "wordWrapAction")->trigger();
+    QVERIFY(!Action(form, "wordWrapAction")->isChecked());
+    QVERIFY(Report(form)->horizontalScrollBar()->isVisible());
+    QVERIFY(Report(form)->verticalScrollBar()->isVisible());
 
     // The tool bar leaves its strip empty: nothing moves.
-    const QRect report = form->report->geometry();
-    const QRect field = form->yEdit->geometry();
-    form->toolBarAction->trigger();
-    QVERIFY(!form->toolBar->isVisible());
-    QVERIFY(!form->toolBarAction->isChecked());
-    QCOMPARE(form->report->geometry(), report);
-    QCOMPARE(form->yEdit->geometry(), field);
-    form->toolBarAction->trigger();
-    QVERIFY(form->toolBar->isVisible());
-    QVERIFY(form->toolBarAction->isChecked());
+    const QRect report = Report(form)->geometry();
+    const QRect field = Edit(form, "yEdit")->geometry();
+    Action(form, "toolBarAction")->trigger();
+    QVERIFY(!ToolBar(form)->isVisible());
+    QVERIFY(!Action(form, "toolBarAction")->isChecked());
+    QCOMPARE(Report(form)->geometry(), report);
+    QCOMPARE(Edit(form, "yEdit")->geometry(), field);
+    Action(form, "toolBarAction")->trigger();
+    QVERIFY(ToolBar(form)->isVisible());
+    QVERIFY(Action(form, "toolBarAction")->isChecked());
 
-    // The status bar gives its 19 pixels to the report and takes them back.
-    form->statusBarAction->trigger();
-    QVERIFY(!form->statusLine->isVisible());
-    QVERIFY(!form->statusBarAction->isChecked());
-    QCOMPARE(form->report->height(), report.height() + 19);
-    form->statusBarAction->trigger();
-    QVERIFY(form->statusLine->isVisible());
-    QVERIFY(form->statusBarAction->isChecked());
-    QCOMPARE(form->report->geometry(), report);
+    // The status bar gives its height to the report and takes it back; the
+    // report reaches the bar (or the window's bottom) whatever was resized
+    // in between.
+    const auto reportReachesBottom = [this] {
+        const int reportBottom = Report(form)->mapTo(form, QPoint(0, Report(form)->height())).y();
+        return StatusLine(form)->isVisible() ? reportBottom == StatusLine(form)->y() : reportBottom == form->height();
+    };
+    QVERIFY(reportReachesBottom());
+    const int barHeight = StatusLine(form)->height();
+    Action(form, "statusBarAction")->trigger();
+    QVERIFY(!StatusLine(form)->isVisible());
+    QVERIFY(!Action(form, "statusBarAction")->isChecked());
+    QTRY_COMPARE(Report(form)->height(), report.height() + barHeight);
+    QVERIFY(reportReachesBottom());
+    form->resize(form->size() + QSize(40, 60));
+    QTRY_COMPARE(Report(form)->height(), report.height() + barHeight + 60);
+    QVERIFY(reportReachesBottom());
+    Action(form, "statusBarAction")->trigger();
+    QVERIFY(StatusLine(form)->isVisible());
+    QVERIFY(Action(form, "statusBarAction")->isChecked());
+    QTRY_COMPARE(Report(form)->height(), report.height() + 60);
+    QVERIFY(reportReachesBottom());
+    form->resize(form->size() - QSize(40, 60));
+    QTRY_COMPARE(Report(form)->geometry(), report);
+    QVERIFY(reportReachesBottom());
 }
 
 void MainWindowTest::mapCommandChoosesWindowByMode()
 {
-    QTest::mouseClick(form->showOnMapButton, Qt::LeftButton);
+    QTest::mouseClick(Tool(form, "showOnMapButton"), Qt::LeftButton);
     QVERIFY(windows->czechMap->isVisible());
     QVERIFY(!windows->worldMap->isVisible());
     windows->czechMap->hide();
 
-    form->geographicButton->click();
-    form->showOnMapAction->trigger();
+    Radio(form, "geographicButton")->click();
+    Action(form, "showOnMapAction")->trigger();
     QVERIFY(windows->worldMap->isVisible());
     QVERIFY(!windows->czechMap->isVisible());
     windows->worldMap->hide();
@@ -884,7 +1016,7 @@ void MainWindowTest::aboutBoxOnF1()
         wasShown = modal == windows->aboutDialog;
         static_cast<QDialog*>(modal)->accept();
     });
-    QTest::keyClick(form->yEdit, Qt::Key_F1);
+    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_F1);
     QVERIFY(wasShown);
     QVERIFY(!windows->aboutDialog->isVisible());
 }
@@ -899,14 +1031,14 @@ void MainWindowTest::secondaryWindowsMadeWhenFirstShown()
     QVERIFY(!window->findChild<AboutDialog*>());
 
     // The map command makes both maps and shows the one of the input mode.
-    window->yEdit->setText(QStringLiteral("743000"));
-    window->xEdit->setText(QStringLiteral("1043000"));
-    window->showOnMapAction->trigger();
+    Edit(window, "yEdit")->setText(QStringLiteral("743000"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043000"));
+    Action(window, "showOnMapAction")->trigger();
     QVERIFY(program->czechMap && program->worldMap);
     QTRY_VERIFY(program->czechMap->isVisible());
-    CzechMapWindow* czech = program->czechMap.get();
+    MapWindow* czech = program->czechMap.get();
     program->czechMap->close();
-    window->showOnMapAction->trigger();
+    Action(window, "showOnMapAction")->trigger();
     QCOMPARE(program->czechMap.get(), czech);
     program->czechMap->close();
 
@@ -918,13 +1050,13 @@ void MainWindowTest::secondaryWindowsMadeWhenFirstShown()
                 figures << about->findChild<QLabel*>(QStringLiteral("physicalMemoryLabel"))->text();
             static_cast<QDialog*>(modal)->accept();
         });
-        window->aboutAction->trigger();
+        Action(window, "aboutAction")->trigger();
     }
     QCOMPARE(figures.size(), 2);
     QVERIFY(figures[0].endsWith(QStringLiteral(" KB")));
     QCOMPARE(figures[1], figures[0]);
     QCOMPARE(window->findChildren<AboutDialog*>().size(), 1);
-    window->report->setModified(false);
+    Report(window)->setModified(false);
 }
 
 void MainWindowTest::unhandledFailureIsShownAndProgramGoesOn()
@@ -940,14 +1072,264 @@ void MainWindowTest::unhandledFailureIsShownAndProgramGoesOn()
 
     // The window still works.
     QVERIFY(form->isVisible());
-    Type(form->yEdit, QStringLiteral("745000"));
-    Type(form->xEdit, QStringLiteral("1045000"));
-    QTest::mouseClick(form->computeButton, Qt::LeftButton);
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
+    QTest::mouseClick(Tool(form, "computeButton"), Qt::LeftButton);
     QCOMPARE(ReportLines(*form).value(0), QStringLiteral("Souřadnice v S-JTSK"));
     delete failing;
 }
 
-void MainWindowTest::noSettingsWritten() { guitest::ExpectNoSettingsWritten(); }
+void MainWindowTest::secondRunIsScrolledIntoView()
+{
+    // Two runs of all four series are much longer than the view: after the
+    // second, its first line is in sight and the first run's is not.
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
+    for (const char* series : {"gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"})
+        Check(form, series)->setChecked(true);
+    form->compute();
+    const int firstRun = Report(form)->document()->blockCount();
+    QVERIFY(LineInView(Report(form), 0));
+    Type(Edit(form, "yEdit"), QStringLiteral("650000"));
+    Action(form, "computeAction")->trigger();
+    QVERIFY(Report(form)->document()->blockCount() > 2 * firstRun - 2);
+    QCOMPARE(ReportLines(*form).value(firstRun), QStringLiteral("Souřadnice v S-JTSK"));
+    QVERIFY(LineInView(Report(form), firstRun));
+    // It stands at the top: the first run is out of sight.
+    QVERIFY(!LineInView(Report(form), firstRun - 1));
+    QVERIFY(!LineInView(Report(form), 0));
+
+    // A run that fails scrolls nothing.
+    const int scrolled = Report(form)->verticalScrollBar()->value();
+    Report(form)->verticalScrollBar()->setValue(0);
+    Type(Edit(form, "yEdit"), QStringLiteral("abc"));
+    form->compute();
+    QCOMPARE(Report(form)->verticalScrollBar()->value(), 0);
+    QVERIFY(scrolled > 0);
+}
+
+void MainWindowTest::reportKeepsItsPaperUnderADarkTheme()
+{
+    // A dark desktop theme: light text on dark grey.  The report stays white
+    // paper with its own inks, and each ink reads on it.
+    windows.reset();
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([desktop] { QApplication::setPalette(desktop); });
+    QPalette dark = desktop;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(group, QPalette::WindowText, Qt::white);
+        dark.setColor(group, QPalette::Base, QColor(42, 42, 42));
+        dark.setColor(group, QPalette::Text, Qt::white);
+    }
+    QApplication::setPalette(dark);
+    windows = std::make_unique<guitest::Windows>();
+    form = windows->mainWindow.get();
+    // The theme may also change while the program runs.
+    QApplication::setPalette(dark.resolve(QPalette()));
+
+    ReportView* report = Report(form);
+    const QColor ground = report->palette().color(QPalette::Base);
+    QCOMPARE(ground, QColor(Qt::white));
+    QCOMPARE(report->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(report->viewport()->grab().toImage().pixelColor(5, 5), QColor(Qt::white));
+    for (const auto colour : {kladomer::ReportColour::Black, kladomer::ReportColour::Blue,
+                              kladomer::ReportColour::Green, kladomer::ReportColour::Red}) {
+        const double contrast = Contrast(Rgb(colour), ground);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on the report: %2 : 1").arg(Rgb(colour).name()).arg(contrast)));
+    }
+    // The window around the report follows the theme.
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(53, 53, 53));
+}
+
+void MainWindowTest::windowsFitTheScreen()
+{
+    // Run also at QT_SCALE_FACTOR=2 on a screen of 1600 by 1000 pixels
+    // (KLADOMER_TEST_SCREEN names the physical size the test runs on), where
+    // the designed main window is taller than the screen's 500 points.
+    QScreen* screen = form->screen();
+    const QString expected = qEnvironmentVariable("KLADOMER_TEST_SCREEN");
+    if (!expected.isEmpty()) {
+        const QSize physical = screen->geometry().size() * screen->devicePixelRatio();
+        QCOMPARE(QStringLiteral("%1x%2").arg(physical.width()).arg(physical.height()), expected);
+    }
+    const QRect available = screen->availableGeometry();
+    windows->czechMap->show();
+    windows->worldMap->show();
+    QVERIFY(QTest::qWaitForWindowExposed(windows->worldMap.get()));
+    for (QWidget* window : {static_cast<QWidget*>(form), static_cast<QWidget*>(windows->czechMap.get()),
+                            static_cast<QWidget*>(windows->worldMap.get())}) {
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 on a screen of %6x%7")
+                                .arg(window->objectName())
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
+    // So do the dialogs the commands open.
+    for (QAction* command : {Action(form, "aboutAction"), Action(form, "pasteCoordinatesAction")}) {
+        QRect dialogFrame;
+        guitest::AnswerNextModal([&dialogFrame](QWidget* modal) {
+            dialogFrame = modal->frameGeometry();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        command->trigger();
+        QVERIFY2(!dialogFrame.isNull(), qPrintable(command->objectName()));
+        QVERIFY2(available.contains(dialogFrame),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                .arg(command->objectName())
+                                .arg(dialogFrame.x())
+                                .arg(dialogFrame.y())
+                                .arg(dialogFrame.width())
+                                .arg(dialogFrame.height())));
+    }
+
+    // The main window, shrunk to the screen, still shows its whole panel and
+    // a few report lines.
+    QVERIFY(form->centralWidget()->width() >= form->centralWidget()->minimumWidth());
+    QVERIFY(Report(form)->viewport()->height() >= 3 * Report(form)->fontMetrics().lineSpacing());
+    windows->czechMap->hide();
+    windows->worldMap->hide();
+}
+
+void MainWindowTest::mnemonicsAreUniqueInEveryMenu()
+{
+    // Each item of a menu and each menu of the bar can be chosen by its own
+    // underlined letter.
+    QList<QMenu*> menus{nullptr};
+    for (const QAction* entry : form->menuBar()->actions())
+        menus << entry->menu();
+    for (const QMenu* menu : menus) {
+        const QList<QAction*> items = menu ? menu->actions() : form->menuBar()->actions();
+        QStringList letters;
+        for (const QAction* item : items) {
+            if (item->isSeparator())
+                continue;
+            const qsizetype amp = item->text().indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < item->text().size(), qPrintable(item->text()));
+            const QString letter = item->text().mid(amp + 1, 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(item->text() + QStringLiteral(" repeats ") + letter));
+            letters << letter;
+        }
+    }
+}
+
+void MainWindowTest::titleShowsFileAndModifiedMark()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
+    QVERIFY(!form->isWindowModified());
+    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
+    form->compute();
+    QVERIFY(form->isWindowModified());
+    form->setReportFileName(QStringLiteral("/tmp/body/zprava.txt"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
+    form->clearReport();
+    QVERIFY(!form->isWindowModified());
+    QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
+    Report(form)->setModified(false);
+    Action(form, "newAction")->trigger();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
+}
+
+void MainWindowTest::stateRememberedAcrossTwoStarts()
+{
+    // The first start: a fresh install, the designed state.
+    windows.reset();
+    QVERIFY(!QFileInfo::exists(kladomer::RememberedStateFile()));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("zprava.txt"));
+    {
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        report.write("Souřadnice v S-JTSK\r\n");
+    }
+    guitest::ScriptedFileDialogs dialogs;
+    QRect geometry;
+    {
+        MainWindow first;
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QVERIFY(Radio(&first, "sjtskButton")->isChecked());
+        Radio(&first, "geographicButton")->click();
+        Check(&first, "gaussCheck")->click();
+        Action(&first, "nomenclatureAction")->trigger();
+        first.resize(700, 480);
+        first.move(40, 30);
+        dialogs.openAnswers = {file};
+        Action(&first, "openAction")->trigger();
+        QCOMPARE(first.reportFileName(), file);
+        geometry = first.geometry();
+        first.close();
+    }
+    QVERIFY(QFileInfo::exists(kladomer::RememberedStateFile()));
+
+    // The second start finds them again; the report itself is not kept.
+    MainWindow second;
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QVERIFY(Radio(&second, "geographicButton")->isChecked());
+    QVERIFY(Edit(&second, "latDegreesEdit")->isVisible());
+    QVERIFY(Check(&second, "gaussCheck")->isChecked());
+    QVERIFY(!Check(&second, "largeScaleCheck")->isChecked());
+    QVERIFY(!Check(&second, "sjtskSheetsCheck")->isChecked());
+    QVERIFY(Check(&second, "nomenclatureCheck")->isChecked());
+    QCOMPARE(second.geometry(), geometry);
+    QCOMPARE(second.reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QVERIFY(ReportLines(second).isEmpty());
+    dialogs.openAnswers = {QString()};
+    Action(&second, "openAction")->trigger();
+    QCOMPARE(dialogs.lastFolder, QFileInfo(file).absolutePath());
+    guitest::ExpectNothingStoredButRememberedState();
+    QFile::remove(kladomer::RememberedStateFile());
+}
+
+void MainWindowTest::unreadableSettingsStartAsFresh_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[[[\x01=\x7f\n\xc3(", 13);
+    QTest::newRow("values out of their range")
+        << QByteArray("[input]\nmode=elsewhere\n[series]\ngauss=maybe\nzmvm=1\n"
+                      "[window]\ngeometry=@ByteArray(not a geometry)\n[files]\nlastFolder=/no/such/folder\n");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void MainWindowTest::unreadableSettingsStartAsFresh()
+{
+    QFETCH(QByteArray, content);
+    windows.reset();
+    const QString path = kladomer::RememberedStateFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile settings(path);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(content);
+    }
+    guitest::ScriptedFileDialogs dialogs;
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Radio(&window, "sjtskButton")->isChecked());
+        for (const char* series : {"gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"})
+            QVERIFY2(!Check(&window, series)->isChecked(), series);
+        QCOMPARE(window.size(), QSize(723, 515 + window.menuBar()->sizeHint().height()));
+        dialogs.openAnswers = {QString()};
+        Action(&window, "openAction")->trigger();
+        QCOMPARE(dialogs.lastFolder, QString());
+        Check(&window, "largeScaleCheck")->click();
+        window.close();
+    }
+    // Leaving the program writes a good file in place of the bad one.
+    QCOMPARE(kladomer::LoadRememberedState().series[1], std::optional<bool>(true));
+    QCOMPARE(kladomer::LoadRememberedState().mode, std::optional(kladomer::InputMode::Sjtsk));
+    QFile::remove(path);
+}
+
+void MainWindowTest::nothingStoredButRememberedState() { guitest::ExpectNothingStoredButRememberedState(); }
 
 KLADOMER_GUI_TEST_MAIN(MainWindowTest)
 #include "mainwindow_test.moc"

@@ -140,7 +140,7 @@ void ReportViewTest::linesKeepTheirColoursAndTheNextIsBlack_data()
     QTest::addColumn<QColor>("rgb");
     QTest::newRow("blue heading") << int(ReportColour::Blue) << QColor(0, 0, 255);
     QTest::newRow("green heading") << int(ReportColour::Green) << QColor(0, 128, 0);
-    QTest::newRow("red message") << int(ReportColour::Red) << QColor(255, 0, 0);
+    QTest::newRow("red message") << int(ReportColour::Red) << QColor(204, 0, 0);
     QTest::newRow("black line") << int(ReportColour::Black) << QColor(0, 0, 0);
 }
 

@@ -1,0 +1,105 @@
+#pragma once
+// The input panel of the main window: the fields of one point in either
+// input mode (S-JTSK Y, X or latitude and longitude in degrees, minutes and
+// seconds), the hemisphere and meridian choices and the series check boxes.
+// The panel reads itself into the input record the compute command and the
+// maps take.  Its controls keep the places the window was designed with;
+// a wider desktop font only widens a caption and moves the series row on.
+
+#include <array>
+
+#include <QWidget>
+
+#include "compute/compute.h"
+#include "input/readinput.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+/// One map series as the window offers it: its check box in the panel and
+/// its item in the menu "Výpočet", with the one hint both carry.
+struct SeriesChoice {
+    const char* boxName;
+    const char* boxCaption;
+    const char* actionName;
+    const char* menuCaption;
+    const char* hint;
+};
+
+/// The four series in the order of the panel's row and of SeriesSelection.
+inline constexpr std::array<SeriesChoice, 4> SeriesChoices{{
+    {"gaussCheck", "Gauss a  S—42", "gaussAction", "&Gaussovo zobrazení",
+     "Gauss|Určení kladu pro Mezinárodní mapu světa, Gaussovo zobrazení a systém S–42"},
+    {"largeScaleCheck", "ZMVM", "largeScaleAction", "&ZMVM",
+     "ZMVM|Určení kladu pro základní mapu velkých měřítek, katastrální mapu, SMO—5 a SMH—5"},
+    {"sjtskSheetsCheck", "ZTL, TL, ML", "sjtskSheetsAction", "ZTL, &TL, ML",
+     "Orbeta v S-JTSK|Určení kladu mapových listů v S-JTSK"},
+    {"nomenclatureCheck", "Nomenklatura", "nomenclatureAction", "&Nomenklatura",
+     "Nomenklatura|Nomenklatura evidenčních jednotek (triangulačních listů)"},
+}};
+
+class InputPanelWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit InputPanelWidget(QWidget* parent = nullptr);
+
+    /// The fields as they stand, for the compute command and the maps.
+    kladomer::InputPanel read() const;
+    /// The ticked series.
+    kladomer::SeriesSelection series() const;
+
+    kladomer::InputMode mode() const;
+    void setMode(kladomer::InputMode mode);
+    /// Series `index` of SeriesChoices ticked or not.
+    bool isSeriesTicked(int index) const;
+    void setSeriesTicked(int index, bool ticked);
+    /// Switches to S-JTSK and puts a point into the Y and X fields.
+    void setSjtskPoint(const QString& y, const QString& x);
+
+    /// The eight text fields, in both modes.
+    QList<QLineEdit*> fields() const;
+    /// The right edge of the rightmost control in either mode.
+    int contentRight() const;
+
+    /// Placed below a tool bar of this height, the controls stand where the
+    /// window was designed to have them.
+    static constexpr int DesignedToolBarHeight = 30;
+    /// The panel's height: from below the tool bar to the report's top.
+    static constexpr int DesignedHeight = 136 - DesignedToolBarHeight;
+
+signals:
+    /// The selection in one of the text fields changed.
+    void fieldSelectionChanged();
+    void modeChanged();
+
+private slots:
+    void showSjtskFields();
+    void showGeographicFields();
+
+private:
+    QRadioButton* sjtskButton = nullptr;
+    QRadioButton* geographicButton = nullptr;
+    QLabel* firstNameLabel = nullptr;
+    QLabel* firstSymbolLabel = nullptr;
+    QLabel* secondNameLabel = nullptr;
+    QLabel* secondSymbolLabel = nullptr;
+    QLineEdit* yEdit = nullptr;
+    QLineEdit* xEdit = nullptr;
+    QLineEdit* latDegreesEdit = nullptr;
+    QLineEdit* latMinutesEdit = nullptr;
+    QLineEdit* latSecondsEdit = nullptr;
+    QLineEdit* lonDegreesEdit = nullptr;
+    QLineEdit* lonMinutesEdit = nullptr;
+    QLineEdit* lonSecondsEdit = nullptr;
+    QGroupBox* latHemisphereGroup = nullptr;
+    QRadioButton* southButton = nullptr;
+    QGroupBox* lonHemisphereGroup = nullptr;
+    QRadioButton* westButton = nullptr;
+    QCheckBox* ferroCheck = nullptr;
+    std::array<QCheckBox*, 4> seriesChecks{};
+    void placeRowLabels();
+    void showModeControls(bool geographic);
+};
