@@ -303,20 +303,20 @@ void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
     disk.fill();
 
     computeSomething();
-    form->reportFileName = disk.path(QStringLiteral("report.txt"));
-    form->saveAction->trigger();
+    form->setReportFileName(disk.path(QStringLiteral("report.txt")));
+    Action(form, "saveAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QVERIFY2(prompts->shown[0].text.contains(QStringLiteral("No space left on device")),
              qPrintable(prompts->shown[0].text));
-    QVERIFY(form->report->isModified());
+    QVERIFY(Report(form)->isModified());
     QVERIFY(Read(disk.path(QStringLiteral("report.txt"))) == oldReport);
 
     // The sheets of the run, saved over the earlier file, fail alike.
     prompts->shown.clear();
     prompts->answers = {QMessageBox::Yes};
     dialogs->sheetsAnswers = {disk.path(QStringLiteral("sheets.geojson"))};
-    form->saveSheetsAction->trigger();
+    Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[1].kind, Shown::Error);
     QVERIFY2(prompts->shown[1].text.contains(QStringLiteral("No space left on device")),
