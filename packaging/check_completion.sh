@@ -20,7 +20,7 @@ check() { # expected offer, then the words
     fi
 }
 
-check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --jobs= --help --version" kladomer-cli --
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --output= --driver= --crs= --unique --points= --jobs= --help --version" kladomer-cli --
 check "--color=" kladomer-cli --gauss --co
 check "sjtsk" kladomer-cli --all s
 check "wgs84" kladomer-cli --all w
@@ -34,6 +34,8 @@ check "geojson" kladomer-cli --format = g
 check "--format=tsv" kladomer-cli --format=t
 check "tsv" kladomer-cli --format t
 check "never" kladomer-cli --all --color n
+check "EPSG:5514" kladomer-cli --crs EPSG:5
+check "--crs=EPSG:4326" kladomer-cli --crs=EPSG:4
 check "S J" kladomer-cli --gauss geo 50 4 10 ""
 check "V Z" kladomer-cli geo 50 4 10 S 14 26 20 ""
 check "" kladomer-cli geo 50 4 ""

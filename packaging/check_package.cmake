@@ -31,7 +31,7 @@ field(Architecture "^${arch}$")
 field(Section "^science$")
 field(Maintainer ".+ <.+@.+>")
 # Worked out by dpkg-shlibdeps, and the plugins loaded at run time.
-foreach(dependency libqt6widgets6 libqt6printsupport6 libqt6core6 libc6 libstdc..6
+foreach(dependency libqt6widgets6 libqt6printsupport6 libqt6core6 libc6 libstdc..6 libgdal32
                    qt6-qpa-plugins qt6-translations-l10n)
   field(Depends "(^|, )${dependency}( |,|$)")
 endforeach()

@@ -18,7 +18,7 @@ action=${1:-run}
 
 packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 qt6-qpa-plugins \
 libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xdg-utils fonts-dejavu-core locales \
-xvfb xauth libproj-dev proj-bin qt6-translations-l10n \
+xvfb xauth libproj-dev proj-bin libgdal-dev qt6-translations-l10n \
 dpkg-dev file desktop-file-utils appstream man-db groff-base gdal-bin python3-shapely time \
 clang libclang-rt-14-dev"
 

@@ -201,8 +201,9 @@ void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer(), this); }
 void MainWindow::sendReportByMail()
 {
     const QString body = QString::fromUtf8(kladomer::ReportTextCrLf(*report_->document()));
-    if (!kladomer::SendReportByMail(body, mailProgram_))
-        kladomer::Prompts::current().error(this, kladomer::MailFailedMessage);
+    QString reason;
+    if (!kladomer::SendReportByMail(body, mailProgram_, &reason))
+        kladomer::Prompts::current().error(this, kladomer::MailFailureText(reason));
 }
 
 void MainWindow::showAbout()

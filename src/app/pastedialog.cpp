@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "input/pastedpoint.h"
@@ -14,6 +15,27 @@ namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+/// A label of the dialog that wraps its text at word boundaries.
+QLabel* WrappingLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+/// `label` in the colour of a report line, in every state of the window
+/// (active, inactive, disabled), whatever the desktop's palette.
+void Colour(QLabel* label, kladomer::ReportColour colour)
+{
+    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(rgb.r, rgb.g, rgb.b));
+    label->setPalette(palette);
+}
+
 } // namespace
 
 PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
@@ -23,67 +45,88 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
 
     auto* prompt = new QLabel(QStringLiteral("Souřadnice &WGS 84 (např. 50.0875N, 14.4214E) nebo EPSG:5514 (E N):"),
                               this);
-    textEdit = new QLineEdit(this);
-    textEdit->setObjectName(QStringLiteral("pasteTextEdit"));
-    textEdit->setMinimumWidth(420);
-    prompt->setBuddy(textEdit);
-    readingLabel = new QLabel(this);
-    readingLabel->setObjectName(QStringLiteral("pasteReadingLabel"));
-    readingLabel->setWordWrap(true);
-    readingLabel->setTextFormat(Qt::PlainText);
-    readingLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    planeLabel = new QLabel(this);
-    planeLabel->setObjectName(QStringLiteral("pastePlaneLabel"));
-    planeLabel->setTextFormat(Qt::PlainText);
-    planeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    textEdit_ = new QLineEdit(this);
+    textEdit_->setObjectName(QStringLiteral("pasteTextEdit"));
+    textEdit_->setMinimumWidth(420);
+    prompt->setObjectName(QStringLiteral("pastePromptLabel"));
+    prompt->setWordWrap(true);
+    prompt->setBuddy(textEdit_);
+    readingLabel_ = WrappingLabel(QStringLiteral("pasteReadingLabel"), this);
+    noteLabel_ = WrappingLabel(QStringLiteral("pasteNoteLabel"), this);
+    planeLabel_ = WrappingLabel(QStringLiteral("pastePlaneLabel"), this);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
-    layout->addWidget(textEdit);
-    layout->addWidget(readingLabel);
-    layout->addWidget(planeLabel);
-    layout->addWidget(buttons);
+    layout->addWidget(textEdit_);
+    layout->addWidget(readingLabel_);
+    layout->addWidget(noteLabel_);
+    layout->addWidget(planeLabel_);
+    layout->addWidget(buttons_);
 
-    connect(textEdit, &QLineEdit::textChanged, this, &PasteDialog::readText);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(textEdit_, &QLineEdit::textChanged, this, &PasteDialog::readText);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     readText();
 }
 
 void PasteDialog::readText()
 {
-    const std::string text = textEdit->text().trimmed().toStdString();
+    const std::string text = textEdit_->text().trimmed().toStdString();
     input_ = {};
-    QString reading;
+    std::vector<kladomer::ReportLine> lines;
     QString plane;
-    QPalette palette = this->palette();
     if (text.empty()) {
-        reading = QStringLiteral("Vložte souřadnice bodu.");
+        lines.push_back({"Vložte souřadnice bodu.", kladomer::ReportColour::Black});
     } else {
         const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
         const kladomer::PastedReading pasted = kladomer::ReadPastedText(text, separators);
         if (!pasted.point) {
-            reading = FromUtf8(pasted.error);
+            lines.push_back({pasted.error, kladomer::ReportColour::Red});
         } else {
             input_ = kladomer::PreparePastedInput(*pasted.point, separators);
             if (!input_.ok) {
-                reading = FromUtf8(input_.error);
+                lines.push_back({input_.error, kladomer::ReportColour::Red});
             } else {
-                QStringList lines;
-                for (const kladomer::ReportLine& line : input_.leadingLines)
-                    lines << FromUtf8(line.text);
-                reading = lines.join(QLatin1Char('\n'));
+                lines = input_.leadingLines;
                 plane = QStringLiteral("S-JTSK: Y = %1 m, X = %2 m")
                             .arg(FromUtf8(input_.panel.editY), FromUtf8(input_.panel.editX));
             }
         }
-        if (!input_.ok)
-            palette.setColor(QPalette::WindowText, Qt::red);
     }
-    readingLabel->setPalette(palette);
-    readingLabel->setText(reading);
-    planeLabel->setText(plane);
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
+    // The lines as the report will show them: the first under the field,
+    // the others (a red warning) under it, each in the report's colour.
+    readingLabel_->setText(lines.empty() ? QString() : FromUtf8(lines.front().text));
+    Colour(readingLabel_, lines.empty() ? kladomer::ReportColour::Black : lines.front().colour);
+    QStringList notes;
+    kladomer::ReportColour noteColour = kladomer::ReportColour::Black;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        notes << FromUtf8(lines[i].text);
+        noteColour = lines[i].colour;
+    }
+    noteLabel_->setText(notes.join(QLatin1Char('\n')));
+    Colour(noteLabel_, noteColour);
+    noteLabel_->setVisible(!notes.isEmpty());
+    planeLabel_->setText(plane);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
+    fitToText();
+}
+
+void PasteDialog::fitToText()
+{
+    QLayout* box = layout();
+    box->invalidate();
+    box->activate();
+    const int needed = box->hasHeightForWidth() ? box->totalHeightForWidth(width()) : box->totalMinimumSize().height();
+    setMinimumHeight(needed);
+    if (height() < needed)
+        resize(width(), needed);
+}
+
+void PasteDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        fitToText();
 }

@@ -23,16 +23,28 @@ public:
     /// `ok` is false while the text is not understood.
     const kladomer::TransformedInput& input() const { return input_; }
 
-    QLineEdit* textEdit = nullptr;
-    /// The understood point (the report's leading lines) or the reason.
-    QLabel* readingLabel = nullptr;
-    /// "S-JTSK: Y = …, X = …" of an understood point, otherwise empty.
-    QLabel* planeLabel = nullptr;
-    QDialogButtonBox* buttons = nullptr;
+protected:
+    /// A narrower dialog needs more lines for the same text.
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void readText();
 
 private:
+    /// The dialog at least as tall as its texts need at its width, and
+    /// taller when it was not before: word-wrapped labels take the height
+    /// their text needs at the width they get.
+    void fitToText();
+
+    QLineEdit* textEdit_ = nullptr;
+    /// The understood point (the first of the report's leading lines, in
+    /// its colour) or the reason, in red.
+    QLabel* readingLabel_ = nullptr;
+    /// The leading lines after the first (the red line of a point outside
+    /// the transformation's area), each in its colour; hidden when none.
+    QLabel* noteLabel_ = nullptr;
+    /// "S-JTSK: Y = …, X = …" of an understood point, otherwise empty.
+    QLabel* planeLabel_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
     kladomer::TransformedInput input_;
 };

@@ -12,6 +12,7 @@
 #include "cli/output.h"
 #include "compute/compute.h"
 #include "compute/transformedpoint.h"
+#include "gis/gisfile.h"
 #include "input/pastedpoint.h"
 #include "input/typedtext.h"
 #include "report/report.h"
@@ -74,7 +75,7 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
     StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;
     if (RunComputeCommand(panel, request.series, report, feedback, environment.separators, options))
-        output.out = report.TakeOutput(number, request.input);
+        output.out = report.TakeOutput(number, request.input, request.pointId);
     else
         output.failed = true;
     output.err = std::move(err).str();
@@ -149,34 +150,88 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     }
     const bool colour = globals.colour == ColourMode::Always
                         || (globals.colour == ColourMode::Auto && environment.outputIsTerminal);
+    const auto usage = [&](std::string_view message) {
+        err << "kladomer-cli: " << message << '\n' << UsageText();
+        return ExitUsage;
+    };
+    if (globals.output.empty()) {
+        if (globals.unique || !globals.driver.empty() || !globals.crs.empty())
+            return usage("volby --unique, --driver a --crs platí pro soubor --output");
+    } else if (globals.formatGiven) {
+        return usage("výstup do souboru --output a volba --format se vylučují");
+    }
+    const bool fromFile = !globals.points.empty();
+    if (fromFile && (globals.batch || base.panel))
+        return usage("s volbou --points se body čtou ze souboru, bez --batch a bez souřadnic");
 
-    if (!globals.batch) {
-        if (!base.panel) {
-            err << "kladomer-cli: " << MissingModeMessage() << '\n' << UsageText();
-            return ExitUsage;
+    // The points of a GIS file are the lines of a batch.
+    gis::PointsReading filePoints;
+    std::istringstream fileLines;
+    if (fromFile) {
+        filePoints = gis::ReadPointsFile(globals.points, environment.separators.decimal);
+        if (!filePoints.error.empty()) {
+            err << "kladomer-cli: " << filePoints.error << '\n';
+            return ExitConversionFailed;
         }
-        const auto writer = MakeWriter(globals.format, colour);
+        std::string text;
+        for (const gis::FilePoint& point : filePoints.points)
+            text += point.arguments + '\n';
+        fileLines.str(std::move(text));
+    }
+
+    std::unique_ptr<sheetexport::SheetWriter> writer;
+    if (globals.output.empty()) {
+        writer = MakeWriter(globals.format, colour, fromFile);
+    } else {
+        gis::GisFileOptions options;
+        options.driver = globals.driver;
+        options.crs = gis::ParseCrs(globals.crs);
+        options.unique = globals.unique;
+        options.withPointId = fromFile;
+        gis::OpenedGisWriter opened = gis::OpenGisWriter(globals.output, options);
+        if (!opened.writer) {
+            if (opened.usage)
+                return usage(opened.error);
+            err << "kladomer-cli: " << opened.error << '\n';
+            return ExitConversionFailed;
+        }
+        writer = std::move(opened.writer);
+    }
+    // A GIS file is put in place only once everything was computed and
+    // written; its failure is a failure of the run.
+    const auto finish = [&](int status) {
+        if (const auto error = writer->Finish()) {
+            err << "kladomer-cli: " << *error << '\n';
+            return ExitConversionFailed;
+        }
+        return status;
+    };
+
+    if (!globals.batch && !fromFile) {
+        if (!base.panel)
+            return usage(MissingModeMessage());
         const LineOutput output = RunOnce(base, 1, {}, environment, *writer);
         err << output.err;
         out << writer->Begin() << writer->Next(output.out) << writer->End();
-        return output.failed ? ExitConversionFailed : ExitOk;
+        if (output.failed)
+            return ExitConversionFailed; // a GIS file is not made (nor replaced) for a failed run
+        return finish(ExitOk);
     }
 
-    if (base.panel) {
-        err << "kladomer-cli: s volbou --batch se souřadnice čtou ze standardního vstupu\n"
-            << UsageText();
-        return ExitUsage;
-    }
-    const auto writer = MakeWriter(globals.format, colour);
+    if (base.panel)
+        return usage("s volbou --batch se souřadnice čtou ze standardního vstupu");
     const auto computeLine = [&](long number, const std::string& line) {
         const std::vector<std::string> words = SplitAtWhiteSpace(line);
         if (words.empty())
             return LineOutput{};
-        std::string prefix = "řádek " + std::to_string(number) + ": ";
+        std::string prefix = fromFile ? "bod " + filePoints.points[static_cast<std::size_t>(number - 1)].id + ": "
+                                      : "řádek " + std::to_string(number) + ": ";
         Request request = base; // options of a line add to those of the command line
         const auto error = ParseArguments(words, request, nullptr);
         if (error || !request.panel)
             return LineOutput{{}, prefix + (error ? error->message : MissingModeMessage()) + '\n', true};
+        if (fromFile)
+            request.pointId = filePoints.points[static_cast<std::size_t>(number - 1)].id;
         return RunOnce(request, number, std::move(prefix), environment, *writer);
     };
     out << writer->Begin();
@@ -192,13 +247,14 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
             << MaxJobs() << '\n';
         jobs = MaxJobs();
     }
-    int status = RunBatchLines(in, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
+    std::istream& lines = fromFile ? static_cast<std::istream&>(fileLines) : in;
+    int status = RunBatchLines(lines, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
     out << writer->End();
     if (in.bad()) {
         err << "kladomer-cli: standardní vstup nelze přečíst" << FailureReason(in) << '\n';
         status = ExitConversionFailed;
     }
-    return status;
+    return finish(status);
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -53,6 +53,16 @@ TEST(Cli, MalformedCommandLinesPrintUsageAndExitTwo)
         {"-x", "sjtsk", "743000", "1043000"},
         {"-hj", "sjtsk", "743000", "1043000"},
         {"--form=tsv", "sjtsk", "743000", "1043000"}, // no abbreviations
+        // The options of GIS files: only with --output, a known CRS, and
+        // points from a file neither with --batch nor with a point typed.
+        {"--unique", "sjtsk", "743000", "1043000"},
+        {"--crs=EPSG:5514", "sjtsk", "743000", "1043000"},
+        {"--output=sheets.gpkg", "--crs=EPSG:3857", "sjtsk", "743000", "1043000"},
+        {"-o", "sheets.gpkg", "--format=tsv", "sjtsk", "743000", "1043000"},
+        {"-o", "sheets.unknown", "sjtsk", "743000", "1043000"},
+        {"--output="},
+        {"--points=points.gpkg", "--batch"},
+        {"-p", "points.gpkg", "sjtsk", "743000", "1043000"},
     };
     for (const auto& args : cases) {
         const Result r = Invoke(args);
@@ -405,7 +415,8 @@ TEST(Cli, FailedRunInEachFormat)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--format=report", ""},
-        {"--format=tsv", "line\tinput\tseries\tscale\tdesignation\tsouth\tnorth\twest\teast\tymin\tymax\txmin\txmax\n"},
+        {"--format=tsv", "line\tinput\tseries\tscale\tsheet\tbesselLatS\tbesselLatN\tbesselLonW\tbesselLonE\t"
+                         "sjtskYMin\tsjtskYMax\tsjtskXMin\tsjtskXMax\n"},
         {"--format=json", ""},
         {"--format=geojson", "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n"},
     };

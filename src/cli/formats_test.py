@@ -109,7 +109,8 @@ tsv, _, status = run(["--all", "--batch", "--format=tsv"], batch)
 check(status == 0, "tsv status")
 tsv_rows = [r.split("\t") for r in tsv.rstrip("\n").split("\n")]
 header, rows = tsv_rows[0], tsv_rows[1:]
-check(header[:5] == ["line", "input", "series", "scale", "designation"], "tsv header %r" % header)
+check(header == ["line", "input", "series", "scale", "sheet", "besselLatS", "besselLatN", "besselLonW",
+                  "besselLonE", "sjtskYMin", "sjtskYMax", "sjtskXMin", "sjtskXMax"], "tsv header %r" % header)
 check(all(len(r) == len(header) for r in rows), "every tsv row has every field")
 check(set(r[2] for r in rows) == {"imw", "largescale", "sjtsk", "nomenclature"}, "all four series in tsv")
 check(all(r[1] == points[int(r[0]) - 1].replace("--gauss ", "") for r in rows), "tsv input as typed")
@@ -132,11 +133,11 @@ check(status == 0, "json status")
 objects = [json.loads(line) for line in jsonl.rstrip("\n").split("\n")]
 check(len(objects) == len(points), "one JSON object per point: %d" % len(objects))
 check([o["line"] for o in objects] == list(range(1, len(points) + 1)), "JSON line numbers")
-compare("json", [s["designation"] or "" for o in objects for s in o["sheets"]])
-inside = [o for o in objects if o["sjtsk"]]
+compare("json", [s["sheet"] or "" for o in objects for s in o["sheets"]])
+inside = [o for o in objects if o["sjtskY"] is not None]
 # The datum shift is about 100 m, well under 0.005°.
-check(all(o["wgs84"] and abs(o["wgs84"]["latitude"] - o["bessel"]["latitude"]) < 0.005
-          and abs(o["wgs84"]["longitude"] - o["bessel"]["longitude"]) < 0.005 for o in inside),
+check(all(o["wgs84Lat"] is not None and abs(o["wgs84Lat"] - o["besselLat"]) < 0.005
+          and abs(o["wgs84Lon"] - o["besselLon"]) < 0.005 for o in inside),
       "WGS 84 echo of inland points near their Bessel echo")
 
 geojson, _, status = run(["--all", "--batch", "--format=geojson"], batch)
@@ -146,8 +147,8 @@ features = collection["features"]
 sheets = [f for f in features if f["properties"]["kind"] == "sheet"]
 point_features = {f["properties"]["line"]: f for f in features if f["properties"]["kind"] == "point"}
 check(len(point_features) == len(points), "one Point feature per input point")
-json_named = [s["designation"] for o in objects for s in o["sheets"] if s["designation"]]
-check([f["properties"]["designation"] for f in sheets] == json_named,
+json_named = [s["sheet"] for o in objects for s in o["sheets"] if s["sheet"]]
+check([f["properties"]["sheet"] for f in sheets] == json_named,
       "geojson: one feature per named sheet, designations as in the report")
 
 not_contained, invalid, polygons = [], [], 0
@@ -157,10 +158,10 @@ for f in sheets:
     polygons += 1
     polygon = shape(f["geometry"])
     if not polygon.is_valid or not polygon.exterior.is_ccw:
-        invalid.append(f["properties"]["designation"])
+        invalid.append(f["properties"]["sheet"])
     point = point_features[f["properties"]["line"]]["geometry"]
     if point is None or not polygon.contains(shape(point)):
-        not_contained.append((f["properties"]["line"], f["properties"]["designation"]))
+        not_contained.append((f["properties"]["line"], f["properties"]["sheet"]))
 check(polygons > 0.85 * len(sheets), "most sheets have a polygon: %d of %d" % (polygons, len(sheets)))
 check(not invalid, "invalid or clockwise rings: %r" % invalid[:5])
 check(not not_contained, "sheet polygons that do not contain their point: %r" % not_contained[:5])
@@ -185,10 +186,26 @@ def feature_count(args):
 counts, info = feature_count([geojson_path])
 check(counts == [len(sheets) + len(points)], "ogrinfo GeoJSON feature count %r, expected %d"
       % (counts, len(sheets) + len(points)))
-check("designation: String" in info, "GeoJSON has the designation field")
-counts, info = feature_count(["-oo", "SEPARATOR=TAB", "CSV:" + tsv_path])
+check("sheet: String" in info, "GeoJSON has the sheet field")
+# As the README says to read it: by its .tsv name, with no warning.
+counts, info = feature_count([tsv_path])
 check(counts == [len(rows)], "ogrinfo TSV feature count %r, expected %d" % (counts, len(rows)))
-check(all(("%s: String" % name) in info for name in ("designation", "series", "input")), "TSV fields")
+check(all(("%s: String" % name) in info for name in ("sheet", "series", "input")), "TSV fields")
+
+# Inputs holding a quote, a tab or a line end are quoted, and GDAL reads
+# them back whole.
+awkward = ["wgs84 50°5'15\"N 14°25'17\"E", "wgs84 50.0875N,\t14.4214E", "wgs84 50.0875N\n14.4214E"]
+for number, text in enumerate(awkward):
+    words = text.split(" ", 1)
+    out, err, status = run(["--orbeta", "--format=tsv", words[0], words[1]], "")
+    check(status == 0, "tsv of %r: status %d %s" % (text, status, err))
+    path = os.path.join(scratch, "awkward%d.tsv" % number)
+    with open(path, "w") as f:
+        f.write(out)
+    result = subprocess.run(["ogrinfo", "-ro", "-al", "-q", path], capture_output=True, text=True)
+    check(result.returncode == 0 and result.stderr == "", "ogrinfo %r: %s" % (text, result.stderr))
+    inputs = re.findall(r"^  input \(String\) = (.*(?:\n(?!  [a-zA-Z]+ \().*)*)$", result.stdout, re.M)
+    check(len(inputs) == 5 and all(i == text for i in inputs), "input of %r read back as %r" % (text, inputs[:1]))
 
 # --- one thread or many: the same bytes -----------------------------------
 varied = random_points(300, 7)

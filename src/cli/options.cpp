@@ -32,6 +32,15 @@ std::string UnknownValue(std::string_view option, std::string_view value)
     return "neznámá hodnota volby " + std::string(option) + ": " + QuoteTypedText(value);
 }
 
+std::optional<std::string> NonEmptyPath(std::string_view option, std::string_view value,
+                                        std::string& target)
+{
+    if (value.empty())
+        return "volba " + std::string(option) + " čeká jméno souboru";
+    target = value;
+    return Ok();
+}
+
 constexpr OptionDefinition OptionTable[] = {
     {"--gauss", 0, "", "Mezinárodní mapa světa, Gaussovo zobrazení a S-42", OptionPlace::Anywhere,
      [](std::string_view, Request& r, GlobalOptions&) { r.series.gauss = true; return Ok(); }},
@@ -79,8 +88,38 @@ constexpr OptionDefinition OptionTable[] = {
              g.format = OutputFormat::GeoJson;
          else
              return UnknownValue("--format", v);
+         g.formatGiven = true;
          return Ok();
      }},
+    {"--output", 'o', "FILE",
+     "listy a body do souboru GIS (ovladač podle přípony:\n"
+     ".gpkg .shp .dxf .kml .fgb .geojson .csv)",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--output", v, g.output); }},
+    {"--driver", 0, "NAME", "ovladač GDAL souboru --output, např. GPKG", OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         if (v.empty())
+             return std::string("volba --driver čeká jméno ovladače");
+         g.driver = v;
+         return Ok();
+     }},
+    {"--crs", 0, "EPSG:4326|EPSG:5514",
+     "souřadnicový systém souboru --output (výchozí: EPSG:5514,\n"
+     "pro .kml, .geojson a .csv EPSG:4326)",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         if (v != "EPSG:4326" && v != "EPSG:5514")
+             return UnknownValue("--crs", v);
+         g.crs = v;
+         return Ok();
+     }},
+    {"--unique", 0, "", "každý list souboru --output jednou, s řádky bodů v něm",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view, Request&, GlobalOptions& g) { g.unique = true; return Ok(); }},
+    {"--points", 'p', "FILE", "body ze souboru GIS (GeoPackage, Shapefile, GeoJSON,\n"
+                            "GPX, CSV se sloupci lat/lon nebo Y/X)",
+     OptionPlace::CommandLineOnly,
+     [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--points", v, g.points); }},
     {"--jobs", 'j', "N", "počet vláken dávky (výchozí: počet procesorů)", OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
          const auto jobs = ParseJobs(v);

@@ -40,6 +40,7 @@ struct Request {
     std::optional<InputPanel> panel;       ///< absent when no mode word was given
     std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
     std::string input;                     ///< the mode word and its values, as typed
+    std::optional<std::string> pointId;    ///< the name or id of a point read from a file
 };
 
 /// Options that only the command line itself may carry.
@@ -49,7 +50,13 @@ struct GlobalOptions {
     bool help = false;
     bool version = false;
     OutputFormat format = OutputFormat::Report;
+    bool formatGiven = false;
     int jobs = 0; ///< 0: one per processor
+    std::string output;  ///< --output: a GIS file instead of standard output
+    std::string driver;  ///< --driver: its GDAL driver, otherwise from the name
+    std::string crs;     ///< --crs: EPSG:4326 or EPSG:5514, otherwise the driver's default
+    bool unique = false; ///< --unique: each sheet once, with the lines in it
+    std::string points;  ///< --points: the points read from a GIS file
 };
 
 struct ParseError {

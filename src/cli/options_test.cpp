@@ -121,8 +121,9 @@ TEST(OptionTable, NamesAreUnique)
         EXPECT_TRUE(options[i].name.starts_with("--")) << options[i].name;
         for (std::size_t k = i + 1; k < options.size(); ++k) {
             EXPECT_NE(options[i].name, options[k].name);
-            if (options[i].shortName != 0)
+            if (options[i].shortName != 0) {
                 EXPECT_NE(options[i].shortName, options[k].shortName) << options[i].name;
+            }
         }
     }
 }

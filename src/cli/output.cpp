@@ -4,11 +4,11 @@
 
 namespace kladomer::cli {
 
-std::unique_ptr<sheetexport::SheetWriter> MakeWriter(OutputFormat format, bool colour)
+std::unique_ptr<sheetexport::SheetWriter> MakeWriter(OutputFormat format, bool colour, bool withPointId)
 {
     switch (format) {
     case OutputFormat::Report: return std::make_unique<sheetexport::ReportWriter>(colour);
-    case OutputFormat::Tsv: return std::make_unique<sheetexport::TsvWriter>();
+    case OutputFormat::Tsv: return std::make_unique<sheetexport::TsvWriter>(withPointId);
     case OutputFormat::Json: return std::make_unique<sheetexport::JsonLinesWriter>();
     case OutputFormat::GeoJson: return std::make_unique<sheetexport::GeoJsonWriter>();
     }
@@ -33,7 +33,7 @@ void RunCollector::AppendSheetRecord(const SheetRecord& sheet)
         result_.sheets.push_back(sheet);
 }
 
-std::string RunCollector::TakeOutput(long line, std::string input)
+std::string RunCollector::TakeOutput(long line, std::string input, std::optional<std::string> pointId)
 {
     std::string out;
     if (writer_.TakesReportLines()) {
@@ -41,6 +41,7 @@ std::string RunCollector::TakeOutput(long line, std::string input)
     } else {
         result_.line = line;
         result_.input = std::move(input);
+        result_.pointId = std::move(pointId);
         writer_.AppendRun(result_, out);
     }
     text_.clear();

@@ -13,7 +13,9 @@
 namespace kladomer::cli {
 
 /// The writer of standard output's format.
-std::unique_ptr<sheetexport::SheetWriter> MakeWriter(OutputFormat format, bool colour);
+/// `withPointId`: the points are read from a GIS file and carry its
+/// identifying field.
+std::unique_ptr<sheetexport::SheetWriter> MakeWriter(OutputFormat format, bool colour, bool withPointId);
 
 /// The report of one compute run: its lines or its records, as the writer
 /// takes them.
@@ -28,7 +30,7 @@ public:
 
     /// The output of the run in the writer's format, for input line `line`
     /// typed as `input`.  Consumes the collected lines and records.
-    std::string TakeOutput(long line, std::string input);
+    std::string TakeOutput(long line, std::string input, std::optional<std::string> pointId = std::nullopt);
 
 private:
     const sheetexport::SheetWriter& writer_;

@@ -33,6 +33,27 @@ bool SjtskFieldsConvert(const InputPanel& panel, const RegionalSeparators& separ
 
 } // namespace
 
+std::vector<bool> ComputeRunStarts(const std::vector<std::string_view>& lines)
+{
+    std::vector<bool> starts;
+    starts.reserve(lines.size());
+    // The line before was one of a pasted point's leading lines: the echo
+    // under it belongs to the same run.
+    bool afterLeading = false;
+    for (const std::string_view line : lines) {
+        if (line.starts_with(PastedWgs84Prefix) || line.starts_with(PastedEpsg5514Prefix)) {
+            starts.push_back(true);
+            afterLeading = true;
+        } else if (afterLeading && line == ApproximateLine) {
+            starts.push_back(false);
+        } else {
+            starts.push_back(!afterLeading && (line == SjtskHeading || line == OutsideTerritoryLine));
+            afterLeading = false;
+        }
+    }
+    return starts;
+}
+
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                        ResultsReport& report, ComputeFeedback& feedback,
                        const RegionalSeparators& separators)

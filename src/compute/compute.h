@@ -41,6 +41,13 @@ struct ComputeOptions {
     bool wgs84Echo = false;
 };
 
+/// Which of the report's `lines` (their texts, in order) open a run of the
+/// compute command: the first leading line of a pasted point, or, when no
+/// leading lines go before it, the S-JTSK echo heading or the red line of a
+/// point outside the territory.  A printout keeps the lines of one run on
+/// one page.
+std::vector<bool> ComputeRunStarts(const std::vector<std::string_view>& lines);
+
 /// One run of the compute command.  Returns false when a field failed to
 /// convert (then nothing was appended and ConversionFailed was called).
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,

@@ -1,4 +1,5 @@
 #include "compute/compute.h"
+#include "compute/transformedpoint.h"
 
 #include <string>
 #include <vector>
@@ -170,6 +171,64 @@ TEST(RunComputeCommand, SecondRunAppendsUnderTheFirst)
         EXPECT_EQ(twice.lines()[i], once.lines()[i]);
         EXPECT_EQ(twice.lines()[i + once.lines().size()], once.lines()[i]);
     }
+}
+
+// Runs of every kind one after another in one report: the lines each run
+// began with are the ones found to open a run, and no other.
+TEST(ComputeRunStarts, FindsTheFirstLineOfEveryRun)
+{
+    struct Run {
+        const char* name;
+        InputPanel panel;
+        SeriesSelection series;
+        std::vector<ReportLine> leading;
+        bool wgs84Echo = false;
+    };
+    const SeriesSelection all{true, true, true, true};
+    const SeriesSelection none{};
+    std::vector<Run> runs = {
+        {"S-JTSK, all series", SjtskPanel("743000", "1044000"), all, {}},
+        {"S-JTSK, no series", SjtskPanel("743000", "1044000"), none, {}},
+        {"S-JTSK after a run without series", SjtskPanel("650000", "1100000"), all, {}},
+        {"S-JTSK outside", SjtskPanel("5000", "5000"), all, {}},
+        {"S-JTSK outside twice", SjtskPanel("5000", "5000"), all, {}},
+        {"geographic outside", GeoPanel("48", "2"), all, {}},
+        {"geographic", GeoPanel("50", "14"), all, {}},
+        {"EPSG:5514", SjtskPanel("743000", "1044000"), all,
+         PrepareEpsg5514Input("-743000", "-1044000", Czech).leadingLines},
+        // A pasted point far from the country: its leading red line and the
+        // echo under it are one run.
+        {"pasted, approximate", SjtskPanel("743000", "1044000"), all,
+         {{std::string(PastedWgs84Prefix) + "48° s. š., 2° v. d.", ReportColour::Blue},
+          {std::string(ApproximateLine), ReportColour::Red}}},
+        // The WGS 84 echo of a run without series ends on the red line of
+        // an approximate point; the next run still begins on its own.
+        {"WGS 84 echo", SjtskPanel("400000", "1300000"), none, {}, true},
+        {"after the WGS 84 echo", SjtskPanel("743000", "1044000"), all, {}},
+    };
+    ReportLines report;
+    std::vector<std::size_t> expected;
+    RecordingFeedback feedback;
+    for (const Run& run : runs) {
+        expected.push_back(report.lines().size());
+        ComputeOptions options{run.leading, run.wgs84Echo};
+        ASSERT_TRUE(RunComputeCommand(run.panel, run.series, report, feedback, Czech, options)) << run.name;
+        ASSERT_GT(report.lines().size(), expected.back()) << run.name;
+    }
+    if (report.texts()[expected.back() - 1] != ApproximateLine)
+        GTEST_SKIP() << "no WGS 84 transformation here: the echo of Slovakia is not approximate";
+    // What the user typed before the first run opens none.
+    std::vector<std::string> texts = {"Zakázka 17/2026", SjtskEcho + std::string(" (ručně)")};
+    for (const std::string& text : report.texts())
+        texts.push_back(text);
+    std::vector<std::string_view> lines(texts.begin(), texts.end());
+    const std::vector<bool> starts = ComputeRunStarts(lines);
+    ASSERT_EQ(starts.size(), lines.size());
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i])
+            found.push_back(i - 2);
+    EXPECT_EQ(found, expected);
 }
 
 } // namespace

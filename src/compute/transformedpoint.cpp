@@ -46,7 +46,7 @@ TransformedInput PrepareWgs84Input(datum::Wgs84Point point, const RegionalSepara
     input.panel.mode = InputMode::Sjtsk;
     input.panel.editY = FormatWithMask(plane.point.y, "0.0000", separators);
     input.panel.editX = FormatWithMask(plane.point.x, "0.0000", separators);
-    input.leadingLines.push_back({"Souřadnice WGS 84: " + Wgs84PointText(point, separators) + " ("
+    input.leadingLines.push_back({std::string(PastedWgs84Prefix) + Wgs84PointText(point, separators) + " ("
                                       + datum::TransformationLabel + ")",
                                   ReportColour::Blue});
     if (!plane.withinAreaOfUse)
@@ -68,7 +68,7 @@ TransformedInput PrepareEpsg5514Input(std::string_view easting, std::string_view
     input.panel.mode = InputMode::Sjtsk;
     input.panel.editY = Negated(easting);
     input.panel.editX = Negated(northing);
-    input.leadingLines.push_back({"Souřadnice EPSG:5514: E = " + FormatWithMask(*e, "0.0000", separators)
+    input.leadingLines.push_back({std::string(PastedEpsg5514Prefix) + "E = " + FormatWithMask(*e, "0.0000", separators)
                                       + ", N = " + FormatWithMask(*n, "0.0000", separators)
                                       + " (S-JTSK / Krovak East North, Y = −E, X = −N, bez transformace)",
                                   ReportColour::Blue});

@@ -52,6 +52,10 @@ TransformedInput PreparePastedInput(const PastedPoint& point, const RegionalSepa
 /// when PROJ is not available, the reason).
 void AppendWgs84Echo(double y, double x, ResultsReport& report, const RegionalSeparators& separators);
 
+/// How the first leading line of a pasted point begins.
+inline constexpr std::string_view PastedWgs84Prefix = "Souřadnice WGS 84: ";
+inline constexpr std::string_view PastedEpsg5514Prefix = "Souřadnice EPSG:5514: ";
+
 inline constexpr std::string_view Wgs84EchoHeading =
     "Souřadnice WGS 84 (transformace EPSG:5239, přesnost 1 m)";
 inline constexpr std::string_view ApproximateLine =

@@ -10,6 +10,8 @@
 
 #include "datum/datum.h"
 
+#include <vector>
+
 #include <proj.h>
 
 #include <cmath>
@@ -237,6 +239,30 @@ ToWgs84 SjtskToWgs84(PlanePoint point)
     result.withinAreaOfUse = session.Within(latitude, longitude);
     result.ok = true;
     return result;
+}
+
+bool SjtskToWgs84(std::span<const PlanePoint> points, std::span<Wgs84Point> out)
+{
+    Session& session = ThisThreadSession();
+    if (!session.operation || out.size() != points.size())
+        return false;
+    thread_local std::vector<PJ_COORD> coords;
+    coords.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!std::isfinite(points[i].y) || !std::isfinite(points[i].x))
+            return false;
+        coords[i] = proj_coord(-points[i].y, -points[i].x, 0, 0);
+    }
+    if (proj_trans_array(session.operation, PJ_INV, coords.size(), coords.data()) != 0)
+        return false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double latitude = coords[i].v[0], longitude = coords[i].v[1];
+        if (!std::isfinite(latitude) || !std::isfinite(longitude) || latitude == HUGE_VAL
+            || longitude == HUGE_VAL)
+            return false;
+        out[i] = {latitude, longitude};
+    }
+    return true;
 }
 
 std::string PinnedPipeline()

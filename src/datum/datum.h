@@ -16,6 +16,7 @@
 // operation on its first call and keeps them for the rest of its life; a call
 // after that does the transformation only.
 
+#include <span>
 #include <string>
 
 namespace kladomer::datum {
@@ -45,6 +46,11 @@ ToPlane Wgs84ToSjtsk(Wgs84Point);
 /// S-JTSK Y, X -> WGS 84 through the same pinned operation, inverse.
 /// Not rounded.  `withinAreaOfUse` as for Wgs84ToSjtsk, of the WGS 84 result.
 ToWgs84 SjtskToWgs84(PlanePoint);
+
+/// S-JTSK Y, X -> WGS 84 for many points in one call, as SjtskToWgs84 does
+/// each: `out` takes one point per point of `points`.  False (and `out`
+/// undefined) when any point fails or PROJ's database is missing.
+bool SjtskToWgs84(std::span<const PlanePoint> points, std::span<Wgs84Point> out);
 
 /// The transformation's own description for the report line.
 inline constexpr const char* TransformationLabel = "transformace EPSG:5239, přesnost 1 m";

@@ -45,8 +45,8 @@ QStringList AboutDialog::DescriptionLines()
         QString(),
         QString(),
         QStringLiteral("Kontakt:"),
-        QStringLiteral("kladomer@example.org"),
-        QStringLiteral("https://example.org/kladomer"),
+        QStringLiteral("kladomer@kladomer.cz"),
+        QStringLiteral("https://kladomer.cz/"),
     };
 }
 
@@ -117,15 +117,18 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     text->setTextWidth(description->viewport()->width());
 
     // The two memory figures: captions right-aligned to one edge, figures
-    // left-aligned from it, below the description.
-    auto* freeResourcesCaption = new QLabel(QStringLiteral("Volné zdroje: "), panel);
-    freeResourcesCaption->setObjectName(QStringLiteral("freeResourcesCaption"));
-    auto* freeResources = new QLabel(QString::fromStdString(kladomer::MemoryLoadText(memory)), panel);
-    freeResources->setObjectName(QStringLiteral("freeResourcesLabel"));
+    // left-aligned from it, below the description.  The first is the memory
+    // programs can still have (the kernel's available memory), the figure
+    // that tells on Linux how much room the machine has left.
+    const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+    auto* freeResourcesCaption = new QLabel(QStringLiteral("Volná paměť: "), panel);
+    freeResourcesCaption->setObjectName(QStringLiteral("freeMemoryCaption"));
+    auto* freeResources = new QLabel(QString::fromStdString(kladomer::FreeMemoryText(memory, separators)), panel);
+    freeResources->setObjectName(QStringLiteral("freeMemoryLabel"));
     auto* physicalMemoryCaption = new QLabel(QStringLiteral("Nainstalovaná paměť: "), panel);
     physicalMemoryCaption->setObjectName(QStringLiteral("physicalMemoryCaption"));
     auto* physicalMemory = new QLabel(
-        QString::fromStdString(kladomer::PhysicalMemoryText(memory, kladomer::SystemSeparators())), panel);
+        QString::fromStdString(kladomer::PhysicalMemoryText(memory, separators)), panel);
     physicalMemory->setObjectName(QStringLiteral("physicalMemoryLabel"));
     for (QLabel* label : {freeResourcesCaption, freeResources, physicalMemoryCaption, physicalMemory})
         label->adjustSize();

@@ -1,6 +1,7 @@
 #pragma once
-// The About box: name, version, what the program determines, and two memory
-// figures of the machine taken once at start-up.
+// The About box: name, version, what the program determines, the contact
+// of the package, and two memory figures of the machine (free and installed
+// memory) taken once at start-up.
 
 #include "document/meminfo.h"
 

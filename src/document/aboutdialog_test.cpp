@@ -29,16 +29,16 @@ TEST(Meminfo, TotalAndLoad)
          "MemTotal:       16000000 kB\nMemFree:         1000000 kB\nMemAvailable:    6880000 kB\n"
          "Buffers:          300000 kB\n",
          // used 9 120 000 of 16 000 000: 57 %
-         MemoryStatus{16000000ull * 1024, 57}},
-        {"load rounded down", "MemTotal: 3 kB\nMemAvailable: 1 kB\n", MemoryStatus{3 * 1024, 66}},
-        {"nothing available", "MemTotal: 2048 kB\nMemAvailable: 0 kB\n", MemoryStatus{2048 * 1024, 100}},
-        {"all available", "MemTotal: 2048 kB\nMemAvailable: 2048 kB\n", MemoryStatus{2048 * 1024, 0}},
-        {"old kernel without MemAvailable", "MemTotal: 1000 kB\nMemFree: 250 kB\n", MemoryStatus{1000 * 1024, 75}},
+         MemoryStatus{16000000ull * 1024, 57, 6880000ull * 1024}},
+        {"load rounded down", "MemTotal: 3 kB\nMemAvailable: 1 kB\n", MemoryStatus{3 * 1024, 66, 1024}},
+        {"nothing available", "MemTotal: 2048 kB\nMemAvailable: 0 kB\n", MemoryStatus{2048 * 1024, 100, 0}},
+        {"all available", "MemTotal: 2048 kB\nMemAvailable: 2048 kB\n", MemoryStatus{2048 * 1024, 0, 2048 * 1024}},
+        {"old kernel without MemAvailable", "MemTotal: 1000 kB\nMemFree: 250 kB\n", MemoryStatus{1000 * 1024, 75, 250 * 1024}},
         {"keys in another order", "MemAvailable: 500 kB\nSwapTotal: 9 kB\nMemTotal: 1000 kB\n",
-         MemoryStatus{1000 * 1024, 50}},
+         MemoryStatus{1000 * 1024, 50, 500 * 1024}},
         {"prefix of another key is not the key", "MemTotalX: 5 kB\nMemTotal: 100 kB\nMemAvailable: 10 kB\n",
-         MemoryStatus{100 * 1024, 90}},
-        {"available above total", "MemTotal: 100 kB\nMemAvailable: 200 kB\n", MemoryStatus{100 * 1024, 0}},
+         MemoryStatus{100 * 1024, 90, 10 * 1024}},
+        {"available above total", "MemTotal: 100 kB\nMemAvailable: 200 kB\n", MemoryStatus{100 * 1024, 0, 100 * 1024}},
         {"no MemTotal", "MemFree: 100 kB\n", std::nullopt},
         {"zero MemTotal", "MemTotal: 0 kB\n", std::nullopt},
         {"garbled", "MemTotal: lots\n", std::nullopt},
@@ -54,6 +54,8 @@ TEST(Meminfo, ThisMachineHasMemory)
     EXPECT_GT(status.totalBytes, 16u * 1024 * 1024);
     EXPECT_GE(status.loadPercent, 0);
     EXPECT_LE(status.loadPercent, 100);
+    EXPECT_GT(status.availableBytes, 0u);
+    EXPECT_LE(status.availableBytes, status.totalBytes);
 }
 
 TEST(Meminfo, Texts)
@@ -66,6 +68,8 @@ TEST(Meminfo, Texts)
     EXPECT_EQ(MemoryLoadText({1024, 57}), "57 %");
     EXPECT_EQ(MemoryLoadText({1024, 100}), "100 %");
     EXPECT_EQ(MemoryLoadText({1024, 0}), "0 %");
+    EXPECT_EQ(FreeMemoryText({16318480ull * 1024, 57, 6880000ull * 1024 + 1023}, czech), "6\u00A0880\u00A0000 KB");
+    EXPECT_EQ(FreeMemoryText({1024, 100, 0}, c), "0 KB");
 }
 
 QString LabelText(const QWidget& box, const char* name)
@@ -77,7 +81,7 @@ QString LabelText(const QWidget& box, const char* name)
 TEST(AboutDialog, CaptionsAndMemoryFigures)
 {
     // The tests run with LC_ALL=C.UTF-8: thousands grouped by ",".
-    AboutDialog box(MemoryStatus{8388608ull * 1024, 100});
+    AboutDialog box(MemoryStatus{8388608ull * 1024, 75, 2097152ull * 1024});
     EXPECT_EQ(box.windowTitle(), "O programu Kladomer");
     // The designed size, or larger where the desktop's font needs the room.
     EXPECT_GE(box.width(), 298);
@@ -85,9 +89,9 @@ TEST(AboutDialog, CaptionsAndMemoryFigures)
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_EQ(LabelText(box, "productNameLabel"), "Kladomer");
     EXPECT_EQ(LabelText(box, "versionLabel"), "Verze 4.60g");
-    EXPECT_EQ(LabelText(box, "freeResourcesCaption"), "Volné zdroje: ");
+    EXPECT_EQ(LabelText(box, "freeMemoryCaption"), "Volná paměť: ");
     EXPECT_EQ(LabelText(box, "physicalMemoryCaption"), "Nainstalovaná paměť: ");
-    EXPECT_EQ(LabelText(box, "freeResourcesLabel"), "100 %");
+    EXPECT_EQ(LabelText(box, "freeMemoryLabel"), "2,097,152 KB");
     EXPECT_EQ(LabelText(box, "physicalMemoryLabel"), "8,388,608 KB");
     const auto* name = box.findChild<QLabel*>("productNameLabel");
     ASSERT_TRUE(name);
@@ -97,10 +101,10 @@ TEST(AboutDialog, CaptionsAndMemoryFigures)
 }
 
 // Every text of the box whole, inside the box and clear of every other, with
-// the largest memory figures (2 TB installed, 100 % in use).
+// the largest memory figures (2 TB installed, all of it free).
 void ExpectEveryTextWholeAndApart()
 {
-    AboutDialog box(MemoryStatus{2ull << 40, 100});
+    AboutDialog box(MemoryStatus{2ull << 40, 0, 2ull << 40});
     box.show();
     const QRect inside = box.rect();
     std::vector<std::pair<QString, QRect>> placed;
@@ -150,9 +154,9 @@ TEST(AboutDialogCzech, PhysicalMemoryGroupedWithTheCzechSeparator)
 {
     if (QLocale::system().language() != QLocale::Czech)
         GTEST_SKIP() << "the locale of this run is not Czech";
-    AboutDialog box(MemoryStatus{16318480ull * 1024, 57});
+    AboutDialog box(MemoryStatus{16318480ull * 1024, 57, 6880000ull * 1024});
     EXPECT_EQ(LabelText(box, "physicalMemoryLabel"), QString::fromUtf16(u"16\u00A0318\u00A0480 KB"));
-    EXPECT_EQ(LabelText(box, "freeResourcesLabel"), "57 %");
+    EXPECT_EQ(LabelText(box, "freeMemoryLabel"), QString::fromUtf16(u"6\u00A0880\u00A0000 KB"));
 }
 
 TEST(AboutDialog, DescriptionText)
@@ -174,6 +178,8 @@ TEST(AboutDialog, DescriptionText)
     for (int n : {14, 15, 17, 18, 19})
         EXPECT_EQ(lines[n - 1], "") << "line " << n;
     EXPECT_EQ(lines[19], "Kontakt:");
+    // The contact the package gives.
+    EXPECT_EQ(lines.mid(20), (QStringList{"kladomer@kladomer.cz", "https://kladomer.cz/"}));
     for (int n : {7, 21, 22})
         EXPECT_FALSE(lines[n - 1].isEmpty()) << "line " << n;
 
@@ -217,14 +223,14 @@ TEST(AboutDialog, OpensInTheMiddleOfTheScreen)
 TEST(AboutDialog, FiguresOfThisMachineTakenAtCreation)
 {
     AboutDialog box;
-    const QString load = LabelText(box, "freeResourcesLabel");
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3} %$")).match(load).hasMatch()) << load.toStdString();
+    const QString load = LabelText(box, "freeMemoryLabel");
+    EXPECT_TRUE(load.endsWith(" KB")) << load.toStdString();
     EXPECT_TRUE(LabelText(box, "physicalMemoryLabel").endsWith(" KB"));
     // Shown again later, the dialog keeps the figures it was made with.
     box.show();
     box.hide();
     box.show();
-    EXPECT_EQ(LabelText(box, "freeResourcesLabel"), load);
+    EXPECT_EQ(LabelText(box, "freeMemoryLabel"), load);
 }
 
 } // namespace

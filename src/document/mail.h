@@ -5,18 +5,31 @@
 
 namespace kladomer {
 
-/// What the window shows when the report could not be handed over.
+/// What the window shows when the report could not be handed over: the
+/// first line of the failure box, the reason under it.
 inline const QString MailFailedMessage = QStringLiteral("Odeslání mailu selhalo");
+
+/// The subject of the new message.
+inline const QString MailSubject = QStringLiteral("Klad mapových listů");
 
 /// Longest body that fits in one program argument: the kernel takes at most
 /// 131072 bytes per argument, the terminating zero included.
 inline constexpr qsizetype MaxMailBodyBytes = 131072 - 1;
 
-/// Hands `body` to the mail client: runs `program --utf8 --body <body>` directly
-/// (an argument list, no shell) and waits for it to end.  True only when the
+/// Hands `body` to the mail client: runs
+/// `program --utf8 --body <body> --subject <MailSubject>` directly (an
+/// argument list, no shell) and waits for it to end.  True only when the
 /// program started and exited with status 0; false for a missing program, a
 /// non-zero status, a crash, or a body of more than MaxMailBodyBytes bytes
-/// in UTF-8.  An empty body is handed over as an empty argument.
-bool SendReportByMail(const QString& body, const QString& program = QStringLiteral("xdg-email"));
+/// in UTF-8, and then `reason` (when given) says which, in Czech: the
+/// missing program and the package that brings it, or the exit status with
+/// the first line the program wrote to its standard error.  An empty body is
+/// handed over as an empty argument.
+bool SendReportByMail(const QString& body, const QString& program = QStringLiteral("xdg-email"),
+                      QString* reason = nullptr);
+
+/// The text of the failure box: MailFailedMessage, and the reason on the
+/// lines below it when there is one.
+QString MailFailureText(const QString& reason);
 
 } // namespace kladomer

@@ -54,16 +54,51 @@ TEST_F(FakeMailClient, BodyReachesTheClientAsOneArgument)
         QString(), // an empty report goes as an empty body
     };
     for (const auto& body : bodies) {
-        EXPECT_TRUE(SendReportByMail(body, Program(0))) << body.toStdString();
-        EXPECT_EQ(Arguments(), (QStringList{"--utf8", "--body", body})) << body.toStdString();
+        QString reason = QStringLiteral("stale");
+        EXPECT_TRUE(SendReportByMail(body, Program(0), &reason)) << body.toStdString();
+        EXPECT_EQ(Arguments(), (QStringList{"--utf8", "--body", body, "--subject", "Klad mapových listů"}))
+            << body.toStdString();
+        EXPECT_EQ(reason, QString());
     }
 }
 
-TEST_F(FakeMailClient, FailuresOfTheClient)
+// Each failure says why: the status and the first line of standard error
+// of a client that said no, the missing program and its package.
+TEST_F(FakeMailClient, FailuresSayWhy)
 {
-    EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), Program(1)));
-    EXPECT_EQ(Arguments(), (QStringList{"--utf8", "--body", "Klad"})); // it ran, and said no
-    EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), dir.filePath(QStringLiteral("no-such-client"))));
+    const QString refusing = dir.filePath(QStringLiteral("mail-refusing"));
+    QFile script(refusing);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "echo 'xdg-email: no method available for opening mailto:' >&2\n"
+                 "echo 'second line' >&2\n"
+                 "exit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QString reason;
+    EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), Program(1), &reason));
+    EXPECT_EQ(Arguments().mid(0, 3), (QStringList{"--utf8", "--body", "Klad"})); // it ran, and said no
+    EXPECT_EQ(reason, QStringLiteral("Program mail-1 skončil se stavem 1."));
+
+    EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), refusing, &reason));
+    EXPECT_EQ(reason, QStringLiteral("Program mail-refusing skončil se stavem 3. "
+                                     "xdg-email: no method available for opening mailto:"));
+
+    EXPECT_FALSE(SendReportByMail(QStringLiteral("Klad"), dir.filePath(QStringLiteral("no-such-client")), &reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Program no-such-client, který předává zprávu poštovnímu programu, "
+                                                 "nebyl nalezen.")))
+        << reason.toStdString();
+
+    // The desktop's hand-over missing from PATH: the package that brings it.
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    const bool sent = SendReportByMail(QStringLiteral("Klad"), QStringLiteral("xdg-email"), &reason);
+    qputenv("PATH", oldPath);
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(reason.contains(QStringLiteral("xdg-email"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("nebyl nalezen"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("balíček xdg-utils"))) << reason.toStdString();
 }
 
 TEST_F(FakeMailClient, LongestBodyThatFitsOneArgument)
@@ -75,7 +110,9 @@ TEST_F(FakeMailClient, LongestBodyThatFitsOneArgument)
     EXPECT_EQ(Arguments().value(2).size(), 131071);
 
     QFile::remove(dir.filePath(QStringLiteral("args")));
-    EXPECT_FALSE(SendReportByMail(QString(131072, QLatin1Char('a')), program));
+    QString reason;
+    EXPECT_FALSE(SendReportByMail(QString(131072, QLatin1Char('a')), program, &reason));
+    EXPECT_FALSE(reason.isEmpty());
     // "č" takes two bytes in UTF-8: 65536 of them are one byte too many.
     EXPECT_FALSE(SendReportByMail(QString(65536, QChar(0x010D)), program));
     EXPECT_EQ(Arguments(), QStringList{"<not run>"});
@@ -112,9 +149,11 @@ TEST_F(FakeMailClient, CzechBodyArrivesWholeUnderALocaleThatIsNotUtf8)
     EXPECT_EQ(QString::fromUtf8(received.readAll()), body);
 }
 
-TEST(MailMessage, TextOfTheFailure)
+TEST(MailMessage, FailureBoxStartsWithItsOwnLine)
 {
-    EXPECT_EQ(MailFailedMessage, QStringLiteral("Odeslání mailu selhalo"));
+    EXPECT_EQ(MailFailureText(QString()), QStringLiteral("Odeslání mailu selhalo"));
+    EXPECT_EQ(MailFailureText(QStringLiteral("Program xdg-email skončil se stavem 4.")).split(QLatin1Char('\n')),
+              (QStringList{"Odeslání mailu selhalo", "", "Program xdg-email skončil se stavem 4."}));
 }
 
 } // namespace

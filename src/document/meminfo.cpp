@@ -43,6 +43,7 @@ MemoryStatus FromTotalAndAvailable(std::uint64_t total, std::uint64_t available)
 {
     MemoryStatus status;
     status.totalBytes = total;
+    status.availableBytes = std::min(available, total);
     if (total > 0 && available <= total) {
         // Computed on kB so that 100 × total cannot overflow.
         const std::uint64_t totalKb = total / 1024;
@@ -84,6 +85,12 @@ MemoryStatus ReadMemoryStatus()
 std::string PhysicalMemoryText(const MemoryStatus& status, const RegionalSeparators& separators)
 {
     return FormatWithMask(static_cast<double>(status.totalBytes / 1024), "#,###' KB'", separators);
+}
+
+std::string FreeMemoryText(const MemoryStatus& status, const RegionalSeparators& separators)
+{
+    // "0" in the last place: no memory left shows as "0 KB", not " KB".
+    return FormatWithMask(static_cast<double>(status.availableBytes / 1024), "#,##0' KB'", separators);
 }
 
 std::string MemoryLoadText(const MemoryStatus& status)

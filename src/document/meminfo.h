@@ -1,6 +1,7 @@
 #pragma once
 // The two memory figures of the About box: installed physical memory and
-// the share of it in use, read from the Linux kernel's /proc/meminfo.
+// the memory still available to programs, read from the Linux kernel's
+// /proc/meminfo.
 
 #include "report/numberformat.h"
 
@@ -16,6 +17,9 @@ struct MemoryStatus {
     std::uint64_t totalBytes = 0;
     /// Memory in use, in per cent of the total, 0 to 100.
     int loadPercent = 0;
+    /// Memory available to programs without swapping, in bytes, at most the
+    /// total.
+    std::uint64_t availableBytes = 0;
     friend bool operator==(const MemoryStatus&, const MemoryStatus&) = default;
 };
 
@@ -36,5 +40,10 @@ std::string PhysicalMemoryText(const MemoryStatus& status, const RegionalSeparat
 
 /// The memory load text: "%d %%" ("57 %").
 std::string MemoryLoadText(const MemoryStatus& status);
+
+/// The free memory text: the available memory in bytes divided by 1024,
+/// rounded down, grouped as the physical memory text ("6 880 000 KB"); none
+/// left shows as "0 KB".
+std::string FreeMemoryText(const MemoryStatus& status, const RegionalSeparators& separators);
 
 } // namespace kladomer

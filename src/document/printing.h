@@ -1,15 +1,31 @@
 #pragma once
 // Printing the results report and setting up the printer.
+//
+// Each line of the report prints as one line of the page: the print copy's
+// font is made smaller until the widest line fits the page's width, down to
+// MinimumPrintPointSize; a report that needs less turns the page to
+// landscape, and only when even that is too narrow do its longest lines go
+// on in the next line of the page.  A number's blanks never break a line.
+// Every page carries a header (the program, the report's file name, the
+// date) and a footer "strana N z M", and the lines of one compute run stay
+// together on one page wherever they fit on a page.
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QPrinter;
 class QTextDocument;
 class QWidget;
 
 namespace kladomer {
+
+/// The smallest print size of the report's lines, in points.
+inline constexpr double MinimumPrintPointSize = 6.0;
+/// The page margins a printer gets before the report first uses it.
+inline constexpr double DefaultPrintMarginMm = 15.0;
 
 /// Shows the print dialog on `printer`; when the user accepts it, prints the
 /// report with `jobTitle` as the document name of the job.  Returns whether
@@ -19,15 +35,41 @@ namespace kladomer {
 bool PrintReportWithDialog(QPrinter& printer, const QTextDocument& report, const QString& jobTitle,
                            QWidget* parent, QString* error = nullptr);
 
-/// Prints the whole report on `printer` without a dialog, laid out on whole
-/// pages of the printable area, `jobTitle` as the document name.  Returns an
-/// empty text on success, otherwise the reason it failed.
-QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle);
+/// Prints the whole report on `printer` without a dialog, `jobTitle` as the
+/// document name ("Nepojmenovaný" or the file's path; its file name goes in
+/// the header), `date` in the header.  Returns an empty text on success,
+/// otherwise the reason it failed.
+QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle,
+                    const QDate& date = QDate::currentDate());
 
-/// The report as it goes onto the pages of `printer`: laid out at the
-/// page's width in the printer's metrics, lines too wide for the page going
-/// on indented in the next line, the columns lined up.
+/// The report as it goes onto the pages of `printer`.
+struct PrintedReport {
+    /// The print copy, laid out at the width of the page's text in the
+    /// printer's metrics, the columns lined up.
+    std::unique_ptr<QTextDocument> document;
+    /// The size of the report's own font in the print copy, in points.
+    double pointSize = 0;
+    /// The page had to turn to landscape for the lines to fit.
+    bool landscape = false;
+    /// Lines too wide even at the smallest size go on in the next line.
+    bool wrapped = false;
+    /// Where each page starts in the print copy, in its device pixels, the
+    /// first at 0; a page ends where the next starts.
+    std::vector<double> pageStarts;
+    /// The height of a page's text between header and footer.
+    double pageHeight = 0;
+};
+
+/// Lays the report out for `printer`; gives a printer the report has not
+/// used yet the report's margins, and turns it to landscape when the report
+/// needs it (PrintReport turns it back afterwards).
+PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report);
+
+/// The print copy alone, as LayOutForPrinter lays it out.
 std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocument& report);
+
+/// The date as the header shows it: "21. 12. 2026".
+QString PrintDateText(const QDate& date);
 
 /// Printer setup: the page setup dialog on `printer`.  The answer is not
 /// used; what the user chose applies to later printing.

@@ -3,6 +3,7 @@
 // taking the samples back into the frame's own system.
 
 #include "export/framering.h"
+#include "export/sheetrings.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,14 @@ double GeographicDistance(const GeographicFrame& f, datum::Wgs84Point p)
                                        k * std::fabs(lon - f.west), k * std::fabs(lon - f.east)});
 }
 
+std::vector<datum::Wgs84Point> AsWgs84(const Ring& ring)
+{
+    std::vector<datum::Wgs84Point> points;
+    for (const RingVertex& v : ring)
+        points.push_back({v.y, v.x});
+    return points;
+}
+
 struct PlaneSize {
     const char* name;
     double sizeY, sizeX;
@@ -71,7 +80,7 @@ TEST(FrameRing, PlaneFramesStayWithinATenthOfAMetre)
     const PlaneSize sizes[] = {{"ZTL", 50000, 50000}, {"SMO-5 block", 25000, 20000}, {"TL", 10000, 10000},
                                {"1:5 000", 2500, 2000}, {"1:2 000", 1250, 1000}, {"1:200", 125, 100}};
     for (const PlaneSize& size : sizes) {
-        Stray stray;
+        Stray stray, levelStray; // FrameRing's rings, and MakeRing's
         // Sheets over the whole territory window, corners included.
         for (double y = 400000; y <= 950000; y += 50000) {
             for (double x = 900000; x <= 1350000; x += 50000) {
@@ -79,10 +88,15 @@ TEST(FrameRing, PlaneFramesStayWithinATenthOfAMetre)
                 const auto ring = FrameRing(f);
                 ASSERT_TRUE(ring) << size.name << " " << y << " " << x;
                 Measure(*ring, [&](datum::Wgs84Point p) { return PlaneDistance(f, p); }, stray);
+                const auto levels = MakeRing(f, RingCrs::Wgs84);
+                ASSERT_TRUE(levels) << size.name << " " << y << " " << x;
+                Measure(AsWgs84(*levels), [&](datum::Wgs84Point p) { return PlaneDistance(f, p); }, levelStray);
             }
         }
-        std::printf("%-12s worst stray %.4f m, at most %zu vertices\n", size.name, stray.worst, stray.vertices);
+        std::printf("%-12s worst stray %.4f m, at most %zu vertices; made by levels %.4f m, %zu vertices\n",
+                    size.name, stray.worst, stray.vertices, levelStray.worst, levelStray.vertices);
         EXPECT_LT(stray.worst, 0.1) << size.name;
+        EXPECT_LT(levelStray.worst, 0.1) << size.name;
     }
 }
 
@@ -96,7 +110,7 @@ TEST(FrameRing, ImwFramesStayWithinATenthOfAMetre)
     const GeographicSize sizes[] = {{"1:1 000 000", 4, 6}, {"1:200 000", 2 / 3.0, 1}, {"1:25 000", 1 / 12.0, 0.125},
                                     {"1:5 000", 1 / 48.0, 1 / 32.0}, {"1:500", 9.375 / 3600, 14.0625 / 3600}};
     for (const GeographicSize& size : sizes) {
-        Stray stray;
+        Stray stray, levelStray; // FrameRing's rings, and MakeRing's
         // Frames over the territory and around it, 46° to 54° N, 6° to 24° E.
         for (double lat = 46; lat <= 50; lat += 2) {
             for (double lon = 6; lon <= 18; lon += 6) {
@@ -104,10 +118,16 @@ TEST(FrameRing, ImwFramesStayWithinATenthOfAMetre)
                 const auto ring = FrameRing(f);
                 ASSERT_TRUE(ring) << size.name << " " << lat << " " << lon;
                 Measure(*ring, [&](datum::Wgs84Point p) { return GeographicDistance(f, p); }, stray);
+                const auto levels = MakeRing(f, RingCrs::Wgs84);
+                ASSERT_TRUE(levels) << size.name << " " << lat << " " << lon;
+                Measure(AsWgs84(*levels), [&](datum::Wgs84Point p) { return GeographicDistance(f, p); },
+                        levelStray);
             }
         }
-        std::printf("%-12s worst stray %.4f m, at most %zu vertices\n", size.name, stray.worst, stray.vertices);
+        std::printf("%-12s worst stray %.4f m, at most %zu vertices; made by levels %.4f m, %zu vertices\n",
+                    size.name, stray.worst, stray.vertices, levelStray.worst, levelStray.vertices);
         EXPECT_LT(stray.worst, 0.1) << size.name;
+        EXPECT_LT(levelStray.worst, 0.1) << size.name;
     }
 }
 
@@ -135,6 +155,61 @@ TEST(FrameRing, NoPositionWhereTheProjectionFails)
     EXPECT_TRUE(BesselToWgs84(50, 32));
     EXPECT_FALSE(BesselToWgs84(-60, GreenwichToFerro(-120)));
     EXPECT_FALSE(FrameRing(GeographicFrame{-64, -60, -126, -120}));
+}
+
+} // namespace
+} // namespace kladomer::sheetexport
+
+namespace kladomer::sheetexport {
+namespace {
+
+// The rings of the cache are made once a thread and handed out again; far
+// from the territory a frame has no ring.
+TEST(SheetRings, KeptPerThreadAndNoneBeyondTheProjection)
+{
+    SheetRecord sheet;
+    sheet.planeFrame = PlaneFrame{700000, 750000, 1000000, 1050000};
+    const auto ring = SheetRing(sheet, RingCrs::Wgs84);
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring, SheetRing(sheet, RingCrs::Wgs84));
+    EXPECT_EQ(*ring, *MakeRing(*sheet.planeFrame, RingCrs::Wgs84));
+    EXPECT_NE(*ring, *SheetRing(sheet, RingCrs::Epsg5514));
+    EXPECT_FALSE(MakeRing(GeographicFrame{0, 4, 100, 106}, RingCrs::Wgs84));
+    SheetRecord abroad;
+    abroad.geographicFrame = GeographicFrame{0, 4, 100, 106};
+    EXPECT_EQ(SheetRing(abroad, RingCrs::Wgs84), nullptr);
+}
+
+// In EPSG:5514 a plane frame is its four corners, E = -Y and N = -X, and an
+// IMW frame stays within the tolerance of its parallels and meridians.
+TEST(SheetRings, PlaneFramesAreTheirCornersInEpsg5514)
+{
+    const PlaneFrame f{742500, 743750, 1043000, 1044000};
+    const auto ring = MakeRing(f, RingCrs::Epsg5514);
+    ASSERT_TRUE(ring);
+    const Ring expected = {{-743750, -1044000}, {-742500, -1044000}, {-742500, -1043000},
+                           {-743750, -1043000}, {-743750, -1044000}};
+    EXPECT_EQ(*ring, expected);
+
+    const GeographicFrame g{48, 52, 12, 18};
+    const auto imw = MakeRing(g, RingCrs::Epsg5514);
+    ASSERT_TRUE(imw);
+    EXPECT_GT(imw->size(), 5u);
+    double worst = 0;
+    for (std::size_t i = 0; i + 1 < imw->size(); ++i) {
+        for (int k = 0; k <= 16; ++k) {
+            const double s = k / 16.0;
+            const double e = (*imw)[i].x + ((*imw)[i + 1].x - (*imw)[i].x) * s;
+            const double n = (*imw)[i].y + ((*imw)[i + 1].y - (*imw)[i].y) * s;
+            const GeographicCoordinates p = SjtskToGeographic(-e, -n);
+            const double lat = p.latitude, lon = FerroToGreenwich(p.longitude);
+            const double k1 = std::cos(lat * std::numbers::pi / 180);
+            worst = std::max(worst, kDegreeOnGround * std::min({std::fabs(lat - g.south), std::fabs(lat - g.north),
+                                                                k1 * std::fabs(lon - g.west),
+                                                                k1 * std::fabs(lon - g.east)}));
+        }
+    }
+    EXPECT_LT(worst, 0.1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "export/jsonwriter.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 
@@ -47,6 +49,32 @@ void AppendShortest(std::string& out, double value)
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     out.append(buffer, result.ptr);
+}
+
+void AppendFixed(std::string& out, double value, int decimals)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const char* begin = buffer;
+    const char* end = result.ptr;
+    const char* point = std::find(begin, end, '.');
+    if (point != end) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.')
+            --end;
+    }
+    // A value that rounds to zero is "0", not "-0".
+    if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0')
+        out += '0';
+    else
+        out.append(begin, end);
+}
+
+void JsonWriter::Raw(std::string_view json)
+{
+    BeforeValue();
+    out_ += json;
 }
 
 void JsonWriter::BeforeValue()
@@ -100,6 +128,19 @@ void JsonWriter::String(std::string_view text)
     BeforeValue();
     out_ += '"';
     while (!text.empty()) {
+        // A run of plain printable ASCII goes as it stands.
+        std::size_t plain = 0;
+        while (plain < text.size()) {
+            const unsigned char p = static_cast<unsigned char>(text[plain]);
+            if (p < 0x20 || p >= 0x7F || p == '"' || p == '\\')
+                break;
+            ++plain;
+        }
+        if (plain > 0) {
+            out_.append(text.substr(0, plain));
+            text.remove_prefix(plain);
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(text[0]);
         const std::size_t n = Utf8SequenceLength(text);
         if (n == 0) {

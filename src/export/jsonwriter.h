@@ -17,6 +17,10 @@ namespace kladomer::sheetexport {
 /// Not for NaN or infinities.
 void AppendShortest(std::string& out, double value);
 
+/// Appends `value` rounded to `decimals` places in fixed notation, without
+/// trailing zeros ("14.4214", "50", never "-0").  Not for NaN or infinities.
+void AppendFixed(std::string& out, double value, int decimals);
+
 class JsonWriter {
 public:
     explicit JsonWriter(std::string& out) : out_(out) {}
@@ -33,6 +37,8 @@ public:
     void Integer(long long value);
     void Bool(bool value);
     void Null();
+    /// A value written as it stands, already JSON.
+    void Raw(std::string_view json);
 
 private:
     void BeforeValue();

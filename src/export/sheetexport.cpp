@@ -1,10 +1,14 @@
 #include "export/sheetexport.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
+#include "export/fieldnames.h"
 #include "export/framering.h"
 #include "export/jsonwriter.h"
+#include "export/sheetrings.h"
 
 namespace kladomer::sheetexport {
 namespace {
@@ -17,16 +21,6 @@ void Field(std::string& out, double value)
 
 void EmptyFields(std::string& out, int count) { out.append(static_cast<std::size_t>(count), '\t'); }
 
-// The WGS 84 position of the echoed point: from its S-JTSK coordinates when
-// the echo gives them, from its Bessel coordinates otherwise.
-std::optional<datum::Wgs84Point> EchoInWgs84(const PointRecord& point)
-{
-    if (point.y && point.x)
-        return PlaneToWgs84(*point.y, *point.x);
-    if (point.latitude && point.longitudeFerro)
-        return BesselToWgs84(*point.latitude, *point.longitudeFerro);
-    return std::nullopt;
-}
 
 void OptionalNumber(JsonWriter& json, std::string_view key, const std::optional<double>& value)
 {
@@ -37,53 +31,83 @@ void OptionalNumber(JsonWriter& json, std::string_view key, const std::optional<
         json.Null();
 }
 
-// The members of a sheet record: series, scale, designation and the frame.
+// The members of a sheet record: series, scale, designation and the frame,
+// the bounds of the kind of frame the sheet has not being null.
 void SheetMembers(JsonWriter& json, const SheetRecord& sheet)
 {
-    json.Key("series");
+    json.Key(field::Series);
     json.String(SeriesName(sheet.series));
-    json.Key("scale");
+    json.Key(field::Scale);
     if (sheet.scale != 0)
         json.Integer(sheet.scale);
     else
         json.Null();
-    json.Key("designation");
+    json.Key(field::Sheet);
     if (sheet.placeholder())
         json.Null();
     else
         json.String(sheet.designation);
+    const GeographicFrame* g = sheet.geographicFrame ? &*sheet.geographicFrame : nullptr;
+    const PlaneFrame* f = sheet.planeFrame ? &*sheet.planeFrame : nullptr;
+    OptionalNumber(json, field::BesselSouth, g ? std::optional(g->south) : std::nullopt);
+    OptionalNumber(json, field::BesselNorth, g ? std::optional(g->north) : std::nullopt);
+    OptionalNumber(json, field::BesselWest, g ? std::optional(g->west) : std::nullopt);
+    OptionalNumber(json, field::BesselEast, g ? std::optional(g->east) : std::nullopt);
+    OptionalNumber(json, field::SjtskYMin, f ? std::optional(f->yMin) : std::nullopt);
+    OptionalNumber(json, field::SjtskYMax, f ? std::optional(f->yMax) : std::nullopt);
+    OptionalNumber(json, field::SjtskXMin, f ? std::optional(f->xMin) : std::nullopt);
+    OptionalNumber(json, field::SjtskXMax, f ? std::optional(f->xMax) : std::nullopt);
 }
 
-void FrameObject(JsonWriter& json, const SheetRecord& sheet)
+// The members of the echoed point: S-JTSK, Bessel and WGS 84.
+void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
 {
-    json.Key("frame");
-    if (sheet.geographicFrame) {
-        const GeographicFrame& f = *sheet.geographicFrame;
-        json.BeginObject();
-        json.Key("south"), json.Number(f.south);
-        json.Key("north"), json.Number(f.north);
-        json.Key("west"), json.Number(f.west);
-        json.Key("east"), json.Number(f.east);
-        json.EndObject();
-    } else if (sheet.planeFrame) {
-        const PlaneFrame& f = *sheet.planeFrame;
-        json.BeginObject();
-        json.Key("yMin"), json.Number(f.yMin);
-        json.Key("yMax"), json.Number(f.yMax);
-        json.Key("xMin"), json.Number(f.xMin);
-        json.Key("xMax"), json.Number(f.xMax);
-        json.EndObject();
-    } else {
-        json.Null();
+    json.Key(field::Outside), json.Bool(p.outsideTerritory);
+    OptionalNumber(json, field::SjtskY, p.y);
+    OptionalNumber(json, field::SjtskX, p.x);
+    OptionalNumber(json, field::BesselLatitude, p.latitude);
+    OptionalNumber(json, field::BesselLongitude, p.longitude);
+    OptionalNumber(json, field::BesselLongitudeFerro, p.longitudeFerro);
+    OptionalNumber(json, field::Wgs84Latitude, w ? std::optional(w->latitude) : std::nullopt);
+    OptionalNumber(json, field::Wgs84Longitude, w ? std::optional(w->longitude) : std::nullopt);
+}
+
+// GeoJSON positions with 7 decimal places, about 1 cm on the ground.
+constexpr int PositionDecimals = 7;
+
+void Position(std::string& out, datum::Wgs84Point p)
+{
+    out += '[';
+    AppendFixed(out, p.longitude, PositionDecimals);
+    out += ',';
+    AppendFixed(out, p.latitude, PositionDecimals);
+    out += ']';
+}
+
+// The GeoJSON Polygon of a ring.  Neighbouring points share the rings of
+// their larger sheets, so the text of the rings met lately on this thread is
+// kept beside them.
+const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
+{
+    struct Kept {
+        std::weak_ptr<const Ring> ring;
+        std::string text;
+    };
+    thread_local std::unordered_map<const Ring*, Kept> kept;
+    if (const auto found = kept.find(ring.get()); found != kept.end() && found->second.ring.lock() == ring)
+        return found->second.text;
+    if (kept.size() > 1024)
+        kept.clear();
+    std::string text = "{\"type\":\"Polygon\",\"coordinates\":[[";
+    for (std::size_t i = 0; i < ring->size(); ++i) {
+        if (i > 0)
+            text += ',';
+        Position(text, {(*ring)[i].y, (*ring)[i].x});
     }
-}
-
-void Position(JsonWriter& json, datum::Wgs84Point p)
-{
-    json.BeginArray();
-    json.Number(p.longitude);
-    json.Number(p.latitude);
-    json.EndArray();
+    text += "]]}";
+    Kept& entry = kept[ring.get()];
+    entry = {ring, std::move(text)};
+    return entry.text;
 }
 
 } // namespace
@@ -95,9 +119,47 @@ std::string Wgs84Unavailable()
     return probe.ok ? std::string() : probe.error;
 }
 
-std::string TsvHeader()
+std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point)
 {
-    return "line\tinput\tseries\tscale\tdesignation\tsouth\tnorth\twest\teast\tymin\tymax\txmin\txmax\n";
+    if (point.y && point.x)
+        return PlaneToWgs84(*point.y, *point.x);
+    if (point.latitude && point.longitudeFerro)
+        return BesselToWgs84(*point.latitude, *point.longitudeFerro);
+    return std::nullopt;
+}
+
+std::string TsvHeader(bool withPointId)
+{
+    std::string header;
+    for (const std::string_view name :
+         {field::Line, field::Input, field::Series, field::Scale, field::Sheet, field::BesselSouth,
+          field::BesselNorth, field::BesselWest, field::BesselEast, field::SjtskYMin, field::SjtskYMax,
+          field::SjtskXMin, field::SjtskXMax}) {
+        if (!header.empty())
+            header += '\t';
+        header += name;
+    }
+    if (withPointId) {
+        header += '\t';
+        header += field::PointId;
+    }
+    header += '\n';
+    return header;
+}
+
+void AppendTsvText(std::string& out, std::string_view text)
+{
+    if (text.find_first_of("\t\r\n\"") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 void AppendTsv(const PointResult& result, std::string& out)
@@ -105,14 +167,14 @@ void AppendTsv(const PointResult& result, std::string& out)
     for (const SheetRecord& sheet : result.sheets) {
         out += std::to_string(result.line);
         out += '\t';
-        out += result.input;
+        AppendTsvText(out, result.input);
         out += '\t';
         out += SeriesName(sheet.series);
         out += '\t';
         if (sheet.scale != 0)
             out += std::to_string(sheet.scale);
         out += '\t';
-        out += sheet.designation;
+        AppendTsvText(out, sheet.designation);
         if (const auto& f = sheet.geographicFrame) {
             Field(out, f->south), Field(out, f->north), Field(out, f->west), Field(out, f->east);
         } else {
@@ -123,52 +185,28 @@ void AppendTsv(const PointResult& result, std::string& out)
         } else {
             EmptyFields(out, 4);
         }
+        if (result.pointId) {
+            out += '\t';
+            AppendTsvText(out, *result.pointId);
+        }
         out += '\n';
     }
 }
 
 void AppendJsonLine(const PointResult& result, std::string& out)
 {
-    const PointRecord& p = result.point;
     JsonWriter json(out);
     json.BeginObject();
-    json.Key("line"), json.Integer(result.line);
-    json.Key("input"), json.String(result.input);
-    json.Key("outsideTerritory"), json.Bool(p.outsideTerritory);
-    json.Key("sjtsk");
-    if (p.y && p.x) {
-        json.BeginObject();
-        json.Key("y"), json.Number(*p.y);
-        json.Key("x"), json.Number(*p.x);
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.Key("bessel");
-    if (p.latitude) {
-        json.BeginObject();
-        OptionalNumber(json, "latitude", p.latitude);
-        OptionalNumber(json, "longitude", p.longitude);
-        OptionalNumber(json, "longitudeFerro", p.longitudeFerro);
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.Key("wgs84");
-    if (const auto w = EchoInWgs84(p)) {
-        json.BeginObject();
-        json.Key("latitude"), json.Number(w->latitude);
-        json.Key("longitude"), json.Number(w->longitude);
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.Key("sheets");
+    json.Key(field::Line), json.Integer(result.line);
+    json.Key(field::Input), json.String(result.input);
+    if (result.pointId)
+        json.Key(field::PointId), json.String(*result.pointId);
+    PointMembers(json, result.point, PointInWgs84(result.point));
+    json.Key(field::Sheets);
     json.BeginArray();
     for (const SheetRecord& sheet : result.sheets) {
         json.BeginObject();
         SheetMembers(json, sheet);
-        FrameObject(json, sheet);
         json.EndObject();
     }
     json.EndArray();
@@ -180,49 +218,28 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
 {
     auto separate = [&] { out += ",\n"; };
     auto common = [&](JsonWriter& json) {
-        json.Key("line"), json.Integer(result.line);
-        json.Key("input"), json.String(result.input);
+        json.Key(field::Line), json.Integer(result.line);
+        json.Key(field::Input), json.String(result.input);
+        if (result.pointId)
+            json.Key(field::PointId), json.String(*result.pointId);
     };
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
-        std::optional<std::vector<datum::Wgs84Point>> ring;
-        if (sheet.planeFrame)
-            ring = FrameRing(*sheet.planeFrame);
-        else if (sheet.geographicFrame)
-            ring = FrameRing(*sheet.geographicFrame);
+        const std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84);
         separate();
         JsonWriter json(out);
         json.BeginObject();
         json.Key("type"), json.String("Feature");
         json.Key("properties");
         json.BeginObject();
-        json.Key("kind"), json.String("sheet");
+        json.Key(field::Kind), json.String("sheet");
         common(json);
         SheetMembers(json, sheet);
-        const GeographicFrame* g = sheet.geographicFrame ? &*sheet.geographicFrame : nullptr;
-        const PlaneFrame* f = sheet.planeFrame ? &*sheet.planeFrame : nullptr;
-        OptionalNumber(json, "south", g ? std::optional(g->south) : std::nullopt);
-        OptionalNumber(json, "north", g ? std::optional(g->north) : std::nullopt);
-        OptionalNumber(json, "west", g ? std::optional(g->west) : std::nullopt);
-        OptionalNumber(json, "east", g ? std::optional(g->east) : std::nullopt);
-        OptionalNumber(json, "ymin", f ? std::optional(f->yMin) : std::nullopt);
-        OptionalNumber(json, "ymax", f ? std::optional(f->yMax) : std::nullopt);
-        OptionalNumber(json, "xmin", f ? std::optional(f->xMin) : std::nullopt);
-        OptionalNumber(json, "xmax", f ? std::optional(f->xMax) : std::nullopt);
         json.EndObject();
         json.Key("geometry");
         if (ring) {
-            json.BeginObject();
-            json.Key("type"), json.String("Polygon");
-            json.Key("coordinates");
-            json.BeginArray();
-            json.BeginArray();
-            for (const datum::Wgs84Point& p : *ring)
-                Position(json, p);
-            json.EndArray();
-            json.EndArray();
-            json.EndObject();
+            json.Raw(PolygonText(ring));
         } else {
             json.Null();
         }
@@ -231,25 +248,22 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
 
     separate();
     const PointRecord& p = result.point;
+    const auto w = PointInWgs84(p);
     JsonWriter json(out);
     json.BeginObject();
     json.Key("type"), json.String("Feature");
     json.Key("properties");
     json.BeginObject();
-    json.Key("kind"), json.String("point");
+    json.Key(field::Kind), json.String("point");
     common(json);
-    OptionalNumber(json, "y", p.y);
-    OptionalNumber(json, "x", p.x);
-    OptionalNumber(json, "latitude", p.latitude);
-    OptionalNumber(json, "longitude", p.longitude);
+    PointMembers(json, p, w);
     json.EndObject();
     json.Key("geometry");
-    if (const auto w = EchoInWgs84(p)) {
-        json.BeginObject();
-        json.Key("type"), json.String("Point");
-        json.Key("coordinates");
-        Position(json, *w);
-        json.EndObject();
+    if (w) {
+        std::string point = "{\"type\":\"Point\",\"coordinates\":";
+        Position(point, *w);
+        point += '}';
+        json.Raw(point);
     } else {
         json.Null();
     }

@@ -5,10 +5,12 @@
 // per input point).  Every number is written with a full stop, no grouping,
 // in the shortest fixed-point form that reads back to the same double.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datum/datum.h"
 #include "report/records.h"
 
 namespace kladomer::sheetexport {
@@ -17,6 +19,9 @@ namespace kladomer::sheetexport {
 struct PointResult {
     long line = 1;     ///< input line number (1 for a single run)
     std::string input; ///< the point as typed: the mode word and its values
+    /// The identifying field of a point read from a GIS file; none for a
+    /// point typed.
+    std::optional<std::string> pointId;
     PointRecord point;
     std::vector<SheetRecord> sheets;
 };
@@ -26,8 +31,18 @@ struct PointResult {
 /// them those formats would write every position as null.
 std::string Wgs84Unavailable();
 
-/// The header line of the tab-separated text, with its line feed.
-std::string TsvHeader();
+/// The point's WGS 84 position: from its S-JTSK coordinates when the echo
+/// gives them, from its Bessel coordinates otherwise; none when neither has
+/// a position.
+std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point);
+
+/// The header line of the tab-separated text, with its line feed; with the
+/// column "pointId" at its end for points read from a GIS file.
+std::string TsvHeader(bool withPointId = false);
+/// Appends a text field of the tab-separated text: as it stands, or, when it
+/// holds a tab, a CR, a line feed or a quote, in quotes with its quotes
+/// doubled.
+void AppendTsvText(std::string& out, std::string_view text);
 /// One line per sheet record of `result`.
 void AppendTsv(const PointResult& result, std::string& out);
 

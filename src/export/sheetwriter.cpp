@@ -25,7 +25,7 @@ void ReportWriter::AppendLine(std::string_view text, ReportColour colour, std::s
 
 void TsvWriter::AppendRun(const PointResult& result, std::string& out) const { AppendTsv(result, out); }
 
-std::string TsvWriter::Begin() { return TsvHeader(); }
+std::string TsvWriter::Begin() { return TsvHeader(withPointId_); }
 
 void JsonLinesWriter::AppendRun(const PointResult& result, std::string& out) const
 {

@@ -60,8 +60,13 @@ private:
 /// A header line, then one tab-separated line per sheet.
 class TsvWriter final : public SheetWriter {
 public:
+    /// `withPointId`: the column of the points' identifying field.
+    explicit TsvWriter(bool withPointId = false) : withPointId_(withPointId) {}
     void AppendRun(const PointResult& result, std::string& out) const override;
     std::string Begin() override;
+
+private:
+    bool withPointId_;
 };
 
 /// One JSON object per run.

@@ -10,9 +10,6 @@
 namespace kladomer {
 namespace {
 
-constexpr std::string_view OutsideTerritoryLine = "Bod leží mimo území ČSR";
-constexpr std::string_view SjtskHeading = "Souřadnice v S-JTSK";
-constexpr std::string_view GeographicHeading = "Zeměpisné souřadnice";
 constexpr std::string_view NorthEnding = "\" severní šířky";
 constexpr std::string_view SouthEnding = "\" jižní šířky";
 constexpr std::string_view EastGreenwichEnding = "\" východní délky od Greenwitche";

@@ -33,6 +33,12 @@ public:
     virtual void RangeMessage(std::string_view text) = 0;
 };
 
+/// The first lines of the echo: the red line of a point outside the
+/// territory, and the blue headings of the two systems.
+inline constexpr std::string_view OutsideTerritoryLine = "Bod leží mimo území ČSR";
+inline constexpr std::string_view SjtskHeading = "Souřadnice v S-JTSK";
+inline constexpr std::string_view GeographicHeading = "Zeměpisné souřadnice";
+
 inline constexpr std::string_view LatitudeRangeMessage =
     "Zeměpisná šířka by měla být v intervalu 0° až 90°";
 inline constexpr std::string_view LongitudeRangeMessage =

@@ -45,6 +45,38 @@ TEST(QtTranslations, StandardButtonsFollowTheLocale)
     }
 }
 
+// The print dialog's texts that Qt's Czech catalogue lacks come from the
+// program's own table under Czech, and only under Czech.
+TEST(QtTranslations, PrintDialogTextsQtLacksInCzech)
+{
+    struct Text {
+        const char* context;
+        const char* source;
+        const char* czech;
+    };
+    const Text texts[] = {
+        {"QPrintSettingsOutput", "Pages", "Strany"},
+        {"QPrintSettingsOutput", "Double Sided Printing", "Oboustranný tisk"},
+        {"QPrintSettingsOutput", "Off", "Vypnuto"},
+        {"QPrintSettingsOutput", "Long side binding", "Vazba na delší straně"},
+        {"QPrintSettingsOutput", "Short side binding", "Vazba na kratší straně"},
+        {"QPrintPropertiesWidget", "Advanced", "Pokročilé"},
+    };
+    ASSERT_TRUE(kladomer::InstallQtTranslations(*QCoreApplication::instance(), QLocale(QLocale::Czech)));
+    for (const Text& text : texts)
+        EXPECT_EQ(QCoreApplication::translate(text.context, text.source).toStdString(), text.czech) << text.source;
+    // Qt's own Czech texts still answer beside the table.
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print").toStdString(), "Tisk");
+    // The same English word in another context is not touched.
+    EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Pages").toStdString(), "Pages");
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+
+    ASSERT_TRUE(kladomer::InstallQtTranslations(*QCoreApplication::instance(), QLocale(QLocale::German)));
+    for (const Text& text : texts)
+        EXPECT_NE(QCoreApplication::translate(text.context, text.source).toStdString(), text.czech) << text.source;
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+}
+
 } // namespace
 
 int main(int argc, char** argv)

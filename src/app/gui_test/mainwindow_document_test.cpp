@@ -31,6 +31,7 @@
 
 #include "app/gui_test/guitest.h"
 #include "app/reportview.h"
+#include "document/printing.h"
 #include "document/test_fulldisk.h"
 
 using guitest::Action;
@@ -516,7 +517,9 @@ void MainWindowDocumentTest::printToPdf()
         return text;
     };
     const QString expected = withoutSpaces(ReportLines(*form).join(QString()));
-    QCOMPARE(withoutSpaces(printed), expected);
+    // Under the header with the program, the name and the date, above "strana 1 z 1".
+    const QString header = withoutSpaces(QStringLiteral("Kladomer Nepojmenovaný ") + kladomer::PrintDateText(QDate::currentDate()));
+    QCOMPARE(withoutSpaces(printed), header + expected + QStringLiteral("strana1z1"));
     QVERIFY(expected.contains(QStringLiteral("15°00'00\"V(G)")));
     // Printing does not change the window's word wrap.
     QVERIFY(!Report(form)->wordWrap());
@@ -565,7 +568,7 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
     Action(form, "sendAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
-    QCOMPARE(prompts->shown[0].text, QStringLiteral("Odeslání mailu selhalo"));
+    QCOMPARE(prompts->shown[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Odeslání mailu selhalo"));
 }
 
 void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
@@ -736,7 +739,7 @@ void MainWindowDocumentTest::sheetsOfTheLastRunSavedAsGeoJson()
     QCOMPARE(features.size(), 7);
     for (int i = 0; i < 6; ++i) {
         const QJsonObject feature = features[i].toObject();
-        const QString designation = feature.value("properties").toObject().value("designation").toString();
+        const QString designation = feature.value("properties").toObject().value("sheet").toString();
         QCOMPARE(feature.value("properties").toObject().value("series").toString(), QStringLiteral("largescale"));
         QCOMPARE(feature.value("geometry").toObject().value("type").toString(), QStringLiteral("Polygon"));
         const QString field = QLatin1Char('\t') + designation + QLatin1Char('\t');

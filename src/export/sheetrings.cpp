@@ -1,0 +1,440 @@
+#include "export/sheetrings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+
+#include "geodesy/angles.h"
+#include "geodesy/krovak.h"
+
+namespace kladomer::sheetexport {
+namespace {
+
+constexpr int kMaxDepth = 16; // as FrameRing: at most 65 536 pieces an edge
+
+/// A point of the frame's outline in its own system: S-JTSK Y, X or Bessel
+/// latitude, longitude (Greenwich).
+struct Source {
+    double a, b;
+};
+
+/// The outline's points at parameters 0 … 4 (the corners at whole numbers).
+using Outline = std::function<Source(double t)>;
+/// Takes points of the outline into the ring's system, all in one go; false
+/// when any of them has no position there.
+using Project = std::function<bool(const std::vector<Source>&, std::vector<RingVertex>&)>;
+/// Metres from p to the straight line through a and b.
+using Distance = double (*)(RingVertex p, RingVertex a, RingVertex b);
+
+double WgsDistance(RingVertex p, RingVertex a, RingVertex b)
+{
+    return DistanceFromChord({p.y, p.x}, {a.y, a.x}, {b.y, b.x});
+}
+
+double PlaneDistance(RingVertex p, RingVertex a, RingVertex b)
+{
+    const double bx = b.x - a.x, by = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
+    const double length = std::hypot(bx, by);
+    if (length == 0)
+        return std::hypot(px, py);
+    return std::fabs(bx * py - by * px) / length;
+}
+
+struct Piece {
+    double t0, t1;
+    RingVertex a, b; ///< the ends in the ring's system
+    int depth;
+};
+
+/// Pieces at most this long (metres, on the ground) are halved by the
+/// cheaper test: their middles in an approximation of the ring's system
+/// that differs from it by an all but affine map over such a length (the
+/// Bessel latitude and longitude for WGS 84: the datum shift changes by
+/// well under a centimetre from a straight line over 20 km).
+constexpr double kApproximatePieceLength = 20000;
+
+/// A point of the outline in the approximation of the ring's system.
+using Approximate = std::function<std::optional<RingVertex>(double t)>;
+
+/// Halves the piece from t0 to t1 in the approximation, appending the
+/// parameters of its inner vertices in order.
+bool Refine(const Approximate& approximate, double t0, RingVertex a, double t1, RingVertex b, Distance distance,
+            double tolerance, int depth, std::vector<double>& inner)
+{
+    if (depth >= kMaxDepth)
+        return true;
+    const double tm = (t0 + t1) / 2;
+    const auto m = approximate(tm);
+    if (!m)
+        return false;
+    if (distance(*m, a, b) <= tolerance)
+        return true;
+    if (!Refine(approximate, t0, a, tm, *m, distance, tolerance, depth + 1, inner))
+        return false;
+    inner.push_back(tm);
+    return Refine(approximate, tm, *m, t1, b, distance, tolerance, depth + 1, inner);
+}
+
+/// The projected corners of the frames met lately on this thread, keyed by
+/// the corner in its own system and the projection: neighbouring sheets of
+/// a scale share their corners, and nested sheets of the scales below.
+/// What the corners are projected from and to.
+enum class CornerSystem { PlaneToWgs84, BesselToWgs84, BesselToPlane };
+
+struct CornerKey {
+    CornerSystem system;
+    double a, b;
+    bool operator==(const CornerKey& o) const
+    {
+        return system == o.system && std::memcmp(&a, &o.a, sizeof a) == 0 && std::memcmp(&b, &o.b, sizeof b) == 0;
+    }
+};
+struct CornerKeyHash {
+    std::size_t operator()(const CornerKey& k) const
+    {
+        std::uint64_t a, b;
+        std::memcpy(&a, &k.a, sizeof a);
+        std::memcpy(&b, &k.b, sizeof b);
+        return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b) ^ static_cast<std::size_t>(k.system);
+    }
+};
+
+/// Projects the four corners, taking those met before from this thread's
+/// corners and the rest through `project` in one go.
+bool ProjectCorners(const std::vector<Source>& corners, CornerSystem system, const Project& project,
+                    std::vector<RingVertex>& out)
+{
+    thread_local std::unordered_map<CornerKey, RingVertex, CornerKeyHash> known;
+    out.assign(corners.size(), RingVertex{});
+    std::vector<Source> missing;
+    std::vector<std::size_t> where;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const auto found = known.find({system, corners[i].a, corners[i].b});
+        if (found != known.end()) {
+            out[i] = found->second;
+        } else {
+            missing.push_back(corners[i]);
+            where.push_back(i);
+        }
+    }
+    if (missing.empty())
+        return true;
+    std::vector<RingVertex> projected;
+    if (!project(missing, projected))
+        return false;
+    if (known.size() > 4096)
+        known.clear();
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        out[where[k]] = projected[k];
+        known.emplace(CornerKey{system, missing[k].a, missing[k].b}, projected[k]);
+    }
+    return true;
+}
+
+double Length(RingVertex a, RingVertex b, Distance distance)
+{
+    // The distance of b from the "line" through a and a itself is |ab|.
+    return distance(b, a, a);
+}
+
+/// The ring through the four corners.  An edge longer than
+/// kApproximatePieceLength is halved level by level with the exact test,
+/// the middles of all pieces of a level projected together; the shorter
+/// pieces are halved in the approximation, and their vertices are projected
+/// together at the end.  Without an approximation every piece takes the
+/// exact test.
+std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const Project& project,
+                              Distance distance, double tolerance, const Approximate& approximate = {})
+{
+    std::vector<Source> sources;
+    std::vector<RingVertex> projected;
+    for (int corner = 0; corner < 4; ++corner)
+        sources.push_back(outline(corner));
+    if (!ProjectCorners(sources, system, project, projected))
+        return std::nullopt;
+    struct Open {
+        Piece piece;
+        bool exact; ///< tested with the projected middle
+    };
+    const auto classify = [&](const Piece& p) {
+        return Open{p, !approximate || Length(p.a, p.b, distance) > kApproximatePieceLength};
+    };
+    std::vector<Open> open;
+    for (int edge = 0; edge < 4; ++edge)
+        open.push_back(classify({double(edge), double(edge + 1), projected[edge], projected[(edge + 1) % 4], 0}));
+    std::vector<Piece> done; // in any order; sorted by t0 at the end
+    std::vector<Piece> approximated;
+    while (!open.empty()) {
+        std::vector<Open> exact;
+        for (const Open& o : open) {
+            if (o.piece.depth >= kMaxDepth)
+                done.push_back(o.piece);
+            else if (o.exact)
+                exact.push_back(o);
+            else
+                approximated.push_back(o.piece);
+        }
+        open.clear();
+        if (exact.empty())
+            break;
+        sources.clear();
+        for (const Open& o : exact)
+            sources.push_back(outline((o.piece.t0 + o.piece.t1) / 2));
+        if (!project(sources, projected))
+            return std::nullopt;
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            const Piece& p = exact[i].piece;
+            const RingVertex m = projected[i];
+            if (distance(m, p.a, p.b) <= tolerance) {
+                done.push_back(p);
+                continue;
+            }
+            const double tm = (p.t0 + p.t1) / 2;
+            open.push_back(classify({p.t0, tm, p.a, m, p.depth + 1}));
+            open.push_back(classify({tm, p.t1, m, p.b, p.depth + 1}));
+        }
+    }
+    // The short pieces: their inner vertices found in the approximation,
+    // then projected in one go.
+    std::vector<double> inner;
+    std::vector<std::pair<std::size_t, std::size_t>> innerOf; // first and end of each piece's vertices
+    std::sort(approximated.begin(), approximated.end(), [](const Piece& x, const Piece& y) { return x.t0 < y.t0; });
+    std::optional<RingVertex> b; // the end of the piece before, the start of the next when they meet
+    double bAt = -1;
+    for (const Piece& p : approximated) {
+        const auto a = p.t0 == bAt ? b : approximate(p.t0);
+        b = approximate(p.t1);
+        bAt = p.t1;
+        if (!a || !b)
+            return std::nullopt;
+        const std::size_t first = inner.size();
+        if (!Refine(approximate, p.t0, *a, p.t1, *b, distance, tolerance, p.depth, inner))
+            return std::nullopt;
+        innerOf.emplace_back(first, inner.size());
+    }
+    if (!inner.empty()) {
+        sources.clear();
+        for (const double t : inner)
+            sources.push_back(outline(t));
+        if (!project(sources, projected))
+            return std::nullopt;
+    }
+    for (std::size_t i = 0; i < approximated.size(); ++i) {
+        const Piece& p = approximated[i];
+        double t0 = p.t0;
+        RingVertex a = p.a;
+        for (std::size_t k = innerOf[i].first; k < innerOf[i].second; ++k) {
+            done.push_back({t0, inner[k], a, projected[k], p.depth});
+            t0 = inner[k], a = projected[k];
+        }
+        done.push_back({t0, p.t1, a, p.b, p.depth});
+    }
+    std::sort(done.begin(), done.end(), [](const Piece& x, const Piece& y) { return x.t0 < y.t0; });
+    Ring ring;
+    ring.reserve(done.size() + 1);
+    ring.push_back(done.front().a);
+    for (const Piece& p : done)
+        ring.push_back(p.b);
+    ring.back() = ring.front(); // closed exactly
+    double area = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        area += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+    if (!(area > 0))
+        return std::nullopt;
+    return ring;
+}
+
+/// The point at parameter t of the outline through corners c[0] … c[3].
+Source OnOutline(const Source (&c)[4], double t)
+{
+    if (t == std::floor(t))
+        return c[static_cast<int>(t) % 4];
+    const int edge = std::min(static_cast<int>(std::floor(t)), 3);
+    const double s = t - edge;
+    const Source a = c[edge], b = c[(edge + 1) % 4];
+    return {a.a + (b.a - a.a) * s, a.b + (b.b - a.b) * s};
+}
+
+/// Plane points to WGS 84 in one PROJ call.
+bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingVertex>& out)
+{
+    thread_local std::vector<datum::Wgs84Point> wgs;
+    wgs.resize(plane.size());
+    if (!datum::SjtskToWgs84(plane, wgs))
+        return false;
+    out.resize(plane.size());
+    for (std::size_t i = 0; i < plane.size(); ++i)
+        out[i] = {wgs[i].longitude, wgs[i].latitude};
+    return true;
+}
+
+/// A Bessel point in the plane through the program's own projection, with
+/// BesselToWgs84's round-trip check.
+std::optional<datum::PlanePoint> BesselToPlane(double latitude, double longitude)
+{
+    const double ferro = GreenwichToFerro(longitude);
+    const SjtskCoordinates plane = GeographicToSjtsk(latitude, ferro);
+    if (!std::isfinite(plane.y) || !std::isfinite(plane.x))
+        return std::nullopt;
+    const GeographicCoordinates back = SjtskToGeographic(plane.y, plane.x);
+    if (!(std::fabs(back.latitude - latitude) <= 1e-8 && std::fabs(back.longitude - ferro) <= 1e-8))
+        return std::nullopt;
+    return datum::PlanePoint{plane.y, plane.x};
+}
+
+} // namespace
+
+std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolerance)
+{
+    // Y grows westward and X southward: the south-western corner is the one
+    // of the highest Y and X.
+    const Source corners[4] = {{frame.yMax, frame.xMax}, {frame.yMin, frame.xMax},
+                               {frame.yMin, frame.xMin}, {frame.yMax, frame.xMin}};
+    if (crs == RingCrs::Epsg5514) {
+        Ring ring;
+        for (const Source& c : corners)
+            ring.push_back({-c.a, -c.b});
+        ring.push_back(ring.front());
+        return ring;
+    }
+    // The approximation: the Bessel latitude and longitude of the
+    // program's own inverse projection.
+    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
+        const Source p = OnOutline(corners, t);
+        const GeographicCoordinates g = SjtskToGeographic(p.a, p.b);
+        if (!std::isfinite(g.latitude) || !std::isfinite(g.longitude))
+            return std::nullopt;
+        return RingVertex{FerroToGreenwich(g.longitude), g.latitude};
+    };
+    return LevelRing([&](double t) { return OnOutline(corners, t); }, CornerSystem::PlaneToWgs84,
+                     [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+                         thread_local std::vector<datum::PlanePoint> plane;
+                         plane.resize(sources.size());
+                         for (std::size_t i = 0; i < sources.size(); ++i)
+                             plane[i] = {sources[i].a, sources[i].b};
+                         return PlaneToWgs84(plane, out);
+                     },
+                     WgsDistance, tolerance, bessel);
+}
+
+std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double tolerance)
+{
+    const Source corners[4] = {{frame.south, frame.west}, {frame.south, frame.east},
+                               {frame.north, frame.east}, {frame.north, frame.west}};
+    const auto toPlane = [](const std::vector<Source>& sources, std::vector<datum::PlanePoint>& plane) {
+        plane.resize(sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const auto p = BesselToPlane(sources[i].a, sources[i].b);
+            if (!p)
+                return false;
+            plane[i] = *p;
+        }
+        return true;
+    };
+    const Outline outline = [&](double t) { return OnOutline(corners, t); };
+    if (crs == RingCrs::Epsg5514) {
+        return LevelRing(outline, CornerSystem::BesselToPlane,
+                         [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+                             thread_local std::vector<datum::PlanePoint> plane;
+                             if (!toPlane(sources, plane))
+                                 return false;
+                             out.resize(plane.size());
+                             for (std::size_t i = 0; i < plane.size(); ++i)
+                                 out[i] = {-plane[i].y, -plane[i].x};
+                             return true;
+                         },
+                         PlaneDistance, tolerance);
+    }
+    // The approximation: the frame's own Bessel latitude and longitude, in
+    // which its edges are straight.
+    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
+        const Source p = OnOutline(corners, t);
+        return RingVertex{p.b, p.a};
+    };
+    return LevelRing(outline, CornerSystem::BesselToWgs84,
+                     [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+                         thread_local std::vector<datum::PlanePoint> plane;
+                         return toPlane(sources, plane) && PlaneToWgs84(plane, out);
+                     },
+                     WgsDistance, tolerance, bessel);
+}
+
+namespace {
+
+struct RingKey {
+    bool geographic;
+    RingCrs crs;
+    double v[4];
+    bool operator==(const RingKey& o) const
+    {
+        return geographic == o.geographic && crs == o.crs && std::memcmp(v, o.v, sizeof v) == 0;
+    }
+};
+
+struct RingKeyHash {
+    std::size_t operator()(const RingKey& k) const
+    {
+        std::size_t h = (k.geographic ? 1u : 0u) * 31 + static_cast<std::size_t>(k.crs);
+        for (const double d : k.v) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            h = h * 1000003u ^ static_cast<std::size_t>(bits ^ (bits >> 29));
+        }
+        return h;
+    }
+};
+
+/// The rings met lately on one thread, in two generations: a ring found in
+/// the older one moves to the newer, and when the newer is full the older
+/// goes.  The rings that neighbouring points keep sharing (the larger
+/// sheets) so stay, however many small ones a batch meets.
+class RingCache {
+public:
+    std::shared_ptr<const Ring>* Find(const RingKey& key)
+    {
+        if (const auto found = newer_.find(key); found != newer_.end())
+            return &found->second;
+        if (const auto found = older_.find(key); found != older_.end())
+            return &Insert(key, found->second);
+        return nullptr;
+    }
+    std::shared_ptr<const Ring>& Insert(const RingKey& key, std::shared_ptr<const Ring> ring)
+    {
+        if (newer_.size() >= kGeneration) {
+            older_ = std::move(newer_);
+            newer_.clear();
+        }
+        return newer_[key] = std::move(ring);
+    }
+
+private:
+    static constexpr std::size_t kGeneration = 512;
+    std::unordered_map<RingKey, std::shared_ptr<const Ring>, RingKeyHash> newer_, older_;
+};
+
+} // namespace
+
+std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
+{
+    RingKey key{};
+    key.crs = crs;
+    if (sheet.planeFrame) {
+        const PlaneFrame& f = *sheet.planeFrame;
+        key = {false, crs, {f.yMin, f.yMax, f.xMin, f.xMax}};
+    } else if (sheet.geographicFrame) {
+        const GeographicFrame& f = *sheet.geographicFrame;
+        key = {true, crs, {f.south, f.north, f.west, f.east}};
+    } else {
+        return nullptr;
+    }
+    thread_local RingCache cache;
+    if (const auto* found = cache.Find(key))
+        return *found;
+    std::optional<Ring> ring = sheet.planeFrame ? MakeRing(*sheet.planeFrame, crs) : MakeRing(*sheet.geographicFrame, crs);
+    return cache.Insert(key, ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr);
+}
+
+} // namespace kladomer::sheetexport

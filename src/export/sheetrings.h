@@ -1,0 +1,47 @@
+#pragma once
+// The frames of sheets as closed rings in the coordinate system of a GIS
+// layer: WGS 84 longitude and latitude, or EPSG:5514 easting and northing.
+//
+// In EPSG:5514 a sheet of the S-JTSK axes (the large-scale maps, ZTL, TL,
+// ML) is a rectangle of the plane: exactly its four corners (E = -Y,
+// N = -X).  Everywhere else the frame's edges are densified as FrameRing
+// does (framering.h): an edge is halved until the middle of every piece lies
+// within the tolerance of the straight line between its ends, in metres on
+// the ground (WGS 84) or in the plane (EPSG:5514).  The pieces of one level
+// of halving go through PROJ together, in one array call, and give the same
+// vertices FrameRing gives one by one.
+//
+// Neighbouring points share their larger sheets, so the rings of the frames
+// met lately are kept per thread and handed out again.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "export/framering.h"
+#include "report/records.h"
+
+namespace kladomer::sheetexport {
+
+enum class RingCrs {
+    Wgs84,   ///< EPSG:4326: x longitude, y latitude, degrees
+    Epsg5514 ///< S-JTSK / Krovak East North: x = -Y, y = -X, metres
+};
+
+struct RingVertex {
+    double x = 0, y = 0;
+    friend bool operator==(const RingVertex&, const RingVertex&) = default;
+};
+using Ring = std::vector<RingVertex>;
+
+/// The closed ring of a frame (first vertex repeated at the end),
+/// counter-clockwise, from the south-western corner; none where a vertex
+/// has no position in `crs` (beyond the band of the Křovák projection).
+std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
+std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
+
+/// The ring of the sheet's frame in `crs` through this thread's cache of
+/// recent frames; null for a sheet without a frame or a frame without ring.
+std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs);
+
+} // namespace kladomer::sheetexport

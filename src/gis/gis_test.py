@@ -1,0 +1,330 @@
+#!/usr/bin/env python3
+"""GIS files of kladomer-cli read by GDAL's own tools and by Shapely.
+
+    gis_test.py KLADOMER_CLI SCRATCH_DIR
+
+- each written file (gpkg, shp, dxf, kml, fgb, geojson, csv) for a batch
+  with all four series: its layers, geometry types, CRS, feature counts and
+  fields with whole designations, as ogrinfo sees them;
+- in EPSG:5514 every sheet of the S-JTSK axes is exactly the four corners of
+  its frame in the tab-separated text; every polygon in either CRS is valid
+  and holds its point (Shapely);
+- ogr2ogr makes a Shapefile of our GeoJSON;
+- points read from a GeoPackage, a CSV, a Shapefile and a GPX file made
+  here with GDAL give the sheets of the same points typed; sources that are
+  not points, have no usable CRS or cannot be read are refused with a
+  message;
+- a failed write keeps the previous file.
+Run under LC_ALL=C (a full stop is the decimal mark of the input).
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+from shapely.geometry import shape
+
+cli, scratch = sys.argv[1:3]
+shutil.rmtree(scratch, ignore_errors=True)
+os.makedirs(scratch)
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def run(args, text=""):
+    result = subprocess.run([cli] + args, input=text.encode(), capture_output=True)
+    return result.stdout.decode(), result.stderr.decode(), result.returncode
+
+
+def tool(args):
+    result = subprocess.run(args, capture_output=True, text=True)
+    return result.stdout, result.stderr, result.returncode
+
+
+def features(path, layer=None):
+    """The features of a layer as GeoJSON, in the file's own CRS."""
+    args = ["ogr2ogr", "-f", "GeoJSON", "-lco", "RFC7946=NO", "-lco", "COORDINATE_PRECISION=15",
+            "/vsistdout/", path]
+    if layer:
+        args.append(layer)
+    out, err, status = tool(args)
+    check(status == 0, "ogr2ogr reading %s %s: %s" % (path, layer, err))
+    return json.loads(out)["features"] if status == 0 else []
+
+
+# Points across the territory in every form, and one far abroad whose
+# frames and point have no position in either CRS.
+points = [
+    "sjtsk 743210.5 1043210.75",
+    "geo 50 4 10 S 14 26 20 V",
+    "wgs84 49.1951N 16.6068E",
+    "epsg5514 -470000.25 -1130000.5",
+    "sjtsk 600010.3 1150020.7",
+    "geo 48 58 30 S 14 28 0 V",
+    "--gauss geo 10 0 0 S 100 0 0 V",
+]
+batch = "\n".join(points) + "\n"
+
+tsv, err, status = run(["--all", "--batch", "--format=tsv"], batch)
+check(status == 0 and err == "", "tsv: %d %s" % (status, err))
+header, *rows = [r.split("\t") for r in tsv.rstrip("\n").split("\n")]
+column = {name: i for i, name in enumerate(header)}
+named = [r for r in rows if r[column["sheet"]]]
+frames = {(int(r[0]), r[column["series"]], r[column["scale"]], r[column["sheet"]]): r for r in named}
+
+# --- what ogrinfo sees of each file ---------------------------------------
+# extension, CRS code asked (None: the default), the CRS expected, layers
+# and their files, the layers' geometry types as ogrinfo names them.
+cases = [
+    (".gpkg", None, 5514),
+    (".gpkg", "EPSG:4326", 4326),
+    (".shp", None, 5514),
+    (".fgb", None, 5514),
+    (".geojson", None, 4326),
+    (".geojson", "EPSG:5514", 5514),
+    (".kml", None, 4326),
+    (".csv", None, 4326),
+    (".dxf", None, 5514),
+]
+sheets_of = {}  # (extension, crs) -> sheet features
+points_of = {}
+for extension, asked, expected_crs in cases:
+    name = "all%s%s" % ("" if asked is None else "_" + asked.replace(":", ""), extension)
+    path = os.path.join(scratch, name)
+    args = ["--all", "--batch", "-o", path] + ([] if asked is None else ["--crs", asked])
+    out, err, status = run(args, batch)
+    check(status == 0 and out == "" and err == "", "%s: status %d, out %r, err %r" % (name, status, out[:80], err))
+    one_layer_a_file = extension in (".shp", ".fgb", ".geojson", ".csv")
+    stem = path[: -len(extension)]
+    sheets_path = path
+    points_path = stem + "_points" + extension if one_layer_a_file else path
+    info, err, status = tool(["ogrinfo", "-ro", "-so", "-al", path])
+    check(status == 0 and "Warning" not in err, "ogrinfo %s: %s" % (name, err))
+    print("== ogrinfo -so %s\n%s" % (name, "\n".join(l for l in info.split("\n") if not l.startswith(" ")
+                                                      and not l.startswith("PROJCRS")
+                                                      and not l.startswith("GEOGCRS"))))
+    layers = re.findall(r"^Layer name: (.*)$", info, re.M)
+    geometry = re.findall(r"^Geometry: (.*)$", info, re.M)
+    counts = [int(c) for c in re.findall(r"^Feature Count: (\d+)$", info, re.M)]
+    if extension == ".dxf":
+        # One drawing: a polyline and a text per framed sheet, a point per
+        # point with a position, each on the layer of its series.
+        entities = features(path)
+        polylines = [f for f in entities if f["geometry"] and f["geometry"]["type"] == "LineString"]
+        texts = [f for f in entities if f["properties"].get("Text")]
+        framed = [k for k, r in frames.items() if r[column["series"]] != "nomenclature"]
+        check(len(polylines) == len(texts), "dxf: a text per frame")
+        check(sorted(f["properties"]["Text"] for f in texts) == sorted(k[3] for k in framed
+                                                                      if k[0] != len(points)),
+              "dxf: the designations whole, one per framed sheet")
+        check(all(f["properties"]["Layer"] in ("imw", "largescale", "sjtsk") for f in polylines + texts),
+              "dxf: a layer per series")
+        check(sum(1 for f in entities if f["properties"]["Layer"] == "points") == len(points) - 1,
+              "dxf: the points with a position on the layer points")
+        raw = open(path, encoding="utf-8", errors="replace").read()
+        check(raw.count("LWPOLYLINE") == len(polylines) and "HATCH" not in raw, "dxf: polylines, not hatches")
+        check(re.search(r"AcDbPolyline\n 70\n0\n", raw) is None, "dxf: every polyline closed (flag 70 = 1)")
+        continue
+    if one_layer_a_file:
+        # The layer is named after the file, or "sheets" and "points" where
+        # the driver keeps the name it is given (FlatGeobuf).
+        points_info, _, _ = tool(["ogrinfo", "-ro", "-so", "-al", points_path])
+        layers += re.findall(r"^Layer name: (.*)$", points_info, re.M)
+        check(layers in ([os.path.basename(stem), os.path.basename(stem) + "_points"], ["sheets", "points"]),
+              "%s: layers %r" % (name, layers))
+        geometry += re.findall(r"^Geometry: (.*)$", points_info, re.M)
+        counts += [int(c) for c in re.findall(r"^Feature Count: (\d+)$", points_info, re.M)]
+        info += points_info
+        sheet_features, point_features = features(sheets_path), features(points_path)
+    else:
+        check(layers == ["sheets", "points"], "%s: layers %r" % (name, layers))
+        sheet_features, point_features = features(path, "sheets"), features(path, "points")
+    # FlatGeobuf leaves out the features without geometry: the nomenclature
+    # and the frames beyond the projection's band.
+    expected_counts = [len(named), len(points)]
+    if extension == ".fgb":
+        expected_counts = [len(features(os.path.join(scratch, "all.gpkg"), "sheets")) and
+                           sum(1 for f in features(os.path.join(scratch, "all.gpkg"), "sheets") if f["geometry"]),
+                           len(points) - 1]
+    check(counts == expected_counts, "%s: feature counts %r, expected %r" % (name, counts, expected_counts))
+    if extension in (".kml", ".csv"):
+        # KML and CSV keep no geometry type of a layer; the features tell it.
+        check({f["geometry"]["type"] for f in sheet_features if f["geometry"]} == {"Polygon"}, name + ": polygons")
+        check({f["geometry"]["type"] for f in point_features if f["geometry"]} == {"Point"}, name + ": points")
+    else:
+        check(geometry == ["Polygon", "Point"], "%s: geometry types %r" % (name, geometry))
+    if extension != ".csv":
+        check('ID["EPSG",%d]]' % expected_crs in info, "%s: CRS EPSG:%d" % (name, expected_crs))
+    designation = "Name" if extension == ".kml" else "sheet"
+    written = sorted(f["properties"][designation] for f in sheet_features)
+    if extension != ".fgb":
+        check(written == sorted(k[3] for k in frames), "%s: designations whole" % name)
+    check("Praha 7-1/4/5—2" in written and "M-33-65-(190)-341" in written, "%s: long designations" % name)
+    sheets_of[(extension, expected_crs)] = sheet_features
+    points_of[(extension, expected_crs)] = point_features
+
+# Shapefile: the .cpg says UTF-8, and the field names are those of the TSV.
+check(open(os.path.join(scratch, "all.cpg")).read().strip() == "UTF-8", "shapefile .cpg")
+
+# --- exact corners, validity and containment --------------------------------
+for (extension, crs), sheet_features in sheets_of.items():
+    by_line = {int(f["properties"]["line"]): f for f in points_of[(extension, crs)] if f["geometry"]}
+    if extension == ".kml":
+        continue  # KML keeps no line numbers of its own; its geometry is that of the others
+    invalid, outside, inexact, polygons = [], [], [], 0
+    for f in sheet_features:
+        p = f["properties"]
+        if not f["geometry"]:
+            continue
+        polygons += 1
+        polygon = shape(f["geometry"])
+        line = int(p["line"])
+        if not polygon.is_valid:
+            invalid.append(p["sheet"])
+        if line not in by_line or not polygon.contains(shape(by_line[line]["geometry"])):
+            outside.append((line, p["sheet"]))
+        if crs == 5514 and p["series"] in ("largescale", "sjtsk"):
+            r = frames[(line, p["series"], str(p["scale"]), p["sheet"])]
+            ymin, ymax, xmin, xmax = (float(r[column[c]]) for c in ("sjtskYMin", "sjtskYMax", "sjtskXMin", "sjtskXMax"))
+            corners = [[-ymax, -xmax], [-ymin, -xmax], [-ymin, -xmin], [-ymax, -xmin], [-ymax, -xmax]]
+            ring = f["geometry"]["coordinates"][0]
+            # The same four corners in either direction of the ring.
+            if sorted(map(tuple, ring[:-1])) != sorted(map(tuple, corners[:-1])) or len(ring) != 5:
+                inexact.append((p["sheet"], ring))
+    check(polygons > 0, "%s %d: polygons" % (extension, crs))
+    check(not invalid, "%s %d: invalid polygons %r" % (extension, crs, invalid[:3]))
+    check(not outside, "%s %d: polygons not holding their point %r" % (extension, crs, outside[:3]))
+    check(not inexact, "%s %d: S-JTSK sheets not their four corners %r" % (extension, crs, inexact[:2]))
+
+# --- ogr2ogr makes a Shapefile of our GeoJSON -------------------------------
+for source in ("all.geojson", "all_points.geojson"):
+    target = os.path.join(scratch, "converted_" + source.replace(".geojson", ".shp"))
+    _, err, status = tool(["ogr2ogr", "-f", "ESRI Shapefile", target, os.path.join(scratch, source)])
+    check(status == 0 and "ERROR" not in err, "ogr2ogr -f 'ESRI Shapefile' %s: %s" % (source, err))
+
+# --- points read from GIS files ---------------------------------------------
+wgs = [("Vyšehrad", 50.0643, 14.4185), ("Brno \"střed\"", 49.1951, 16.6068), ("Sněžka", 50.7360, 15.7399),
+       ("Hodonín", 48.8489, 17.1324)]
+csv_path = os.path.join(scratch, "wgs.csv")
+with open(csv_path, "w") as f:
+    f.write("name,lat,lon\n")
+    for name, lat, lon in wgs:
+        f.write('"%s",%r,%r\n' % (name.replace('"', '""'), lat, lon))
+typed = "".join("wgs84 %r %r\n" % (lat, lon) for _, lat, lon in wgs)
+reference, _, _ = run(["--all", "--batch", "--format=tsv"], typed)
+
+
+def sources_made_with_gdal():
+    made = {"csv": csv_path}
+    vrt_open = ["-oo", "X_POSSIBLE_NAMES=lon", "-oo", "Y_POSSIBLE_NAMES=lat", "-a_srs", "EPSG:4326"]
+    for kind, driver, extra in (("gpkg", "GPKG", []), ("shp", "ESRI Shapefile", ["-lco", "ENCODING=UTF-8"]),
+                                ("gpx", "GPX", ["-nln", "waypoints"])):
+        target = os.path.join(scratch, "wgs." + kind)
+        _, err, status = tool(["ogr2ogr", "-f", driver, target, csv_path] + vrt_open + extra)
+        check(status == 0, "ogr2ogr %s: %s" % (kind, err))
+        made[kind] = target
+    return made
+
+
+for kind, path in sources_made_with_gdal().items():
+    out, err, status = run(["--all", "--format=tsv", "--points", path])
+    check(status == 0 and err == "", "--points %s: %d %s" % (kind, status, err))
+    lines = out.rstrip("\n").split("\n")
+    check(lines[0] == reference.split("\n")[0] + "\tpointId", "--points %s: header %r" % (kind, lines[0]))
+    check([l.rsplit("\t", 1)[0] for l in lines[1:]] == reference.rstrip("\n").split("\n")[1:],
+          "--points %s: the sheets of the points typed" % kind)
+    ids = []
+    for l in lines[1:]:
+        value = l.rsplit("\t", 1)[1]
+        if value.startswith('"'):
+            value = value[1:-1].replace('""', '"')
+        ids.append(value)
+    check(sorted(set(ids)) == sorted(n for n, _, _ in wgs), "--points %s: names kept %r" % (kind, sorted(set(ids))))
+
+# EPSG:5514 points and S-JTSK Y/X columns, against the same numbers typed.
+plane = [(-742798.75, -1043010.48), (-598000.5, -1160000.25)]
+plane_csv = os.path.join(scratch, "plane.csv")
+with open(plane_csv, "w") as f:
+    f.write("id,E,N\n" + "".join("p%d,%r,%r\n" % (i, e, n) for i, (e, n) in enumerate(plane)))
+plane_gpkg = os.path.join(scratch, "plane.gpkg")
+tool(["ogr2ogr", "-f", "GPKG", plane_gpkg, plane_csv, "-oo", "X_POSSIBLE_NAMES=E", "-oo", "Y_POSSIBLE_NAMES=N",
+      "-a_srs", "EPSG:5514"])
+yx_csv = os.path.join(scratch, "yx.csv")
+with open(yx_csv, "w") as f:
+    f.write("bod;Y;X\n" + "".join("b%d;%r;%r\n" % (i, -e, -n) for i, (e, n) in enumerate(plane)))
+yx_bare_csv = os.path.join(scratch, "yx_bare.csv")
+with open(yx_bare_csv, "w") as f:
+    f.write("Y,X\n" + "".join("%r,%r\n" % (-e, -n) for e, n in plane))
+for path, typed_lines, ids in ((plane_gpkg, ["epsg5514 %r %r" % p for p in plane], ["p0", "p1"]),
+                               (yx_csv, ["sjtsk %r %r" % (-e, -n) for e, n in plane], ["b0", "b1"]),
+                               (yx_bare_csv, ["sjtsk %r %r" % (-e, -n) for e, n in plane], ["1", "2"])):
+    out, err, status = run(["--zmvm", "--orbeta", "--format=tsv", "--points", path])
+    # Without a name or id column, the feature's number names the point.
+    check(sorted({l.rsplit("\t", 1)[1] for l in out.rstrip("\n").split("\n")[1:]}) == ids,
+          "--points %s: ids %r" % (os.path.basename(path), out[-40:]))
+    expected, _, _ = run(["--zmvm", "--orbeta", "--batch", "--format=tsv"], "\n".join(typed_lines) + "\n")
+    check(status == 0 and err == "", "--points %s: %d %s" % (path, status, err))
+    check([l.rsplit("\t", 1)[0] for l in out.rstrip("\n").split("\n")[1:]] == expected.rstrip("\n").split("\n")[1:],
+          "--points %s: the sheets of the points typed" % os.path.basename(path))
+
+# Sources that cannot be used, each refused with its reason.
+utm = os.path.join(scratch, "utm.gpkg")
+tool(["ogr2ogr", "-f", "GPKG", utm, csv_path, "-oo", "X_POSSIBLE_NAMES=lon", "-oo", "Y_POSSIBLE_NAMES=lat",
+      "-s_srs", "EPSG:4326", "-t_srs", "EPSG:32633"])
+no_crs = os.path.join(scratch, "nocrs.shp")
+tool(["ogr2ogr", "-f", "ESRI Shapefile", no_crs, csv_path, "-oo", "X_POSSIBLE_NAMES=lon",
+      "-oo", "Y_POSSIBLE_NAMES=lat"])
+os.remove(os.path.join(scratch, "nocrs.prj"))  # a Shapefile without its .prj
+junk = os.path.join(scratch, "junk.gpkg")
+with open(junk, "w") as f:
+    f.write("not a GeoPackage\n")
+for path, message in ((os.path.join(scratch, "all.gpkg"), "není bod, ale Polygon"),
+                      (utm, "není WGS 84, ETRS89 ani EPSG:5514"),
+                      (no_crs, "nemá souřadnicový systém"),
+                      (junk, "nelze otevřít jako zdroj GIS"),
+                      (os.path.join(scratch, "missing.gpkg"), "nelze otevřít jako zdroj GIS")):
+    out, err, status = run(["--all", "--points", path])
+    check(status == 1 and out == "" and message in err and err.startswith("kladomer-cli: body ze souboru "),
+          "--points %s: %d %r" % (os.path.basename(path), status, err))
+
+# --- unique sheets -----------------------------------------------------------
+neighbours = "".join("sjtsk %d %d\n" % (743000 + 40 * i, 1043000 + 30 * i) for i in range(1, 21))
+path = os.path.join(scratch, "unique.gpkg")
+out, err, status = run(["--all", "--batch", "--unique", "-o", path], neighbours)
+check(status == 0 and err == "", "--unique: %d %s" % (status, err))
+unique = features(path, "sheets")
+keys = [(f["properties"]["series"], f["properties"]["scale"], f["properties"]["sheet"]) for f in unique]
+check(len(keys) == len(set(keys)), "--unique: each sheet once")
+m33 = [f for f in unique if f["properties"]["sheet"] == "M-33"]
+check(len(m33) == 1 and m33[0]["properties"]["lines"] == "1-20" and m33[0]["properties"]["count"] == 20,
+      "--unique: the lines of M-33 %r" % [f["properties"] for f in m33])
+per_point, _, _ = run(["--all", "--batch", "--format=tsv"], neighbours)
+check(sum(f["properties"]["count"] for f in unique)
+      == sum(1 for r in per_point.split("\n")[1:] if r and r.split("\t")[4]), "--unique: every record counted")
+
+# --- a failed write keeps the previous file ----------------------------------
+keep = os.path.join(scratch, "keep.gpkg")
+shutil.copy(os.path.join(scratch, "all.gpkg"), keep)
+before = open(keep, "rb").read()
+out, err, status = run(["--all", "--batch", "-o", keep, "--driver", "NoSuchDriver"], batch)
+check(status == 2 and "NoSuchDriver" in err and open(keep, "rb").read() == before, "unknown driver: %r" % err)
+folder_as_file = os.path.join(scratch, "folder.gpkg")
+os.mkdir(folder_as_file)
+out, err, status = run(["--all", "-o", folder_as_file, "sjtsk", "743000", "1043000"])
+check(status == 1 and err.startswith("kladomer-cli: ") and os.path.isdir(folder_as_file),
+      "a folder in the way: %d %r" % (status, err))
+check(not [n for n in os.listdir(scratch) if ".part" in n], "no temporary files left: %r"
+      % [n for n in os.listdir(scratch) if ".part" in n])
+
+if failures:
+    print("%d failures" % len(failures))
+    sys.exit(1)
+print("all checks passed")

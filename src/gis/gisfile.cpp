@@ -1,0 +1,668 @@
+#include "gis/gisfile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+
+#include <cpl_error.h>
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include "export/fieldnames.h"
+#include "gis/gdalsession.h"
+
+namespace kladomer::gis {
+
+namespace detail {
+
+void RegisterDrivers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { GDALAllRegister(); });
+}
+
+namespace {
+void CPL_STDCALL Collect(CPLErr level, CPLErrorNum, const char* message)
+{
+    if (level < CE_Failure)
+        return;
+    auto* collected = static_cast<std::string*>(CPLGetErrorHandlerUserData());
+    if (collected && message)
+        *collected = message;
+}
+} // namespace
+
+QuietGdal::QuietGdal()
+{
+    CPLPushErrorHandlerEx(Collect, &messages_);
+}
+
+QuietGdal::~QuietGdal()
+{
+    CPLPopErrorHandler();
+}
+
+std::string QuietGdal::LastError() const { return messages_; }
+
+std::string QuietGdal::Reason() const { return messages_.empty() ? std::string() : ": " + messages_; }
+
+} // namespace detail
+
+namespace {
+
+using detail::QuietGdal;
+using sheetexport::PointResult;
+using sheetexport::Ring;
+using sheetexport::RingCrs;
+namespace field = sheetexport::field;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct KnownDriver {
+    const char* name;
+    const char* extension;
+};
+constexpr KnownDriver KnownDrivers[] = {
+    {"GPKG", ".gpkg"},   {"ESRI Shapefile", ".shp"}, {"DXF", ".dxf"},     {"KML", ".kml"},
+    {"FlatGeobuf", ".fgb"}, {"GeoJSON", ".geojson"}, {"GeoJSON", ".json"}, {"CSV", ".csv"},
+};
+
+/// A run ready to be written: its records, its rings and its point.
+struct PreparedRun {
+    PointResult result;
+    std::vector<std::shared_ptr<const Ring>> rings; ///< one per sheet of `result`
+    std::optional<sheetexport::RingVertex> point;
+};
+
+/// A sheet written once with the lines of the points in it.
+struct UniqueSheet {
+    SheetRecord record;
+    std::shared_ptr<const Ring> ring;
+    std::vector<long> lines;
+};
+
+/// "1-3,7,9-10": the lines, ascending runs joined.
+std::string LineRanges(const std::vector<long>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t k = i;
+        while (k + 1 < lines.size() && lines[k + 1] == lines[k] + 1)
+            ++k;
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(lines[i]);
+        if (k > i)
+            text += '-' + std::to_string(lines[k]);
+        i = k + 1;
+    }
+    return text;
+}
+
+/// One file being written under a temporary name, and the name it gets.
+struct PendingFile {
+    GDALDataset* dataset = nullptr;
+    std::string temporaryStem; ///< the temporary path without its extension
+    std::string finalStem;     ///< the target's path without its extension
+    std::vector<std::string> files; ///< what the dataset is made of
+};
+
+class GisWriter final : public sheetexport::SheetWriter {
+public:
+    GisWriter(std::string path, std::string driver, RingCrs crs, const GisFileOptions& options)
+        : path_(std::move(path)), driverName_(std::move(driver)), crs_(crs), options_(options)
+    {
+    }
+    ~GisWriter() override { Discard(); }
+
+    /// Creates the file(s) and the layers; the reason when it cannot.
+    std::string Open();
+
+    bool NeedsWgs84() const override { return crs_ == RingCrs::Wgs84; }
+
+    void AppendRun(const PointResult& result, std::string& out) const override;
+    std::string_view Next(std::string_view output) override;
+    std::optional<std::string> Finish() override;
+
+private:
+    bool dxf() const { return driverName_ == "DXF"; }
+    std::string Create(const std::string& finalPath, PendingFile& file);
+    OGRLayer* CreateLayer(PendingFile& file, const char* name, OGRwkbGeometryType type, bool sheets);
+    void Write(PreparedRun& run);
+    void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
+                    const std::vector<long>* lines);
+    void WritePoint(const PreparedRun& run);
+    OGRGeometry* Polygon(const Ring& ring) const;
+    bool Check(OGRErr error, const char* what);
+    void Discard();
+
+    std::string path_, driverName_;
+    RingCrs crs_;
+    GisFileOptions options_;
+    GDALDriver* driver_ = nullptr;
+    OGRSpatialReference srs_;
+    std::vector<PendingFile> files_;
+    OGRLayer* sheets_ = nullptr;
+    OGRLayer* points_ = nullptr;
+    bool transaction_ = false;
+    /// The points wait for the end where the file takes the features of
+    /// one layer after those of the other only (KML).
+    bool pointsAtEnd_ = false;
+    std::vector<PreparedRun> waitingPoints_;
+    std::string error_;
+    std::vector<UniqueSheet> unique_;
+    std::unordered_map<std::string, std::size_t> uniqueIndex_;
+
+    // Runs prepared on the computing threads, waiting for Next.
+    mutable std::mutex mutex_;
+    mutable std::unordered_map<std::uint64_t, std::unique_ptr<PreparedRun>> prepared_;
+    mutable std::atomic<std::uint64_t> nextToken_{1};
+};
+
+/// The files whose names start with the temporary stem: every part the
+/// driver made of the file.
+std::vector<std::string> PartsOf(const std::string& temporaryStem)
+{
+    std::vector<std::string> parts;
+    const std::filesystem::path stem(temporaryStem);
+    const std::string prefix = stem.filename().string() + ".";
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(stem.parent_path().empty() ? "." : stem.parent_path(), failure))
+        if (entry.path().filename().string().starts_with(prefix))
+            parts.push_back((stem.parent_path() / entry.path().filename()).string());
+    return parts;
+}
+
+std::string StemOf(const std::string& path)
+{
+    const std::filesystem::path p(path);
+    return (p.parent_path() / p.stem()).string();
+}
+
+std::string ExtensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+
+std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
+{
+    const std::filesystem::path target(finalPath);
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    static std::atomic<int> serial{0};
+    file.finalStem = StemOf(finalPath);
+    file.temporaryStem = (folder / ("." + target.stem().string() + ".part" + std::to_string(getpid()) + "-"
+                                    + std::to_string(serial++)))
+                             .string();
+    const std::string temporary = file.temporaryStem + target.extension().string();
+    QuietGdal quiet;
+    char** creation = nullptr;
+    if (driverName_ == "KML")
+        creation = CSLSetNameValue(creation, "NameField", std::string(field::Sheet).c_str());
+    file.dataset = driver_->Create(temporary.c_str(), 0, 0, 0, GDT_Unknown, creation);
+    CSLDestroy(creation);
+    if (!file.dataset)
+        return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason();
+    return {};
+}
+
+OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeometryType type, bool sheets)
+{
+    QuietGdal quiet;
+    char** options = nullptr;
+    if (driverName_ == "ESRI Shapefile")
+        options = CSLSetNameValue(options, "ENCODING", "UTF-8");
+    if (driverName_ == "GeoJSON") {
+        if (crs_ == RingCrs::Wgs84)
+            options = CSLSetNameValue(options, "RFC7946", "YES");
+        options = CSLSetNameValue(options, "WRITE_NAME", "NO");
+    }
+    if (driverName_ == "CSV")
+        options = CSLSetNameValue(options, "GEOMETRY", "AS_WKT");
+    // FlatGeobuf's spatial index leaves out the features without geometry
+    // (the nomenclature), so it is made without one.
+    if (driverName_ == "FlatGeobuf")
+        options = CSLSetNameValue(options, "SPATIAL_INDEX", "NO");
+    // A DXF polygon is a closed polyline per ring, not a hatched area.
+    if (dxf())
+        CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", "FALSE");
+    OGRLayer* layer = file.dataset->CreateLayer(name, &srs_, dxf() ? wkbUnknown : type, options);
+    if (dxf())
+        CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", nullptr);
+    CSLDestroy(options);
+    if (!layer) {
+        error_ = "vrstvu " + std::string(name) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason();
+        return nullptr;
+    }
+    if (dxf())
+        return layer; // a DXF file has its own fixed fields: the layer and the text
+    const auto add = [&](std::string_view fieldName, OGRFieldType t, int width = 0, OGRFieldSubType sub = OFSTNone) {
+        OGRFieldDefn definition(std::string(fieldName).c_str(), t);
+        definition.SetWidth(width);
+        definition.SetSubType(sub);
+        if (error_.empty() && layer->CreateField(&definition) != OGRERR_NONE)
+            error_ = "pole " + std::string(fieldName) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason();
+    };
+    // Widths for the Shapefile's table (254 bytes at most); other drivers
+    // take text of any length.
+    const bool unique = sheets && options_.unique;
+    if (unique) {
+        add(field::Lines, OFTString, 254);
+        add(field::Count, OFTInteger);
+    } else {
+        add(field::Line, OFTInteger);
+        add(field::Input, OFTString, 254);
+        if (options_.withPointId)
+            add(field::PointId, OFTString, 254);
+    }
+    if (sheets) {
+        add(field::Series, OFTString, 12);
+        add(field::Scale, OFTInteger);
+        add(field::Sheet, OFTString, 80);
+        for (const auto name2 : {field::BesselSouth, field::BesselNorth, field::BesselWest, field::BesselEast,
+                                 field::SjtskYMin, field::SjtskYMax, field::SjtskXMin, field::SjtskXMax})
+            add(name2, OFTReal, 24);
+    } else {
+        add(field::Outside, OFTInteger, 1, OFSTBoolean);
+        for (const auto name2 : {field::SjtskY, field::SjtskX, field::BesselLatitude, field::BesselLongitude,
+                                 field::BesselLongitudeFerro, field::Wgs84Latitude, field::Wgs84Longitude})
+            add(name2, OFTReal, 24);
+    }
+    return error_.empty() ? layer : nullptr;
+}
+
+std::string GisWriter::Open()
+{
+    detail::RegisterDrivers();
+    QuietGdal quiet;
+    driver_ = GetGDALDriverManager()->GetDriverByName(driverName_.c_str());
+    if (!driver_ || !driver_->GetMetadataItem(GDAL_DCAP_VECTOR) || !driver_->GetMetadataItem(GDAL_DCAP_CREATE))
+        return "ovladač GDAL " + driverName_ + " nezapisuje vektorová data";
+    const int code = crs_ == RingCrs::Wgs84 ? 4326 : 5514;
+    if (srs_.importFromEPSG(code) != OGRERR_NONE)
+        return "souřadnicový systém EPSG:" + std::to_string(code) + " nelze založit (chybí data PROJ?)"
+               + quiet.Reason();
+    srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+
+    const bool oneLayer = dxf() || !driver_->GetMetadataItem(GDAL_DCAP_MULTIPLE_VECTOR_LAYERS);
+    files_.emplace_back();
+    if (std::string error = Create(path_, files_.back()); !error.empty())
+        return error;
+    if (oneLayer && !dxf()) {
+        files_.emplace_back();
+        const std::string pointsPath = StemOf(path_) + "_points" + ExtensionOf(path_);
+        if (std::string error = Create(pointsPath, files_.back()); !error.empty())
+            return error;
+    }
+    // A file that takes the features of one layer after those of the other
+    // only (KML) gets its points layer at the end.
+    pointsAtEnd_ = files_.size() == 1 && !dxf() && !files_.front().dataset->TestCapability(ODsCRandomLayerWrite);
+    sheets_ = CreateLayer(files_.front(), "sheets", wkbPolygon, true);
+    if (!sheets_)
+        return error_;
+    if (!pointsAtEnd_) {
+        points_ = dxf() ? sheets_ : CreateLayer(files_.back(), "points", wkbPoint, false);
+        if (!points_)
+            return error_;
+    }
+    for (PendingFile& file : files_)
+        if (file.dataset->TestCapability(ODsCTransactions) && file.dataset->StartTransaction() == OGRERR_NONE)
+            transaction_ = true;
+    return {};
+}
+
+void GisWriter::AppendRun(const PointResult& result, std::string& out) const
+{
+    auto run = std::make_unique<PreparedRun>();
+    run->result = result;
+    run->rings.reserve(result.sheets.size());
+    for (const SheetRecord& sheet : result.sheets)
+        run->rings.push_back(sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_));
+    const PointRecord& p = result.point;
+    if (crs_ == RingCrs::Epsg5514) {
+        if (p.y && p.x)
+            run->point = sheetexport::RingVertex{-*p.y, -*p.x};
+    } else if (const auto w = sheetexport::PointInWgs84(p)) {
+        run->point = sheetexport::RingVertex{w->longitude, w->latitude};
+    }
+    const std::uint64_t token = nextToken_++;
+    {
+        std::lock_guard lock(mutex_);
+        prepared_.emplace(token, std::move(run));
+    }
+    out.append(reinterpret_cast<const char*>(&token), sizeof token);
+}
+
+std::string_view GisWriter::Next(std::string_view output)
+{
+    while (output.size() >= sizeof(std::uint64_t)) {
+        std::uint64_t token;
+        std::memcpy(&token, output.data(), sizeof token);
+        output.remove_prefix(sizeof token);
+        std::unique_ptr<PreparedRun> run;
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = prepared_.find(token);
+            if (found == prepared_.end())
+                continue;
+            run = std::move(found->second);
+            prepared_.erase(found);
+        }
+        if (error_.empty())
+            Write(*run);
+    }
+    return {};
+}
+
+bool GisWriter::Check(OGRErr error, const char* what)
+{
+    if (error != OGRERR_NONE && error_.empty())
+        error_ = std::string(what) + " nelze zapsat do souboru " + path_;
+    return error_.empty();
+}
+
+OGRGeometry* GisWriter::Polygon(const Ring& ring) const
+{
+    auto* line = new OGRLinearRing();
+    line->setNumPoints(static_cast<int>(ring.size()), false);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        line->setPoint(static_cast<int>(i), ring[i].x, ring[i].y);
+    auto* polygon = new OGRPolygon();
+    polygon->addRingDirectly(line);
+    return polygon;
+}
+
+void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
+                           const std::vector<long>* lines)
+{
+    OGRFeature feature(sheets_->GetLayerDefn());
+    if (dxf()) {
+        feature.SetField("Layer", std::string(SeriesName(sheet.series)).c_str());
+        if (!ring)
+            return; // a DXF file holds drawn frames only
+        feature.SetGeometryDirectly(Polygon(*ring));
+        if (!Check(sheets_->CreateFeature(&feature), "rám listu"))
+            return;
+        // The designation as a text in the middle of the frame, a twentieth
+        // of the frame's height tall.
+        double x = 0, y = 0, south = ring->front().y, north = ring->front().y;
+        for (std::size_t i = 0; i + 1 < ring->size(); ++i) {
+            x += (*ring)[i].x, y += (*ring)[i].y;
+            south = std::min(south, (*ring)[i].y), north = std::max(north, (*ring)[i].y);
+        }
+        const double n = static_cast<double>(ring->size() - 1);
+        OGRFeature text(sheets_->GetLayerDefn());
+        text.SetField("Layer", std::string(SeriesName(sheet.series)).c_str());
+        text.SetField("Text", sheet.designation.c_str());
+        std::string quoted;
+        for (const char c : sheet.designation) {
+            if (c == '"' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        char size[64];
+        std::snprintf(size, sizeof size, "%.9g", (north - south) / 20);
+        text.SetStyleString(("LABEL(f:\"Arial\",t:\"" + quoted + "\",s:" + size + "g,p:5)").c_str());
+        text.SetGeometryDirectly(new OGRPoint(x / n, y / n));
+        Check(sheets_->CreateFeature(&text), "označení listu");
+        return;
+    }
+    if (lines) {
+        feature.SetField(std::string(field::Lines).c_str(), LineRanges(*lines).c_str());
+        feature.SetField(std::string(field::Count).c_str(), static_cast<int>(lines->size()));
+    } else {
+        feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(run->line));
+        feature.SetField(std::string(field::Input).c_str(), run->input.c_str());
+        if (options_.withPointId)
+            feature.SetField(std::string(field::PointId).c_str(), run->pointId.value_or(std::string()).c_str());
+    }
+    feature.SetField(std::string(field::Series).c_str(), std::string(SeriesName(sheet.series)).c_str());
+    if (sheet.scale != 0)
+        feature.SetField(std::string(field::Scale).c_str(), sheet.scale);
+    feature.SetField(std::string(field::Sheet).c_str(), sheet.designation.c_str());
+    const auto set = [&](std::string_view name, double value) { feature.SetField(std::string(name).c_str(), value); };
+    if (const auto& g = sheet.geographicFrame) {
+        set(field::BesselSouth, g->south), set(field::BesselNorth, g->north);
+        set(field::BesselWest, g->west), set(field::BesselEast, g->east);
+    }
+    if (const auto& f = sheet.planeFrame) {
+        set(field::SjtskYMin, f->yMin), set(field::SjtskYMax, f->yMax);
+        set(field::SjtskXMin, f->xMin), set(field::SjtskXMax, f->xMax);
+    }
+    if (ring)
+        feature.SetGeometryDirectly(Polygon(*ring));
+    Check(sheets_->CreateFeature(&feature), "list");
+}
+
+void GisWriter::WritePoint(const PreparedRun& run)
+{
+    const PointResult& r = run.result;
+    OGRFeature feature(points_->GetLayerDefn());
+    if (dxf()) {
+        if (!run.point)
+            return;
+        feature.SetField("Layer", "points");
+        feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
+        Check(points_->CreateFeature(&feature), "bod");
+        return;
+    }
+    feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(r.line));
+    feature.SetField(std::string(field::Input).c_str(), r.input.c_str());
+    if (options_.withPointId)
+        feature.SetField(std::string(field::PointId).c_str(), r.pointId.value_or(std::string()).c_str());
+    const PointRecord& p = r.point;
+    feature.SetField(std::string(field::Outside).c_str(), p.outsideTerritory ? 1 : 0);
+    const auto set = [&](std::string_view name, const std::optional<double>& value) {
+        if (value)
+            feature.SetField(std::string(name).c_str(), *value);
+    };
+    set(field::SjtskY, p.y), set(field::SjtskX, p.x);
+    set(field::BesselLatitude, p.latitude), set(field::BesselLongitude, p.longitude);
+    set(field::BesselLongitudeFerro, p.longitudeFerro);
+    if (const auto w = sheetexport::PointInWgs84(p)) {
+        set(field::Wgs84Latitude, w->latitude), set(field::Wgs84Longitude, w->longitude);
+    }
+    if (run.point)
+        feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
+    Check(points_->CreateFeature(&feature), "bod");
+}
+
+void GisWriter::Write(PreparedRun& run)
+{
+    QuietGdal quiet;
+    for (std::size_t i = 0; i < run.result.sheets.size() && error_.empty(); ++i) {
+        const SheetRecord& sheet = run.result.sheets[i];
+        if (sheet.placeholder())
+            continue;
+        if (options_.unique) {
+            std::string key = std::string(SeriesName(sheet.series)) + '\t' + std::to_string(sheet.scale) + '\t'
+                              + sheet.designation;
+            const auto [at, added] = uniqueIndex_.emplace(std::move(key), unique_.size());
+            if (added)
+                unique_.push_back({sheet, run.rings[i], {}});
+            std::vector<long>& lines = unique_[at->second].lines;
+            if (lines.empty() || lines.back() != run.result.line)
+                lines.push_back(run.result.line);
+        } else {
+            WriteSheet(sheet, run.rings[i], &run.result, nullptr);
+        }
+    }
+    if (error_.empty()) {
+        if (pointsAtEnd_) {
+            run.result.sheets.clear();
+            run.rings.clear();
+            waitingPoints_.push_back(std::move(run));
+        } else {
+            WritePoint(run);
+        }
+    }
+    if (!error_.empty())
+        error_ += quiet.Reason();
+}
+
+std::optional<std::string> GisWriter::Finish()
+{
+    {
+        QuietGdal quiet;
+        for (const UniqueSheet& sheet : unique_) {
+            if (!error_.empty())
+                break;
+            WriteSheet(sheet.record, sheet.ring, nullptr, &sheet.lines);
+        }
+        if (pointsAtEnd_ && error_.empty())
+            points_ = CreateLayer(files_.back(), "points", wkbPoint, false);
+        for (const PreparedRun& run : waitingPoints_) {
+            if (!error_.empty())
+                break;
+            WritePoint(run);
+        }
+        if (!error_.empty())
+            error_ += quiet.Reason();
+    }
+    if (error_.empty()) {
+        QuietGdal quiet;
+        for (PendingFile& file : files_) {
+            if (transaction_ && file.dataset->TestCapability(ODsCTransactions)
+                && file.dataset->CommitTransaction() != OGRERR_NONE) {
+                error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason();
+                break;
+            }
+        }
+        for (PendingFile& file : files_) {
+            if (!file.dataset)
+                continue;
+            GDALClose(file.dataset);
+            file.dataset = nullptr;
+            file.files = PartsOf(file.temporaryStem);
+        }
+        if (error_.empty() && !quiet.LastError().empty())
+            error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason();
+    }
+    if (!error_.empty()) {
+        Discard();
+        return error_;
+    }
+    // Every part written: the files take their names, replacing the old.
+    for (PendingFile& file : files_) {
+        for (const std::string& part : file.files) {
+            if (!part.starts_with(file.temporaryStem))
+                continue;
+            const std::string target = file.finalStem + part.substr(file.temporaryStem.size());
+            std::error_code failure;
+            std::filesystem::rename(part, target, failure);
+            if (failure) {
+                error_ = "soubor " + target + " nelze zapsat: " + failure.message();
+                Discard();
+                return error_;
+            }
+        }
+        file.files.clear();
+    }
+    files_.clear();
+    return std::nullopt;
+}
+
+void GisWriter::Discard()
+{
+    QuietGdal quiet;
+    for (PendingFile& file : files_) {
+        if (file.dataset) {
+            GDALClose(file.dataset);
+            file.dataset = nullptr;
+        }
+        if (!file.temporaryStem.empty())
+            file.files = PartsOf(file.temporaryStem);
+        for (const std::string& part : file.files) {
+            std::error_code ignored;
+            if (part.starts_with(file.temporaryStem))
+                std::filesystem::remove(part, ignored);
+        }
+        file.files.clear();
+    }
+    files_.clear();
+}
+
+} // namespace
+
+std::optional<std::string> DriverForFileName(const std::string& path)
+{
+    const std::string extension = Lower(ExtensionOf(path));
+    for (const KnownDriver& known : KnownDrivers)
+        if (extension == known.extension)
+            return known.name;
+    return std::nullopt;
+}
+
+RingCrs DefaultCrs(const std::string& driver)
+{
+    if (driver == "KML" || driver == "GeoJSON" || driver == "CSV")
+        return RingCrs::Wgs84;
+    return RingCrs::Epsg5514;
+}
+
+std::optional<RingCrs> ParseCrs(const std::string& text)
+{
+    if (text == "EPSG:4326")
+        return RingCrs::Wgs84;
+    if (text == "EPSG:5514")
+        return RingCrs::Epsg5514;
+    return std::nullopt;
+}
+
+OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& options)
+{
+    OpenedGisWriter opened;
+    std::string driver = options.driver;
+    if (driver.empty()) {
+        const auto known = DriverForFileName(path);
+        if (!known) {
+            opened.error = "ovladač souboru " + path
+                           + " nelze určit z přípony (.gpkg .shp .dxf .kml .fgb .geojson .csv); zvolte ho volbou --driver";
+            opened.usage = true;
+            return opened;
+        }
+        driver = *known;
+    }
+    const RingCrs crs = options.crs.value_or(DefaultCrs(driver));
+    if (driver == "KML" && crs != RingCrs::Wgs84) {
+        opened.error = "soubor KML je vždy v WGS 84 (EPSG:4326)";
+        opened.usage = true;
+        return opened;
+    }
+    auto writer = std::make_unique<GisWriter>(path, driver, crs, options);
+    if (std::string error = writer->Open(); !error.empty()) {
+        opened.usage = error.starts_with("ovladač");
+        opened.error = std::move(error);
+        return opened;
+    }
+    opened.writer = std::move(writer);
+    return opened;
+}
+
+GisWriteResult WriteSheetsFile(const std::string& path, const std::vector<PointResult>& results,
+                               const GisFileOptions& options)
+{
+    OpenedGisWriter opened = OpenGisWriter(path, options);
+    if (!opened.writer)
+        return {false, opened.error};
+    for (const PointResult& result : results) {
+        std::string out;
+        opened.writer->AppendRun(result, out);
+        opened.writer->Next(out);
+    }
+    opened.writer->End();
+    if (auto error = opened.writer->Finish())
+        return {false, std::move(*error)};
+    return {true, {}};
+}
+
+} // namespace kladomer::gis
