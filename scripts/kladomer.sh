@@ -7,20 +7,35 @@
 #                                address and undefined-behaviour sanitizers,
 #                                and a short run of each fuzz target
 #                                (build-fuzz, clang and libFuzzer)
-#   scripts/kladomer.sh package  build, then make kladomer_<version>_<arch>.deb
-#                                in the top folder of the source
-# Debian packages that are missing are installed first (apt-get, as root or
-# through sudo).
+#   scripts/kladomer.sh package  build, then make kladomer-cli_<version>_<arch>.deb
+#                                (the command line) and kladomer_<version>_<arch>.deb
+#                                (the window) in the top folder of the source
+# The Debian packages a command needs that are missing are installed first
+# (apt-get, as root or through sudo).
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 action=${1:-run}
 
-packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 qt6-qpa-plugins \
-libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xdg-utils fonts-dejavu-core locales \
-xvfb xauth libproj-dev proj-bin libgdal-dev qt6-translations-l10n \
-dpkg-dev file desktop-file-utils appstream man-db groff-base gdal-bin python3-shapely time \
-clang libclang-rt-14-dev"
+# What each command needs.  The build: compiler, CMake, Ninja, the Qt, PROJ
+# and GDAL headers, and what CPack takes to make the .deb.  The programs at
+# run time: what the build does not bring of itself (the platform plugins,
+# Qt's translations, the mail command's xdg-email, the map font).  The tests
+# only: the clang toolchain of the fuzz tree, GoogleTest and Benchmark, a
+# virtual X server, the PDF, desktop-entry, AppStream, manual-page and
+# package checkers, and the tools the tests compare against.
+build_packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 libproj-dev libgdal-dev \
+dpkg-dev file"
+program_packages="qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-dejavu-core"
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+xvfb xauth poppler-utils desktop-file-utils appstream man-db groff-base lintian \
+proj-bin gdal-bin python3-shapely locales time"
+
+case "$action" in
+run|package) packages="$build_packages $program_packages" ;;
+test) packages="$build_packages $program_packages $test_packages" ;;
+*) packages="" ;;
+esac
 
 missing=""
 for p in $packages; do
@@ -58,8 +73,6 @@ test)
     jobs=$(nproc 2>/dev/null || echo 2)
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$build"
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
-
     # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
     # (GCC), and the fuzz targets (clang), each instrumented throughout.
     cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -69,20 +82,51 @@ test)
           -DCMAKE_CXX_COMPILER=clang++ -DKLADOMER_FUZZERS=ON -DKLADOMER_TESTS=OFF -DKLADOMER_BENCHMARKS=OFF
     cmake --build "$fuzz" --target kladomer_fuzzers
 
-    # Both run at once: the fuzz runs take their 20 seconds whatever the
-    # number of cores.  Stacks are unwound in full at each allocation, so
-    # that a leak is told by where it was made; the leaks that Qt and the
-    # system libraries leave are named one by one in the suppressions file.
+    # Each tree's results under a heading of its own; every ctest run also
+    # keeps its output in the tree (ctest.log), from which the closing line
+    # adds up what passed and failed.
+    status=0
+    echo "== build-test: the suite as shipped"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j2 --timeout 600 \
+        --output-log "$build/ctest.log" || status=1
+
+    # The sanitizer suite and the fuzz runs at once: the fuzz runs take their
+    # 20 seconds whatever the number of cores.  The fuzz runs write into
+    # their log only, shown after the sanitizer suite.  Stacks are unwound in
+    # full at each allocation, so that a leak is told by where it was made;
+    # the leaks that Qt and the system libraries leave are named one by one
+    # in the suppressions file.
+    echo "== build-asan: the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
+    ctest --test-dir "$fuzz" --output-on-failure -L fuzz -j5 --timeout 300 \
+        --output-log "$fuzz/ctest.log" >/dev/null 2>&1 &
+    fuzzed=$!
     ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$here/scripts/lsan-suppressions.txt" \
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 900 &
-    sanitized=$!
-    ctest --test-dir "$fuzz" --output-on-failure -L fuzz -j5 --timeout 300 &
-    fuzzed=$!
-    status=0
-    wait "$sanitized" || status=1
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 900 \
+        --output-log "$asan/ctest.log" || status=1
     wait "$fuzzed" || status=1
+    echo "== build-fuzz: a short run of each fuzz target (clang, libFuzzer)"
+    cat "$fuzz/ctest.log"
+
+    # ctest ends its log with "N% tests passed, F tests failed out of T".
+    passed=0
+    failed=0
+    for log in "$build/ctest.log" "$asan/ctest.log" "$fuzz/ctest.log"; do
+        summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+        if [ -z "$summary" ]; then
+            echo "kladomer: no test summary in $log" >&2
+            failed=$((failed + 1))
+            status=1
+            continue
+        fi
+        f=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+        t=$(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
+        passed=$((passed + t - f))
+        failed=$((failed + f))
+    done
+    [ "$failed" -eq 0 ] || status=1
+    echo "kladomer: $passed passed, $failed failed"
     exit "$status"
     ;;
 package)
@@ -92,9 +136,9 @@ package)
     cmake --build "$build"
     rm -rf "$build/package"
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package"
-    rm -f "$here"/kladomer_*.deb
-    cp "$build"/package/kladomer_*.deb "$here"/
-    ls "$here"/kladomer_*.deb
+    rm -f "$here"/kladomer_*.deb "$here"/kladomer-cli_*.deb
+    cp "$build"/package/kladomer_*.deb "$build"/package/kladomer-cli_*.deb "$here"/
+    ls "$here"/kladomer_*.deb "$here"/kladomer-cli_*.deb
     ;;
 *)
     echo "usage: $0 run|test|package" >&2

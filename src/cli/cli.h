@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/numberformat.h"
+#include "version.h"
 
 namespace kladomer::cli {
 
@@ -18,7 +19,7 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitConversionFailed = 1;
 inline constexpr int ExitUsage = 2;
 
-inline constexpr const char* VersionText = "kladomer-cli 4.60g";
+inline constexpr const char* VersionText = "kladomer-cli " KLADOMER_VERSION;
 
 /// The usage text printed by --help and after a malformed command line.
 std::string UsageText();

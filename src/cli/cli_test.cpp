@@ -82,7 +82,7 @@ TEST(Cli, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.out, UsageText());
     const Result version = Invoke({"--version"});
     EXPECT_EQ(version.status, ExitOk);
-    EXPECT_EQ(version.out, "kladomer-cli 4.60g\n");
+    EXPECT_EQ(version.out, "kladomer-cli " KLADOMER_VERSION "\n");
 }
 
 // A value after "=" or as the next word, a short option's value joined or

@@ -1,6 +1,7 @@
 #include "document/aboutdialog.h"
 
 #include "platform/regional.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,7 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     productName->move(88, 8);
     productName->adjustSize();
 
-    auto* version = new QLabel(QStringLiteral("Verze 4.60g"), panel);
+    auto* version = new QLabel(QStringLiteral("Verze " KLADOMER_VERSION), panel);
     version->setObjectName(QStringLiteral("versionLabel"));
     version->move(128, 32);
     version->adjustSize();

@@ -1,4 +1,5 @@
 #include "document/aboutdialog.h"
+#include "version.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -88,7 +89,7 @@ TEST(AboutDialog, CaptionsAndMemoryFigures)
     EXPECT_GE(box.height(), 311);
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_EQ(LabelText(box, "productNameLabel"), "Kladomer");
-    EXPECT_EQ(LabelText(box, "versionLabel"), "Verze 4.60g");
+    EXPECT_EQ(LabelText(box, "versionLabel"), "Verze " KLADOMER_VERSION);
     EXPECT_EQ(LabelText(box, "freeMemoryCaption"), "Volná paměť: ");
     EXPECT_EQ(LabelText(box, "physicalMemoryCaption"), "Nainstalovaná paměť: ");
     EXPECT_EQ(LabelText(box, "freeMemoryLabel"), "2,097,152 KB");

@@ -39,7 +39,7 @@ struct Token {
     double value = 0;        ///< Number
     bool whole = false;      ///< Number without a decimal part
     Mark mark = Mark::None;  ///< Mark
-    Hemisphere hemisphere;   ///< Letter
+    Hemisphere hemisphere{}; ///< Letter
     bool minus = false;      ///< Sign
 };
 
