@@ -189,7 +189,7 @@ TEST(FullDisk, FailedSaveKeepsTheOldFileAndSaysWhy)
             GTEST_SKIP() << disk.reason.toStdString();
         const QString file = disk.path(QStringLiteral("report.txt"));
         ASSERT_TRUE(disk.put(QStringLiteral("report.txt"), old));
-        disk.fill(c.free);
+        ASSERT_TRUE(disk.fill(c.free));
         const QByteArray bytes(c.size, 'n');
         const FileResult result = WriteReportFile(file, bytes);
         EXPECT_EQ(disk.files(), QStringList{"report.txt"}) << name;

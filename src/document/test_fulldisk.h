@@ -62,13 +62,14 @@ public:
     }
 
     /// Takes up every byte still free with a filler file; `leave` bytes of
-    /// it are given back again.
-    void fill(qsizetype leave = 0) const
+    /// it are given back again. False when the filler could not be made or
+    /// cut back.
+    [[nodiscard]] bool fill(qsizetype leave = 0) const
     {
         const int fd = ::open(QFile::encodeName(path(QStringLiteral(".filler"))).constData(),
                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0)
-            return;
+            return false;
         const QByteArray block(4096, 'f');
         off_t written = 0;
         for (;;) {
@@ -77,9 +78,9 @@ public:
                 break;
             written += n;
         }
-        if (leave > 0)
-            ::ftruncate(fd, written > leave ? written - leave : 0);
+        const bool cut = leave <= 0 || ::ftruncate(fd, written > leave ? written - leave : 0) == 0;
         ::close(fd);
+        return cut;
     }
 
     /// The files of the folder other than the filler.

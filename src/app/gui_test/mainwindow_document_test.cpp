@@ -301,7 +301,7 @@ void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
     const QByteArray oldSheets = QByteArray("{\"type\": \"FeatureCollection\", \"features\": []}\n");
     QVERIFY(disk.put(QStringLiteral("report.txt"), oldReport));
     QVERIFY(disk.put(QStringLiteral("sheets.geojson"), oldSheets));
-    disk.fill();
+    QVERIFY(disk.fill());
 
     computeSomething();
     form->setReportFileName(disk.path(QStringLiteral("report.txt")));
