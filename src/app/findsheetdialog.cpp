@@ -1,5 +1,7 @@
 #include "app/findsheetdialog.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,7 +99,24 @@ void FindSheetDialog::readText()
     }
     headingLabel_->setText(heading);
     headingLabel_->setVisible(!heading.isEmpty());
+    // A sheet's line stays one line, as in the report; a reason wraps.
+    previewLabel_->setWordWrap(sheets_.empty());
     previewLabel_->setText(lines.join(QLatin1Char('\n')));
     Colour(previewLabel_, colour);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(!sheets_.empty());
+    fitToText();
+}
+
+void FindSheetDialog::fitToText()
+{
+    // The dialog grows to show its texts whole, and never shrinks under the
+    // user's hands while they type.
+    QLayout* box = layout();
+    box->invalidate();
+    box->activate();
+    const int width = std::max(this->width(), box->totalMinimumSize().width());
+    const int height = box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalMinimumSize().height();
+    setMinimumSize(box->totalMinimumSize().width(), height);
+    if (this->width() < width || this->height() < height)
+        resize(width, std::max(this->height(), height));
 }

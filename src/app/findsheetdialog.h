@@ -32,6 +32,8 @@ private slots:
     void readText();
 
 private:
+    void fitToText();
+
     QLineEdit* textEdit_ = nullptr;
     /// The green heading of the series of the sheets named.
     QLabel* headingLabel_ = nullptr;
