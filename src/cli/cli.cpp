@@ -55,6 +55,9 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
     const auto failed = [&](std::string_view message) {
         return LineOutput{{}, prefix + std::string(message) + '\n', true};
     };
+    if (writer.NeedsWgs84())
+        if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
+            return failed(reason);
     InputPanel panel = *request.panel;
     ComputeOptions options;
     options.wgs84Echo = request.wgs84Echo;
@@ -288,7 +291,12 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
     };
-    const int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
+    int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
+    if (jobs > MaxJobs()) {
+        err << "kladomer-cli: --jobs=" << jobs << " je víc vláken, než dávce pomůže; použije se jich "
+            << MaxJobs() << '\n';
+        jobs = MaxJobs();
+    }
     std::istream& lines = fromFile ? static_cast<std::istream&>(fileLines) : in;
     int status = RunBatchLines(lines, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
     out << writer->End();

@@ -122,6 +122,13 @@ const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
 
 } // namespace
 
+std::string Wgs84Unavailable()
+{
+    // Any point of the plane shows whether this thread's PROJ is set up.
+    const datum::ToWgs84 probe = datum::SjtskToWgs84({743000, 1043000});
+    return probe.ok ? std::string() : probe.error;
+}
+
 std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point)
 {
     if (point.y && point.x)

@@ -26,6 +26,11 @@ struct PointResult {
     std::vector<SheetRecord> sheets;
 };
 
+/// Empty when the WGS 84 values of the JSON and GeoJSON records can be made
+/// (PROJ and its database are there), else the reason, in Czech: without
+/// them those formats would write every position as null.
+std::string Wgs84Unavailable();
+
 /// The point's WGS 84 position: from its S-JTSK coordinates when the echo
 /// gives them, from its Bessel coordinates otherwise; none when neither has
 /// a position.

@@ -26,6 +26,9 @@ public:
     /// Whether runs hand over their report lines (AppendLine) rather than
     /// their records (AppendRun).
     virtual bool TakesReportLines() const { return false; }
+    /// Whether the format holds WGS 84 positions, so that a run fails when
+    /// PROJ cannot give them (Wgs84Unavailable) rather than writing nulls.
+    virtual bool NeedsWgs84() const { return false; }
     /// Appends the output of one report line to `out`.
     virtual void AppendLine(std::string_view /*text*/, ReportColour /*colour*/, std::string& /*out*/) const {}
     /// Appends the output of the records of one run to `out`.
@@ -73,6 +76,7 @@ private:
 /// One JSON object per run (per sheet for a run without a point).
 class JsonLinesWriter final : public SheetWriter {
 public:
+    bool NeedsWgs84() const override { return true; }
     void AppendRun(const PointResult& result, std::string& out) const override;
     void AppendSheets(const PointResult& result, std::string& out) const override;
 };
@@ -80,6 +84,7 @@ public:
 /// One FeatureCollection of the sheets and points of every run, in WGS 84.
 class GeoJsonWriter final : public SheetWriter {
 public:
+    bool NeedsWgs84() const override { return true; }
     void AppendRun(const PointResult& result, std::string& out) const override;
     void AppendSheets(const PointResult& result, std::string& out) const override;
     std::string Begin() override;

@@ -130,6 +130,8 @@ public:
     /// Creates the file(s) and the layers; the reason when it cannot.
     std::string Open();
 
+    bool NeedsWgs84() const override { return crs_ == RingCrs::Wgs84; }
+
     void AppendRun(const PointResult& result, std::string& out) const override;
     void AppendSheets(const PointResult& result, std::string& out) const override;
     std::string_view Next(std::string_view output) override;
