@@ -249,7 +249,7 @@ void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint(
     drawn = CzechPicture(map);
     QVERIFY(ColourNear(drawn, westEdge, blue));
     QVERIFY(!ColourNear(drawn, westEdge, red));
-    // Two sheets farther east, Y 650 000 is drawn too; ten are not.
+    // The block reaches two sheets on: Y 650 000 is drawn, Y 450 000 not.
     QVERIFY(ColourNear(drawn, MapWindow::CzechPicturePoint(650000, 1043000), blue));
     QVERIFY(!ColourNear(drawn, MapWindow::CzechPicturePoint(450000, 1043000), blue));
 
