@@ -195,6 +195,20 @@ void InputPanelWidget::setSjtskPoint(const QString& y, const QString& x)
     xEdit->setText(x);
 }
 
+void InputPanelWidget::setGeographicPoint(const kladomer::InputPanel& point)
+{
+    setMode(kladomer::InputMode::Geographic);
+    latDegreesEdit->setText(QString::fromStdString(point.latDeg));
+    latMinutesEdit->setText(QString::fromStdString(point.latMin));
+    latSecondsEdit->setText(QString::fromStdString(point.latSec));
+    lonDegreesEdit->setText(QString::fromStdString(point.lonDeg));
+    lonMinutesEdit->setText(QString::fromStdString(point.lonMin));
+    lonSecondsEdit->setText(QString::fromStdString(point.lonSec));
+    (point.south ? southButton : findChild<QRadioButton*>(QStringLiteral("northButton")))->setChecked(true);
+    (point.west ? westButton : findChild<QRadioButton*>(QStringLiteral("eastButton")))->setChecked(true);
+    ferroCheck->setChecked(point.ferro);
+}
+
 QList<QLineEdit*> InputPanelWidget::fields() const
 {
     return {yEdit, xEdit, latDegreesEdit, latMinutesEdit, latSecondsEdit, lonDegreesEdit, lonMinutesEdit,

@@ -55,6 +55,9 @@ public:
     void setSeriesTicked(int index, bool ticked);
     /// Switches to S-JTSK and puts a point into the Y and X fields.
     void setSjtskPoint(const QString& y, const QString& x);
+    /// Switches to the geographic mode and puts the point's fields,
+    /// hemispheres and meridian into the panel.
+    void setGeographicPoint(const kladomer::InputPanel& point);
 
     /// The eight text fields, in both modes.
     QList<QLineEdit*> fields() const;

@@ -213,6 +213,10 @@ void MainWindow::createActions()
         {&MainWindow::wgs84EchoAction_, "wgs84EchoAction", "Souřadnice &WGS 84 ve výpisu",
          "Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)", nullptr, nullptr,
          nullptr, Checkable},
+        {&MainWindow::s42DatumAction_, "s42DatumAction", "Listy S–&42 na Pulkovo 1942(83)",
+         "S–42 na Pulkovo 1942(83)|Listy Gaussova zobrazení a S–42 určí na Pulkovo 1942(83) "
+         "(transformace EPSG:5239 a EPSG:15998)",
+         nullptr, nullptr, nullptr, Checkable},
 
         {&MainWindow::cutAction_, "cutAction", "Vyj&mout", "Vyjmout|Vyjme vybraný text a vloží ho do schránky", "cut",
          "Ctrl+X", [](MainWindow& w) { w.cut(); }},
@@ -327,6 +331,7 @@ void MainWindow::createMenus()
     viewMenu_->addActions({toolBarAction_, statusBarAction_});
     viewMenu_->addSeparator();
     viewMenu_->addAction(wgs84EchoAction_);
+    viewMenu_->addAction(s42DatumAction_);
 
     menu(editMenu_, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
     editMenu_->addActions({cutAction_, copyAction_, pasteAction_, selectAllAction_, deleteAction_, clearAction_});
@@ -431,7 +436,8 @@ void MainWindow::compute() { computeWith({}); }
 void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
 {
     WindowFeedback feedback(this);
-    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction_->isChecked()};
+    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction_->isChecked(),
+                                           s42DatumAction_->isChecked()};
     const kladomer::InputPanel panel = readPanel();
     // The run's first line is the paragraph after the last one, or the first
     // one of an empty report.

@@ -169,6 +169,7 @@ private:
     QAction* toolBarAction_ = nullptr;
     QAction* statusBarAction_ = nullptr;
     QAction* wgs84EchoAction_ = nullptr;
+    QAction* s42DatumAction_ = nullptr;
     QAction* cutAction_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* pasteAction_ = nullptr;

@@ -261,7 +261,8 @@ void MainWindowTest::menusAndToolBar()
                                                 "Uložit &listy jako GeoJSON…", "-", "&Tisk",
                                                 "Nastavení t&isku...", "-", "O&deslat", "-", "&Konec"}));
     QCOMPARE(Items(Menu(form, "viewMenu")),
-             (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu"}));
+             (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu",
+                          "Listy S–&42 na Pulkovo 1942(83)"}));
     QCOMPARE(Items(Menu(form, "editMenu")), (QStringList{"Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
                                                 "V&ymazat", "-", "&Zalamovat řádky"}));
     QCOMPARE(Items(Menu(form, "computeMenu")),
