@@ -279,8 +279,9 @@ TEST(ReadPastedText, FormsPeoplePasteInBothLocales)
                 EXPECT_FALSE(reading.point);
                 EXPECT_NE(reading.error.find(row.reason), std::string::npos) << reading.error;
                 // The text is quoted, or the part of it at fault is.
-                if (std::string_view(row.reason).find("znaku") == std::string_view::npos)
+                if (std::string_view(row.reason).find("znaku") == std::string_view::npos) {
                     EXPECT_NE(reading.error.find(row.text), std::string::npos) << reading.error;
+                }
                 continue;
             }
             ASSERT_TRUE(reading.point) << reading.error;
