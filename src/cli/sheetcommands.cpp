@@ -199,6 +199,11 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
         err += prefix + message + '\n';
         return false;
     };
+    // The formats that carry WGS 84 positions fail, as a point's run does,
+    // when PROJ cannot give them, rather than write sheets without them.
+    if (writer.NeedsWgs84())
+        if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
+            return fail(reason);
     const std::string input = JoinWords(request.sheetWords, 0);
     PieceWriter out(writer, number, input, write);
     const bool reportLines = writer.TakesReportLines();

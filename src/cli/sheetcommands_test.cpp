@@ -203,6 +203,15 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
         EXPECT_TRUE(f.out.empty()) << b.says;
         EXPECT_NE(f.err.find(b.says), std::string::npos) << f.err;
     }
+    // --crs is the system of an --output file; the polygon file's is
+    // --polygon-crs, and the message says so to whoever mixes them up.
+    const Result mixed = Invoke({"--zmvm", "--crs=epsg5514", "area", "--polygon=" + (dir / "nocrs.wkt").string()});
+    EXPECT_EQ(mixed.status, ExitUsage);
+    EXPECT_NE(mixed.err.find("systém souboru --polygon udává --polygon-crs"), std::string::npos) << mixed.err;
+    const Result given = Invoke({"--zmvm", "--format=tsv", "area", "--polygon-crs=epsg5514",
+                                 "--polygon=" + (dir / "nocrs.wkt").string()});
+    EXPECT_EQ(given.status, ExitOk) << given.err;
+    EXPECT_FALSE(Designations(given.out).empty());
     std::filesystem::remove_all(dir);
 }
 
