@@ -138,6 +138,10 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
             error = "zeměpisná šířka WGS 84 leží mezi -90 a 90";
             return std::nullopt;
         }
+        if (!Wgs84AreaVertexUsable(v[0], v[1]) || !Wgs84AreaVertexUsable(v[2], v[3])) {
+            error = Wgs84AreaOutsideMessage;
+            return std::nullopt;
+        }
         return Wgs84Rectangle(v[0], v[1], v[2], v[3], error);
     }
     error = "area čeká sjtsk, epsg5514 nebo wgs84: " + QuoteTypedText(system);
