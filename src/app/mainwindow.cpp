@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include <QTextDocument>
 
 #include "app/hints.h"
+#include "app/mapframes.h"
 #include "app/inputpanel.h"
 #include "app/rememberedstate.h"
 #include "app/reportview.h"
@@ -149,6 +151,11 @@ void MainWindow::setMapWindows(MapWindow* czechMap, MapWindow* worldMap)
 {
     czechMap_ = czechMap;
     worldMap_ = worldMap;
+    if (czechMap_)
+        czechMap_->addLayer([window = QPointer<MainWindow>(this)](QPainter& painter) {
+            if (window)
+                window->paintMapFrames(painter);
+        });
 }
 
 void MainWindow::setMailProgram(const QString& program) { mailProgram_ = program; }
@@ -239,6 +246,13 @@ void MainWindow::createActions()
         {&MainWindow::openStreetMapAction_, "openStreetMapAction", "Zobrazit na &OpenStreetMap",
          "OpenStreetMap (Ctrl+Shift+M)|Zobrazí zadaný bod na OpenStreetMap ve webovém prohlížeči", "webmap",
          "Ctrl+Shift+M", [](MainWindow& w) { w.showOnOpenStreetMap(); }},
+        {&MainWindow::findSheetAction_, "findSheetAction", "Najít &list…",
+         "Najít list (Ctrl+L)|Najde mapový list podle označení a vypíše jeho klad, sousední listy, list, v němž leží, "
+         "a listy, na něž se dělí",
+         nullptr, "Ctrl+L", [](MainWindow& w) { w.findSheet(); }},
+        {&MainWindow::mapFramesAction_, "mapFramesAction", "&Rámy listů na mapě",
+         "Rámy listů na mapě|Přehledná mapa ČR ukáže rámy listů zvoleného měřítka kolem bodu a nalezený list",
+         nullptr, nullptr, [](MainWindow& w) { w.toggleMapFrames(); }, CheckedAtStart},
 
         {&MainWindow::aboutAction_, "aboutAction", "&O programu...", "O programu|Zobrazí informaci o verzi a autorech",
          "about", "F1", [](MainWindow& w) { w.showAbout(); }},
@@ -266,16 +280,38 @@ void MainWindow::createActions()
     // The series items of "Výpočet" share caption and hint with the boxes of
     // the input panel; choosing one ticks or unticks its box.
     for (int i = 0; i < int(SeriesChoices.size()); ++i) {
-        const SeriesChoice& series = SeriesChoices[size_t(i)];
-        QAction* action = make(series.actionName, series.menuCaption, series.hint);
+        const kladomer::SeriesRow& row = kladomer::SeriesTable[size_t(i)];
+        QAction* action = make(SeriesChoices[size_t(i)].actionName, std::string(row.menuCaption).c_str(),
+                               std::string(row.hint).c_str());
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, i](bool ticked) { seriesChosenInMenu(i, ticked); });
         seriesActions_.push_back(action);
+    }
+
+    for (std::size_t i = 0; i < MapFrameScales.size(); ++i) {
+        const MapFrameScale& scale = MapFrameScales[i];
+        QAction* action = make(scale.actionName, scale.caption, scale.hint);
+        action->setCheckable(true);
+        action->setChecked(i == 0);
+        connect(action, &QAction::triggered, this, &MainWindow::updateMapFrames);
+        frameScaleActions_.push_back(action);
     }
 }
 
 void MainWindow::createMenus()
 {
+    // The scale of the map's frames: one of a few, picked like a radio
+    // button; it only draws, so nothing of it is remembered.
+    frameScaleMenu_ = new QMenu(QStringLiteral("Měřít&ko rámů"), this);
+    frameScaleMenu_->setObjectName(QStringLiteral("frameScaleMenu"));
+    frameScaleMenu_->menuAction()->setStatusTip(QStringLiteral("Měřítko listů, jejichž rámy ukáže přehledná mapa ČR"));
+    frameScaleMenu_->setToolTipsVisible(false);
+    auto* scales = new QActionGroup(this);
+    for (QAction* action : frameScaleActions_) {
+        scales->addAction(action);
+        frameScaleMenu_->addAction(action);
+    }
+
     auto menu = [this](QMenu*& m, const char* name, const QString& title, const QString& hint) {
         m = menuBar()->addMenu(title);
         m->setObjectName(QLatin1String(name));
@@ -310,6 +346,9 @@ void MainWindow::createMenus()
     computeMenu_->addSeparator();
     computeMenu_->addActions({showOnMapAction_, openStreetMapAction_});
     computeMenu_->addSeparator();
+    computeMenu_->addActions({findSheetAction_, mapFramesAction_});
+    computeMenu_->addMenu(frameScaleMenu_);
+    computeMenu_->addSeparator();
     for (QAction* series : seriesActions_)
         computeMenu_->addAction(series);
     connect(computeMenu_, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
@@ -317,7 +356,7 @@ void MainWindow::createMenus()
     menu(helpMenu_, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
     helpMenu_->addAction(aboutAction_);
 
-    for (QMenu* m : {fileMenu_, viewMenu_, editMenu_, computeMenu_, helpMenu_})
+    for (QMenu* m : {fileMenu_, viewMenu_, editMenu_, computeMenu_, frameScaleMenu_, helpMenu_})
         m->installEventFilter(this);
 }
 
@@ -411,6 +450,11 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
         computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback,
                                                kladomer::SystemSeparators(), options);
         if (computed) {
+            const kladomer::PointRecord& point = sheets.result.point;
+            mapFrames_ = {};
+            if (point.y && point.x && !point.outsideTerritory)
+                mapFrames_.centre = QPointF(*point.y, *point.x);
+            updateMapFrames();
             sheets.result.input = PanelAsTyped(panel);
             lastSheets_ = std::move(sheets.result);
         }

@@ -135,6 +135,9 @@ constexpr OptionDefinition OptionTable[] = {
      "pro .kml, .geojson a .csv EPSG:4326)",
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         if (v == "wgs84" || v == "epsg5514") // the words of the polygon file's system
+             return UnknownValue("--crs", v) + " (--crs je systém souboru --output; systém souboru --polygon "
+                                              "udává --polygon-crs)";
          if (v != "EPSG:4326" && v != "EPSG:5514")
              return UnknownValue("--crs", v);
          g.crs = v;

@@ -1,0 +1,266 @@
+// "Najít list…" driven as a user drives it, its lines compared line by line,
+// texts and colours, with what the command-line program's `sheet` writes;
+// and the frames the Czech overview map draws over its picture.
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/findsheetdialog.h"
+#include "app/gui_test/guitest.h"
+#include "app/reportview.h"
+#include "overview/mapwindow.h"
+#include "report/report.h"
+#include "series/sheetname.h"
+
+using guitest::Action;
+using guitest::Edit;
+using guitest::Label;
+using guitest::Report;
+using guitest::ReportLines;
+
+namespace {
+
+QColor Rgb(kladomer::ReportColour colour)
+{
+    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+/// The report lines of the command-line program for `args`, with their
+/// colours read from its colour sequences.
+std::vector<kladomer::ReportLine> CommandLineReport(const QStringList& args)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(KLADOMER_CLI), QStringList{QStringLiteral("--color=always")} + args);
+    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) {
+        qWarning("kladomer-cli failed: %s", cli.readAllStandardError().constData());
+        return {};
+    }
+    std::vector<kladomer::ReportLine> lines;
+    const QStringList out = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+    static const QRegularExpression coloured(QStringLiteral("^\x1b\\[(3[124])m(.*)\x1b\\[0m$"));
+    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
+        const QRegularExpressionMatch match = coloured.match(out[i]);
+        if (!match.hasMatch()) {
+            lines.push_back({out[i].toStdString(), kladomer::ReportColour::Black});
+            continue;
+        }
+        const QString code = match.captured(1);
+        lines.push_back({match.captured(2).toStdString(),
+                         code == QLatin1String("34")   ? kladomer::ReportColour::Blue
+                         : code == QLatin1String("32") ? kladomer::ReportColour::Green
+                                                       : kladomer::ReportColour::Red});
+    }
+    return lines;
+}
+
+/// What the dialog showed before OK or Cancel.
+struct Seen {
+    bool okEnabled = false;
+    QString heading;
+    QString preview;
+    QColor previewColour;
+};
+
+/// Types `text` into the sheet dialog once it is open, notes what it shows,
+/// then presses OK (where it is enabled) or Cancel.
+void AnswerFindSheetDialog(const QString& text, Seen& seen, bool ok = true)
+{
+    guitest::AnswerNextModal([=, &seen](QWidget* modal) {
+        auto* dialog = qobject_cast<FindSheetDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        QTest::keyClicks(Edit(dialog, "sheetNameEdit"), text);
+        QPushButton* okButton = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        seen.okEnabled = okButton->isEnabled();
+        seen.heading = Label(dialog, "sheetHeadingLabel")->text();
+        QLabel* preview = Label(dialog, "sheetPreviewLabel");
+        seen.preview = preview->text();
+        seen.previewColour = preview->palette().color(QPalette::WindowText);
+        if (ok && okButton->isEnabled())
+            okButton->click();
+        else
+            dialog->reject();
+    });
+}
+
+/// The Czech map's picture as painted, its layers included.
+QImage CzechPicture(MapWindow& map)
+{
+    return map.findChild<QLabel*>(QStringLiteral("mapPicture"))->grab().toImage();
+}
+
+/// True when a pixel of `colour` lies within a pixel of `at` (the frames are
+/// drawn on whole pixels, the conversion is not rounded).
+bool ColourNear(const QImage& image, QPointF at, const QColor& colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p(int(at.x()) + dx, int(at.y()) + dy);
+            if (image.rect().contains(p) && image.pixelColor(p) == colour)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+class MainWindowSheetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void foundSheetGivesTheCommandLineLines();
+    void textNamingNoSheetKeepsOkDisabledAndSaysWhy();
+    void czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint();
+
+private:
+    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::unique_ptr<guitest::Windows> windows;
+    MainWindow* form = nullptr;
+};
+
+void MainWindowSheetsTest::init()
+{
+    prompts = std::make_unique<guitest::ScriptedPrompts>();
+    windows = std::make_unique<guitest::Windows>();
+    form = windows->mainWindow.get();
+}
+
+void MainWindowSheetsTest::cleanup()
+{
+    QVERIFY2(!prompts || !prompts->unexpectedQuestion, "a question was asked that the test did not expect");
+    windows.reset();
+    prompts.reset();
+    form = nullptr;
+}
+
+void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
+{
+    // A large-scale sheet, an IMW sheet (one each side of the equator) and
+    // an S-JTSK sheet, typed as people type them.
+    for (const QString& text : {QStringLiteral("Praha 7-1/41"), QStringLiteral("M-33-65-D-b-3"),
+                                QStringLiteral("dccl-ml")}) {
+        form->clearReport();
+        QVERIFY(!Report(form)->isModified());
+        Seen seen;
+        AnswerFindSheetDialog(text, seen);
+        Action(form, "findSheetAction")->trigger();
+        QVERIFY2(seen.okEnabled, qPrintable(text));
+        const std::vector<kladomer::ReportLine> expected = CommandLineReport(QStringList{"sheet"} + text.split(u' '));
+        QVERIFY2(!expected.empty(), qPrintable(text));
+        const QStringList window = ReportLines(*form);
+        QCOMPARE(window.size(), qsizetype(expected.size()));
+        for (qsizetype i = 0; i < window.size(); ++i) {
+            QCOMPARE(window[i], QString::fromStdString(expected[size_t(i)].text));
+            QCOMPARE(guitest::LineColour(*form, int(i)), Rgb(expected[size_t(i)].colour));
+        }
+        QVERIFY(Report(form)->isModified());
+        // The preview showed the heading and the sheet's own line, in black.
+        QCOMPARE(seen.heading, window[0]);
+        QCOMPARE(seen.preview.section(u'\n', 0, 0).simplified(), window[1].simplified());
+        QCOMPARE(seen.previewColour, Rgb(kladomer::ReportColour::Black));
+    }
+
+    // After a long report the found sheet's lines are scrolled into view.
+    form->clearReport();
+    for (int i = 0; i < 60; ++i)
+        Report(form)->AppendLine("řádek " + std::to_string(i));
+    Report(form)->verticalScrollBar()->setValue(0);
+    Seen seen;
+    AnswerFindSheetDialog(QStringLiteral("Praha 7-1/41"), seen);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(Report(form)->verticalScrollBar()->value() > 0);
+    QCOMPARE(ReportLines(*form).at(60), QStringLiteral("Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5"));
+    QVERIFY(prompts->shown.empty());
+}
+
+void MainWindowSheetsTest::textNamingNoSheetKeepsOkDisabledAndSaysWhy()
+{
+    for (const QString& text : {QStringLiteral("Prha 7-1/41"), QStringLiteral("Praha 7-1/51"), QStringLiteral("W-33"),
+                                QStringLiteral("garbage")}) {
+        Seen seen;
+        AnswerFindSheetDialog(text, seen);
+        Action(form, "findSheetAction")->trigger();
+        QVERIFY2(!seen.okEnabled, qPrintable(text));
+        const kladomer::SheetNameReading reading = kladomer::ReadSheetName(text.toStdString());
+        QVERIFY(reading.sheets.empty());
+        QCOMPARE(seen.preview, QString::fromStdString(reading.error));
+        QVERIFY2(seen.preview.contains(text), qPrintable(seen.preview));
+        QCOMPARE(seen.previewColour, Rgb(kladomer::ReportColour::Red));
+        QVERIFY(seen.heading.isEmpty());
+    }
+    // An empty field asks for a designation; OK stays disabled.
+    Seen seen;
+    AnswerFindSheetDialog(QString(), seen);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(!seen.okEnabled);
+    QVERIFY(!seen.preview.isEmpty());
+    // A sheet found but cancelled writes nothing either.
+    AnswerFindSheetDialog(QStringLiteral("Praha 7-1/41"), seen, false);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(seen.okEnabled);
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(!windows->czechMap->isVisible());
+}
+
+void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint()
+{
+    const QColor red = Rgb(kladomer::ReportColour::Red);
+    const QColor blue = Rgb(kladomer::ReportColour::Blue);
+    MapWindow& map = *windows->czechMap;
+    const QImage bare = CzechPicture(map);
+
+    // DCCL-ML: Y 700 000 – 750 000, X 1 000 000 – 1 050 000; its west edge
+    // halfway down, and a point well inside it.
+    const QPointF westEdge = MapWindow::CzechPicturePoint(750000, 1025000);
+    const QPointF inside = MapWindow::CzechPicturePoint(725000, 1025000);
+    Seen seen;
+    AnswerFindSheetDialog(QStringLiteral("DCCL-ML"), seen);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(map.isVisible());
+    QImage drawn = CzechPicture(map);
+    QVERIFY(!ColourNear(bare, westEdge, red));
+    QVERIFY(ColourNear(drawn, westEdge, red));
+    QCOMPARE(drawn.pixelColor(inside.toPoint()), bare.pixelColor(inside.toPoint()));
+
+    // Turned off, the map is bare again; on, the frame is back.
+    Action(form, "mapFramesAction")->trigger();
+    QVERIFY(!Action(form, "mapFramesAction")->isChecked());
+    QCOMPARE(CzechPicture(map), bare);
+    Action(form, "mapFramesAction")->trigger();
+    QVERIFY(ColourNear(CzechPicture(map), westEdge, red));
+
+    // A computed point: the 1:100 000 sheets around it in blue (DCCL-ML's
+    // edge among them), and the found sheet no longer in red.
+    Edit(form, "yEdit")->setText(QStringLiteral("743000"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043000"));
+    form->compute();
+    drawn = CzechPicture(map);
+    QVERIFY(ColourNear(drawn, westEdge, blue));
+    QVERIFY(!ColourNear(drawn, westEdge, red));
+    // The block reaches two sheets on: Y 650 000 is drawn, Y 450 000 not.
+    QVERIFY(ColourNear(drawn, MapWindow::CzechPicturePoint(650000, 1043000), blue));
+    QVERIFY(!ColourNear(drawn, MapWindow::CzechPicturePoint(450000, 1043000), blue));
+
+    // The 1:20 000 sheets have an edge at Y 740 000, the 1:100 000 ones not.
+    const QPointF fineEdge = MapWindow::CzechPicturePoint(740000, 1043000);
+    QVERIFY(!ColourNear(drawn, fineEdge, blue));
+    Action(form, "frames20000Action")->trigger();
+    QVERIFY(!Action(form, "frames100000Action")->isChecked());
+    QVERIFY(ColourNear(CzechPicture(map), fineEdge, blue));
+    map.hide();
+}
+
+KLADOMER_GUI_TEST_MAIN(MainWindowSheetsTest)
+#include "mainwindow_sheets_test.moc"
