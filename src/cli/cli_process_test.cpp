@@ -225,10 +225,13 @@ TEST(CliProcess, S42SectionOnPulkovoAgreesWithCs2cs)
     auto column = [&](std::string_view name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
     };
-    // The frame's columns (named for the Bessel ellipsoid, which the section
-    // leaves for Pulkovo 1942(83) under --s42).
-    const std::size_t designation = column("sheet"), south = column("besselLatS"), north = column("besselLatN"),
-                      west = column("besselLonW"), east = column("besselLonE");
+    // The frame's columns: on Pulkovo 1942(83) under --s42, on the Bessel
+    // ellipsoid without it; the frame of the other datum stays empty.
+    const std::size_t designation = column("sheet"), south = column("s42LatS"), north = column("s42LatN"),
+                      west = column("s42LonW"), east = column("s42LonE");
+    const std::size_t besselSouth = column("besselLatS"), besselNorth = column("besselLatN"),
+                      besselWest = column("besselLonW"), besselEast = column("besselLonE");
+    ASSERT_EQ(plain[0], header);
     ASSERT_LT(east, header.size());
     int differing = 0;
     for (std::size_t r = 1; r < s42.size(); ++r) {
@@ -236,6 +239,10 @@ TEST(CliProcess, S42SectionOnPulkovoAgreesWithCs2cs)
         const double lon = pulkovo[point].a, lat = pulkovo[point].b;
         const double dLat = std::fabs(lat - bessel[point].b), dLon = std::fabs(lon - bessel[point].a);
         SCOPED_TRACE(s42[r][1] + " " + s42[r][designation]);
+        for (const std::size_t c : {besselSouth, besselNorth, besselWest, besselEast})
+            EXPECT_EQ(s42[r][c], "");
+        for (const std::size_t c : {south, north, west, east})
+            EXPECT_EQ(plain[r][c], "");
         const double tolerance = 1e-8; // cs2cs against PROJ's own pipeline
         EXPECT_LE(std::stod(s42[r][south]) - tolerance, lat);
         EXPECT_GE(std::stod(s42[r][north]) + tolerance, lat);
@@ -246,8 +253,8 @@ TEST(CliProcess, S42SectionOnPulkovoAgreesWithCs2cs)
             // The Bessel sheet's edge lies within the shift of the point
             // (the program's Greenwich is 0.2646″ from EPSG's).
             const double margin = 1e-4;
-            const double bs = std::stod(plain[r][south]), bn = std::stod(plain[r][north]);
-            const double bw = std::stod(plain[r][west]), be = std::stod(plain[r][east]);
+            const double bs = std::stod(plain[r][besselSouth]), bn = std::stod(plain[r][besselNorth]);
+            const double bw = std::stod(plain[r][besselWest]), be = std::stod(plain[r][besselEast]);
             const double outLat = std::max({0.0, bs - lat, lat - bn});
             const double outLon = std::max({0.0, bw - lon, lon - be});
             EXPECT_LE(outLat, dLat + margin);

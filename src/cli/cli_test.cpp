@@ -416,7 +416,7 @@ TEST(Cli, FailedRunInEachFormat)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--format=report", ""},
         {"--format=tsv", "line\tinput\tseries\tscale\tsheet\tbesselLatS\tbesselLatN\tbesselLonW\tbesselLonE\t"
-                         "sjtskYMin\tsjtskYMax\tsjtskXMin\tsjtskXMax\n"},
+                         "sjtskYMin\tsjtskYMax\tsjtskXMin\tsjtskXMax\ts42LatS\ts42LatN\ts42LonW\ts42LonE\n"},
         {"--format=json", ""},
         {"--format=geojson", "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n"},
     };

@@ -110,7 +110,8 @@ check(status == 0, "tsv status")
 tsv_rows = [r.split("\t") for r in tsv.rstrip("\n").split("\n")]
 header, rows = tsv_rows[0], tsv_rows[1:]
 check(header == ["line", "input", "series", "scale", "sheet", "besselLatS", "besselLatN", "besselLonW",
-                  "besselLonE", "sjtskYMin", "sjtskYMax", "sjtskXMin", "sjtskXMax"], "tsv header %r" % header)
+                  "besselLonE", "sjtskYMin", "sjtskYMax", "sjtskXMin", "sjtskXMax", "s42LatS", "s42LatN",
+                  "s42LonW", "s42LonE"], "tsv header %r" % header)
 check(all(len(r) == len(header) for r in rows), "every tsv row has every field")
 check(set(r[2] for r in rows) == {"imw", "largescale", "sjtsk", "nomenclature"}, "all four series in tsv")
 check(all(r[1] == points[int(r[0]) - 1].replace("--gauss ", "") for r in rows), "tsv input as typed")
@@ -206,6 +207,55 @@ for number, text in enumerate(awkward):
     check(result.returncode == 0 and result.stderr == "", "ogrinfo %r: %s" % (text, result.stderr))
     inputs = re.findall(r"^  input \(String\) = (.*(?:\n(?!  [a-zA-Z]+ \().*)*)$", result.stdout, re.M)
     check(len(inputs) == 5 and all(i == text for i in inputs), "input of %r read back as %r" % (text, inputs[:1]))
+
+# --- frames on Pulkovo 1942(83) ---------------------------------------------
+# --s42 on some lines of a batch: one header, the IMW frames of those lines
+# under the s42 fields with the Bessel ones empty, the others the other way
+# round, alike in the three formats.
+BESSEL = ["besselLatS", "besselLatN", "besselLonW", "besselLonE"]
+S42 = ["s42LatS", "s42LatN", "s42LonW", "s42LonE"]
+datum_lines = ["sjtsk 743000 1043000", "--s42 sjtsk 743000 1043000", "--s42 geo 49 30 0 S 17 10 0 V",
+               "geo 49 30 0 S 17 10 0 V"]
+datum_batch = "\n".join(datum_lines) + "\n"
+on_pulkovo = {2, 3}
+
+
+def datum_records(name, records):
+    # records: (line, field -> value or None) of the IMW sheets
+    check(len({line for line, _ in records}) == len(datum_lines), "%s: IMW sheets of every line" % name)
+    for line, r in records:
+        filled, empty = (S42, BESSEL) if line in on_pulkovo else (BESSEL, S42)
+        check(all(isinstance(r[f], float) for f in filled) and all(r[f] is None for f in empty),
+              "%s line %d: frame %r" % (name, line, {f: r[f] for f in BESSEL + S42}))
+    return [(line, tuple(r[f] for f in BESSEL + S42)) for line, r in records]
+
+
+out, err, status = run(["--gauss", "--orbeta", "--batch", "--format=tsv"], datum_batch)
+check(status == 0 and err == "", "tsv with --s42: %d %s" % (status, err))
+tsv_lines = out.rstrip("\n").split("\n")
+check(tsv_lines[0].split("\t") == header, "tsv with --s42: the same header %r" % tsv_lines[0])
+check(sum(1 for l in tsv_lines if l.startswith("line\t")) == 1, "tsv with --s42: one header")
+tsv_records = []
+for l in tsv_lines[1:]:
+    r = dict(zip(header, l.split("\t")))
+    check(all(r[f] == "" for f in BESSEL + S42) or r["series"] == "imw", "tsv: S-JTSK sheet without a degree frame")
+    if r["series"] == "imw":
+        tsv_records.append((int(r["line"]), {f: float(r[f]) if r[f] else None for f in BESSEL + S42}))
+tsv_frames = datum_records("tsv", tsv_records)
+
+out, _, status = run(["--gauss", "--orbeta", "--batch", "--format=json"], datum_batch)
+json_records = [(o["line"], {f: None if s[f] is None else float(s[f]) for f in BESSEL + S42})
+                for o in map(json.loads, out.rstrip("\n").split("\n")) for s in o["sheets"] if s["series"] == "imw"]
+json_frames = datum_records("json", json_records)
+check(json_frames == tsv_frames, "json frames as in tsv")
+
+out, _, status = run(["--gauss", "--orbeta", "--batch", "--format=geojson"], datum_batch)
+geo_records = [(p["line"], {f: None if p[f] is None else float(p[f]) for f in BESSEL + S42})
+               for p in (f["properties"] for f in json.loads(out)["features"])
+               if p["kind"] == "sheet" and p["series"] == "imw"]
+check(datum_records("geojson", geo_records) == tsv_frames, "geojson frames as in tsv")
+check(all(f in p for p in (f["properties"] for f in json.loads(out)["features"]) if p["kind"] == "sheet"
+          for f in BESSEL + S42), "geojson: every sheet has both frames' fields")
 
 # --- one thread or many: the same bytes -----------------------------------
 varied = random_points(300, 7)

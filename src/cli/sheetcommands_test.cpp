@@ -94,13 +94,14 @@ TEST(SheetCommand, WritesTheLinesOfTheComputeCommand)
               }));
     const std::vector<std::string> tsv = Lines(Invoke({"--format=tsv", "sheet", "Praha", "7-1/41"}).out);
     ASSERT_EQ(tsv.size(), 1u + 14u);
-    EXPECT_EQ(tsv[1], "1\tsheet Praha 7-1/41\tlargescale\t1000\tPraha 7-1/41\t\t\t\t\t743125\t743750\t1043000\t1043500");
+    EXPECT_EQ(tsv[1], "1\tsheet Praha 7-1/41\tlargescale\t1000\tPraha 7-1/41\t\t\t\t\t743125\t743750\t1043000\t1043500\t\t\t\t");
     const std::vector<std::string> json = Lines(Invoke({"--format=json", "sheet", "Praha", "7-1/41"}).out);
     ASSERT_EQ(json.size(), 14u);
     EXPECT_EQ(json[0], "{\"line\":1,\"input\":\"sheet Praha 7-1/41\",\"series\":\"largescale\",\"scale\":1000,"
                        "\"sheet\":\"Praha 7-1/41\",\"besselLatS\":null,\"besselLatN\":null,"
                        "\"besselLonW\":null,\"besselLonE\":null,\"sjtskYMin\":743125,\"sjtskYMax\":743750,"
-                       "\"sjtskXMin\":1043000,\"sjtskXMax\":1043500}");
+                       "\"sjtskXMin\":1043000,\"sjtskXMax\":1043500,\"s42LatS\":null,\"s42LatN\":null,"
+                       "\"s42LonW\":null,\"s42LonE\":null}");
     const std::string geojson = Invoke({"--format=geojson", "sheet", "Praha", "7-1/41"}).out;
     EXPECT_TRUE(geojson.starts_with("{\"type\":\"FeatureCollection\",\"features\":[\n{\"type\":\"Feature\""));
     EXPECT_TRUE(geojson.ends_with("\n]}\n"));

@@ -2,9 +2,10 @@
 // The names of the fields of the sheet records, spelled alike in the
 // tab-separated text, JSON Lines, GeoJSON and the GIS files.  Each is at
 // most 10 characters, so that a Shapefile's table keeps it whole, and says
-// the datum of its value: Bessel degrees of S-JTSK, S-JTSK plane metres or
-// WGS 84 degrees.
+// the datum of its value: Bessel degrees of S-JTSK, Pulkovo 1942(83)
+// degrees, S-JTSK plane metres or WGS 84 degrees.
 
+#include <array>
 #include <string_view>
 
 namespace kladomer::sheetexport::field {
@@ -25,11 +26,25 @@ inline constexpr std::string_view BesselSouth = "besselLatS";
 inline constexpr std::string_view BesselNorth = "besselLatN";
 inline constexpr std::string_view BesselWest = "besselLonW";
 inline constexpr std::string_view BesselEast = "besselLonE";
+/// The frame of an IMW sheet found on Pulkovo 1942(83) (the S-42 datum):
+/// its latitudes and longitudes (Greenwich).
+inline constexpr std::string_view PulkovoSouth = "s42LatS";
+inline constexpr std::string_view PulkovoNorth = "s42LatN";
+inline constexpr std::string_view PulkovoWest = "s42LonW";
+inline constexpr std::string_view PulkovoEast = "s42LonE";
 /// The frame of an S-JTSK sheet: plane Y and X bounds, metres.
 inline constexpr std::string_view SjtskYMin = "sjtskYMin";
 inline constexpr std::string_view SjtskYMax = "sjtskYMax";
 inline constexpr std::string_view SjtskXMin = "sjtskXMin";
 inline constexpr std::string_view SjtskXMax = "sjtskXMax";
+/// The frame fields of a sheet record in the order every format writes
+/// them; a record fills the four of its kind of frame and leaves the others
+/// empty.
+/// (The Pulkovo fields come last, so the columns of the tab-separated text
+/// before them keep their places.)
+inline constexpr std::array<std::string_view, 12> Frame = {
+    BesselSouth, BesselNorth, BesselWest, BesselEast, SjtskYMin,   SjtskYMax,
+    SjtskXMin,   SjtskXMax,   PulkovoSouth, PulkovoNorth, PulkovoWest, PulkovoEast};
 
 /// The point as echoed.
 inline constexpr std::string_view Outside = "outside"; ///< outside the territory

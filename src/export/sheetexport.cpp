@@ -13,15 +13,6 @@
 namespace kladomer::sheetexport {
 namespace {
 
-void Field(std::string& out, double value)
-{
-    out += '\t';
-    AppendShortest(out, value);
-}
-
-void EmptyFields(std::string& out, int count) { out.append(static_cast<std::size_t>(count), '\t'); }
-
-
 void OptionalNumber(JsonWriter& json, std::string_view key, const std::optional<double>& value)
 {
     json.Key(key);
@@ -47,16 +38,9 @@ void SheetMembers(JsonWriter& json, const SheetRecord& sheet)
         json.Null();
     else
         json.String(sheet.designation);
-    const GeographicFrame* g = sheet.geographicFrame ? &*sheet.geographicFrame : nullptr;
-    const PlaneFrame* f = sheet.planeFrame ? &*sheet.planeFrame : nullptr;
-    OptionalNumber(json, field::BesselSouth, g ? std::optional(g->south) : std::nullopt);
-    OptionalNumber(json, field::BesselNorth, g ? std::optional(g->north) : std::nullopt);
-    OptionalNumber(json, field::BesselWest, g ? std::optional(g->west) : std::nullopt);
-    OptionalNumber(json, field::BesselEast, g ? std::optional(g->east) : std::nullopt);
-    OptionalNumber(json, field::SjtskYMin, f ? std::optional(f->yMin) : std::nullopt);
-    OptionalNumber(json, field::SjtskYMax, f ? std::optional(f->yMax) : std::nullopt);
-    OptionalNumber(json, field::SjtskXMin, f ? std::optional(f->xMin) : std::nullopt);
-    OptionalNumber(json, field::SjtskXMax, f ? std::optional(f->xMax) : std::nullopt);
+    const auto values = FrameValues(sheet);
+    for (std::size_t i = 0; i < field::Frame.size(); ++i)
+        OptionalNumber(json, field::Frame[i], values[i]);
 }
 
 // The members every record of a run starts with: its line, its input and
@@ -143,17 +127,33 @@ std::optional<datum::Wgs84Point> PositionOf(const PointResult& result)
     return result.wgs84Input ? result.wgs84Input : PointInWgs84(result.point);
 }
 
+std::array<std::optional<double>, 12> FrameValues(const SheetRecord& sheet)
+{
+    // field::Frame: Bessel from 0, S-JTSK from 4, Pulkovo 1942(83) from 8.
+    std::array<std::optional<double>, 12> values;
+    if (const auto& g = sheet.geographicFrame) {
+        const std::size_t first = sheet.pulkovo ? 8 : 0;
+        values[first] = g->south, values[first + 1] = g->north;
+        values[first + 2] = g->west, values[first + 3] = g->east;
+    }
+    if (const auto& f = sheet.planeFrame) {
+        values[4] = f->yMin, values[5] = f->yMax, values[6] = f->xMin, values[7] = f->xMax;
+    }
+    return values;
+}
+
 std::string TsvHeader(bool withPointId)
 {
     std::string header;
-    for (const std::string_view name :
-         {field::Line, field::Input, field::Series, field::Scale, field::Sheet, field::BesselSouth,
-          field::BesselNorth, field::BesselWest, field::BesselEast, field::SjtskYMin, field::SjtskYMax,
-          field::SjtskXMin, field::SjtskXMax}) {
+    const auto add = [&header](std::string_view name) {
         if (!header.empty())
             header += '\t';
         header += name;
-    }
+    };
+    for (const std::string_view name : {field::Line, field::Input, field::Series, field::Scale, field::Sheet})
+        add(name);
+    for (const std::string_view name : field::Frame)
+        add(name);
     if (withPointId) {
         header += '\t';
         header += field::PointId;
@@ -190,15 +190,10 @@ void AppendTsv(const PointResult& result, std::string& out)
             out += std::to_string(sheet.scale);
         out += '\t';
         AppendTsvText(out, sheet.designation);
-        if (const auto& f = sheet.geographicFrame) {
-            Field(out, f->south), Field(out, f->north), Field(out, f->west), Field(out, f->east);
-        } else {
-            EmptyFields(out, 4);
-        }
-        if (const auto& f = sheet.planeFrame) {
-            Field(out, f->yMin), Field(out, f->yMax), Field(out, f->xMin), Field(out, f->xMax);
-        } else {
-            EmptyFields(out, 4);
+        for (const std::optional<double>& value : FrameValues(sheet)) {
+            out += '\t';
+            if (value)
+                AppendShortest(out, *value);
         }
         if (result.pointId) {
             out += '\t';

@@ -5,6 +5,7 @@
 // per input point).  Every number is written with a full stop, no grouping,
 // in the shortest fixed-point form that reads back to the same double.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point);
 /// The WGS 84 position written for a result's point: the point as given
 /// when it was given in WGS 84, else PointInWgs84 of its echo.
 std::optional<datum::Wgs84Point> PositionOf(const PointResult& result);
+
+/// The values of the frame fields of a sheet (field::Frame, in that order):
+/// its Bessel, Pulkovo 1942(83) or S-JTSK frame in the four fields of that
+/// kind, none in the others.
+std::array<std::optional<double>, 12> FrameValues(const SheetRecord& sheet);
 
 /// The header line of the tab-separated text, with its line feed; with the
 /// column "pointId" at its end for points read from a GIS file.

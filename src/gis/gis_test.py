@@ -310,6 +310,34 @@ per_point, _, _ = run(["--all", "--batch", "--format=tsv"], neighbours)
 check(sum(f["properties"]["count"] for f in unique)
       == sum(1 for r in per_point.split("\n")[1:] if r and r.split("\t")[4]), "--unique: every record counted")
 
+# --- frames on Pulkovo 1942(83) -----------------------------------------------
+# A line with --s42 and one without: the IMW frames of the first in the s42
+# fields with the Bessel ones null, of the second the other way round, with
+# the values of the tab-separated text, in a GeoPackage and a Shapefile (the
+# Shapefile's table keeps the names, at most 10 characters, but its degrees
+# have no decimals, so only which frame is filled is compared there).
+BESSEL = ["besselLatS", "besselLatN", "besselLonW", "besselLonE"]
+S42 = ["s42LatS", "s42LatN", "s42LonW", "s42LonE"]
+datum_batch = "--s42 sjtsk 743000 1043000\nsjtsk 743000 1043000\n"
+datum_tsv, _, _ = run(["--gauss", "--batch", "--format=tsv"], datum_batch)
+datum_header, *datum_rows = [r.split("\t") for r in datum_tsv.rstrip("\n").split("\n")]
+expected = sorted((int(r[0]), r[4]) + tuple(None if v == "" else float(v) for v in r[5:])
+                  for r in datum_rows)
+for name in ("datum.gpkg", "datum.shp"):
+    path = os.path.join(scratch, name)
+    out, err, status = run(["--gauss", "--batch", "-o", path], datum_batch)
+    check(status == 0 and err == "", "%s: %d %r" % (name, status, err))
+    written = features(path, "sheets" if name.endswith(".gpkg") else None)
+    got = sorted((p["line"], p["sheet"]) + tuple(p.get(f) for f in datum_header[5:])
+                 for p in (f["properties"] for f in written))
+    if name.endswith(".gpkg"):
+        check(len(got) == 22 and got == expected, "%s: frames as in the text %r" % (name, got[:2]))
+    else:
+        check(len(got) == 22 and [g[:2] for g in got] == [e[:2] for e in expected], "%s: the sheets" % name)
+    check(all((p["line"] == 1) == all(p[f] is None for f in BESSEL) and
+              (p["line"] == 1) == all(p[f] is not None for f in S42) for p in (f["properties"] for f in written)),
+          "%s: the frame of line 1 under s42, of line 2 under bessel" % name)
+
 # --- the sheets of a designation and of an area ------------------------------
 # The same sheets as the tab-separated text, in EPSG:5514 exactly their
 # corners, and no points; a designation that names no sheet makes no file.

@@ -271,8 +271,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         add(field::Series, OFTString, 12);
         add(field::Scale, OFTInteger);
         add(field::Sheet, OFTString, 80);
-        for (const auto name2 : {field::BesselSouth, field::BesselNorth, field::BesselWest, field::BesselEast,
-                                 field::SjtskYMin, field::SjtskYMax, field::SjtskXMin, field::SjtskXMax})
+        for (const auto name2 : field::Frame)
             add(name2, OFTReal, 24);
     } else {
         add(field::Outside, OFTInteger, 1, OFSTBoolean);
@@ -449,14 +448,10 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
     if (sheet.scale != 0)
         feature.SetField(std::string(field::Scale).c_str(), sheet.scale);
     feature.SetField(std::string(field::Sheet).c_str(), sheet.designation.c_str());
-    const auto set = [&](std::string_view name, double value) { feature.SetField(std::string(name).c_str(), value); };
-    if (const auto& g = sheet.geographicFrame) {
-        set(field::BesselSouth, g->south), set(field::BesselNorth, g->north);
-        set(field::BesselWest, g->west), set(field::BesselEast, g->east);
-    }
-    if (const auto& f = sheet.planeFrame) {
-        set(field::SjtskYMin, f->yMin), set(field::SjtskYMax, f->yMax);
-        set(field::SjtskXMin, f->xMin), set(field::SjtskXMax, f->xMax);
+    const auto values = sheetexport::FrameValues(sheet);
+    for (std::size_t i = 0; i < field::Frame.size(); ++i) {
+        if (values[i])
+            feature.SetField(std::string(field::Frame[i]).c_str(), *values[i]);
     }
     if (ring)
         feature.SetGeometryDirectly(Polygon(*ring));
