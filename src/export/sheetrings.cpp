@@ -258,14 +258,87 @@ Source OnOutline(const Source (&c)[4], double t)
     return {a.a + (b.a - a.a) * s, a.b + (b.b - a.b) * s};
 }
 
-/// Plane points to WGS 84 in one PROJ call.
+/// The datum shift from the Bessel latitude and longitude of the program's
+/// own inverse projection to WGS 84 through PROJ, kept per thread at the
+/// nodes of a square grid of the S-JTSK plane and interpolated between them.
+/// The shift of a seven-parameter Helmert transformation is smooth: over a
+/// cell of 10 km it departs from bilinear by well under a millimetre, so a
+/// vertex costs the program's own inverse projection rather than PROJ's
+/// whole pipeline, and PROJ runs once per node for all the frames of a
+/// batch.
+class ShiftGrid {
+public:
+    static constexpr double kCell = 10000; // metres
+
+    struct Shift {
+        double latitude, longitude; // degrees
+    };
+
+    /// The shift at plane point y, x; false where a node of its cell has
+    /// no WGS 84 position.
+    bool At(double y, double x, Shift& shift)
+    {
+        const double u = y / kCell, v = x / kCell;
+        const double i = std::floor(u), j = std::floor(v);
+        if (!(std::fabs(i) < 1e6 && std::fabs(j) < 1e6))
+            return false;
+        const auto n00 = Node(std::int64_t(i), std::int64_t(j)), n10 = Node(std::int64_t(i) + 1, std::int64_t(j));
+        const auto n01 = Node(std::int64_t(i), std::int64_t(j) + 1),
+                   n11 = Node(std::int64_t(i) + 1, std::int64_t(j) + 1);
+        if (!n00 || !n10 || !n01 || !n11)
+            return false;
+        const double s = u - i, t = v - j;
+        const auto mix = [&](double a00, double a10, double a01, double a11) {
+            return (a00 * (1 - s) + a10 * s) * (1 - t) + (a01 * (1 - s) + a11 * s) * t;
+        };
+        shift = {mix(n00->latitude, n10->latitude, n01->latitude, n11->latitude),
+                 mix(n00->longitude, n10->longitude, n01->longitude, n11->longitude)};
+        return true;
+    }
+
+private:
+    std::optional<Shift> Node(std::int64_t i, std::int64_t j)
+    {
+        const std::uint64_t key = (std::uint64_t(i + (1 << 30)) << 32) | std::uint64_t(j + (1 << 30));
+        if (const auto found = nodes_.find(key); found != nodes_.end())
+            return found->second;
+        if (nodes_.size() > 65536)
+            nodes_.clear();
+        const double y = double(i) * kCell, x = double(j) * kCell;
+        std::optional<Shift> shift;
+        const GeographicCoordinates bessel = SjtskToGeographic(y, x);
+        const datum::ToWgs84 wgs = datum::SjtskToWgs84(datum::PlanePoint{y, x});
+        if (wgs.ok && std::isfinite(bessel.latitude) && std::isfinite(bessel.longitude))
+            shift = Shift{wgs.point.latitude - bessel.latitude,
+                          wgs.point.longitude - FerroToGreenwich(bessel.longitude)};
+        return nodes_[key] = shift;
+    }
+
+    std::unordered_map<std::uint64_t, std::optional<Shift>> nodes_;
+};
+
+/// Plane points to WGS 84: the Bessel position of the program's own inverse
+/// projection plus the interpolated datum shift; where the grid has no
+/// shift (at the edges of the projection's band), all of them through PROJ
+/// in one call.
 bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingVertex>& out)
 {
+    thread_local ShiftGrid grid;
+    out.resize(plane.size());
+    bool shifted = true;
+    for (std::size_t i = 0; i < plane.size() && shifted; ++i) {
+        const GeographicCoordinates g = SjtskToGeographic(plane[i].y, plane[i].x);
+        ShiftGrid::Shift shift{};
+        shifted = std::isfinite(g.latitude) && std::isfinite(g.longitude) && grid.At(plane[i].y, plane[i].x, shift);
+        if (shifted)
+            out[i] = {FerroToGreenwich(g.longitude) + shift.longitude, g.latitude + shift.latitude};
+    }
+    if (shifted)
+        return true;
     thread_local std::vector<datum::Wgs84Point> wgs;
     wgs.resize(plane.size());
     if (!datum::SjtskToWgs84(plane, wgs))
         return false;
-    out.resize(plane.size());
     for (std::size_t i = 0; i < plane.size(); ++i)
         out[i] = {wgs[i].longitude, wgs[i].latitude};
     return true;
@@ -411,7 +484,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kGeneration = 512;
+    static constexpr std::size_t kGeneration = 4096;
     std::unordered_map<RingKey, std::shared_ptr<const Ring>, RingKeyHash> newer_, older_;
 };
 
