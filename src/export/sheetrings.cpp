@@ -262,13 +262,13 @@ Source OnOutline(const Source (&c)[4], double t)
 /// own inverse projection to WGS 84 through PROJ, kept per thread at the
 /// nodes of a square grid of the S-JTSK plane and interpolated between them.
 /// The shift of a seven-parameter Helmert transformation is smooth: over a
-/// cell of 10 km it departs from bilinear by well under a millimetre, so a
+/// cell of 5 km it departs from bilinear by less than 0.2 mm, so a
 /// vertex costs the program's own inverse projection rather than PROJ's
 /// whole pipeline, and PROJ runs once per node for all the frames of a
 /// batch.
 class ShiftGrid {
 public:
-    static constexpr double kCell = 10000; // metres
+    static constexpr double kCell = 5000; // metres
 
     struct Shift {
         double latitude, longitude; // degrees
