@@ -77,21 +77,24 @@ bool AppendFixedFast(std::string& out, double value, int decimals)
         units /= 10;
         --places;
     }
-    char digits[24];
-    int n = 0;
+    // Written from the end: the digits after the point, the point, the
+    // whole part, the sign.
+    char text[32];
+    char* end = text + sizeof text;
+    char* p = end;
+    for (int i = 0; i < places; ++i) {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (places > 0)
+        *--p = '.';
     do {
-        digits[n++] = static_cast<char>('0' + units % 10);
+        *--p = static_cast<char>('0' + units % 10);
         units /= 10;
     } while (units != 0);
-    while (n <= places)
-        digits[n++] = '0';
-    if (std::signbit(value) && !(n == 1 && digits[0] == '0'))
-        out += '-';
-    for (int i = n - 1; i >= 0; --i) {
-        out += digits[i];
-        if (i == places && places > 0)
-            out += '.';
-    }
+    if (std::signbit(value) && !(end - p == 1 && *p == '0'))
+        *--p = '-';
+    out.append(p, end);
     return true;
 }
 

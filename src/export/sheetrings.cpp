@@ -78,62 +78,6 @@ bool Refine(const Approximate& approximate, double t0, RingVertex a, double t1, 
     return Refine(approximate, tm, *m, t1, b, distance, tolerance, depth + 1, inner);
 }
 
-/// The projected corners of the frames met lately on this thread, keyed by
-/// the corner in its own system and the projection: neighbouring sheets of
-/// a scale share their corners, and nested sheets of the scales below.
-/// What the corners are projected from and to.
-enum class CornerSystem { PlaneToWgs84, BesselToWgs84, BesselToPlane };
-
-struct CornerKey {
-    CornerSystem system;
-    double a, b;
-    bool operator==(const CornerKey& o) const
-    {
-        return system == o.system && std::memcmp(&a, &o.a, sizeof a) == 0 && std::memcmp(&b, &o.b, sizeof b) == 0;
-    }
-};
-struct CornerKeyHash {
-    std::size_t operator()(const CornerKey& k) const
-    {
-        std::uint64_t a, b;
-        std::memcpy(&a, &k.a, sizeof a);
-        std::memcpy(&b, &k.b, sizeof b);
-        return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b) ^ static_cast<std::size_t>(k.system);
-    }
-};
-
-/// Projects the four corners, taking those met before from this thread's
-/// corners and the rest through `project` in one go.
-bool ProjectCorners(const std::vector<Source>& corners, CornerSystem system, const Project& project,
-                    std::vector<RingVertex>& out)
-{
-    thread_local std::unordered_map<CornerKey, RingVertex, CornerKeyHash> known;
-    out.assign(corners.size(), RingVertex{});
-    std::vector<Source> missing;
-    std::vector<std::size_t> where;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const auto found = known.find({system, corners[i].a, corners[i].b});
-        if (found != known.end()) {
-            out[i] = found->second;
-        } else {
-            missing.push_back(corners[i]);
-            where.push_back(i);
-        }
-    }
-    if (missing.empty())
-        return true;
-    std::vector<RingVertex> projected;
-    if (!project(missing, projected))
-        return false;
-    if (known.size() > 4096)
-        known.clear();
-    for (std::size_t k = 0; k < missing.size(); ++k) {
-        out[where[k]] = projected[k];
-        known.emplace(CornerKey{system, missing[k].a, missing[k].b}, projected[k]);
-    }
-    return true;
-}
-
 double Length(RingVertex a, RingVertex b, Distance distance)
 {
     // The distance of b from the "line" through a and a itself is |ab|.
@@ -146,14 +90,16 @@ double Length(RingVertex a, RingVertex b, Distance distance)
 /// pieces are halved in the approximation, and their vertices are projected
 /// together at the end.  Without an approximation every piece takes the
 /// exact test.
-std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const Project& project,
-                              Distance distance, double tolerance, const Approximate& approximate = {})
+std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Distance distance, double tolerance,
+                              const Approximate& approximate = {})
 {
-    std::vector<Source> sources;
-    std::vector<RingVertex> projected;
+    // Scratch kept per thread: a batch makes thousands of rings.
+    thread_local std::vector<Source> sources;
+    thread_local std::vector<RingVertex> projected;
+    sources.clear();
     for (int corner = 0; corner < 4; ++corner)
         sources.push_back(outline(corner));
-    if (!ProjectCorners(sources, system, project, projected))
+    if (!project(sources, projected))
         return std::nullopt;
     struct Open {
         Piece piece;
@@ -162,13 +108,17 @@ std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const
     const auto classify = [&](const Piece& p) {
         return Open{p, !approximate || Length(p.a, p.b, distance) > kApproximatePieceLength};
     };
-    std::vector<Open> open;
+    thread_local std::vector<Open> open;
+    thread_local std::vector<Open> exact;
+    open.clear();
     for (int edge = 0; edge < 4; ++edge)
         open.push_back(classify({double(edge), double(edge + 1), projected[edge], projected[(edge + 1) % 4], 0}));
-    std::vector<Piece> done; // in any order; sorted by t0 at the end
-    std::vector<Piece> approximated;
+    thread_local std::vector<Piece> done; // in any order; sorted by t0 at the end
+    thread_local std::vector<Piece> approximated;
+    done.clear();
+    approximated.clear();
     while (!open.empty()) {
-        std::vector<Open> exact;
+        exact.clear();
         for (const Open& o : open) {
             if (o.piece.depth >= kMaxDepth)
                 done.push_back(o.piece);
@@ -199,8 +149,10 @@ std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const
     }
     // The short pieces: their inner vertices found in the approximation,
     // then projected in one go.
-    std::vector<double> inner;
-    std::vector<std::pair<std::size_t, std::size_t>> innerOf; // first and end of each piece's vertices
+    thread_local std::vector<double> inner;
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> innerOf; // first and end of each piece's vertices
+    inner.clear();
+    innerOf.clear();
     std::sort(approximated.begin(), approximated.end(), [](const Piece& x, const Piece& y) { return x.t0 < y.t0; });
     std::optional<RingVertex> b; // the end of the piece before, the start of the next when they meet
     double bAt = -1;
@@ -382,7 +334,7 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
             return std::nullopt;
         return RingVertex{FerroToGreenwich(g.longitude), g.latitude};
     };
-    return LevelRing([&](double t) { return OnOutline(corners, t); }, CornerSystem::PlaneToWgs84,
+    return LevelRing([&](double t) { return OnOutline(corners, t); },
                      [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                          thread_local std::vector<datum::PlanePoint> plane;
                          plane.resize(sources.size());
@@ -409,7 +361,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
     };
     const Outline outline = [&](double t) { return OnOutline(corners, t); };
     if (crs == RingCrs::Epsg5514) {
-        return LevelRing(outline, CornerSystem::BesselToPlane,
+        return LevelRing(outline,
                          [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                              thread_local std::vector<datum::PlanePoint> plane;
                              if (!toPlane(sources, plane))
@@ -427,7 +379,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
         const Source p = OnOutline(corners, t);
         return RingVertex{p.b, p.a};
     };
-    return LevelRing(outline, CornerSystem::BesselToWgs84,
+    return LevelRing(outline,
                      [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                          thread_local std::vector<datum::PlanePoint> plane;
                          return toPlane(sources, plane) && PlaneToWgs84(plane, out);
