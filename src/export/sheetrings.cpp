@@ -1,6 +1,8 @@
 #include "export/sheetrings.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -234,9 +236,13 @@ public:
         const double i = std::floor(u), j = std::floor(v);
         if (!(std::fabs(i) < 1e6 && std::fabs(j) < 1e6))
             return false;
-        const auto n00 = Node(std::int64_t(i), std::int64_t(j)), n10 = Node(std::int64_t(i) + 1, std::int64_t(j));
-        const auto n01 = Node(std::int64_t(i), std::int64_t(j) + 1),
-                   n11 = Node(std::int64_t(i) + 1, std::int64_t(j) + 1);
+        // The vertices of a ring mostly fall in the cell of the one before.
+        if (!(i == cellI_ && j == cellJ_)) {
+            cellI_ = i, cellJ_ = j;
+            const auto a = std::int64_t(i), b = std::int64_t(j);
+            cell_ = {Node(a, b), Node(a + 1, b), Node(a, b + 1), Node(a + 1, b + 1)};
+        }
+        const auto& [n00, n10, n01, n11] = cell_;
         if (!n00 || !n10 || !n01 || !n11)
             return false;
         const double s = u - i, t = v - j;
@@ -267,6 +273,8 @@ private:
     }
 
     std::unordered_map<std::uint64_t, std::optional<Shift>> nodes_;
+    double cellI_ = std::numeric_limits<double>::quiet_NaN(), cellJ_ = cellI_;
+    std::array<std::optional<Shift>, 4> cell_;
 };
 
 /// Plane points to WGS 84: the Bessel position of the program's own inverse
