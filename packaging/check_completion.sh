@@ -20,9 +20,14 @@ check() { # expected offer, then the words
     fi
 }
 
-check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --output= --driver= --crs= --unique --points= --jobs= --help --version" kladomer-cli --
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --output= --driver= --crs= --unique --points= --jobs= --scale= --polygon= --polygon-crs= --max-sheets= --help --version" kladomer-cli --
+check "sheet" kladomer-cli --all sh
+check "area" kladomer-cli --zmvm a
+check "epsg5514" kladomer-cli --zmvm area e
+check "--polygon-crs=epsg5514" kladomer-cli --zmvm area --polygon-crs=e
+check "" kladomer-cli sheet Praha ""
 check "--color=" kladomer-cli --gauss --co
-check "sjtsk" kladomer-cli --all s
+check "sjtsk sheet" kladomer-cli --all s
 check "wgs84" kladomer-cli --all w
 check "" kladomer-cli wgs84 50.0875N ""
 check "" kladomer-cli epsg5514 -742798,75 --

@@ -1,56 +1,334 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <exception>
 #include <istream>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace kladomer::cli {
 namespace {
 
+/// One input line as read: its text, or why it is not passed on.
+struct InputLine {
+    enum class Kind { Text, TooLong, NotText };
+    Kind kind = Kind::Text;
+    std::string text;
+};
+
+std::string LinePrefix(long number) { return "řádek " + std::to_string(number) + ": "; }
+
+/// The lines of the batch input, read in blocks from the stream's buffer,
+/// with at most BatchLineMaxBytes of a line held.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : in_(in), block_(64 * 1024) {}
+
+    /// The next line; false at the end of the input, after a read error and
+    /// after input that is no text.
+    bool Next(InputLine& line)
+    {
+        line.kind = InputLine::Kind::Text;
+        line.text.clear();
+        nulInLine_ = false;
+        if (encoding_ == Encoding::Unknown)
+            ReadByteOrderMark();
+        return encoding_ == Encoding::Utf8 ? NextUtf8(line) : NextUtf16(line);
+    }
+
+private:
+    enum class Encoding { Unknown, Utf8, Utf16Le, Utf16Be };
+    using Traits = std::istream::traits_type;
+
+    // Takes the next block of bytes: what the buffer holds, or what one read
+    // gives, so that a line typed on a terminal is computed at once.
+    bool Fill()
+    {
+        pos_ = end_ = 0;
+        if (ended_)
+            return false;
+        std::streambuf* buffer = in_.rdbuf();
+        if (!buffer || !in_.good()) {
+            ended_ = true;
+            return false;
+        }
+        try {
+            if (Traits::eq_int_type(buffer->sgetc(), Traits::eof())) {
+                in_.setstate(std::ios::eofbit);
+                ended_ = true;
+                return false;
+            }
+            const std::streamsize available = std::max<std::streamsize>(buffer->in_avail(), 1);
+            end_ = std::size_t(buffer->sgetn(block_.data(), std::min<std::streamsize>(available, std::streamsize(block_.size()))));
+        } catch (...) {
+            // The buffer throws on a read error (descriptorstreams): the
+            // stream is bad, not merely at its end.
+            in_.setstate(std::ios::badbit);
+            ended_ = true;
+            return false;
+        }
+        return end_ > 0;
+    }
+
+    int NextByte()
+    {
+        if (pos_ == end_ && !Fill())
+            return -1;
+        return static_cast<unsigned char>(block_[pos_++]);
+    }
+
+    // A UTF-8 byte-order mark is skipped, a UTF-16 one chooses UTF-16; any
+    // other first bytes are the start of the first line.
+    void ReadByteOrderMark()
+    {
+        unsigned char head[3];
+        std::size_t got = 0;
+        const auto prefix = [&] {
+            static constexpr unsigned char marks[3][3] = {{0xEF, 0xBB, 0xBF}, {0xFF, 0xFE, 0}, {0xFE, 0xFF, 0}};
+            static constexpr std::size_t lengths[3] = {3, 2, 2};
+            for (std::size_t m = 0; m < 3; ++m)
+                if (got <= lengths[m] && std::memcmp(head, marks[m], got) == 0)
+                    return true;
+            return false;
+        };
+        while (got < 3) {
+            const int byte = NextByte();
+            if (byte < 0)
+                break;
+            head[got++] = static_cast<unsigned char>(byte);
+            if (!prefix())
+                break;
+        }
+        std::size_t skip = 0;
+        encoding_ = Encoding::Utf8;
+        if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+            skip = 3;
+        } else if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE) {
+            encoding_ = Encoding::Utf16Le;
+            skip = 2;
+        } else if (got >= 2 && head[0] == 0xFE && head[1] == 0xFF) {
+            encoding_ = Encoding::Utf16Be;
+            skip = 2;
+        }
+        // The bytes read past the mark go back in front of the block: still
+        // in it when the block gave them all, joined to it otherwise.
+        const std::size_t back = got - skip;
+        if (pos_ >= back) {
+            pos_ -= back;
+        } else {
+            std::vector<char> joined(head + skip, head + got);
+            joined.insert(joined.end(), block_.begin() + std::ptrdiff_t(pos_), block_.begin() + std::ptrdiff_t(end_));
+            pos_ = 0;
+            end_ = joined.size();
+            joined.resize(std::max(joined.size(), block_.size()));
+            block_ = std::move(joined);
+        }
+    }
+
+    // Adds bytes to the line while it is within the bound; beyond it only
+    // notes a NUL byte.  False once the input is found to be no text.
+    bool Append(InputLine& line, const char* bytes, std::size_t size)
+    {
+        if (std::memchr(bytes, 0, size))
+            nulInLine_ = true;
+        if (line.kind == InputLine::Kind::Text) {
+            if (line.text.size() + size <= BatchLineMaxBytes) {
+                line.text.append(bytes, size);
+            } else {
+                line.kind = InputLine::Kind::TooLong;
+                std::string().swap(line.text);
+            }
+        }
+        if (line.kind == InputLine::Kind::TooLong && nulInLine_) {
+            line.kind = InputLine::Kind::NotText;
+            ended_ = true;
+            pos_ = end_ = 0;
+            pendingUnit_.reset();
+            return false;
+        }
+        return true;
+    }
+
+    bool NextUtf8(InputLine& line)
+    {
+        bool any = false;
+        for (;;) {
+            if (pos_ == end_ && !Fill())
+                return any;
+            any = true;
+            const char* start = block_.data() + pos_;
+            const std::size_t size = end_ - pos_;
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size));
+            const std::size_t take = lf ? std::size_t(lf - start) : size;
+            pos_ += take + (lf ? 1 : 0);
+            if (!Append(line, start, take) || lf)
+                return true;
+        }
+    }
+
+    // The next UTF-16 code unit; -1 at the end, -2 for a last odd byte.
+    int NextUnit()
+    {
+        if (pendingUnit_) {
+            const int unit = *pendingUnit_;
+            pendingUnit_.reset();
+            return unit;
+        }
+        const int first = NextByte();
+        if (first < 0)
+            return -1;
+        const int second = NextByte();
+        if (second < 0)
+            return -2;
+        return encoding_ == Encoding::Utf16Le ? first | second << 8 : first << 8 | second;
+    }
+
+    bool NextUtf16(InputLine& line)
+    {
+        bool any = false;
+        for (;;) {
+            const int unit = NextUnit();
+            if (unit == -1)
+                return any;
+            any = true;
+            if (unit == '\n')
+                return true;
+            char32_t code = 0xFFFD;
+            if (unit >= 0xD800 && unit < 0xDC00) {
+                const int low = NextUnit();
+                if (low >= 0xDC00 && low < 0xE000)
+                    code = 0x10000 + (char32_t(unit - 0xD800) << 10) + char32_t(low - 0xDC00);
+                else
+                    pendingUnit_ = low;
+            } else if (unit >= 0 && (unit < 0xDC00 || unit >= 0xE000)) {
+                code = char32_t(unit);
+            }
+            char utf8[4];
+            std::size_t size = 0;
+            if (code < 0x80) {
+                utf8[size++] = char(code);
+            } else if (code < 0x800) {
+                utf8[size++] = char(0xC0 | code >> 6);
+                utf8[size++] = char(0x80 | (code & 0x3F));
+            } else if (code < 0x10000) {
+                utf8[size++] = char(0xE0 | code >> 12);
+                utf8[size++] = char(0x80 | (code >> 6 & 0x3F));
+                utf8[size++] = char(0x80 | (code & 0x3F));
+            } else {
+                utf8[size++] = char(0xF0 | code >> 18);
+                utf8[size++] = char(0x80 | (code >> 12 & 0x3F));
+                utf8[size++] = char(0x80 | (code >> 6 & 0x3F));
+                utf8[size++] = char(0x80 | (code & 0x3F));
+            }
+            if (!Append(line, utf8, size))
+                return true;
+        }
+    }
+
+    std::istream& in_;
+    std::vector<char> block_;
+    std::size_t pos_ = 0, end_ = 0;
+    bool ended_ = false;
+    bool nulInLine_ = false;
+    Encoding encoding_ = Encoding::Unknown;
+    std::optional<int> pendingUnit_;
+};
+
 struct Chunk {
     long firstNumber = 1;
-    std::vector<std::string> lines;
+    std::vector<InputLine> lines;
     std::vector<LineOutput> outputs;
     bool done = false;
+    /// A line's computation threw: the run ends after this chunk's outputs.
+    bool aborted = false;
 };
 
 // Reads up to BatchChunkLines lines; false when none was left.
-bool ReadChunk(std::istream& in, long& nextNumber, Chunk& chunk)
+bool ReadChunk(LineReader& reader, long& nextNumber, Chunk& chunk)
 {
     chunk.firstNumber = nextNumber;
     chunk.lines.clear();
-    std::string line;
-    while (chunk.lines.size() < BatchChunkLines && std::getline(in, line)) {
+    InputLine line;
+    while (chunk.lines.size() < BatchChunkLines && reader.Next(line)) {
         chunk.lines.push_back(std::move(line));
         ++nextNumber;
     }
     return !chunk.lines.empty();
 }
 
+LineOutput ComputeLine(const LineFunction& compute, long number, const InputLine& line)
+{
+    switch (line.kind) {
+    case InputLine::Kind::TooLong:
+        return {{}, LinePrefix(number) + "řádek je delší než 65 536 bajtů; vynechává se\n", true};
+    case InputLine::Kind::NotText:
+        return {{},
+                LinePrefix(number)
+                    + "řádek je delší než 65 536 bajtů a obsahuje bajt NUL: vstup není text; "
+                      "zbytek vstupu se nečte\n",
+                true};
+    case InputLine::Kind::Text:
+        break;
+    }
+    return compute(number, line.text);
+}
+
 // Computes the lines of a chunk.  A line that writes nothing to standard
 // error is joined to the output before it, so that the writing thread has
-// few, large pieces to write: the order of everything written stays.
-void ComputeChunk(const LineFunction& compute, Chunk& chunk)
+// few, large pieces to write: the order of everything written stays.  A
+// line whose computation throws ends the chunk with a message, and the run
+// with it.
+void ComputeChunk(const LineFunction& compute, Chunk& chunk) noexcept
 {
     chunk.outputs.clear();
     for (std::size_t i = 0; i < chunk.lines.size(); ++i) {
-        LineOutput output = compute(chunk.firstNumber + static_cast<long>(i), chunk.lines[i]);
-        if (!chunk.outputs.empty() && output.err.empty()) {
-            LineOutput& joined = chunk.outputs.back();
-            joined.out += output.out;
-            joined.failed = joined.failed || output.failed;
-        } else {
-            chunk.outputs.push_back(std::move(output));
+        const long number = chunk.firstNumber + static_cast<long>(i);
+        try {
+            LineOutput output = ComputeLine(compute, number, chunk.lines[i]);
+            if (!chunk.outputs.empty() && output.err.empty()) {
+                LineOutput& joined = chunk.outputs.back();
+                joined.out += output.out;
+                joined.failed = joined.failed || output.failed;
+            } else {
+                chunk.outputs.push_back(std::move(output));
+            }
+        } catch (...) {
+            chunk.aborted = true;
+            std::string reason = "výpočet selhal";
+            try {
+                throw;
+            } catch (const std::bad_alloc&) {
+                reason = "nedostatek paměti";
+            } catch (...) {
+            }
+            try {
+                chunk.outputs.push_back({{}, LinePrefix(number) + reason + "; dávka končí\n", true});
+            } catch (...) {
+                // Not even the message fits: the run still ends, and fails.
+                chunk.outputs.clear();
+                chunk.outputs.emplace_back();
+                chunk.outputs.back().failed = true;
+            }
+            break;
         }
     }
     chunk.lines = {};
 }
 
-// Writes the outputs of a chunk; false once the output takes nothing more.
+// Writes the outputs of a chunk; false once the output takes nothing more
+// or the chunk ended the run.
 bool WriteChunk(const LineWriter& write, const Chunk& chunk, bool& failed)
 {
     for (const LineOutput& output : chunk.outputs) {
@@ -58,7 +336,18 @@ bool WriteChunk(const LineWriter& write, const Chunk& chunk, bool& failed)
         if (!write(output))
             return false;
     }
-    return true;
+    return !chunk.aborted;
+}
+
+// Every thread of a batch allocates as it computes, and glibc gives each
+// its own arena of address space (64 MiB reserved a piece): a few arenas
+// shared by all keep the batch within an address-space limit.
+void BoundMallocArenas()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_ARENA_MAX, 4); });
+#endif
 }
 
 } // namespace
@@ -69,19 +358,28 @@ int ProcessorCount()
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
+int MaxJobs() { return std::min(256, 4 * ProcessorCount()); }
+
 bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write)
 {
+    LineReader reader(in);
     long nextNumber = 1;
     bool failed = false;
     if (jobs <= 1) {
-        Chunk chunk;
-        while (ReadChunk(in, nextNumber, chunk)) {
-            ComputeChunk(compute, chunk);
-            if (!WriteChunk(write, chunk, failed))
-                break;
+        try {
+            Chunk chunk;
+            while (ReadChunk(reader, nextNumber, chunk)) {
+                ComputeChunk(compute, chunk);
+                if (!WriteChunk(write, chunk, failed))
+                    break;
+            }
+        } catch (const std::bad_alloc&) {
+            write({{}, "kladomer-cli: nedostatek paměti; dávka končí\n", true});
+            failed = true;
         }
         return failed;
     }
+    BoundMallocArenas();
 
     std::mutex mutex;
     std::condition_variable workReady, chunkDone;
@@ -92,27 +390,51 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
     // The calling thread reads, writes and, while the oldest chunk is not
     // done, computes chunks itself: with the workers that makes `jobs`
     // threads, no more than there are processors to run them by default.
+    // When no more threads can be started (a limit on threads or on address
+    // space), the batch runs on those it has.
     std::vector<std::jthread> workers;
-    for (int i = 1; i < jobs; ++i) {
-        workers.emplace_back([&] {
-            for (;;) {
-                Chunk* chunk = nullptr;
-                {
-                    std::unique_lock lock(mutex);
-                    workReady.wait(lock, [&] { return stop || !pending.empty(); });
-                    if (pending.empty())
-                        return;
-                    chunk = pending.front();
-                    pending.pop_front();
-                }
-                ComputeChunk(compute, *chunk);
-                {
-                    std::lock_guard lock(mutex);
-                    chunk->done = true;
-                }
-                chunkDone.notify_all();
+    // Declared after the workers so that it goes first: however the run
+    // ends, the workers are told to stop before they are joined.
+    struct StopWorkers {
+        std::mutex& mutex;
+        std::deque<Chunk*>& pending;
+        bool& stop;
+        std::condition_variable& workReady;
+        ~StopWorkers()
+        {
+            {
+                std::lock_guard lock(mutex);
+                pending.clear();
+                stop = true;
             }
-        });
+            workReady.notify_all();
+        }
+    } stopWorkers{mutex, pending, stop, workReady};
+    try {
+        workers.reserve(std::size_t(jobs - 1));
+        for (int i = 1; i < jobs; ++i) {
+            workers.emplace_back([&] {
+                for (;;) {
+                    Chunk* chunk = nullptr;
+                    {
+                        std::unique_lock lock(mutex);
+                        workReady.wait(lock, [&] { return stop || !pending.empty(); });
+                        if (pending.empty())
+                            return;
+                        chunk = pending.front();
+                        pending.pop_front();
+                    }
+                    ComputeChunk(compute, *chunk);
+                    {
+                        std::lock_guard lock(mutex);
+                        chunk->done = true;
+                    }
+                    chunkDone.notify_all();
+                }
+            });
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
 
     // Writes the oldest chunk once it is computed.  Once the output takes
@@ -139,48 +461,49 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
         writable = WriteChunk(write, *oldest, failed);
     };
 
-    const std::size_t maxInFlight = BatchChunksPerThread * static_cast<std::size_t>(jobs);
-    while (writable) {
-        auto chunk = std::make_unique<Chunk>();
-        if (!ReadChunk(in, nextNumber, *chunk))
-            break;
-        {
-            std::lock_guard lock(mutex);
-            pending.push_back(chunk.get());
-            flight.push_back(std::move(chunk));
-        }
-        workReady.notify_one();
-        // Whatever is done at the front goes out at once; a full flight waits.
-        for (;;) {
-            bool frontDone = false;
-            std::size_t size = 0;
+    const std::size_t maxInFlight = BatchChunksPerThread * (workers.size() + 1);
+    try {
+        while (writable) {
+            auto chunk = std::make_unique<Chunk>();
+            if (!ReadChunk(reader, nextNumber, *chunk))
+                break;
             {
                 std::lock_guard lock(mutex);
-                size = flight.size();
-                frontDone = size > 0 && flight.front()->done;
+                pending.push_back(chunk.get());
+                flight.push_back(std::move(chunk));
             }
-            if (writable && (size >= maxInFlight || frontDone))
-                writeOldest();
-            else
-                break;
+            workReady.notify_one();
+            // Whatever is done at the front goes out at once; a full flight waits.
+            for (;;) {
+                bool frontDone = false;
+                std::size_t size = 0;
+                {
+                    std::lock_guard lock(mutex);
+                    size = flight.size();
+                    frontDone = size > 0 && flight.front()->done;
+                }
+                if (writable && (size >= maxInFlight || frontDone))
+                    writeOldest();
+                else
+                    break;
+            }
         }
-    }
-    while (writable) {
-        {
-            std::lock_guard lock(mutex);
-            if (flight.empty())
-                break;
+        while (writable) {
+            {
+                std::lock_guard lock(mutex);
+                if (flight.empty())
+                    break;
+            }
+            writeOldest();
         }
-        writeOldest();
+    } catch (const std::bad_alloc&) {
+        // Reading ran out of memory: the run ends with the message; the
+        // chunks not yet written are dropped.
+        write({{}, "kladomer-cli: nedostatek paměti; dávka končí\n", true});
+        failed = true;
     }
-    // Chunks not yet taken are dropped; the workers finish the ones they
-    // hold (still owned by `flight`) and end before it goes.
-    {
-        std::lock_guard lock(mutex);
-        pending.clear();
-        stop = true;
-    }
-    workReady.notify_all();
+    // Chunks not yet taken are dropped (stopWorkers); the workers finish the
+    // ones they hold (still owned by `flight`) and end before it goes.
     return failed;
 }
 

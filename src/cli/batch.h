@@ -30,6 +30,10 @@ using LineFunction = std::function<LineOutput(long number, const std::string& li
 /// reading and computing.
 using LineWriter = std::function<bool(const LineOutput&)>;
 
+/// The longest input line taken, in bytes of UTF-8: a longer line is
+/// refused with a message naming it, and only its first bytes are held.
+inline constexpr std::size_t BatchLineMaxBytes = 64 * 1024;
+
 /// Lines read and computed at a time by one thread.
 inline constexpr std::size_t BatchChunkLines = 64;
 /// Chunks in flight per thread: read, computed or waiting to be written.
@@ -39,9 +43,22 @@ inline constexpr std::size_t BatchChunksPerThread = 4;
 /// thread alone) and hands the outputs to `write` in input order, until the
 /// input ends or `write` says the output can take nothing more.  Returns true
 /// when any line that was written failed.
+///
+/// The input is UTF-8, its byte-order mark skipped, or UTF-16 (little or big
+/// endian) when it starts with the UTF-16 byte-order mark; every line reaches
+/// `compute` as UTF-8 without its LF.  A line longer than BatchLineMaxBytes
+/// fails with a message and is skipped, unless it holds a NUL byte: such
+/// input is no text (/dev/zero), and reading ends there with a message.  A
+/// read error sets the stream's badbit and ends the input.  A line whose
+/// computation throws (memory running out) ends the run with a message
+/// after the lines before it; fewer threads are used when no more can be
+/// started.
 bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write);
 
 /// The number of processors, at least 1.
 int ProcessorCount();
+
+/// The most threads a batch is given: four per processor, at most 256.
+int MaxJobs();
 
 } // namespace kladomer::cli

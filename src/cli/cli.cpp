@@ -10,6 +10,7 @@
 #include "cli/descriptorstreams.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/sheetcommands.h"
 #include "compute/compute.h"
 #include "compute/transformedpoint.h"
 #include "gis/gisfile.h"
@@ -41,9 +42,22 @@ private:
 LineOutput RunOnce(const Request& request, long number, std::string prefix,
                    const Environment& environment, const sheetexport::SheetWriter& writer)
 {
+    if (!request.sheetWords.empty()) {
+        LineOutput output;
+        output.failed = !RunSheetCommand(request, number, prefix, environment, writer,
+                                         [&](std::string_view piece) {
+                                             output.out += piece;
+                                             return true;
+                                         },
+                                         output.err);
+        return output;
+    }
     const auto failed = [&](std::string_view message) {
         return LineOutput{{}, prefix + std::string(message) + '\n', true};
     };
+    if (writer.NeedsWgs84())
+        if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
+            return failed(reason);
     InputPanel panel = *request.panel;
     ComputeOptions options;
     options.wgs84Echo = request.wgs84Echo;
@@ -80,6 +94,8 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
 }
 
 /// "chybí sjtsk, geo, wgs84 nebo epsg5514": the mode words of the table.
+std::optional<std::string> SheetOptionsMisplaced(const Request& request);
+
 std::string MissingModeMessage()
 {
     const auto modes = Modes();
@@ -109,6 +125,15 @@ std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
     return words;
 }
 
+/// The options of `area` given to another mode.
+std::optional<std::string> SheetOptionsMisplaced(const Request& request)
+{
+    const bool area = !request.sheetWords.empty() && request.sheetWords.front() == "area";
+    if (request.sheetOptions.empty() || area || (!request.panel && request.sheetWords.empty()))
+        return std::nullopt;
+    return "volba " + QuoteTypedText(request.sheetOptions.front()) + " platí jen pro area";
+}
+
 } // namespace
 
 std::string UsageText()
@@ -124,7 +149,12 @@ std::string UsageText()
             "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
             "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
             "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
-            "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n";
+            "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n"
+            "sheet: list podle označení (např. Praha 7-1/41, M-33-65-D-b-3, 743,75-1044,00,\n"
+            "  DCCL-ML, 1425), jeho sousedé, list, v němž leží, a listy, na něž se dělí.\n"
+            "area: každý list zvolených řad, jehož vnitřek zasahuje do oblasti, jednou;\n"
+            "  sjtsk Y X, epsg5514 E N nebo wgs84 šířka délka (desetinná tečka), nejdřív\n"
+            "  menší hodnoty. Bez --scale i nomenklatura.\n";
     return text;
 }
 
@@ -158,8 +188,11 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         return usage("výstup do souboru --output a volba --format se vylučují");
     }
     const bool fromFile = !globals.points.empty();
-    if (fromFile && (globals.batch || base.panel))
+    if (fromFile && (globals.batch || base.panel || !base.sheetWords.empty()))
         return usage("s volbou --points se body čtou ze souboru, bez --batch a bez souřadnic");
+
+    if (const auto error = SheetOptionsMisplaced(base))
+        return usage(*error);
 
     // The points of a GIS file are the lines of a batch.
     gis::PointsReading filePoints;
@@ -205,8 +238,25 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     };
 
     if (!globals.batch && !fromFile) {
-        if (!base.panel)
+        if (!base.panel && base.sheetWords.empty())
             return usage(MissingModeMessage());
+        if (!base.sheetWords.empty()) {
+            // Streamed: an area's sheets go out as they come.
+            out << writer->Begin();
+            std::string messages;
+            const bool ok = RunSheetCommand(base, 1, {}, environment, *writer,
+                                            [&](std::string_view piece) {
+                                                const std::string_view text = writer->Next(piece);
+                                                out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                                                return static_cast<bool>(out);
+                                            },
+                                            messages);
+            err << messages;
+            out << writer->End();
+            if (!ok)
+                return ExitConversionFailed;
+            return finish(ExitOk);
+        }
         const LineOutput output = RunOnce(base, 1, {}, environment, *writer);
         err << output.err;
         out << writer->Begin() << writer->Next(output.out) << writer->End();
@@ -215,7 +265,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         return finish(ExitOk);
     }
 
-    if (base.panel)
+    if (base.panel || !base.sheetWords.empty())
         return usage("s volbou --batch se souřadnice čtou ze standardního vstupu");
     const auto computeLine = [&](long number, const std::string& line) {
         const std::vector<std::string> words = SplitAtWhiteSpace(line);
@@ -225,8 +275,11 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
                                       : "řádek " + std::to_string(number) + ": ";
         Request request = base; // options of a line add to those of the command line
         const auto error = ParseArguments(words, request, nullptr);
-        if (error || !request.panel)
-            return LineOutput{{}, prefix + (error ? error->message : MissingModeMessage()) + '\n', true};
+        std::optional<std::string> message = error ? std::optional(error->message) : SheetOptionsMisplaced(request);
+        if (!message && !request.panel && request.sheetWords.empty())
+            message = MissingModeMessage();
+        if (message)
+            return LineOutput{{}, prefix + *message + '\n', true};
         if (fromFile)
             request.pointId = filePoints.points[static_cast<std::size_t>(number - 1)].id;
         return RunOnce(request, number, std::move(prefix), environment, *writer);
@@ -238,7 +291,12 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
     };
-    const int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
+    int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
+    if (jobs > MaxJobs()) {
+        err << "kladomer-cli: --jobs=" << jobs << " je víc vláken, než dávce pomůže; použije se jich "
+            << MaxJobs() << '\n';
+        jobs = MaxJobs();
+    }
     std::istream& lines = fromFile ? static_cast<std::istream&>(fileLines) : in;
     int status = RunBatchLines(lines, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
     out << writer->End();

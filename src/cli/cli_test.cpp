@@ -1,6 +1,12 @@
+#include "cli/batch.h"
 #include "cli/cli.h"
+#include "input/typedtext.h"
 
+#include <algorithm>
+
+#include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -195,13 +201,13 @@ TEST(Cli, BatchRunsEveryLineAndNamesTheFailingOnes)
     EXPECT_EQ(r.out, first.out + third.out + "Bod leží mimo území ČSR\n");
 }
 
-// What a message quotes of the input is fit for a terminal: a 100 000 byte
+// What a message quotes of the input is fit for a terminal: a 60 000 byte
 // token gives a short line, a NUL or an escape is shown, not passed on,
 // and broken UTF-8 becomes U+FFFD.  Ordinary input is quoted as it is.
 TEST(Cli, MessagesQuoteTypedTextVisiblyAndShort)
 {
     const std::string input = std::string("sjtsk 74\0" "3000 1043000\n", 22)
-                              + "sjtsk 743000 " + std::string(100000, '9') + "x\n"
+                              + "sjtsk 743000 " + std::string(60000, '9') + "x\n"
                               + "--b\x1b[2Jogus sjtsk 1 2\n"
                               + "geo 50 4 10 \xc8 14 26 20 V\n"
                               + "sjtsk 743000 abc\n";
@@ -215,6 +221,45 @@ TEST(Cli, MessagesQuoteTypedTextVisiblyAndShort)
         "řádek 4: polokoule šířky musí být S nebo J: \uFFFD\n"
         "řádek 5: Špatně zadaná hodnota: 'abc' is not a valid floating point value\n";
     EXPECT_EQ(r.err, expected);
+}
+
+// Typed text that is long or made of invisible characters is quoted once
+// per message and cut: no message grows past 300 characters.
+TEST(Cli, MessagesOfLongOrInvisibleTextStayShort)
+{
+    const std::string digits = std::string(400, '9');
+    std::string overrides;
+    for (int i = 0; i < 300; ++i)
+        overrides += "\u202E";
+    const std::vector<std::vector<std::string>> cases = {
+        {"sjtsk", "743000", digits + "x"},
+        {"wgs84", digits, "14"},
+        {"wgs84", "50", digits + "x"},
+        {"epsg5514", digits + "x", "1"},
+        {"sjtsk", "743000", overrides},
+        {"wgs84", overrides},
+        {"epsg5514", overrides, "1"},
+        {"geo", "50", "0", "0", "S", "14", "0", "0", overrides},
+        {"--format=" + overrides, "sjtsk", "1", "2"},
+        {overrides, "sjtsk", "1", "2"},
+    };
+    std::size_t longest = 0;
+    for (const auto& args : cases) {
+        const Result r = Invoke(args);
+        EXPECT_NE(r.status, ExitOk);
+        const std::string message = r.err.substr(0, r.err.find('\n'));
+        const auto characters = std::size_t(std::count_if(message.begin(), message.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte of UTF-8
+        }));
+        longest = std::max(longest, characters);
+        EXPECT_LT(characters, 300u) << message;
+        EXPECT_LE(std::count(message.begin(), message.end(), '9'), 200) << message;
+        std::size_t escapes = 0;
+        for (std::size_t at = message.find("\\u202E"); at != std::string::npos; at = message.find("\\u202E", at + 1))
+            ++escapes;
+        EXPECT_LE(escapes, QuotedTextMaxCharacters / 6) << message;
+    }
+    EXPECT_GT(longest, 200u);
 }
 
 // A stream that has failed stands for a full disk on standard output or a
@@ -293,6 +338,66 @@ TEST(Cli, BatchLineOptionsAddToThoseOfTheCommandLine)
     EXPECT_EQ(both.out, direct.out);
     const Result clean = Invoke({"--batch"}, "sjtsk 743000 1043000\r\n");
     EXPECT_EQ(clean.status, ExitOk); // a CR LF line end is white space
+}
+
+// Files from Windows editors give the report of the same lines in UTF-8, and
+// a number of threads beyond the bound is clipped with a note.
+TEST(Cli, BatchOfWindowsFilesAndTooManyThreads)
+{
+    const std::string lines = "sjtsk 743000 1043000\r\ngeo 50 4 10 S 14 26 20 V\r\n";
+    const Result plain = Invoke({"--batch", "--all"}, lines);
+    ASSERT_EQ(plain.status, ExitOk) << plain.err;
+    std::string utf16le = "\xFF\xFE";
+    for (const char c : lines)
+        utf16le += std::string{c, '\0'};
+    for (const std::string& input : {"\xEF\xBB\xBF" + lines, utf16le}) {
+        const Result r = Invoke({"--batch", "--all"}, input);
+        EXPECT_EQ(r.status, ExitOk) << r.err;
+        EXPECT_EQ(r.out, plain.out);
+    }
+    const Result many = Invoke({"--batch", "--all", "--jobs=1024"}, lines);
+    EXPECT_EQ(many.status, ExitOk);
+    EXPECT_EQ(many.out, plain.out);
+    EXPECT_EQ(many.err, "kladomer-cli: --jobs=1024 je víc vláken, než dávce pomůže; použije se jich "
+                            + std::to_string(MaxJobs()) + "\n");
+}
+
+// Without PROJ's database the formats that hold WGS 84 positions fail with
+// the reason instead of writing them as null; the others do not need it.
+// On a thread of its own, whose PROJ is set up under the changed PROJ_DATA.
+TEST(Cli, FormatsNeedingWgs84FailWithoutProj)
+{
+    struct Case {
+        const char* format;
+        int status;
+    };
+    const Case cases[] = {{"--format=report", ExitOk}, {"--format=tsv", ExitOk},
+                          {"--format=json", ExitConversionFailed}, {"--format=geojson", ExitConversionFailed}};
+    const char* const saved = std::getenv("PROJ_DATA");
+    const std::string previous = saved ? saved : "";
+    std::vector<Result> single, batch;
+    std::thread([&] {
+        ::setenv("PROJ_DATA", "/nonexistent-proj-data", 1);
+        for (const auto& c : cases) {
+            single.push_back(Invoke({"--all", c.format, "sjtsk", "743000", "1043000"}));
+            batch.push_back(Invoke({"--all", "--batch", "--jobs=1", c.format}, "sjtsk 743000 1043000\n"));
+        }
+        if (saved)
+            ::setenv("PROJ_DATA", previous.c_str(), 1);
+        else
+            ::unsetenv("PROJ_DATA");
+    }).join();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(single[i].status, c.status) << c.format;
+        EXPECT_EQ(batch[i].status, c.status) << c.format;
+        if (c.status == ExitOk)
+            continue;
+        EXPECT_TRUE(single[i].err.starts_with("Databáze souřadnicových systémů PROJ (proj.db) chybí")) << single[i].err;
+        EXPECT_TRUE(batch[i].err.starts_with("řádek 1: Databáze souřadnicových systémů PROJ (proj.db) chybí"))
+            << batch[i].err;
+        EXPECT_EQ(single[i].out.find("null"), std::string::npos) << c.format;
+    }
 }
 
 // Options of the command line only: a batch line cannot carry them.

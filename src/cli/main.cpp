@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -25,5 +26,11 @@ int main(int argc, char** argv)
     kladomer::cli::DescriptorOutputBuffer outBuffer(STDOUT_FILENO);
     std::istream in(&inBuffer);
     std::ostream out(&outBuffer);
-    return kladomer::cli::Run(args, in, out, std::cerr, environment);
+    try {
+        return kladomer::cli::Run(args, in, out, std::cerr, environment);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out outside a batch's lines (which end the run alone).
+        std::cerr << "kladomer-cli: nedostatek paměti\n";
+        return kladomer::cli::ExitConversionFailed;
+    }
 }

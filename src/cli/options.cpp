@@ -1,8 +1,10 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <array>
 
 #include "input/typedtext.h"
+#include "series/table.h"
 
 namespace kladomer::cli {
 namespace {
@@ -32,6 +34,32 @@ std::string UnknownValue(std::string_view option, std::string_view value)
     return "neznámá hodnota volby " + std::string(option) + ": " + QuoteTypedText(value);
 }
 
+// The option of a map series, from its row in the table of series.
+template <std::size_t Row>
+constexpr OptionDefinition SeriesOption()
+{
+    return {SeriesTable[Row].option, 0, "", SeriesTable[Row].usage, OptionPlace::Anywhere,
+            [](std::string_view, Request& r, GlobalOptions&) {
+                Select(r.series, SeriesTable[Row].series);
+                return Ok();
+            }};
+}
+
+// An option of `area`, kept as "--name=value" for the command to read.
+template <std::size_t N>
+struct Name {
+    char text[N];
+    constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+template <Name OptionName>
+std::optional<std::string> KeepAreaOption(std::string_view value, Request& r, GlobalOptions&)
+{
+    r.sheetOptions.push_back(std::string(OptionName.text) + "=" + std::string(value));
+    return Ok();
+}
+
+static_assert(SeriesTable.size() == 4, "one option row per series below");
+
 std::optional<std::string> NonEmptyPath(std::string_view option, std::string_view value,
                                         std::string& target)
 {
@@ -42,17 +70,14 @@ std::optional<std::string> NonEmptyPath(std::string_view option, std::string_vie
 }
 
 constexpr OptionDefinition OptionTable[] = {
-    {"--gauss", 0, "", "Mezinárodní mapa světa, Gaussovo zobrazení a S-42", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.series.gauss = true; return Ok(); }},
-    {"--zmvm", 0, "", "ZMVM, katastrální mapa, SMO-5 a SMH-5", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.series.smo5 = true; return Ok(); }},
-    {"--orbeta", 0, "", "ZTL, TL, ML v S-JTSK", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.series.sjtskSheets = true; return Ok(); }},
-    {"--nomenklatura", 0, "", "nomenklatura evidenčních jednotek", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.series.nomenclature = true; return Ok(); }},
+    SeriesOption<0>(),
+    SeriesOption<1>(),
+    SeriesOption<2>(),
+    SeriesOption<3>(),
     {"--all", 0, "", "všechny čtyři řady", OptionPlace::Anywhere,
      [](std::string_view, Request& r, GlobalOptions&) {
-         r.series = {true, true, true, true};
+         for (const SeriesRow& row : SeriesTable)
+             Select(r.series, row.series);
          return Ok();
      }},
     {"--ferro", 0, "", "zeměpisná délka je počítána od Ferra", OptionPlace::Anywhere,
@@ -128,6 +153,14 @@ constexpr OptionDefinition OptionTable[] = {
          g.jobs = *jobs;
          return Ok();
      }},
+    {"--scale", 0, "N[,N…]", "area: jen listy těchto měřítek (např. --scale=1000,2000)", OptionPlace::Anywhere,
+     KeepAreaOption<"--scale">},
+    {"--polygon", 0, "SOUBOR", "area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)", OptionPlace::Anywhere,
+     KeepAreaOption<"--polygon">},
+    {"--polygon-crs", 0, "wgs84|epsg5514", "area: systém souboru --polygon, který to sám neříká",
+     OptionPlace::Anywhere, KeepAreaOption<"--polygon-crs">},
+    {"--max-sheets", 0, "N", "area: nejvýš N listů (výchozí 2000000), jinak odmítnuto", OptionPlace::Anywhere,
+     KeepAreaOption<"--max-sheets">},
     {"--help", 'h', "", "tento přehled", OptionPlace::CommandLineOnly,
      [](std::string_view, Request&, GlobalOptions& g) { g.help = true; return Ok(); }},
     {"--version", 0, "", "verze programu", OptionPlace::CommandLineOnly,
@@ -203,11 +236,39 @@ std::optional<ParseError> ReadEpsg5514(const std::vector<std::string>& values, R
     return std::nullopt;
 }
 
+// `sheet` takes the rest as the designation.
+std::optional<ParseError> ReadSheet(const std::vector<std::string>& values, Request& request)
+{
+    if (values.empty())
+        return ParseError{"sheet čeká označení listu, např. Praha 7-1/41"};
+    request.sheetWords = {"sheet"};
+    request.sheetWords.insert(request.sheetWords.end(), values.begin(), values.end());
+    return std::nullopt;
+}
+
+// `area` takes its own options after the word too.
+std::optional<ParseError> ReadArea(const std::vector<std::string>& values, Request& request)
+{
+    request.sheetWords = {"area"};
+    for (const std::string& value : values) {
+        if (value.starts_with("--scale=") || value.starts_with("--polygon=") || value.starts_with("--polygon-crs=")
+            || value.starts_with("--max-sheets="))
+            request.sheetOptions.push_back(value);
+        else
+            request.sheetWords.push_back(value);
+    }
+    if (request.sheetWords.size() == 1 && request.sheetOptions.empty())
+        return ParseError{"area čeká oblast: sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR"};
+    return std::nullopt;
+}
+
 constexpr ModeDefinition ModeTable[] = {
     {"sjtsk", "Y X", ReadSjtsk},
     {"geo", "LAT_D LAT_M LAT_S S|J LON_D LON_M LON_S V|Z", ReadGeographic},
     {"wgs84", "TEXT…", ReadWgs84},
     {"epsg5514", "E N", ReadEpsg5514},
+    {"sheet", "OZNAČENÍ…", ReadSheet},
+    {"area", "sjtsk|epsg5514|wgs84 MIN1 MIN2 MAX1 MAX2 | --polygon=SOUBOR", ReadArea},
 };
 
 const ModeDefinition* FindMode(std::string_view word)

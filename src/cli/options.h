@@ -41,6 +41,10 @@ struct Request {
     std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
     std::string input;                     ///< the mode word and its values, as typed
     std::optional<std::string> pointId;    ///< the name or id of a point read from a file
+    /// A `sheet` or `area` run: the command word and what follows it.
+    std::vector<std::string> sheetWords;
+    /// The options of `area` (--scale=…, --polygon=…), wherever they stood.
+    std::vector<std::string> sheetOptions;
 };
 
 /// Options that only the command line itself may carry.

@@ -2,8 +2,7 @@
 
 #include "compute/transformedpoint.h"
 #include "input/texttonumber.h"
-#include "series/imw/imw.h"
-#include "series/sjtsk/sections.h"
+#include "series/table.h"
 
 namespace kladomer {
 
@@ -31,7 +30,31 @@ bool SjtskFieldsConvert(const InputPanel& panel, const RegionalSeparators& separ
            && TextToNumber(panel.editX, separators);
 }
 
+bool* SelectionFlag(SeriesSelection& selection, SheetSeries series)
+{
+    switch (series) {
+    case SheetSeries::Imw: return &selection.gauss;
+    case SheetSeries::LargeScale: return &selection.smo5;
+    case SheetSeries::Sjtsk: return &selection.sjtskSheets;
+    case SheetSeries::Nomenclature: return &selection.nomenclature;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool IsSelected(const SeriesSelection& selection, SheetSeries series)
+{
+    SeriesSelection copy = selection;
+    const bool* flag = SelectionFlag(copy, series);
+    return flag && *flag;
+}
+
+void Select(SeriesSelection& selection, SheetSeries series, bool ticked)
+{
+    if (bool* flag = SelectionFlag(selection, series))
+        *flag = ticked;
+}
 
 std::vector<bool> ComputeRunStarts(const std::vector<std::string_view>& lines)
 {
@@ -94,22 +117,22 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
     const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.valid;
 
     // The nomenclature box does not call for the header.
-    if ((series.gauss || series.smo5 || series.sjtskSheets) && !sjtskOutside) {
+    bool header = false;
+    for (const SeriesRow& row : SeriesTable)
+        header = header || (row.callsForHeader && IsSelected(series, row.series));
+    if (header && !sjtskOutside) {
         report.AppendLine("");
         report.AppendLine(ComputeHeader, ReportColour::Blue);
     }
     // The IMW sheets exist anywhere on the globe, so a geographic point
-    // outside the territory still gets them.
-    if (series.gauss && (point.mode == InputMode::Geographic || point.valid))
-        AppendImwSection(point, report, separators);
-    if (!point.valid)
-        return true;
-    if (series.smo5)
-        AppendLargeScaleMapsSection(point, report, separators);
-    if (series.sjtskSheets)
-        AppendSjtskSheetsSection(point, report, separators);
-    if (series.nomenclature)
-        AppendNomenclatureSection(point, report, separators);
+    // outside the territory still gets them; the others need the point's
+    // S-JTSK Y, X, which only a point inside has.
+    for (const SeriesRow& row : SeriesTable) {
+        if (!IsSelected(series, row.series))
+            continue;
+        if (row.worldwide ? point.mode == InputMode::Geographic || point.valid : point.valid)
+            row.appendSection(point, report, separators);
+    }
     return true;
 }
 

@@ -19,6 +19,10 @@ struct SeriesSelection {
     bool nomenclature = false; ///< "Nomenklatura": registry units
 };
 
+/// Whether the box of `series` is ticked; ticks or clears it.
+bool IsSelected(const SeriesSelection& selection, SheetSeries series);
+void Select(SeriesSelection& selection, SheetSeries series, bool ticked = true);
+
 /// Feedback of a whole run: the range messages of the input step and the
 /// failed conversion.
 class ComputeFeedback : public InputFeedback {

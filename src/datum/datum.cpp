@@ -30,8 +30,27 @@ bool HasId(PJ* object, std::string_view authority, std::string_view code)
     return auth && id && authority == auth && code == id;
 }
 
+/// PROJ's log text cut to its first line and to 120 bytes (at a character
+/// boundary): enough to say why, not a whole SQL statement.
+std::string OneLine(std::string text)
+{
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end != std::string::npos)
+        text.resize(end);
+    constexpr std::size_t MaxBytes = 120;
+    if (text.size() > MaxBytes) {
+        std::size_t cut = MaxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+        text += "\u2026";
+    }
+    return text;
+}
+
 /// One thread's PROJ context and the pinned operation, made on the thread's
-/// first call.  PROJ's log goes into `lastLog` instead of standard error so
+/// first call and made again on a later call while they are missing (the
+/// set-up may have run out of memory once).  PROJ's log goes into `lastLog` instead of standard error so
 /// that its reason can be quoted in the message.
 struct Session {
     PJ_CONTEXT* context = nullptr;
@@ -40,8 +59,13 @@ struct Session {
     std::string lastLog;  ///< PROJ's last error text
     double west = 0, south = 0, east = 0, north = 0; ///< area of use, degrees
 
-    Session()
+    Session() = default;
+
+    void SetUp()
     {
+        TearDown();
+        error.clear();
+        lastLog.clear();
         context = proj_context_create();
         if (!context) {
             error = "Knihovnu PROJ nelze spustit; souřadnice WGS 84 nelze převést.";
@@ -58,17 +82,21 @@ struct Session {
                 error = "Databáze souřadnicových systémů PROJ (proj.db) chybí nebo je nečitelná; "
                         "souřadnice WGS 84 nelze převést";
                 if (!lastLog.empty())
-                    error += " (PROJ: " + lastLog + ")";
+                    error += " (PROJ: " + OneLine(lastLog) + ")";
                 error += ".";
             }
         }
     }
 
-    ~Session()
+    ~Session() { TearDown(); }
+
+    void TearDown()
     {
         proj_destroy(operation);
+        operation = nullptr;
         if (context)
             proj_context_destroy(context);
+        context = nullptr;
     }
 
     Session(const Session&) = delete;
@@ -134,7 +162,7 @@ struct Session {
         if (code != 0) {
             const char* reason = proj_context_errno_string(context, code);
             if (reason)
-                text += std::string(" (PROJ: ") + reason + ")";
+                text += " (PROJ: " + OneLine(reason) + ")";
         }
         text += ".";
         proj_errno_reset(operation);
@@ -145,6 +173,8 @@ struct Session {
 Session& ThisThreadSession()
 {
     thread_local Session session;
+    if (!session.operation)
+        session.SetUp();
     return session;
 }
 

@@ -14,6 +14,9 @@ void ExpectRefused(const std::string& error)
 {
     EXPECT_NE(error.find("proj.db"), std::string::npos) << error;
     EXPECT_NE(error.find("souřadnice WGS 84 nelze převést"), std::string::npos) << error;
+    // PROJ's own reason is cut to one short line (it may quote an SQL statement).
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_LT(error.size(), 300u) << error;
 }
 
 TEST(DatumWithoutDatabase, BothDirectionsAreRefusedWithTheReason)

@@ -124,6 +124,29 @@ TEST(Wgs84ToSjtsk, PipelineIsTheInverseOfEpsg5239ThenKrovak)
         << pipeline;
 }
 
+// A thread whose PROJ set-up failed (the database out of reach, memory
+// running out) sets it up again on its next call instead of failing every
+// later point.
+TEST(Wgs84ToSjtsk, FailedSetUpIsTriedAgainOnTheNextCall)
+{
+    const char* const saved = std::getenv("PROJ_DATA");
+    const std::string previous = saved ? saved : "";
+    ToPlane before, after;
+    std::thread([&] {
+        ::setenv("PROJ_DATA", "/nonexistent-proj-data", 1);
+        before = Wgs84ToSjtsk({50.0875, 14.4214});
+        if (saved)
+            ::setenv("PROJ_DATA", previous.c_str(), 1);
+        else
+            ::unsetenv("PROJ_DATA");
+        after = Wgs84ToSjtsk({50.0875, 14.4214});
+    }).join();
+    EXPECT_FALSE(before.ok);
+    EXPECT_NE(before.error.find("proj.db"), std::string::npos) << before.error;
+    ASSERT_TRUE(after.ok) << after.error;
+    EXPECT_EQ(after.point.y, Wgs84ToSjtsk({50.0875, 14.4214}).point.y);
+}
+
 TEST(Wgs84ToSjtsk, ThreadsGiveTheSamePointsAsOneThread)
 {
     std::mt19937_64 random(11);

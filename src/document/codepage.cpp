@@ -116,13 +116,40 @@ bool IsValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+QString DecodeUtf16(QByteArrayView bytes, bool littleEndian)
+{
+    QString text;
+    text.reserve(bytes.size() / 2 + 1);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text += QChar(littleEndian ? char16_t(data[i] | data[i + 1] << 8) : char16_t(data[i] << 8 | data[i + 1]));
+    // A lone half of a surrogate pair, and a last odd byte, become U+FFFD.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    if (bytes.size() % 2 != 0)
+        text += QChar::ReplacementCharacter;
+    return text;
+}
+
 QString DecodePlainText(QByteArrayView bytes)
 {
+    if (bytes.startsWith("\xFF\xFE"))
+        return DecodeUtf16(bytes.sliced(2), true);
+    if (bytes.startsWith("\xFE\xFF"))
+        return DecodeUtf16(bytes.sliced(2), false);
+    // QString::fromUtf8 would drop a U+FEFF at the start of the text as a
+    // second mark: the decoder here keeps it.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return utf8(bytes.sliced(3));
     if (!IsValidUtf8(bytes))
         return DecodeWindows1250(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    return QString::fromUtf8(bytes);
+    return utf8(bytes);
 }
 
 } // namespace kladomer

@@ -21,8 +21,14 @@ QString DecodeWindows1250(QByteArrayView bytes);
 /// nothing above U+10FFFF, no cut-off sequence at the end).
 bool IsValidUtf8(QByteArrayView bytes);
 
-/// The text of a plain-text report file: UTF-8 when the bytes are valid UTF-8
-/// (a leading byte-order mark is dropped), otherwise Windows-1250.
+/// The text of a plain-text report file: UTF-16 (little or big endian) after
+/// its byte-order mark, UTF-8 after the UTF-8 mark or when the bytes are
+/// valid UTF-8, otherwise Windows-1250.  The mark itself is dropped; what is
+/// not a character of the encoding becomes U+FFFD.
 QString DecodePlainText(QByteArrayView bytes);
+
+/// UTF-16 code units, two bytes each; a lone surrogate and a last odd byte
+/// become U+FFFD.
+QString DecodeUtf16(QByteArrayView bytes, bool littleEndian);
 
 } // namespace kladomer

@@ -22,6 +22,11 @@ struct FileResult {
 /// colours, UTF-8.  An empty document gives an empty text.
 QByteArray ReportTextCrLf(const QTextDocument& report);
 
+/// The bytes of a saved report file: ReportTextCrLf, with a UTF-8 byte-order
+/// mark in front when the text itself begins with U+FEFF, so that the
+/// character is not read back as the mark of the file.
+QByteArray ReportFileBytes(const QTextDocument& report);
+
 /// Writes the report as plain text to `path` through a temporary file that
 /// replaces the old one only once it is completely written: a failed save
 /// leaves an existing file as it was.  Where the folder lets no temporary
@@ -39,13 +44,20 @@ enum class LoadAs { RichOrPlainText, PlainText };
 /// lines, which the report still shows and edits without delay.
 inline constexpr qint64 ReportFileMaxBytes = 16 * 1024 * 1024;
 
+/// The most lines a loaded report file may hold: twice the lines of a report
+/// of ReportFileMaxBytes, so that a file of nothing but line ends (a few
+/// bytes a line) is refused at once instead of filling the report with
+/// millions of empty lines.
+inline constexpr qsizetype ReportFileMaxLines = 400000;
+
 /// Loads `path` into `report`, replacing its content.  Only a regular file
-/// of at most ReportFileMaxBytes is read; a folder, a named pipe, a device
+/// of at most ReportFileMaxBytes and ReportFileMaxLines lines is read; a folder, a named pipe, a device
 /// or a socket is refused at once, never waited for.  A rich-text file
 /// ("{\rtf" at the start) is read with its colours and bold, italic,
 /// underline; a rich-text file that cannot be read, and any other file, as
-/// plain text: UTF-8 when valid UTF-8, else Windows-1250, with CR LF, LF or
-/// CR line ends.  The line end closing the last line does not add an empty
+/// plain text: UTF-16 after its byte-order mark, UTF-8 after its mark or
+/// when valid UTF-8, else Windows-1250, with CR LF, LF or CR line ends (a
+/// byte-order mark before rich text is skipped too).  The line end closing the last line does not add an empty
 /// line, so a saved report loads back line for line.  On failure `report` is
 /// left unchanged; running out of memory is a failure like any other (only
 /// when it happens while `report` itself is being filled is `report` left
@@ -53,7 +65,9 @@ inline constexpr qint64 ReportFileMaxBytes = 16 * 1024 * 1024;
 /// With LoadAs::PlainText every file is read as plain text.
 FileResult LoadReportFile(const QString& path, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
 
-/// Loads `bytes` (the content of a report file) into `report` as above.
-void LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
+/// Loads `bytes` (the content of a report file) into `report` as above;
+/// false, with `report` unchanged, when they hold more than
+/// ReportFileMaxLines lines.
+bool LoadReportBytes(const QByteArray& bytes, QTextDocument& report, LoadAs as = LoadAs::RichOrPlainText);
 
 } // namespace kladomer

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "document/test_fulldisk.h"
 #include "document/test_printers.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,62 @@ TEST_F(ReportFiles, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
 }
 
+TEST(FullDisk, FailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    // A disk holding a saved report of 10 KB and little or no space left:
+    // the buffered writes of a save fail only when they reach the disk.
+    struct Case {
+        qsizetype free;
+        qsizetype size;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, 100, false},  {0, 10000, false}, {0, 40000, false},
+        {8192, 10000, false}, {8192, 40000, false}, {8192, 100, true},
+    };
+    const QByteArray old = QByteArray("the report saved before\r\n").repeated(400);
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.size) + " B with " + std::to_string(c.free) + " B free";
+        test::FullDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.reason.toStdString();
+        const QString file = disk.path(QStringLiteral("report.txt"));
+        ASSERT_TRUE(disk.put(QStringLiteral("report.txt"), old));
+        ASSERT_TRUE(disk.fill(c.free));
+        const QByteArray bytes(c.size, 'n');
+        const FileResult result = WriteReportFile(file, bytes);
+        EXPECT_EQ(disk.files(), QStringList{"report.txt"}) << name;
+        if (c.fits) {
+            EXPECT_TRUE(result.ok) << name << ": " << result.error.toStdString();
+            EXPECT_EQ(ReadAll(file), bytes) << name;
+            continue;
+        }
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_TRUE(result.error.contains(file)) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("No space left on device"))) << result.error.toStdString();
+        EXPECT_TRUE(ReadAll(file) == old) << name;
+    }
+}
+
+TEST(FailingDevice, WriteErrorIsReportedAndTheDeviceStays)
+{
+    // A device that takes no byte: the save writes to it and says why it
+    // failed, and the device itself is not replaced by a file.
+    const QString device = QStringLiteral("/dev/full");
+    struct stat before {};
+    if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
+        GTEST_SKIP() << "no /dev/full here";
+    for (const qsizetype size : {qsizetype(100), qsizetype(40000)}) {
+        const FileResult result = WriteReportFile(device, QByteArray(size, 'x'));
+        EXPECT_FALSE(result.ok) << size;
+        EXPECT_TRUE(result.error.contains(QStringLiteral("No space left on device"))) << result.error.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::stat("/dev/full", &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+}
+
 // Runs `body` in a child process under an ordinary user's rights, so that a
 // folder's permissions hold even when the tests run as root; returns its exit
 // status.  Without root the child keeps this user.
@@ -289,6 +346,13 @@ TEST_F(ReportFiles, LoadsPlainTextInUtf8OrWindows1250)
          "{\\rtf1" + QByteArray(300, '{') + "x",
          {"{\\rtf1" + QString(300, QLatin1Char('{')) + "x"}},
         {"empty file", "", {""}},
+        {"UTF-8 mark dropped", "\xEF\xBB\xBFSou\xC5\x99" "adnice\r\n", {"Souřadnice"}},
+        {"UTF-8 mark before broken UTF-8", "\xEF\xBB\xBF" "a\xF8\r\n", {QString::fromUtf16(u"a\uFFFD")}},
+        {"UTF-16LE with its mark", QByteArray("\xFF\xFE" "S\0o\0u\0\x59\x01\r\0\n\0b\0", 16), {"Souř", "b"}},
+        {"UTF-16BE with its mark", QByteArray("\xFE\xFF\0S\x01\x59\0\n\xD8\x3D\xDE\x00", 12),
+         {"Sř", QString::fromUtf16(u"\U0001F600")}},
+        {"UTF-16 lone surrogate and odd byte", QByteArray("\xFF\xFE\x00\xDC" "a\0b", 7),
+         {QString::fromUtf16(u"\uFFFDa\uFFFD")}},
     };
     for (const auto& c : cases) {
         const QString file = path("plain.txt");
@@ -300,6 +364,37 @@ TEST_F(ReportFiles, LoadsPlainTextInUtf8OrWindows1250)
         EXPECT_EQ(BlockTexts(document), c.expected) << c.name;
         EXPECT_FALSE(AnyColour(document)) << c.name;
     }
+}
+
+TEST_F(ReportFiles, RichTextAfterAByteOrderMarkKeepsItsColours)
+{
+    const QByteArray rtf = "{\\rtf1{\\colortbl ;\\red0\\green0\\blue255;}\\cf1 Klad\\par}";
+    QByteArray utf16;
+    for (const char c : rtf)
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const QByteArray files[] = {"\xEF\xBB\xBF" + rtf, "\xFF\xFE" + utf16};
+    for (const QByteArray& bytes : files) {
+        QTextDocument document;
+        LoadReportBytes(bytes, document);
+        EXPECT_EQ(BlockTexts(document), QStringList{"Klad"}) << bytes.left(3).toHex().toStdString();
+        EXPECT_TRUE(AnyColour(document));
+    }
+}
+
+TEST_F(ReportFiles, TextBeginningWithFeffKeepsItOnSaveAndReload)
+{
+    QTextDocument document;
+    AppendLines(document, {{QChar(0xFEFF) + QStringLiteral("abc"), Qt::black}, {"d", Qt::black}});
+    const QString file = path("feff.txt");
+    ASSERT_TRUE(WriteReportFile(file, document).ok);
+    EXPECT_EQ(ReadAll(file), "\xEF\xBB\xBF\xEF\xBB\xBF" "abc\r\nd\r\n");
+    QTextDocument loaded;
+    ASSERT_TRUE(LoadReportFile(file, loaded).ok);
+    EXPECT_EQ(BlockTexts(loaded), BlockTexts(document));
+    // A report without the character is saved without a mark.
+    QTextDocument plain;
+    AppendLines(plain, {{"abc", Qt::black}});
+    EXPECT_EQ(ReportFileBytes(plain), "abc\r\n");
 }
 
 TEST_F(ReportFiles, RichTextReadAsPlainTextShowsItsMarkup)
@@ -442,6 +537,41 @@ TEST_F(ReportFiles, FileSizeIsBounded)
     EXPECT_EQ(above.error, QStringLiteral("Soubor '%1' nelze otevřít: je větší než 16 MiB, "
                                           "a tak velký soubor zpráva nepojme.").arg(file));
     EXPECT_EQ(BlockTexts(document), QStringList{"na hranici"});
+}
+
+TEST_F(ReportFiles, LineCountIsBounded)
+{
+    // Line breaks inside one paragraph load cheaply, so the bound itself is
+    // loaded that way; one line more, in any form, is refused.
+    const auto repeated = [](const char* piece, qsizetype times) { return QByteArray(piece).repeated(times); };
+    const QByteArray atBound = "{\\rtf1 x" + repeated("\\line ", ReportFileMaxLines - 1) + "}";
+    {
+        QTextDocument document;
+        ASSERT_TRUE(LoadReportBytes(atBound, document));
+        EXPECT_EQ(document.firstBlock().text().count(QChar::LineSeparator), ReportFileMaxLines - 1);
+    }
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"line breaks", "{\\rtf1 x" + repeated("\\line ", ReportFileMaxLines) + "}"},
+        {"paragraphs", "{\\rtf1 " + repeated("\\par", 4 * ReportFileMaxLines) + "}"},
+        {"LF", repeated("\n", ReportFileMaxLines + 1)},
+        {"CR LF", repeated("\r\n", ReportFileMaxLines + 1)},
+        {"CR", repeated("\r", ReportFileMaxLines + 1)},
+    };
+    for (const auto& c : cases) {
+        const QString file = path("long.txt");
+        WriteAll(file, c.bytes);
+        QTextDocument document;
+        AppendLines(document, {{"kept", Qt::blue}});
+        const FileResult result = LoadReportFile(file, document);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(result.error, QStringLiteral("Soubor '%1' nelze otevřít: má víc než 400 000 řádků, "
+                                               "a tak dlouhý soubor zpráva nepojme.").arg(file)) << c.name;
+        EXPECT_EQ(BlockTexts(document), QStringList{"kept"}) << c.name;
+    }
 }
 
 TEST_F(ReportFiles, RunningOutOfMemoryWhileLoadingIsAnError)

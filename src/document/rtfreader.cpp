@@ -1,5 +1,7 @@
 #include "document/rtfreader.h"
 
+#include <limits>
+
 #include "document/codepage.h"
 
 #include <QTextBlock>
@@ -76,12 +78,15 @@ constexpr int MaxParameter = 1 << 30;
 
 class Reader {
 public:
-    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+    Reader(QByteArrayView bytes, std::size_t maxLines) : bytes_(bytes), maxLines_(maxLines) {}
+
+    /// Whether the file holds more than the most lines asked for.
+    bool tooManyLines() const { return tooManyLines_; }
 
     std::optional<std::vector<RtfParagraph>> Run()
     {
         const qsizetype n = bytes_.size();
-        while (pos_ < n) {
+        while (pos_ < n && !tooManyLines_) {
             const char c = bytes_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -122,12 +127,22 @@ public:
                     pending_.append(c);
             }
         }
+        if (tooManyLines_)
+            return std::vector<RtfParagraph>{};
         Flush();
         if (!paragraph_.runs.empty())
             paragraphs_.push_back(std::move(paragraph_));
+        // Line breaks inside paragraphs are lines of the report as well.
+        std::size_t lines = paragraphs_.size();
         for (auto& p : paragraphs_)
-            for (auto& run : p.runs)
+            for (auto& run : p.runs) {
                 MendSurrogates(run.text);
+                lines += std::size_t(run.text.count(QChar::LineSeparator));
+            }
+        if (lines > maxLines_) {
+            tooManyLines_ = true;
+            return std::vector<RtfParagraph>{};
+        }
         return std::move(paragraphs_);
     }
 
@@ -334,6 +349,10 @@ private:
             return;
         paragraphs_.push_back(std::move(paragraph_));
         paragraph_ = RtfParagraph{};
+        // Stopped here, before a file of nothing but \par makes millions
+        // of paragraphs.
+        if (paragraphs_.size() > maxLines_)
+            tooManyLines_ = true;
     }
 
     // Bytes of text wait in pending_ until a control word or group ends
@@ -408,6 +427,8 @@ private:
     bool colourSet_ = false;
     RtfParagraph paragraph_;
     std::vector<RtfParagraph> paragraphs_;
+    std::size_t maxLines_;
+    bool tooManyLines_ = false;
 };
 
 } // namespace
@@ -427,9 +448,19 @@ bool LooksLikeRtf(QByteArrayView bytes)
 
 std::optional<std::vector<RtfParagraph>> ReadRtf(QByteArrayView bytes)
 {
+    bool tooManyLines = false;
+    return ReadRtf(bytes, std::numeric_limits<std::size_t>::max(), tooManyLines);
+}
+
+std::optional<std::vector<RtfParagraph>> ReadRtf(QByteArrayView bytes, std::size_t maxLines, bool& tooManyLines)
+{
+    tooManyLines = false;
     if (!LooksLikeRtf(bytes))
         return std::nullopt;
-    return Reader(bytes).Run();
+    Reader reader(bytes, maxLines);
+    auto paragraphs = reader.Run();
+    tooManyLines = reader.tooManyLines();
+    return paragraphs;
 }
 
 void FillDocument(QTextDocument& document, const std::vector<RtfParagraph>& paragraphs)

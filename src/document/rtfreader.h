@@ -60,6 +60,11 @@ bool LooksLikeRtf(QByteArrayView bytes);
 /// before its closing braces gives what it holds.
 std::optional<std::vector<RtfParagraph>> ReadRtf(QByteArrayView bytes);
 
+/// As above, but reading stops once the file holds more than `maxLines`
+/// lines (paragraphs and line breaks inside them): `tooManyLines` is then
+/// set and the paragraphs are none.
+std::optional<std::vector<RtfParagraph>> ReadRtf(QByteArrayView bytes, std::size_t maxLines, bool& tooManyLines);
+
 /// Replaces the content of `document` with the paragraphs (colours and
 /// bold, italic, underline as character formats; the automatic colour
 /// leaves the document's default).

@@ -59,6 +59,16 @@ void SheetMembers(JsonWriter& json, const SheetRecord& sheet)
     OptionalNumber(json, field::SjtskXMax, f ? std::optional(f->xMax) : std::nullopt);
 }
 
+// The members every record of a run starts with: its line, its input and
+// the id of a point read from a GIS file.
+void RunMembers(JsonWriter& json, const PointResult& result)
+{
+    json.Key(field::Line), json.Integer(result.line);
+    json.Key(field::Input), json.String(result.input);
+    if (result.pointId)
+        json.Key(field::PointId), json.String(*result.pointId);
+}
+
 // The members of the echoed point: S-JTSK, Bessel and WGS 84.
 void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
 {
@@ -111,6 +121,13 @@ const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
 }
 
 } // namespace
+
+std::string Wgs84Unavailable()
+{
+    // Any point of the plane shows whether this thread's PROJ is set up.
+    const datum::ToWgs84 probe = datum::SjtskToWgs84({743000, 1043000});
+    return probe.ok ? std::string() : probe.error;
+}
 
 std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point)
 {
@@ -207,15 +224,21 @@ void AppendJsonLine(const PointResult& result, std::string& out)
     out += '\n';
 }
 
-void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
+void AppendJsonSheetLines(const PointResult& result, std::string& out)
+{
+    for (const SheetRecord& sheet : result.sheets) {
+        JsonWriter json(out);
+        json.BeginObject();
+        RunMembers(json, result);
+        SheetMembers(json, sheet);
+        json.EndObject();
+        out += '\n';
+    }
+}
+
+void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
 {
     auto separate = [&] { out += ",\n"; };
-    auto common = [&](JsonWriter& json) {
-        json.Key(field::Line), json.Integer(result.line);
-        json.Key(field::Input), json.String(result.input);
-        if (result.pointId)
-            json.Key(field::PointId), json.String(*result.pointId);
-    };
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
@@ -227,7 +250,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
         json.Key("properties");
         json.BeginObject();
         json.Key(field::Kind), json.String("sheet");
-        common(json);
+        RunMembers(json, result);
         SheetMembers(json, sheet);
         json.EndObject();
         json.Key("geometry");
@@ -238,8 +261,12 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
         }
         json.EndObject();
     }
+}
 
-    separate();
+void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
+{
+    AppendGeoJsonSheetFeatures(result, out);
+    out += ",\n";
     const PointRecord& p = result.point;
     const auto w = PointInWgs84(p);
     JsonWriter json(out);
@@ -248,7 +275,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     json.Key("properties");
     json.BeginObject();
     json.Key(field::Kind), json.String("point");
-    common(json);
+    RunMembers(json, result);
     PointMembers(json, p, w);
     json.EndObject();
     json.Key("geometry");

@@ -26,6 +26,11 @@ struct PointResult {
     std::vector<SheetRecord> sheets;
 };
 
+/// Empty when the WGS 84 values of the JSON and GeoJSON records can be made
+/// (PROJ and its database are there), else the reason, in Czech: without
+/// them those formats would write every position as null.
+std::string Wgs84Unavailable();
+
 /// The point's WGS 84 position: from its S-JTSK coordinates when the echo
 /// gives them, from its Bessel coordinates otherwise; none when neither has
 /// a position.
@@ -50,6 +55,14 @@ void AppendJsonLine(const PointResult& result, std::string& out);
 /// per named sheet without one (the nomenclature), and the Point of the
 /// input.  The features of several results may be joined as they are.
 void AppendGeoJsonFeatures(const PointResult& result, std::string& out);
+
+/// The sheets alone, for runs that have no point (a sheet found by its
+/// designation, the sheets of an area): one JSON object and a line feed per
+/// sheet record (line, input, series, scale, designation, frame) ...
+void AppendJsonSheetLines(const PointResult& result, std::string& out);
+/// ... and the GeoJSON features of the named sheets, as AppendGeoJsonFeatures
+/// writes them, without the point's.
+void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out);
 
 /// Writes a FeatureCollection from the features of results as they come.
 class GeoJsonCollection {

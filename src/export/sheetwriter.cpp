@@ -32,9 +32,19 @@ void JsonLinesWriter::AppendRun(const PointResult& result, std::string& out) con
     AppendJsonLine(result, out);
 }
 
+void JsonLinesWriter::AppendSheets(const PointResult& result, std::string& out) const
+{
+    AppendJsonSheetLines(result, out);
+}
+
 void GeoJsonWriter::AppendRun(const PointResult& result, std::string& out) const
 {
     AppendGeoJsonFeatures(result, out);
+}
+
+void GeoJsonWriter::AppendSheets(const PointResult& result, std::string& out) const
+{
+    AppendGeoJsonSheetFeatures(result, out);
 }
 
 std::string GeoJsonWriter::Begin() { return std::string(GeoJsonCollection::Begin()); }

@@ -26,10 +26,17 @@ public:
     /// Whether runs hand over their report lines (AppendLine) rather than
     /// their records (AppendRun).
     virtual bool TakesReportLines() const { return false; }
+    /// Whether the format holds WGS 84 positions, so that a run fails when
+    /// PROJ cannot give them (Wgs84Unavailable) rather than writing nulls.
+    virtual bool NeedsWgs84() const { return false; }
     /// Appends the output of one report line to `out`.
     virtual void AppendLine(std::string_view /*text*/, ReportColour /*colour*/, std::string& /*out*/) const {}
     /// Appends the output of the records of one run to `out`.
     virtual void AppendRun(const PointResult& /*result*/, std::string& /*out*/) const {}
+    /// Appends the sheet records alone, of a run that has no point (a sheet
+    /// found by its designation, the sheets of an area); for the formats
+    /// without a point of their own the same as AppendRun.
+    virtual void AppendSheets(const PointResult& result, std::string& out) const { AppendRun(result, out); }
 
     /// The text before the first run.
     virtual std::string Begin() { return {}; }
@@ -66,16 +73,20 @@ private:
     bool withPointId_;
 };
 
-/// One JSON object per run.
+/// One JSON object per run (per sheet for a run without a point).
 class JsonLinesWriter final : public SheetWriter {
 public:
+    bool NeedsWgs84() const override { return true; }
     void AppendRun(const PointResult& result, std::string& out) const override;
+    void AppendSheets(const PointResult& result, std::string& out) const override;
 };
 
 /// One FeatureCollection of the sheets and points of every run, in WGS 84.
 class GeoJsonWriter final : public SheetWriter {
 public:
+    bool NeedsWgs84() const override { return true; }
     void AppendRun(const PointResult& result, std::string& out) const override;
+    void AppendSheets(const PointResult& result, std::string& out) const override;
     std::string Begin() override;
     std::string_view Next(std::string_view output) override;
     std::string End() override;

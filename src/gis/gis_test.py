@@ -320,6 +320,33 @@ per_point, _, _ = run(["--all", "--batch", "--format=tsv"], neighbours)
 check(sum(f["properties"]["count"] for f in unique)
       == sum(1 for r in per_point.split("\n")[1:] if r and r.split("\t")[4]), "--unique: every record counted")
 
+# --- the sheets of a designation and of an area ------------------------------
+# The same sheets as the tab-separated text, in EPSG:5514 exactly their
+# corners, and no points; a designation that names no sheet makes no file.
+for args, name in ((["sheet", "Praha", "7-1/41"], "named.gpkg"),
+                   (["--zmvm", "--orbeta", "--scale=1000,2000", "area", "sjtsk", "742500", "1043000", "745000",
+                     "1045000"], "area.gpkg")):
+    path = os.path.join(scratch, name)
+    out, err, status = run(["-o", path] + args)
+    check(status == 0 and out == "" and err == "", "%s: %d %r" % (name, status, err))
+    tsv, _, _ = run(["--format=tsv"] + args)
+    expected = sorted((r.split("\t")[3], r.split("\t")[4]) + tuple(float(v) for v in r.split("\t")[9:13])
+                      for r in tsv.rstrip("\n").split("\n")[1:])
+    written = features(path, "sheets")
+    got = []
+    for f in written:
+        p = f["properties"]
+        xs = [c[0] for c in f["geometry"]["coordinates"][0]]
+        ys = [c[1] for c in f["geometry"]["coordinates"][0]]
+        check(len(xs) == 5 and (p["sjtskYMin"], p["sjtskYMax"], p["sjtskXMin"], p["sjtskXMax"])
+              == (-max(xs), -min(xs), -max(ys), -min(ys)), "%s: corners of %s" % (name, p["sheet"]))
+        got.append((str(p["scale"]), p["sheet"], p["sjtskYMin"], p["sjtskYMax"], p["sjtskXMin"], p["sjtskXMax"]))
+    check(len(expected) > 1 and sorted(got) == expected, "%s: the sheets of the text %r" % (name, sorted(got)[:3]))
+    check(features(path, "points") == [], "%s: no points" % name)
+missing = os.path.join(scratch, "unnamed.gpkg")
+out, err, status = run(["-o", missing, "sheet", "Prha", "7-1/41"])
+check(status == 1 and "Prha" in err and not os.path.exists(missing), "no sheet, no file: %d %r" % (status, err))
+
 # --- a failed write keeps the previous file ----------------------------------
 keep = os.path.join(scratch, "keep.gpkg")
 shutil.copy(os.path.join(scratch, "all.gpkg"), keep)

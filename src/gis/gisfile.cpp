@@ -83,6 +83,7 @@ struct PreparedRun {
     PointResult result;
     std::vector<std::shared_ptr<const Ring>> rings; ///< one per sheet of `result`
     std::optional<sheetexport::RingVertex> point;
+    bool hasPoint = true; ///< false for the sheets of a designation or an area
 };
 
 /// A sheet written once with the lines of the points in it.
@@ -129,7 +130,10 @@ public:
     /// Creates the file(s) and the layers; the reason when it cannot.
     std::string Open();
 
+    bool NeedsWgs84() const override { return crs_ == RingCrs::Wgs84; }
+
     void AppendRun(const PointResult& result, std::string& out) const override;
+    void AppendSheets(const PointResult& result, std::string& out) const override;
     std::string_view Next(std::string_view output) override;
     std::optional<std::string> Finish() override;
 
@@ -144,6 +148,7 @@ private:
     OGRGeometry* Polygon(const Ring& ring) const;
     bool Check(OGRErr error, const char* what);
     void Discard();
+    void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
 
     std::string path_, driverName_;
     RingCrs crs_;
@@ -332,6 +337,23 @@ void GisWriter::AppendRun(const PointResult& result, std::string& out) const
     } else if (const auto w = sheetexport::PointInWgs84(p)) {
         run->point = sheetexport::RingVertex{w->longitude, w->latitude};
     }
+    Prepare(std::move(run), out);
+}
+
+void GisWriter::AppendSheets(const PointResult& result, std::string& out) const
+{
+    auto run = std::make_unique<PreparedRun>();
+    run->result = result;
+    run->hasPoint = false;
+    run->rings.reserve(result.sheets.size());
+    for (const SheetRecord& sheet : result.sheets)
+        run->rings.push_back(sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_));
+    Prepare(std::move(run), out);
+}
+
+// The run waits for Next under a token, which is all `out` gets.
+void GisWriter::Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const
+{
     const std::uint64_t token = nextToken_++;
     {
         std::lock_guard lock(mutex_);
@@ -494,7 +516,7 @@ void GisWriter::Write(PreparedRun& run)
             WriteSheet(sheet, run.rings[i], &run.result, nullptr);
         }
     }
-    if (error_.empty()) {
+    if (error_.empty() && run.hasPoint) {
         if (pointsAtEnd_) {
             run.result.sheets.clear();
             run.rings.clear();

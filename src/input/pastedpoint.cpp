@@ -60,11 +60,28 @@ struct Coordinate {
 
 struct Failure {
     std::string reason;
+    /// The reason quotes the part of the text at fault.
+    bool quotesText = false;
 };
+
+// The message of a refused text.  A reason that quotes the part of the
+// text at fault stands without the whole of it, so that the message quotes
+// typed text once.
+std::string RefusalOf(std::string_view what, std::string_view text, std::string_view reason, bool quotesText)
+{
+    if (quotesText)
+        return std::string(what) + " nelze přečíst: " + std::string(reason) + ".";
+    return std::string(what) + " „" + QuoteTypedText(text) + "“ nelze přečíst: " + std::string(reason) + ".";
+}
 
 std::string Refusal(std::string_view text, std::string_view reason)
 {
-    return "Souřadnice WGS 84 „" + QuoteTypedText(text) + "“ nelze přečíst: " + std::string(reason) + ".";
+    return RefusalOf("Souřadnice WGS 84", text, reason, false);
+}
+
+std::string Refusal(std::string_view text, const Failure& failure)
+{
+    return RefusalOf("Souřadnice WGS 84", text, failure.reason, failure.quotesText);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -177,7 +194,7 @@ std::optional<Failure> Tokenise(std::string_view text, const std::vector<std::si
                 number[mark] = '.';
             if (i < text.size() && (text[i] == '.' || IsDigit(text[i]) || (text[i] == ',' && isDecimalComma(i))))
                 return Failure{"číslo „" + QuoteTypedText(text.substr(start, i + 1 - start))
-                               + "…“ nemá tvar desetinného čísla"};
+                               + "…“ nemá tvar desetinného čísla", true};
             // Digits with at most one full stop: std::from_chars reads them as
             // the field reader would; only a number it cannot hold goes the
             // field reader's way (a tiny one is zero there, a huge one fails).
@@ -187,7 +204,7 @@ std::optional<Failure> Tokenise(std::string_view text, const std::vector<std::si
                                                     ? std::optional<double>(parsed)
                                                     : TextToNumber(number, RegionalSeparators{".", ""});
             if (!value)
-                return Failure{"číslo „" + QuoteTypedText(number) + "“ je příliš velké"};
+                return Failure{"číslo „" + QuoteTypedText(number) + "“ je příliš velké", true};
             tokens.push_back({Token::Kind::Number, *value, whole});
             continue;
         }
@@ -239,7 +256,7 @@ std::optional<Failure> Tokenise(std::string_view text, const std::vector<std::si
                 std::size_t end = i + 1;
                 while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
                     ++end;
-                return Failure{"nerozumím znaku „" + QuoteTypedText(text.substr(i, end - i)) + "“"};
+                return Failure{"nerozumím znaku „" + QuoteTypedText(text.substr(i, end - i)) + "“", true};
             }
             }
         }
@@ -520,7 +537,7 @@ PastedReading ReadWgs84Text(std::string_view text)
         // The reason of the reading with decimal commas, unless it failed on
         // the shape of a number (then the commas were not meant so).
         const bool shape = decimalFailure->reason.find("nemá tvar") != std::string::npos;
-        reading.error = Refusal(text, (shape ? *separatorFailure : *decimalFailure).reason);
+        reading.error = Refusal(text, shape ? *separatorFailure : *decimalFailure);
         return reading;
     }
     reading.point = PastedPoint{PastedPoint::System::Wgs84, *found, {}};
@@ -530,9 +547,8 @@ PastedReading ReadWgs84Text(std::string_view text)
 PastedReading ReadEpsg5514Text(std::string_view text, const RegionalSeparators& separators)
 {
     PastedReading reading;
-    const auto refuse = [&](std::string_view reason) {
-        reading.error = "Souřadnice EPSG:5514 „" + QuoteTypedText(text) + "“ nelze přečíst: "
-                        + std::string(reason) + ".";
+    const auto refuse = [&](std::string_view reason, bool quotesText = false) {
+        reading.error = RefusalOf("Souřadnice EPSG:5514", text, reason, quotesText);
         return reading;
     };
     std::vector<std::string> words;
@@ -561,9 +577,9 @@ PastedReading ReadEpsg5514Text(std::string_view text, const RegionalSeparators& 
     const std::optional<double> easting = TextToNumber(words[0], separators);
     const std::optional<double> northing = TextToNumber(words[1], separators);
     if (!easting)
-        return refuse("„" + QuoteTypedText(words[0]) + "“ není číslo");
+        return refuse("„" + QuoteTypedText(words[0]) + "“ není číslo", true);
     if (!northing)
-        return refuse("„" + QuoteTypedText(words[1]) + "“ není číslo");
+        return refuse("„" + QuoteTypedText(words[1]) + "“ není číslo", true);
     PastedPoint point;
     point.system = PastedPoint::System::Epsg5514;
     point.epsg5514 = {*easting, *northing};

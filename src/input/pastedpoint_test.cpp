@@ -94,6 +94,9 @@ TEST(ReadWgs84Text, AcceptedTexts)
 struct Refused {
     const char* text;
     const char* reason; // the message after the quoted text
+    /// The reason quotes the part at fault, and the message then quotes
+    /// nothing else of the text.
+    bool quotesPart = false;
 };
 
 constexpr Refused RefusedTexts[] = {
@@ -105,7 +108,7 @@ constexpr Refused RefusedTexts[] = {
     {"50.0875, 14.4214, 3", "čekám dvě souřadnice, zeměpisnou šířku a délku"},
     {"50,1 14", "čárka může být desetinná i oddělovat souřadnice"},
     {"50,5,14", "čárka může být desetinná i oddělovat souřadnice"},
-    {"50.0875.1 14", "číslo „50.0875.…“ nemá tvar desetinného čísla"},
+    {"50.0875.1 14", "číslo „50.0875.…“ nemá tvar desetinného čísla", true},
     {"91 14", "zeměpisná šířka je větší než 90°"},
     {"91°0'0\"N 14°E", "zeměpisná šířka je větší než 90°"},
     {"14E 91N", "zeměpisná šířka je větší než 90°"},
@@ -125,10 +128,10 @@ constexpr Refused RefusedTexts[] = {
     {"50.5°5' 14°", "před minutami a vteřinami musí stát celé stupně a minuty"},
     {"50'5° 14°", "značky stupňů, minut a vteřin nejsou v pořadí ° ′ ″"},
     {"°50 14", "značka stupňů, minut nebo vteřin nestojí za číslem"},
-    {"Praha", "nerozumím znaku „P“"},
-    {"50.0875 14.4214 m", "nerozumím znaku „m“"},
-    {"50.0875 × 14.4214", "nerozumím znaku „×“"},
-    {"50.0875 NE 14.4214", "nerozumím znaku „N“"},
+    {"Praha", "nerozumím znaku „P“", true},
+    {"50.0875 14.4214 m", "nerozumím znaku „m“", true},
+    {"50.0875 × 14.4214", "nerozumím znaku „×“", true},
+    {"50.0875 NE 14.4214", "nerozumím znaku „N“", true},
 };
 
 TEST(ReadWgs84Text, RefusedTextsAreQuoted)
@@ -137,8 +140,11 @@ TEST(ReadWgs84Text, RefusedTextsAreQuoted)
         SCOPED_TRACE(row.text);
         const PastedReading reading = ReadWgs84Text(row.text);
         EXPECT_FALSE(reading.point);
-        EXPECT_EQ(reading.error,
-                  std::string("Souřadnice WGS 84 „") + row.text + "“ nelze přečíst: " + row.reason + ".");
+        if (row.quotesPart)
+            EXPECT_EQ(reading.error, std::string("Souřadnice WGS 84 nelze přečíst: ") + row.reason + ".");
+        else
+            EXPECT_EQ(reading.error,
+                      std::string("Souřadnice WGS 84 „") + row.text + "“ nelze přečíst: " + row.reason + ".");
     }
 }
 
@@ -151,13 +157,14 @@ TEST(ReadPastedText, RefusedTextIsQuotedVisiblyAndShort)
     EXPECT_FALSE(control.point);
     EXPECT_EQ(control.error.find('\0'), std::string::npos) << control.error;
     EXPECT_EQ(control.error.find('\x1b'), std::string::npos) << control.error;
-    EXPECT_NE(control.error.find("50\\x00N\\x1B 14E"), std::string::npos) << control.error;
+    EXPECT_EQ(control.error, "Souřadnice WGS 84 nelze přečíst: nerozumím znaku „\\x00“.");
+    const PastedReading escape = ReadEpsg5514Text("-743000\x1b", czech);
+    EXPECT_EQ(escape.error, "Souřadnice EPSG:5514 „-743000\\x1B“ nelze přečíst: čekám dvě čísla, E a N.");
 
     const PastedReading broken = ReadEpsg5514Text("-743000 \xff" "1043000", czech);
-    EXPECT_EQ(broken.error, "Souřadnice EPSG:5514 „-743000 \uFFFD1043000“ nelze přečíst: "
-                            "„\uFFFD1043000“ není číslo.");
+    EXPECT_EQ(broken.error, "Souřadnice EPSG:5514 nelze přečíst: „\uFFFD1043000“ není číslo.");
 
-    const PastedReading longText = ReadPastedText(std::string(100000, 'x'), czech);
+    const PastedReading longText = ReadEpsg5514Text(std::string(100000, 'x'), czech);
     EXPECT_LT(longText.error.size(), 1000u);
     EXPECT_NE(longText.error.find(std::string(200, 'x') + "\u2026“"), std::string::npos);
 }
@@ -192,7 +199,9 @@ TEST(ReadEpsg5514Text, PairsInTheLocaleFormat)
             EXPECT_EQ(reading.point->epsg5514.easting, row.easting);
             EXPECT_EQ(reading.point->epsg5514.northing, row.northing);
         } else {
-            EXPECT_TRUE(reading.error.starts_with(std::string("Souřadnice EPSG:5514 „") + row.text + "“"))
+            // The whole text, or the word at fault alone.
+            EXPECT_TRUE(reading.error.starts_with(std::string("Souřadnice EPSG:5514 „") + row.text + "“")
+                        || reading.error.starts_with("Souřadnice EPSG:5514 nelze přečíst: „"))
                 << reading.error;
         }
     }
@@ -211,7 +220,7 @@ TEST(ReadPastedText, DegreesAreWgs84AndKilometresEpsg5514)
 
     const PastedReading neither = ReadPastedText("Praha", Czech);
     EXPECT_FALSE(neither.point);
-    EXPECT_EQ(neither.error, "Souřadnice WGS 84 „Praha“ nelze přečíst: nerozumím znaku „P“.");
+    EXPECT_EQ(neither.error, "Souřadnice WGS 84 nelze přečíst: nerozumím znaku „P“.");
 }
 
 } // namespace

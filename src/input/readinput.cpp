@@ -127,6 +127,8 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
         phi = TinyValue;
     if (phi > 90.0)
         feedback.RangeMessage(LatitudeRangeMessage);
+    if (latMin >= 60.0 || latSec >= 60.0)
+        feedback.RangeMessage(LatitudePartsRangeMessage);
     if (panel.south)
         phi = -phi;
 
@@ -140,6 +142,10 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
         lambda = TinyValue;
     if (lambda > 180.0)
         feedback.RangeMessage(LongitudeRangeMessage);
+    if (lonMin >= 60.0 || lonSec >= 60.0)
+        feedback.RangeMessage(LongitudePartsRangeMessage);
+    if (!(std::fabs(phi) < SheetDegreesBound) || !(std::fabs(lambda) < SheetDegreesBound))
+        return {std::nullopt, std::string(NoSheetMessage)};
     if (panel.west)
         lambda = -lambda;
     const double lambdaFerro = panel.ferro ? lambda : GreenwichToFerro(lambda);

@@ -43,6 +43,21 @@ inline constexpr std::string_view LatitudeRangeMessage =
     "Zeměpisná šířka by měla být v intervalu 0° až 90°";
 inline constexpr std::string_view LongitudeRangeMessage =
     "Zeměpisná délka by měla být v intervalu 0° až 180°";
+/// Minutes or seconds of 60 and more, which the D/M/S sum takes as they
+/// stand, draw a message as degrees beyond the interval do.
+inline constexpr std::string_view LatitudePartsRangeMessage =
+    "Minuty a vteřiny zeměpisné šířky by měly být menší než 60";
+inline constexpr std::string_view LongitudePartsRangeMessage =
+    "Minuty a vteřiny zeměpisné délky by měly být menší než 60";
+
+/// The largest magnitude of a latitude or longitude, in degrees, for which
+/// sheets are named: a frame writes whole degrees with at most 15 digits, so
+/// from 1E15° on (and for a value that is not finite) no frame or
+/// designation can show the sheet, and the input step refuses the point
+/// with NoSheetMessage as it refuses a field that does not convert.
+inline constexpr double SheetDegreesBound = 1e15;
+inline constexpr std::string_view NoSheetMessage =
+    "zeměpisná šířka nebo délka od 1E15° výše neoznačuje žádný mapový list";
 
 /// Result of the input step: the point, or the conversion failure message
 /// ("'%s' is not a valid floating point value").  On failure nothing has been

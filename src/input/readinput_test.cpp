@@ -212,6 +212,39 @@ TEST(ReadInputPoint, GeographicOutsideEchoesRedLineAndTheAngles)
     }
 }
 
+// Minutes and seconds beyond their range warn as degrees do, and the point
+// goes on as typed; just below the bound of named sheets it still goes on.
+TEST(ReadInputPoint, OutOfRangePartsWarnAndGoOn)
+{
+    const std::string latitudeParts = "Minuty a vteřiny zeměpisné šířky by měly být menší než 60";
+    const std::string longitudeParts = "Minuty a vteřiny zeměpisné délky by měly být menší než 60";
+    struct Case {
+        InputPanel panel;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {Geographic("50", "100", "0", false, "14", "0", "0", false), {latitudeParts}},
+        {Geographic("50", "0", "60", false, "14", "0", "0", false), {latitudeParts}},
+        {Geographic("50", "59", "59,99999", false, "14", "59", "59,99999", false), {}},
+        {Geographic("50", "0", "0", false, "14", "60", "0", false), {longitudeParts}},
+        {Geographic("50", "0", "0", false, "14", "0", "1e6", false),
+         {"Zeměpisná délka by měla být v intervalu 0° až 180°", longitudeParts}},
+        {Geographic("50", "-100", "0", false, "14", "0", "-70", false), {}},
+        {Geographic("89", "100", "0", false, "14", "0", "0", false),
+         {"Zeměpisná šířka by měla být v intervalu 0° až 90°", latitudeParts}},
+        {Geographic("999999999999999", "0", "0", false, "14", "0", "0", false),
+         {"Zeměpisná šířka by měla být v intervalu 0° až 90°"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Read(c.panel);
+        const std::string name = c.panel.latDeg + " " + c.panel.latMin + " " + c.panel.latSec + " / " + c.panel.lonDeg
+                                 + " " + c.panel.lonMin + " " + c.panel.lonSec;
+        ASSERT_TRUE(run.reading.point) << name;
+        EXPECT_EQ(run.feedback.messages, c.messages) << name;
+        EXPECT_FALSE(run.report.lines().empty()) << name;
+    }
+}
+
 TEST(ReadInputPoint, SouthernPointIsHandedOverAsMagnitude)
 {
     const Outcome run = Read(Geographic("49", "0", "0", true, "14", "0", "0", false));
@@ -237,6 +270,18 @@ TEST(ReadInputPoint, FailedConversionAppendsNothing)
         {Geographic("95", "0", "0", false, "14", "0", "1e", false),
          "'1e' is not a valid floating point value",
          {"Zeměpisná šířka by měla být v intervalu 0° až 90°"}},
+        // A point for which no frame can show a sheet is refused after the
+        // range messages, before any echo.
+        {Geographic("1e308", "0", "0", false, "1e308", "0", "0", false), std::string(NoSheetMessage),
+         {"Zeměpisná šířka by měla být v intervalu 0° až 90°", "Zeměpisná délka by měla být v intervalu 0° až 180°"}},
+        {Geographic("50", "0", "0", false, "1,7e308", "1,7e308", "0", true), std::string(NoSheetMessage),
+         {"Zeměpisná délka by měla být v intervalu 0° až 180°",
+          "Minuty a vteřiny zeměpisné délky by měly být menší než 60"}},
+        {Geographic("1e15", "0", "0", true, "14", "0", "0", false), std::string(NoSheetMessage),
+         {"Zeměpisná šířka by měla být v intervalu 0° až 90°"}},
+        {Geographic("50", "0", "0", false, "0", "6e16", "0", false), std::string(NoSheetMessage),
+         {"Zeměpisná délka by měla být v intervalu 0° až 180°",
+          "Minuty a vteřiny zeměpisné délky by měly být menší než 60"}},
     };
     for (const auto& c : cases) {
         const Outcome run = Read(c.panel);

@@ -15,11 +15,14 @@ inline constexpr std::size_t QuotedTextMaxCharacters = 200;
 
 /// `text` fit for a message.  Bytes that are not UTF-8 become U+FFFD, one
 /// for each byte of a broken sequence.  Control characters (U+0000 to
-/// U+001F, U+007F, U+0080 to U+009F) and the invisible characters that move
-/// or reorder text (U+2028, U+2029, U+200E, U+200F, U+202A to U+202E,
-/// U+2066 to U+2069) are written as "\x1B" for the first 128 and as "\u202E"
-/// for the rest.  After QuotedTextMaxCharacters characters the text is cut
-/// and ends with "…".  Any other text comes back byte for byte.
+/// U+001F, U+007F, U+0080 to U+009F), the line and paragraph separators and
+/// the invisible format characters that move, join or hide text (marks of
+/// direction U+061C, U+200E, U+202A to U+202E, U+2066 to U+2069; U+200B,
+/// U+FEFF, U+00AD, the tags and the rest of Unicode's format characters) are
+/// written as "\x1B" for the first 128, "\u202E" up to U+FFFF and
+/// "\U000E0041" above.  Once QuotedTextMaxCharacters characters are shown
+/// (an escape counting with all its characters) the text is cut and ends
+/// with "…".  Any other text comes back byte for byte.
 std::string QuoteTypedText(std::string_view text);
 
 } // namespace kladomer

@@ -54,7 +54,16 @@ TEST(QuoteTypedText, BrokenControlAndLongTextIsShownVisibly)
         {"one character too long", Repeated("x", QuotedTextMaxCharacters + 1),
          Repeated("x", QuotedTextMaxCharacters) + "\xE2\x80\xA6"},
         {"50 000 Czech letters", Repeated("č", 50000), Repeated("č", QuotedTextMaxCharacters) + "\xE2\x80\xA6"},
-        {"long with NULs", std::string(100000, '\0'), Repeated("\\x00", QuotedTextMaxCharacters) + "\xE2\x80\xA6"},
+        {"long with NULs", std::string(100000, '\0'), Repeated("\\x00", QuotedTextMaxCharacters / 4) + "\xE2\x80\xA6"},
+        {"Arabic letter mark", "1\xd8\x9c" "2", "1\\u061C2"},
+        {"byte-order mark", "\xef\xbb\xbf" "743000", "\\uFEFF743000"},
+        {"zero-width space and joiner", "7\xe2\x80\x8b" "4\xe2\x80\x8d", "7\\u200B4\\u200D"},
+        {"soft hyphen", "74\xc2\xad" "3", "74\\u00AD3"},
+        {"tag letter beyond U+FFFF", "a\xf3\xa0\x81\x81", "a\\U000E0041"},
+        {"escapes count with their characters", Repeated("\xe2\x80\xae", 300),
+         Repeated("\\u202E", QuotedTextMaxCharacters / 6) + "\xE2\x80\xA6"},
+        {"an escape that no longer fits", Repeated("x", QuotedTextMaxCharacters - 3) + "\x1b",
+         Repeated("x", QuotedTextMaxCharacters - 3) + "\xE2\x80\xA6"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QuoteTypedText(c.text), c.expected) << c.name;

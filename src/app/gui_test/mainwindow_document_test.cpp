@@ -29,6 +29,7 @@
 #include "app/gui_test/guitest.h"
 #include "app/reportview.h"
 #include "document/printing.h"
+#include "document/test_fulldisk.h"
 
 using guitest::Action;
 using guitest::Check;
@@ -78,6 +79,7 @@ private slots:
     void saveOnUntitledReportIsSaveAs();
     void saveAsOntoExistingFileAnsweredNo();
     void failedSaveKeepsNameAndModifiedFlag();
+    void saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag();
     void failedOpenKeepsReport();
     void newAnsweredYesWithSaveAsCancelledStops();
     void openAnsweredYesWithSaveAsCancelledStops();
@@ -284,6 +286,40 @@ void MainWindowDocumentTest::failedSaveKeepsNameAndModifiedFlag()
     QVERIFY(form->isVisible());
     QVERIFY(Report(form)->isModified());
     QCOMPARE(Read(good), saved);
+}
+
+void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
+{
+    kladomer::test::FullDisk disk;
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason));
+    const QByteArray oldReport = QByteArray("the report saved before\r\n").repeated(400);
+    const QByteArray oldSheets = QByteArray("{\"type\": \"FeatureCollection\", \"features\": []}\n");
+    QVERIFY(disk.put(QStringLiteral("report.txt"), oldReport));
+    QVERIFY(disk.put(QStringLiteral("sheets.geojson"), oldSheets));
+    QVERIFY(disk.fill());
+
+    computeSomething();
+    form->setReportFileName(disk.path(QStringLiteral("report.txt")));
+    Action(form, "saveAction")->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].kind, Shown::Error);
+    QVERIFY2(prompts->shown[0].text.contains(QStringLiteral("No space left on device")),
+             qPrintable(prompts->shown[0].text));
+    QVERIFY(Report(form)->isModified());
+    QVERIFY(Read(disk.path(QStringLiteral("report.txt"))) == oldReport);
+
+    // The sheets of the run, saved over the earlier file, fail alike.
+    prompts->shown.clear();
+    prompts->answers = {QMessageBox::Yes};
+    dialogs->sheetsAnswers = {disk.path(QStringLiteral("sheets.geojson"))};
+    Action(form, "saveSheetsAction")->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(2));
+    QCOMPARE(prompts->shown[1].kind, Shown::Error);
+    QVERIFY2(prompts->shown[1].text.contains(QStringLiteral("No space left on device")),
+             qPrintable(prompts->shown[1].text));
+    QVERIFY(Read(disk.path(QStringLiteral("sheets.geojson"))) == oldSheets);
+    QCOMPARE(disk.files(), (QStringList{"report.txt", "sheets.geojson"}));
 }
 
 void MainWindowDocumentTest::failedOpenKeepsReport()

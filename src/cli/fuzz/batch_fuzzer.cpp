@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     environment.outputIsTerminal = (data[0] & 2) != 0;
     // One thread mostly, so that a run is quick and repeats; now and then
     // two, through the batch's threads and their ordering.
-    std::vector<std::string> args{"--batch", data[0] & 8 ? "--jobs=2" : "--jobs=1"};
+    // A small bound on the sheets of `area`, so that no run takes long.
+    std::vector<std::string> args{"--batch", data[0] & 8 ? "--jobs=2" : "--jobs=1", "--max-sheets=20000"};
     if (data[0] & 4)
         args.insert(args.begin(), "--all");
     std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

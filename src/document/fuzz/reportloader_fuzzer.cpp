@@ -3,6 +3,7 @@
 // file as plain text).  What is loaded saves as UTF-8, and a saved report
 // loads back line for line.
 #include "document/fuzz/qtapp.h"
+#include "document/codepage.h"
 #include "document/reportio.h"
 
 #include <QTextBlock>
@@ -33,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto as = data[0] & 1 ? kladomer::LoadAs::PlainText : kladomer::LoadAs::RichOrPlainText;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     QTextDocument document;
-    kladomer::LoadReportBytes(bytes, document, as);
-    const QByteArray saved = kladomer::ReportTextCrLf(document);
-    if (QString::fromUtf8(saved).toUtf8() != saved)
+    if (!kladomer::LoadReportBytes(bytes, document, as))
+        return 0;
+    const QByteArray saved = kladomer::ReportFileBytes(document);
+    if (!kladomer::IsValidUtf8(saved))
         std::abort();
 
     QTextDocument again;

@@ -1,0 +1,312 @@
+#include "cli/sheetcommands.h"
+
+#include <charconv>
+#include <algorithm>
+#include <cmath>
+
+#include "cli/areafile.h"
+#include "datum/datum.h"
+#include "input/texttonumber.h"
+#include "input/typedtext.h"
+#include "export/sheetexport.h"
+#include "series/area.h"
+#include "series/sheetreport.h"
+#include "series/sheets.h"
+#include "series/table.h"
+
+namespace kladomer::cli {
+namespace {
+
+// Sheets held before they are written out: the output goes in pieces of
+// this many, so memory does not grow with the area.
+constexpr std::size_t SheetsPerPiece = 4096;
+
+std::string JoinWords(const std::vector<std::string>& words, std::size_t from)
+{
+    std::string text;
+    for (std::size_t i = from; i < words.size(); ++i)
+        text += (i == from ? "" : " ") + words[i];
+    return text;
+}
+
+// A scale denominator: digits, optionally after "1:", blanks inside allowed
+// as the report writes them ("1:1 000").
+std::optional<int> ParseScale(std::string_view text)
+{
+    if (text.starts_with("1:"))
+        text.remove_prefix(2);
+    std::string digits;
+    for (const char c : text) {
+        if (c == ' ')
+            continue;
+        if (c < '0' || c > '9' || digits.size() >= 8)
+            return std::nullopt;
+        digits += c;
+    }
+    if (digits.empty())
+        return std::nullopt;
+    int value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+// A WGS 84 degree value: signed decimal with a full stop.
+std::optional<double> ParseDegrees(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+struct AreaRequest {
+    std::vector<int> scales;   ///< empty: every scale
+    std::string polygonFile;
+    std::string crs;           ///< "", "wgs84" or "epsg5514"
+    std::uint64_t maxSheets = DefaultMaxSheets;
+};
+
+// The WGS 84 rectangle's edges, cut into pieces of at most 0.001°, taken
+// to the plane through the pinned transformation.
+std::optional<SheetArea> Wgs84Rectangle(double lat0, double lon0, double lat1, double lon1, std::string& error)
+{
+    std::vector<PlaneVertex> ring;
+    const double corners[5][2] = {{lat0, lon0}, {lat0, lon1}, {lat1, lon1}, {lat1, lon0}, {lat0, lon0}};
+    for (int e = 0; e < 4; ++e) {
+        const double dLat = corners[e + 1][0] - corners[e][0], dLon = corners[e + 1][1] - corners[e][1];
+        const int pieces = static_cast<int>(
+            std::clamp(std::ceil(std::max(std::fabs(dLat), std::fabs(dLon)) / 0.001), 1.0, 1000.0));
+        for (int k = 0; k < pieces; ++k) {
+            const double t = static_cast<double>(k) / pieces;
+            const datum::ToPlane p = datum::Wgs84ToSjtsk({corners[e][0] + t * dLat, corners[e][1] + t * dLon});
+            if (!p.ok) {
+                error = p.error;
+                return std::nullopt;
+            }
+            ring.push_back({p.point.y, p.point.x});
+        }
+    }
+    return SheetArea::Polygons({AreaPolygon{{std::move(ring)}}});
+}
+
+std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const AreaRequest& request,
+                                  const Environment& environment, std::string& error)
+{
+    if (!request.polygonFile.empty()) {
+        if (words.size() > 1) {
+            error = "area --polygon=SOUBOR nečeká další slova: " + QuoteTypedText(JoinWords(words, 1));
+            return std::nullopt;
+        }
+        const AreaFileReading file = ReadAreaFile(request.polygonFile, request.crs);
+        if (!file.error.empty()) {
+            error = file.error;
+            return std::nullopt;
+        }
+        return SheetArea::Polygons(file.polygons);
+    }
+    if (words.size() != 6) {
+        error = "area čeká sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR";
+        return std::nullopt;
+    }
+    const std::string& system = words[1];
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::string& text = words[2 + static_cast<std::size_t>(i)];
+        const auto number = system == "wgs84" ? ParseDegrees(text) : TextToNumber(text, environment.separators);
+        if (!number) {
+            error = std::string(ConversionErrorPrefix) + ConversionFailureMessage(text);
+            return std::nullopt;
+        }
+        if (!std::isfinite(*number)) {
+            error = "souřadnice oblasti musí být konečné číslo: " + QuoteTypedText(text);
+            return std::nullopt;
+        }
+        v[i] = *number;
+    }
+    if (!(v[0] < v[2] && v[1] < v[3])) {
+        error = "oblast musí mít první dvojici čísel menší než druhou: " + QuoteTypedText(JoinWords(words, 1));
+        return std::nullopt;
+    }
+    if (system == "sjtsk")
+        return SheetArea::Rectangle({v[0], v[2], v[1], v[3]});
+    if (system == "epsg5514") // Y = −E, X = −N
+        return SheetArea::Rectangle({-v[2], -v[0], -v[3], -v[1]});
+    if (system == "wgs84") {
+        if (v[0] < -90 || v[2] > 90) {
+            error = "zeměpisná šířka WGS 84 leží mezi -90 a 90";
+            return std::nullopt;
+        }
+        return Wgs84Rectangle(v[0], v[1], v[2], v[3], error);
+    }
+    error = "area čeká sjtsk, epsg5514 nebo wgs84: " + QuoteTypedText(system);
+    return std::nullopt;
+}
+
+// Hands out the output in pieces, the memory of one piece used again for
+// the next: report lines through the writer at once, sheet records held
+// until a piece is full.  A ResultsReport, so that the report of a found
+// sheet can be written into it.
+class PieceWriter final : public ResultsReport {
+public:
+    PieceWriter(const sheetexport::SheetWriter& writer, long number, std::string input,
+                const std::function<bool(std::string_view)>& write)
+        : writer_(writer), write_(write)
+    {
+        records_.line = number;
+        records_.input = std::move(input);
+    }
+    void AppendLine(std::string_view text, ReportColour colour) override
+    {
+        if (writer_.TakesReportLines())
+            writer_.AppendLine(text, colour, text_);
+    }
+    void Clear() override {}
+    void AppendSheetRecord(const SheetRecord& sheet) override
+    {
+        if (!writer_.TakesReportLines())
+            records_.sheets.push_back(sheet);
+    }
+    void Add(SheetRecord record) { records_.sheets.push_back(std::move(record)); }
+    bool Flush()
+    {
+        held_ = 0;
+        if (!records_.sheets.empty())
+            writer_.AppendSheets(records_, text_);
+        records_.sheets.clear();
+        const bool ok = text_.empty() || write_(text_);
+        text_.clear();
+        return ok;
+    }
+    bool Counted() { return ++held_ < SheetsPerPiece || Flush(); }
+
+private:
+    const sheetexport::SheetWriter& writer_;
+    const std::function<bool(std::string_view)>& write_;
+    sheetexport::PointResult records_;
+    std::string text_;
+    std::size_t held_ = 0;
+};
+
+} // namespace
+
+bool RunSheetCommand(const Request& request, long number, const std::string& prefix,
+                     const Environment& environment, const sheetexport::SheetWriter& writer,
+                     const std::function<bool(std::string_view)>& write, std::string& err)
+{
+    const auto fail = [&](const std::string& message) {
+        err += prefix + message + '\n';
+        return false;
+    };
+    const std::string input = JoinWords(request.sheetWords, 0);
+    PieceWriter out(writer, number, input, write);
+    const bool reportLines = writer.TakesReportLines();
+
+    if (request.sheetWords.front() == "sheet") {
+        if (!request.sheetOptions.empty())
+            return fail("sheet nečeká volbu " + QuoteTypedText(request.sheetOptions.front()));
+        const std::string text = JoinWords(request.sheetWords, 1);
+        std::string error;
+        if (!AppendSheetReport(text, out, environment.separators, error))
+            return fail(error);
+        out.Flush();
+        return true;
+    }
+
+    AreaRequest area;
+    for (const std::string& option : request.sheetOptions) {
+        const std::string_view value = std::string_view(option).substr(option.find('=') + 1);
+        if (option.starts_with("--scale=")) {
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', start), value.size());
+                const auto scale = ParseScale(value.substr(start, comma - start));
+                if (!scale)
+                    return fail("volba --scale čeká jmenovatele měřítek, např. --scale=1000,2000: "
+                                + QuoteTypedText(value));
+                area.scales.push_back(*scale);
+                start = comma + 1;
+            }
+        } else if (option.starts_with("--polygon=")) {
+            area.polygonFile = std::string(value);
+        } else if (option.starts_with("--polygon-crs=")) {
+            if (value != "wgs84" && value != "epsg5514")
+                return fail("volba --polygon-crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value));
+            area.crs = std::string(value);
+        } else {
+            std::uint64_t bound = 0;
+            const auto result = std::from_chars(value.data(), value.data() + value.size(), bound);
+            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || bound == 0)
+                return fail("volba --max-sheets čeká kladné celé číslo: " + QuoteTypedText(value));
+            area.maxSheets = bound;
+        }
+    }
+    std::string error;
+    const std::optional<SheetArea> shape = ReadArea(request.sheetWords, area, environment, error);
+    if (!shape)
+        return fail(error);
+
+    // The series and scales asked for, in the order of the report.
+    std::vector<std::pair<SheetSeries, int>> grids;
+    for (const SeriesRow& row : SeriesTable) {
+        const SheetSeries series = row.series;
+        if (!IsSelected(request.series, series))
+            continue;
+        for (const int scale : SeriesScales(series)) {
+            // The nomenclature has no scale: it comes only without a filter.
+            bool wanted = area.scales.empty();
+            for (const int s : area.scales)
+                wanted = wanted || (s == scale && scale != 0);
+            if (wanted)
+                grids.emplace_back(series, scale);
+        }
+    }
+    if (grids.empty())
+        return fail(request.series.gauss || request.series.smo5 || request.series.sjtskSheets
+                            || request.series.nomenclature
+                        ? "žádná zvolená řada nemá zadané měřítko"
+                        : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all");
+
+    // The bound, before anything is written.  An area whose bounds cover
+    // well more cells than the bound (twice as many to cut to the area, or
+    // 64 times as many to walk, which is cheap) is refused on that figure
+    // alone, without walking them.
+    double cells = 0, toClip = 0;
+    for (const auto& [series, scale] : grids) {
+        cells += shape->CellsToWalk(series, scale);
+        toClip += shape->CellsToClip(series, scale);
+    }
+    if (toClip > 2.0 * static_cast<double>(area.maxSheets) || cells > 64.0 * static_cast<double>(area.maxSheets))
+        return fail("oblast by dala až " + FormatGeneral(std::round(cells), {".", ""}) + " listů, víc než dovolených "
+                    + std::to_string(area.maxSheets) + " (volba --max-sheets)");
+    std::uint64_t count = 0;
+    for (const auto& [series, scale] : grids)
+        count += shape->CountSheets(series, scale);
+    if (count > area.maxSheets)
+        return fail("oblast by dala " + std::to_string(count) + " listů, víc než dovolených "
+                    + std::to_string(area.maxSheets) + " (volba --max-sheets)");
+
+    bool writing = true;
+    std::optional<SheetSeries> heading;
+    for (const auto& [series, scale] : grids) {
+        if (reportLines && heading != series) {
+            out.AppendLine(SeriesHeading(series), ReportColour::Green);
+            heading = series;
+        }
+        shape->ForEachSheet(series, scale, [&](const SheetCell& cell) {
+            if (reportLines)
+                out.AppendLine(SheetLineOf(cell, environment.separators).text, ReportColour::Black);
+            else
+                out.Add(SheetRecordOf(cell, environment.separators));
+            writing = out.Counted();
+            return writing;
+        });
+        if (!writing)
+            return true; // the output takes nothing more; the caller reports it
+    }
+    out.Flush();
+    return true;
+}
+
+} // namespace kladomer::cli

@@ -1,0 +1,72 @@
+#pragma once
+// The sheets of the International Map of the World and of its Gauss/S-42
+// derivatives as cells of a grid, from 1:1 000 000 to 1:500.
+//
+// Every scale cuts the 1:1 000 000 sheet (4° × 6°) into n × n equal cells,
+// n = 1, 2, 6, 12, 24, 48, 96, 192, 384, 768, 1 536; each n divides the next,
+// so every scale nests in the one before it.  A cell is the row counted from
+// the equator (north positive) and the column counted from Greenwich (east
+// positive), in cells of its scale; the designation follows from the two by
+// whole-number division, the same way for both hemispheres (the designation
+// names no hemisphere, the frame does).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/inputpoint.h"
+#include "report/numberformat.h"
+#include "report/records.h"
+
+namespace kladomer::imwsheets {
+
+inline constexpr int ScaleCount = 11;
+/// 1:1 000 000 … 1:500, in the order of the report section.
+inline constexpr int Scales[ScaleCount] = {1000000, 500000, 200000, 100000, 50000, 25000,
+                                           10000,   5000,   2000,   1000,   500};
+/// Cells along each side of the 1:1 000 000 sheet.
+inline constexpr std::int64_t CellsPerSheet[ScaleCount] = {1, 2, 6, 12, 24, 48, 96, 192, 384, 768, 1536};
+
+/// Index of the scale in Scales, or −1.
+int ScaleIndex(int scale);
+
+/// Rows north of the equator that the scale names: those whose frame starts
+/// below 90° (the 1:1 000 000 row Z runs from 88° to 92°).
+std::int64_t RowsPerHemisphere(int index);
+/// Columns round the globe.
+inline std::int64_t ColumnsRound(int index) { return 60 * CellsPerSheet[index]; }
+
+bool Exists(int index, std::int64_t row, std::int64_t column);
+
+/// The designation of a cell, as the report writes it.
+std::string Designation(int index, std::int64_t row, std::int64_t column);
+
+/// The frame of a cell as the report writes it (built the same way from the
+/// magnitudes of latitude and longitude, then signed).
+GeographicFrame Frame(int index, std::int64_t row, std::int64_t column);
+
+/// The point in the middle of the cell, as the compute command hands it to
+/// the report section.
+InputPoint Centre(int index, std::int64_t row, std::int64_t column);
+
+/// The cell holding latitude (north positive) and longitude east of
+/// Greenwich; a point on a line goes north or east.
+void CellAt(int index, double latitude, double longitude, std::int64_t& row, std::int64_t& column);
+
+/// Height and width of a cell in degrees, as the frames use them.
+double CellHeight(int index);
+double CellWidth(int index);
+
+/// Reads an IMW designation ("M-33-65-D-b-3", any letter case).  On success
+/// returns the scale index and the cells of both hemispheres (north first),
+/// which the designation does not tell apart; otherwise an error message.
+struct Reading {
+    int index = -1;
+    std::vector<std::int64_t> rows; ///< north row, then south row
+    std::int64_t column = 0;
+    std::string error;
+};
+Reading Read(std::string_view text);
+
+} // namespace kladomer::imwsheets

@@ -1,0 +1,91 @@
+// A designation is told apart by its shape: four digits are the
+// nomenclature, two numbers joined by a dash TL or ML, two Roman numerals
+// ZTL, a letter, a dash and digits the IMW family, and a name followed by a
+// blank and column-row a large-scale map.
+
+#include "series/sheetname.h"
+
+#include "input/typedtext.h"
+#include "series/imw/imwsheets.h"
+#include "series/sjtsk/planesheets.h"
+
+namespace kladomer {
+namespace {
+
+// Blanks trimmed and collapsed; em and en dashes as '-'.
+std::string Normalise(std::string_view text)
+{
+    std::string out;
+    bool blank = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        if (text.substr(i, 3) == "—" || text.substr(i, 3) == "–") {
+            out += '-';
+            i += 2;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+} // namespace
+
+SheetNameReading ReadSheetName(std::string_view typed)
+{
+    SheetNameReading reading;
+    const std::string text = Normalise(typed);
+    const auto fail = [&](std::string why) {
+        reading.sheets.clear();
+        // The parts quoted in `why` come from the typed text too.
+        reading.error = "'" + QuoteTypedText(typed) + "' neoznačuje žádný list: " + QuoteTypedText(why);
+        return reading;
+    };
+    if (text.empty())
+        return fail("text je prázdný");
+
+    const auto plane = [&](const planesheets::Reading& r) {
+        if (!r.error.empty())
+            return fail(r.error);
+        for (const auto& [row, column] : r.cells)
+            reading.sheets.push_back({r.series, r.scale, row, column});
+        return reading;
+    };
+
+    bool digitsOnly = true, lettersDash = true;
+    for (const char c : text) {
+        digitsOnly = digitsOnly && IsDigit(c);
+        lettersDash = lettersDash && (IsLetter(c) || c == '-');
+    }
+    if (digitsOnly)
+        return plane(planesheets::ReadNomenclature(text));
+    if (text.find(' ') != std::string::npos)
+        return plane(planesheets::ReadLargeScale(text));
+    if (IsDigit(text[0]))
+        return plane(planesheets::ReadSjtskDesignation(text));
+    if (text.size() >= 2 && IsLetter(text[0]) && text[1] == '-' && (text.size() == 2 || IsDigit(text[2]) || !lettersDash))
+    {
+        const imwsheets::Reading r = imwsheets::Read(text);
+        if (!r.error.empty())
+            return fail(r.error);
+        for (const std::int64_t row : r.rows)
+            reading.sheets.push_back({SheetSeries::Imw, imwsheets::Scales[r.index], row, r.column});
+        return reading;
+    }
+    if (lettersDash)
+        return plane(planesheets::ReadSjtskDesignation(text));
+    return fail("neodpovídá označení listu žádné řady (např. M-33-65-D-b-3, Praha 7-1/41, "
+                "DCCL-ML, 743,75-1044,00, 1425)");
+}
+
+} // namespace kladomer
