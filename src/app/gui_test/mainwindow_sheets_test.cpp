@@ -19,6 +19,7 @@
 #include <ogrsf_frmts.h>
 
 #include "app/gui_test/guitest.h"
+#include "document/test_fulldisk.h"
 
 using guitest::Action;
 using guitest::Check;
@@ -80,6 +81,7 @@ private slots:
     void eachFormatWrittenAndReadBack();
     void failedSaveKeepsTheEarlierFileAndSaysWhy();
     void existingFileReplacedOnlyWhenAllowed();
+    void fullDiskKeepsTheEarlierFileInEachFormat();
     void chosenNameTakesTheFilterExtension();
     void realDialogOffersTheFormatsAndFollowsTheFilter();
 
@@ -296,6 +298,32 @@ void MainWindowSheetsTest::existingFileReplacedOnlyWhenAllowed()
     dialogs->sheetsAnswers = {QString()};
     Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(dialogs->lastFolder, QFileInfo(path).absolutePath());
+}
+
+void MainWindowSheetsTest::fullDiskKeepsTheEarlierFileInEachFormat()
+{
+    computeSomething();
+    // Nothing free at all, and a little that the file outgrows on the way.
+    for (const qsizetype leave : {qsizetype(0), qsizetype(3000)}) {
+        for (const char* extension : {"gpkg", "shp", "dxf", "kml", "fgb", "geojson", "csv"}) {
+            kladomer::test::FullDisk disk;
+            if (!disk.mounted())
+                QSKIP(qPrintable(disk.reason));
+            const QString name = QStringLiteral("listy.") + QLatin1String(extension);
+            QVERIFY(disk.put(name, "earlier\n"));
+            QVERIFY(disk.fill(leave));
+            prompts->answers = {QMessageBox::Yes};
+            dialogs->sheetsAnswers = {disk.path(name)};
+            QVERIFY(!form->saveSheetsAs());
+            const QString context = name + QStringLiteral(", ") + QString::number(leave);
+            QCOMPARE(prompts->shown.size(), size_t(2));
+            QCOMPARE(prompts->shown[1].kind, Shown::Error);
+            QVERIFY2(prompts->shown[1].text.contains(disk.path(name)), qPrintable(context));
+            QVERIFY2(Read(disk.path(name)) == "earlier\n", qPrintable(context));
+            QCOMPARE(disk.files(), QStringList{name});
+            prompts->shown.clear();
+        }
+    }
 }
 
 void MainWindowSheetsTest::chosenNameTakesTheFilterExtension()
