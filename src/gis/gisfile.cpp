@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <atomic>
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 
 #include <cpl_error.h>
+#include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
@@ -120,6 +122,10 @@ struct PendingFile {
     std::string finalStem;     ///< the target's path without its extension
     std::vector<std::string> files; ///< what the dataset is made of
     std::vector<std::pair<std::string, OGRLayer*>> layers; ///< the layers made in it, by name
+    /// Where a DXF file is drawn in memory before it is copied beside the
+    /// target: GDAL's DXF writer overruns a buffer of its own when the disk
+    /// fills under it.
+    std::string memoryPath;
 };
 
 class GisWriter final : public sheetexport::SheetWriter {
@@ -155,6 +161,8 @@ private:
     /// Reads the closed files back: a driver that meets a full disk may
     /// close a file short without saying so.
     void CheckWrittenFiles();
+    /// Writes the file drawn in memory to its temporary name on disk.
+    void CopyFromMemory(PendingFile& file);
     void Discard();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
 
@@ -217,7 +225,12 @@ std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
     file.temporaryStem = (folder / ("." + target.stem().string() + ".part" + std::to_string(getpid()) + "-"
                                     + std::to_string(serial++)))
                              .string();
-    const std::string temporary = file.temporaryStem + target.extension().string();
+    std::string temporary = file.temporaryStem + target.extension().string();
+    if (dxf()) {
+        file.memoryPath = "/vsimem/kladomer-" + std::to_string(getpid()) + "-" + std::to_string(serial++)
+                          + target.extension().string();
+        temporary = file.memoryPath;
+    }
     QuietGdal quiet;
     char** creation = nullptr;
     if (driverName_ == "KML")
@@ -411,6 +424,27 @@ bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
             ++drawn_[layer];
     }
     return Check(error, what);
+}
+
+void GisWriter::CopyFromMemory(PendingFile& file)
+{
+    vsi_l_offset length = 0;
+    const GByte* data = VSIGetMemFileBuffer(file.memoryPath.c_str(), &length, FALSE);
+    const std::string temporary = file.temporaryStem + ExtensionOf(path_);
+    std::FILE* out = data ? std::fopen(temporary.c_str(), "wb") : nullptr;
+    bool written = out != nullptr;
+    if (out) {
+        written = std::fwrite(data, 1, static_cast<std::size_t>(length), out) == length && std::fflush(out) == 0
+                  && ::fsync(::fileno(out)) == 0;
+        const int reason = errno;
+        written = std::fclose(out) == 0 && written;
+        if (!written && reason != 0)
+            errno = reason;
+    }
+    if (!written)
+        error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
+    VSIUnlink(file.memoryPath.c_str());
+    file.memoryPath.clear();
 }
 
 void GisWriter::CheckWrittenFiles()
@@ -623,6 +657,8 @@ std::optional<std::string> GisWriter::Finish()
                 continue;
             GDALClose(file.dataset);
             file.dataset = nullptr;
+            if (!file.memoryPath.empty() && error_.empty())
+                CopyFromMemory(file);
             file.files = PartsOf(file.temporaryStem);
         }
         if (error_.empty() && !quiet.LastError().empty())
@@ -665,6 +701,10 @@ void GisWriter::Discard()
         if (file.dataset) {
             GDALClose(file.dataset);
             file.dataset = nullptr;
+        }
+        if (!file.memoryPath.empty()) {
+            VSIUnlink(file.memoryPath.c_str());
+            file.memoryPath.clear();
         }
         if (!file.temporaryStem.empty())
             file.files = PartsOf(file.temporaryStem);
