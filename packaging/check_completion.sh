@@ -20,7 +20,7 @@ check() { # expected offer, then the words
     fi
 }
 
-check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --color= --batch --format= --output= --driver= --crs= --unique --points= --jobs= --scale= --polygon= --polygon-crs= --max-sheets= --help --version" kladomer-cli --
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --s42 --color= --batch --format= --output= --driver= --crs= --unique --points= --jobs= --scale= --polygon= --polygon-crs= --max-sheets= --help --version" kladomer-cli --
 check "sheet" kladomer-cli --all sh
 check "area" kladomer-cli --zmvm a
 check "epsg5514" kladomer-cli --zmvm area e

@@ -15,6 +15,8 @@ using kladomer::hints::SetHint;
 
 namespace {
 
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
 /// A place of the designed window (left, top below the menu bar) in the
 /// panel, which starts below the tool bar.
 QRect Designed(int left, int top, int width, int height)
@@ -131,11 +133,11 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
     static constexpr int designedWidth[] = {97, 65, 81, 89};
     int rowEnd = seriesLabel->geometry().right() + 1;
     for (size_t i = 0; i < SeriesChoices.size(); ++i) {
-        const SeriesChoice& choice = SeriesChoices[i];
-        QCheckBox* box = Named(new QCheckBox(QString::fromUtf8(choice.boxCaption), this), choice.boxName);
+        const kladomer::SeriesRow& row = kladomer::SeriesTable[i];
+        QCheckBox* box = Named(new QCheckBox(Utf8(row.boxCaption), this), SeriesChoices[i].boxName);
         Place(box, Designed(std::max(designedLeft[i], rowEnd + 6), 112, designedWidth[i], 17));
         rowEnd = box->geometry().right() + 1;
-        SetHint(box, QString::fromUtf8(choice.hint));
+        SetHint(box, Utf8(row.hint));
         seriesChecks[i] = box;
     }
 
@@ -191,6 +193,20 @@ void InputPanelWidget::setSjtskPoint(const QString& y, const QString& x)
     setMode(kladomer::InputMode::Sjtsk);
     yEdit->setText(y);
     xEdit->setText(x);
+}
+
+void InputPanelWidget::setGeographicPoint(const kladomer::InputPanel& point)
+{
+    setMode(kladomer::InputMode::Geographic);
+    latDegreesEdit->setText(QString::fromStdString(point.latDeg));
+    latMinutesEdit->setText(QString::fromStdString(point.latMin));
+    latSecondsEdit->setText(QString::fromStdString(point.latSec));
+    lonDegreesEdit->setText(QString::fromStdString(point.lonDeg));
+    lonMinutesEdit->setText(QString::fromStdString(point.lonMin));
+    lonSecondsEdit->setText(QString::fromStdString(point.lonSec));
+    (point.south ? southButton : findChild<QRadioButton*>(QStringLiteral("northButton")))->setChecked(true);
+    (point.west ? westButton : findChild<QRadioButton*>(QStringLiteral("eastButton")))->setChecked(true);
+    ferroCheck->setChecked(point.ferro);
 }
 
 QList<QLineEdit*> InputPanelWidget::fields() const

@@ -12,6 +12,7 @@
 
 #include "compute/compute.h"
 #include "input/readinput.h"
+#include "series/table.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,27 +20,23 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-/// One map series as the window offers it: its check box in the panel and
-/// its item in the menu "Výpočet", with the one hint both carry.
+/// One map series as the window offers it: the object names of its check
+/// box in the panel and of its item in the menu "Výpočet".  The captions and
+/// the one hint both carry are those of its row in the table of series.
 struct SeriesChoice {
     const char* boxName;
-    const char* boxCaption;
     const char* actionName;
-    const char* menuCaption;
-    const char* hint;
 };
 
-/// The four series in the order of the panel's row and of SeriesSelection.
+/// The series in the order of the table of series, the panel's row and
+/// SeriesSelection.
 inline constexpr std::array<SeriesChoice, 4> SeriesChoices{{
-    {"gaussCheck", "Gauss a  S—42", "gaussAction", "&Gaussovo zobrazení",
-     "Gauss|Určení kladu pro Mezinárodní mapu světa, Gaussovo zobrazení a systém S–42"},
-    {"largeScaleCheck", "ZMVM", "largeScaleAction", "&ZMVM",
-     "ZMVM|Určení kladu pro základní mapu velkých měřítek, katastrální mapu, SMO—5 a SMH—5"},
-    {"sjtskSheetsCheck", "ZTL, TL, ML", "sjtskSheetsAction", "ZTL, &TL, ML",
-     "Orbeta v S-JTSK|Určení kladu mapových listů v S-JTSK"},
-    {"nomenclatureCheck", "Nomenklatura", "nomenclatureAction", "&Nomenklatura",
-     "Nomenklatura|Nomenklatura evidenčních jednotek (triangulačních listů)"},
+    {"gaussCheck", "gaussAction"},
+    {"largeScaleCheck", "largeScaleAction"},
+    {"sjtskSheetsCheck", "sjtskSheetsAction"},
+    {"nomenclatureCheck", "nomenclatureAction"},
 }};
+static_assert(SeriesChoices.size() == kladomer::SeriesTable.size(), "one box and one menu item per series");
 
 class InputPanelWidget : public QWidget {
     Q_OBJECT
@@ -58,6 +55,9 @@ public:
     void setSeriesTicked(int index, bool ticked);
     /// Switches to S-JTSK and puts a point into the Y and X fields.
     void setSjtskPoint(const QString& y, const QString& x);
+    /// Switches to the geographic mode and puts the point's fields,
+    /// hemispheres and meridian into the panel.
+    void setGeographicPoint(const kladomer::InputPanel& point);
 
     /// The eight text fields, in both modes.
     QList<QLineEdit*> fields() const;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include <QTextDocument>
 
 #include "app/hints.h"
+#include "app/mapframes.h"
 #include "app/inputpanel.h"
 #include "app/rememberedstate.h"
 #include "app/reportview.h"
@@ -149,6 +151,11 @@ void MainWindow::setMapWindows(MapWindow* czechMap, MapWindow* worldMap)
 {
     czechMap_ = czechMap;
     worldMap_ = worldMap;
+    if (czechMap_)
+        czechMap_->addLayer([window = QPointer<MainWindow>(this)](QPainter& painter) {
+            if (window)
+                window->paintMapFrames(painter);
+        });
 }
 
 void MainWindow::setMailProgram(const QString& program) { mailProgram_ = program; }
@@ -207,6 +214,10 @@ void MainWindow::createActions()
         {&MainWindow::wgs84EchoAction_, "wgs84EchoAction", "Souřadnice &WGS 84 ve výpisu",
          "Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)", nullptr, nullptr,
          nullptr, Checkable},
+        {&MainWindow::s42DatumAction_, "s42DatumAction", "Listy S–&42 na Pulkovo 1942(83)",
+         "S–42 na Pulkovo 1942(83)|Listy Gaussova zobrazení a S–42 určí na Pulkovo 1942(83) "
+         "(transformace EPSG:5239 a EPSG:15998)",
+         nullptr, nullptr, nullptr, Checkable},
 
         {&MainWindow::cutAction_, "cutAction", "Vyj&mout", "Vyjmout|Vyjme vybraný text a vloží ho do schránky", "cut",
          "Ctrl+X", [](MainWindow& w) { w.cut(); }},
@@ -236,6 +247,13 @@ void MainWindow::createActions()
         {&MainWindow::openStreetMapAction_, "openStreetMapAction", "Zobrazit na &OpenStreetMap",
          "OpenStreetMap (Ctrl+Shift+M)|Zobrazí zadaný bod na OpenStreetMap ve webovém prohlížeči", "webmap",
          "Ctrl+Shift+M", [](MainWindow& w) { w.showOnOpenStreetMap(); }},
+        {&MainWindow::findSheetAction_, "findSheetAction", "Najít &list…",
+         "Najít list (Ctrl+L)|Najde mapový list podle označení a vypíše jeho klad, sousední listy, list, v němž leží, "
+         "a listy, na něž se dělí",
+         nullptr, "Ctrl+L", [](MainWindow& w) { w.findSheet(); }},
+        {&MainWindow::mapFramesAction_, "mapFramesAction", "&Rámy listů na mapě",
+         "Rámy listů na mapě|Přehledná mapa ČR ukáže rámy listů zvoleného měřítka kolem bodu a nalezený list",
+         nullptr, nullptr, [](MainWindow& w) { w.toggleMapFrames(); }, CheckedAtStart},
 
         {&MainWindow::aboutAction_, "aboutAction", "&O programu...", "O programu|Zobrazí informaci o verzi a autorech",
          "about", "F1", [](MainWindow& w) { w.showAbout(); }},
@@ -263,16 +281,38 @@ void MainWindow::createActions()
     // The series items of "Výpočet" share caption and hint with the boxes of
     // the input panel; choosing one ticks or unticks its box.
     for (int i = 0; i < int(SeriesChoices.size()); ++i) {
-        const SeriesChoice& series = SeriesChoices[size_t(i)];
-        QAction* action = make(series.actionName, series.menuCaption, series.hint);
+        const kladomer::SeriesRow& row = kladomer::SeriesTable[size_t(i)];
+        QAction* action = make(SeriesChoices[size_t(i)].actionName, std::string(row.menuCaption).c_str(),
+                               std::string(row.hint).c_str());
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, i](bool ticked) { seriesChosenInMenu(i, ticked); });
         seriesActions_.push_back(action);
+    }
+
+    for (std::size_t i = 0; i < MapFrameScales.size(); ++i) {
+        const MapFrameScale& scale = MapFrameScales[i];
+        QAction* action = make(scale.actionName, scale.caption, scale.hint);
+        action->setCheckable(true);
+        action->setChecked(i == 0);
+        connect(action, &QAction::triggered, this, &MainWindow::updateMapFrames);
+        frameScaleActions_.push_back(action);
     }
 }
 
 void MainWindow::createMenus()
 {
+    // The scale of the map's frames: one of a few, picked like a radio
+    // button; it only draws, so nothing of it is remembered.
+    frameScaleMenu_ = new QMenu(QStringLiteral("Měřít&ko rámů"), this);
+    frameScaleMenu_->setObjectName(QStringLiteral("frameScaleMenu"));
+    frameScaleMenu_->menuAction()->setStatusTip(QStringLiteral("Měřítko listů, jejichž rámy ukáže přehledná mapa ČR"));
+    frameScaleMenu_->setToolTipsVisible(false);
+    auto* scales = new QActionGroup(this);
+    for (QAction* action : frameScaleActions_) {
+        scales->addAction(action);
+        frameScaleMenu_->addAction(action);
+    }
+
     auto menu = [this](QMenu*& m, const char* name, const QString& title, const QString& hint) {
         m = menuBar()->addMenu(title);
         m->setObjectName(QLatin1String(name));
@@ -292,6 +332,7 @@ void MainWindow::createMenus()
     viewMenu_->addActions({toolBarAction_, statusBarAction_});
     viewMenu_->addSeparator();
     viewMenu_->addAction(wgs84EchoAction_);
+    viewMenu_->addAction(s42DatumAction_);
 
     menu(editMenu_, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
     editMenu_->addActions({cutAction_, copyAction_, pasteAction_, selectAllAction_, deleteAction_, clearAction_});
@@ -306,6 +347,9 @@ void MainWindow::createMenus()
     computeMenu_->addSeparator();
     computeMenu_->addActions({showOnMapAction_, openStreetMapAction_});
     computeMenu_->addSeparator();
+    computeMenu_->addActions({findSheetAction_, mapFramesAction_});
+    computeMenu_->addMenu(frameScaleMenu_);
+    computeMenu_->addSeparator();
     for (QAction* series : seriesActions_)
         computeMenu_->addAction(series);
     connect(computeMenu_, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
@@ -313,7 +357,7 @@ void MainWindow::createMenus()
     menu(helpMenu_, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
     helpMenu_->addAction(aboutAction_);
 
-    for (QMenu* m : {fileMenu_, viewMenu_, editMenu_, computeMenu_, helpMenu_})
+    for (QMenu* m : {fileMenu_, viewMenu_, editMenu_, computeMenu_, frameScaleMenu_, helpMenu_})
         m->installEventFilter(this);
 }
 
@@ -393,7 +437,8 @@ void MainWindow::compute() { computeWith({}); }
 void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
 {
     WindowFeedback feedback(this);
-    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction_->isChecked()};
+    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction_->isChecked(),
+                                           s42DatumAction_->isChecked()};
     const kladomer::InputPanel panel = readPanel();
     // The run's first line is the paragraph after the last one, or the first
     // one of an empty report.
@@ -406,6 +451,11 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
         computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback,
                                                kladomer::SystemSeparators(), options);
         if (computed) {
+            const kladomer::PointRecord& point = sheets.result.point;
+            mapFrames_ = {};
+            if (point.y && point.x && !point.outsideTerritory)
+                mapFrames_.centre = QPointF(*point.y, *point.x);
+            updateMapFrames();
             sheets.result.input = PanelAsTyped(panel);
             lastSheets_ = std::move(sheets.result);
         }

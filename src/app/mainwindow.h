@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointF>
 #include <QPointer>
 #include <QPrinter>
 #include <QString>
@@ -19,6 +20,7 @@
 class QAction;
 class QLineEdit;
 class QMenu;
+class QPainter;
 class QToolBar;
 class AboutDialog;
 class MapWindow;
@@ -58,6 +60,11 @@ public slots:
     void showOnMap();
     void pasteCoordinates();
     void showOnOpenStreetMap();
+    /// "Najít list…": a sheet by its designation, written into the report
+    /// as the command line's `sheet` writes it, its frame on the Czech map.
+    void findSheet();
+    /// The frames of the S-JTSK sheets on the Czech map, on or off.
+    void toggleMapFrames();
 
     void newReport();
     void openReport();
@@ -102,6 +109,10 @@ private:
     /// A series item chosen in the menu: its mark has already moved, and the
     /// box follows it.
     void seriesChosenInMenu(int series, bool ticked);
+    /// The frames of the Czech map: the sheets of the chosen scale around the
+    /// last point or found sheet, and the found sheets themselves.
+    void paintMapFrames(QPainter& painter) const;
+    void updateMapFrames();
     /// The caption "name[*] — Kladomer" of the report's file.
     void showFileNameInTitle();
 
@@ -133,6 +144,15 @@ private:
     QString reportFileName_;
     QString lastFolder_;
 
+    /// What the Czech map draws over its picture, in S-JTSK metres (Y, X as
+    /// the point's x and y): the centre of the frames of the chosen scale
+    /// around it (the last computed point or the found sheet's middle), and
+    /// the outlines of the found sheets.
+    struct MapFrames {
+        std::optional<QPointF> centre;
+        std::vector<std::vector<QPointF>> found;
+    } mapFrames_;
+
     InputPanelWidget* panel_ = nullptr;
     ReportView* report_ = nullptr;
     QToolBar* toolBar_ = nullptr;
@@ -150,6 +170,7 @@ private:
     QAction* toolBarAction_ = nullptr;
     QAction* statusBarAction_ = nullptr;
     QAction* wgs84EchoAction_ = nullptr;
+    QAction* s42DatumAction_ = nullptr;
     QAction* cutAction_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* pasteAction_ = nullptr;
@@ -162,6 +183,11 @@ private:
     QAction* showOnMapAction_ = nullptr;
     QAction* openStreetMapAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* findSheetAction_ = nullptr;
+    QAction* mapFramesAction_ = nullptr;
+    /// The scale items of "Měřítko rámů", in the order of MapFrameScales.
+    std::vector<QAction*> frameScaleActions_;
+    QMenu* frameScaleMenu_ = nullptr;
     /// The series items of "Výpočet", in the order of SeriesChoices.
     std::vector<QAction*> seriesActions_;
 

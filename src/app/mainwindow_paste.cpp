@@ -5,11 +5,14 @@
 #include "app/mainwindow.h"
 
 #include <QDesktopServices>
+#include <QStatusBar>
 #include <QUrl>
 
 #include "app/inputpanel.h"
 #include "app/pastedialog.h"
 #include "compute/compute.h"
+#include "compute/transformedpoint.h"
+#include "geodesy/angles.h"
 #include "datum/datum.h"
 #include "platform/prompts.h"
 #include "platform/regional.h"
@@ -56,7 +59,10 @@ void MainWindow::pasteCoordinates()
     if (dialog.exec() != QDialog::Accepted || !dialog.input().ok)
         return;
     const kladomer::TransformedInput& input = dialog.input();
-    panel_->setSjtskPoint(QString::fromStdString(input.panel.editY), QString::fromStdString(input.panel.editX));
+    if (input.panel.mode == kladomer::InputMode::Sjtsk)
+        panel_->setSjtskPoint(QString::fromStdString(input.panel.editY), QString::fromStdString(input.panel.editX));
+    else
+        panel_->setGeographicPoint(input.panel); // a point outside the territory
     computeWith(input.leadingLines);
 }
 
@@ -70,17 +76,26 @@ void MainWindow::showOnOpenStreetMap()
         kladomer::ShowConversionError(this, FromUtf8(reading.conversionError));
         return;
     }
-    if (!reading.point->valid) {
+    const kladomer::InputPoint& point = *reading.point;
+    if (point.mode == kladomer::InputMode::Sjtsk && !point.valid) {
         kladomer::Prompts::current().error(
             this, QStringLiteral("Bod leží mimo území ČSR, na OpenStreetMap ho nelze zobrazit."));
         return;
     }
-    const kladomer::datum::ToWgs84 wgs84 = kladomer::datum::SjtskToWgs84({reading.point->y, reading.point->x});
+    // Inside the territory through the plane point, as the echo; a
+    // geographic point outside it through its Bessel latitude and longitude.
+    const kladomer::datum::ToWgs84 wgs84 =
+        point.valid ? kladomer::datum::SjtskToWgs84({point.y, point.x})
+                    : kladomer::datum::BesselPointToWgs84(point.south ? -point.latitude : point.latitude,
+                                                          kladomer::GreenwichToFerro(point.longitude180 - 180)
+                                                              - (17.0 + 40.0 / 60.0));
     if (!wgs84.ok) {
         kladomer::Prompts::current().error(this, QStringLiteral("Bod nelze převést do WGS 84: ")
                                                      + QString::fromStdString(wgs84.error));
         return;
     }
+    if (!wgs84.withinAreaOfUse)
+        statusBar()->showMessage(FromUtf8(kladomer::ApproximateLine), 15000);
     const QUrl url = OpenStreetMapUrl(wgs84.point.latitude, wgs84.point.longitude);
     if (!QDesktopServices::openUrl(url))
         kladomer::Prompts::current().error(

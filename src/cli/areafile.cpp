@@ -379,6 +379,8 @@ AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
                 const auto [x1, y1] = ring[(i + 1) % n];
                 if (!std::isfinite(x0) || !std::isfinite(y0) || std::fabs(y0) > 90 || std::fabs(x0) > 360)
                     return Failed("soubor oblasti " + name + ": poloha WGS 84 mimo rozsah");
+                if (!Wgs84AreaVertexUsable(y0, x0))
+                    return Failed("soubor oblasti " + name + ": " + Wgs84AreaOutsideMessage);
                 // Pieces of at most 0.001°, and no more than 1 000 to an edge.
                 const int pieces = static_cast<int>(std::clamp(
                     std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) / 0.001), 1.0, 1000.0));

@@ -20,6 +20,18 @@ struct AreaFileReading {
     std::string error;                 ///< why the file gives no area (Czech)
 };
 
+/// Whether a WGS 84 corner or vertex of an area lies where the sheets of an
+/// area can be found.  Every series of `area` is walked in the S-JTSK plane,
+/// which the program's projection carries to a millimetre only from about
+/// 44° to 56° N and 5° to 25° E; far beyond, the plane folds over and an
+/// area there would name no sheets or the wrong ones, so it is refused.
+inline bool Wgs84AreaVertexUsable(double latitude, double longitude)
+{
+    return latitude >= 44 && latitude <= 56 && longitude >= 5 && longitude <= 25;
+}
+inline constexpr const char* Wgs84AreaOutsideMessage =
+    "oblast WGS 84 sahá mimo okolí Česka (44° až 56° s. š., 5° až 25° v. d.), kde lze listy oblasti určit";
+
 /// `crs` is "", "wgs84" or "epsg5514" (the --polygon-crs option).  Files of more
 /// than 64 MiB are refused.
 AreaFileReading ReadAreaFile(const std::string& path, const std::string& crs);

@@ -59,8 +59,10 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
         if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
             return failed(reason);
     InputPanel panel = *request.panel;
+    std::optional<datum::Wgs84Point> wgs84Input;
     ComputeOptions options;
     options.wgs84Echo = request.wgs84Echo;
+    options.s42Datum = request.s42Datum;
     if (request.other) {
         const OtherSystemPoint& other = *request.other;
         TransformedInput input;
@@ -79,9 +81,14 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
             return failed(input.error);
         panel = input.panel;
         options.leadingLines = std::move(input.leadingLines);
+        wgs84Input = input.wgs84;
+    } else {
+        // --ferro is for a typed geographic point; a transformed point comes
+        // with its own meridian.
+        panel.ferro = request.ferro;
     }
-    panel.ferro = request.ferro;
     RunCollector report(writer);
+    report.SetWgs84Input(wgs84Input);
     std::ostringstream err;
     StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;

@@ -83,7 +83,9 @@ TEST(CliProcess, Epsg5514IsTheReportOfTheNegatedSjtskPointInBothLocales)
         SCOPED_TRACE(locale);
         const char decimal = std::string(locale) == "C" ? '.' : ',';
         std::mt19937_64 random(5514);
-        std::uniform_real_distribution<double> y(5000, 960000), x(880000, 1420000);
+        // Inside the window of the territory; a point outside it is given
+        // as its geographic point (the compute tests).
+        std::uniform_real_distribution<double> y(10000, 950000), x(900000, 1400000);
         std::uniform_int_distribution<int> decimals(0, 4);
         std::string gis, plane;
         for (int i = 0; i < 1000; ++i) {
@@ -172,6 +174,91 @@ TEST(CliProcess, PlanePointsOfWgs84ReportsAgreeWithCs2cs)
     // The report gives 0.1 mm, cs2cs 1e-12 m.
     EXPECT_LE(worst, 0.00005 + 1e-9);
     std::printf("%d plane points, largest difference from cs2cs %.3g m\n", compared, worst);
+}
+
+/// The rows of a tab-separated output, each as its fields.
+std::vector<std::vector<std::string>> TsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : Lines(text)) {
+        std::vector<std::string> fields(1);
+        for (char c : line) {
+            if (c == '\t')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// The IMW section on Pulkovo 1942(83) against cs2cs with the same operations
+// written by hand (EPSG:5239 as +towgs84 on the Křovák, EPSG:15998 as the
+// +towgs84 of the Krasovsky ellipsoid): each frame holds the Pulkovo point,
+// and a designation differs from the one on the Bessel ellipsoid only where
+// the point lies within the datum shift of the Bessel sheet's edge.
+TEST(CliProcess, S42SectionOnPulkovoAgreesWithCs2cs)
+{
+    std::mt19937_64 random(15998);
+    std::uniform_real_distribution<double> y(440000, 890000), x(940000, 1220000);
+    std::string batch, points;
+    for (int i = 0; i < 2000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.3f %.3f", y(random), x(random));
+        batch += std::string("sjtsk ") + line + "\n";
+        points += std::string(line) + "\n";
+    }
+    const std::vector<Cs2csPair> pulkovo =
+        Cs2cs(std::string(SjtskByHand) + " +to +proj=longlat +ellps=krass +towgs84=26,-121,-78", points);
+    std::string krovak = SjtskByHand;
+    krovak.erase(krovak.find(" +towgs84"), krovak.find(" +units") - krovak.find(" +towgs84"));
+    const std::vector<Cs2csPair> bessel = Cs2cs(krovak + " +to +proj=longlat +ellps=bessel", points);
+    ASSERT_EQ(pulkovo.size(), 2000u);
+    ASSERT_EQ(bessel.size(), 2000u);
+
+    const auto s42 = TsvRows(RunCommand(Cli("C") + " --gauss --s42 --format=tsv", batch));
+    const auto plain = TsvRows(RunCommand(Cli("C") + " --gauss --format=tsv", batch));
+    ASSERT_EQ(s42.size(), 1u + 2000 * 11);
+    ASSERT_EQ(plain.size(), s42.size());
+    const std::vector<std::string>& header = s42[0];
+    auto column = [&](std::string_view name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    // The frame's columns (named for the Bessel ellipsoid, which the section
+    // leaves for Pulkovo 1942(83) under --s42).
+    const std::size_t designation = column("sheet"), south = column("besselLatS"), north = column("besselLatN"),
+                      west = column("besselLonW"), east = column("besselLonE");
+    ASSERT_LT(east, header.size());
+    int differing = 0;
+    for (std::size_t r = 1; r < s42.size(); ++r) {
+        const std::size_t point = (r - 1) / 11;
+        const double lon = pulkovo[point].a, lat = pulkovo[point].b;
+        const double dLat = std::fabs(lat - bessel[point].b), dLon = std::fabs(lon - bessel[point].a);
+        SCOPED_TRACE(s42[r][1] + " " + s42[r][designation]);
+        const double tolerance = 1e-8; // cs2cs against PROJ's own pipeline
+        EXPECT_LE(std::stod(s42[r][south]) - tolerance, lat);
+        EXPECT_GE(std::stod(s42[r][north]) + tolerance, lat);
+        EXPECT_LE(std::stod(s42[r][west]) - tolerance, lon);
+        EXPECT_GE(std::stod(s42[r][east]) + tolerance, lon);
+        if (s42[r][designation] != plain[r][designation]) {
+            ++differing;
+            // The Bessel sheet's edge lies within the shift of the point
+            // (the program's Greenwich is 0.2646″ from EPSG's).
+            const double margin = 1e-4;
+            const double bs = std::stod(plain[r][south]), bn = std::stod(plain[r][north]);
+            const double bw = std::stod(plain[r][west]), be = std::stod(plain[r][east]);
+            const double outLat = std::max({0.0, bs - lat, lat - bn});
+            const double outLon = std::max({0.0, bw - lon, lon - be});
+            EXPECT_LE(outLat, dLat + margin);
+            EXPECT_LE(outLon, dLon + margin);
+        }
+    }
+    // A shift of some 60 m moves a large share of the 1:500 to 1:2 000
+    // sheets (about 290 m high).
+    EXPECT_GT(differing, 500);
+    std::printf("%d of %zu S-42 designations differ from those on the Bessel ellipsoid\n", differing,
+                s42.size() - 1);
 }
 
 TEST(CliProcess, Wgs84EchoOfSjtskPointsAgreesWithCs2cs)

@@ -465,6 +465,37 @@ TEST(CliWgs84, OutsideTheAreaOfUseARedLineAndAnUnreadableTextFails)
                            "může znamenat jih (anglicky) i sever (česky); pište N, J nebo znaménko.\n");
 }
 
+// A WGS 84 point abroad gets its IMW sheets and the territory message in
+// every format, its input stays as typed, and its GeoJSON point is the point
+// as given.
+TEST(CliWgs84, PointsAbroadGetTheirImwSheetsInEveryFormat)
+{
+    for (const char* text : {"49.69 11.33", "-33.45 -70.6667"}) {
+        SCOPED_TRACE(text);
+        const std::string lat = std::string(text).substr(0, std::string(text).find(' '));
+        const std::string lon = std::string(text).substr(lat.size() + 1);
+        const Result report = Invoke({"--all", "wgs84", lat, lon});
+        ASSERT_EQ(report.status, ExitOk) << report.err;
+        EXPECT_NE(report.out.find("Bod leží mimo území ČSR\n"), std::string::npos);
+        EXPECT_NE(report.out.find("Mezinárodní mapa světa"), std::string::npos);
+        EXPECT_EQ(report.out.find("Základní mapa velkých měřítek"), std::string::npos);
+
+        const Result tsv = Invoke({"--all", "--format=tsv", "wgs84", lat, lon});
+        ASSERT_EQ(tsv.status, ExitOk);
+        int rows = 0;
+        for (std::size_t at = tsv.out.find("\twgs84 " + std::string(text) + "\timw\t"); at != std::string::npos;
+             at = tsv.out.find("\twgs84 " + std::string(text) + "\timw\t", at + 1))
+            ++rows;
+        EXPECT_EQ(rows, 11) << tsv.out;
+
+        const Result geojson = Invoke({"--all", "--format=geojson", "wgs84", lat, lon});
+        ASSERT_EQ(geojson.status, ExitOk);
+        EXPECT_NE(geojson.out.find("\"geometry\":{\"type\":\"Point\",\"coordinates\":[" + lon + "," + lat + "]}"),
+                  std::string::npos)
+            << geojson.out;
+    }
+}
+
 TEST(CliEpsg5514, TheReportOfTheNegatedPlanePointAfterItsLine)
 {
     const Result gis = Invoke({"--all", "epsg5514", "-742798.75", "-1043010.48"});

@@ -84,6 +84,8 @@ constexpr OptionDefinition OptionTable[] = {
      [](std::string_view, Request& r, GlobalOptions&) { r.ferro = true; return Ok(); }},
     {"--wgs84", 0, "", "výpis bodu doplní souřadnicemi WGS 84", OptionPlace::Anywhere,
      [](std::string_view, Request& r, GlobalOptions&) { r.wgs84Echo = true; return Ok(); }},
+    {"--s42", 0, "", "listy S-42 na Pulkovo 1942(83) (PROJ, EPSG:5239 a EPSG:15998)", OptionPlace::Anywhere,
+     [](std::string_view, Request& r, GlobalOptions&) { r.s42Datum = true; return Ok(); }},
     {"--color", 0, "auto|always|never", "barvy (auto: jen na terminálu)", OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
          if (v == "auto")
@@ -133,6 +135,9 @@ constexpr OptionDefinition OptionTable[] = {
      "pro .kml, .geojson a .csv EPSG:4326)",
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
+         if (v == "wgs84" || v == "epsg5514") // the words of the polygon file's system
+             return UnknownValue("--crs", v) + " (--crs je systém souboru --output; systém souboru --polygon "
+                                              "udává --polygon-crs)";
          if (v != "EPSG:4326" && v != "EPSG:5514")
              return UnknownValue("--crs", v);
          g.crs = v;

@@ -37,6 +37,7 @@ struct Request {
     SeriesSelection series;
     bool ferro = false;
     bool wgs84Echo = false;
+    bool s42Datum = false; ///< the IMW section on Pulkovo 1942(83)
     std::optional<InputPanel> panel;       ///< absent when no mode word was given
     std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
     std::string input;                     ///< the mode word and its values, as typed

@@ -28,6 +28,9 @@ public:
     void AppendPointRecord(const PointRecord& point) override;
     void AppendSheetRecord(const SheetRecord& sheet) override;
 
+    /// The WGS 84 point the run was given, written as the point's position.
+    void SetWgs84Input(std::optional<datum::Wgs84Point> point) { result_.wgs84Input = point; }
+
     /// The output of the run in the writer's format, for input line `line`
     /// typed as `input`.  Consumes the collected lines and records.
     std::string TakeOutput(long line, std::string input, std::optional<std::string> pointId = std::nullopt);

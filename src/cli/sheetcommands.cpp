@@ -138,6 +138,10 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
             error = "zeměpisná šířka WGS 84 leží mezi -90 a 90";
             return std::nullopt;
         }
+        if (!Wgs84AreaVertexUsable(v[0], v[1]) || !Wgs84AreaVertexUsable(v[2], v[3])) {
+            error = Wgs84AreaOutsideMessage;
+            return std::nullopt;
+        }
         return Wgs84Rectangle(v[0], v[1], v[2], v[3], error);
     }
     error = "area čeká sjtsk, epsg5514 nebo wgs84: " + QuoteTypedText(system);
@@ -199,6 +203,11 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
         err += prefix + message + '\n';
         return false;
     };
+    // The formats that carry WGS 84 positions fail, as a point's run does,
+    // when PROJ cannot give them, rather than write sheets without them.
+    if (writer.NeedsWgs84())
+        if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
+            return fail(reason);
     const std::string input = JoinWords(request.sheetWords, 0);
     PieceWriter out(writer, number, input, write);
     const bool reportLines = writer.TakesReportLines();

@@ -169,6 +169,8 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
                                            "-743750 -1044000, -742500 -1044000, -742500 -1043000))\n";
         std::ofstream(dir / "nocrs.wkt") << "POLYGON ((-742500 -1043000, -743750 -1043000, -743750 -1044000))\n";
         std::ofstream(dir / "line.geojson") << R"({"type":"LineString","coordinates":[[14,50],[15,50]]})";
+        std::ofstream(dir / "chile.geojson")
+            << R"({"type":"Polygon","coordinates":[[[-70.7,-33.5],[-70.6,-33.5],[-70.6,-33.4],[-70.7,-33.5]]]})";
     }
     for (const char* file : {"area.geojson", "area.wkt"}) {
         const Result f = Invoke({"--zmvm", "--orbeta", "--scale=1000", "--format=tsv", "area",
@@ -196,6 +198,11 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
         // to the area one by one, are refused on the bounds alone.
         {{"--orbeta", "--zmvm", "area", "sjtsk", "-1e12", "-1e12", "1e12", "1e12"}, "listů, víc než dovolených 2000000"},
         {{"--gauss", "--scale=500", "area", "wgs84", "47", "5", "55", "25"}, "oblast by dala až"},
+        // Far from the territory the plane folds over: refused, never an
+        // empty or wrong list of sheets.
+        {{"--gauss", "--scale=1000000", "area", "wgs84", "-80", "-170", "80", "170"}, "mimo okolí Česka"},
+        {{"--gauss", "--scale=1000000", "area", "wgs84", "-33.5", "-70.7", "-33.4", "-70.6"}, "mimo okolí Česka"},
+        {{"--zmvm", "area", "--polygon=" + (dir / "chile.geojson").string()}, "mimo okolí Česka"},
     };
     for (const Bad& b : bad) {
         const Result f = Invoke(b.args);
@@ -203,6 +210,15 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
         EXPECT_TRUE(f.out.empty()) << b.says;
         EXPECT_NE(f.err.find(b.says), std::string::npos) << f.err;
     }
+    // --crs is the system of an --output file; the polygon file's is
+    // --polygon-crs, and the message says so to whoever mixes them up.
+    const Result mixed = Invoke({"--zmvm", "--crs=epsg5514", "area", "--polygon=" + (dir / "nocrs.wkt").string()});
+    EXPECT_EQ(mixed.status, ExitUsage);
+    EXPECT_NE(mixed.err.find("systém souboru --polygon udává --polygon-crs"), std::string::npos) << mixed.err;
+    const Result given = Invoke({"--zmvm", "--format=tsv", "area", "--polygon-crs=epsg5514",
+                                 "--polygon=" + (dir / "nocrs.wkt").string()});
+    EXPECT_EQ(given.status, ExitOk) << given.err;
+    EXPECT_FALSE(Designations(given.out).empty());
     std::filesystem::remove_all(dir);
 }
 

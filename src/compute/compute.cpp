@@ -1,6 +1,9 @@
 #include "compute/compute.h"
 
+#include <cmath>
+
 #include "compute/transformedpoint.h"
+#include "geodesy/angles.h"
 #include "input/texttonumber.h"
 #include "series/table.h"
 
@@ -28,6 +31,32 @@ bool SjtskFieldsConvert(const InputPanel& panel, const RegionalSeparators& separ
 {
     return panel.mode == InputMode::Sjtsk && TextToNumber(panel.editY, separators)
            && TextToNumber(panel.editX, separators);
+}
+
+/// The IMW section of the point on Pulkovo 1942(83).  The Bessel longitude
+/// goes to Greenwich as EPSG counts it through Ferro (17° 40′ east of it
+/// there), so that an S-JTSK point is the plane point PROJ knows.  When the
+/// transformation is not available the section says why and names no sheet:
+/// sheets on the Bessel ellipsoid would pass for S-42 ones.
+void AppendImwSectionOnPulkovo(const InputPoint& point, ResultsReport& report,
+                               const RegionalSeparators& separators)
+{
+    const double latitude = point.south ? -point.latitude : point.latitude;
+    const double longitude = GreenwichToFerro(point.longitude180 - 180) - (17.0 + 40.0 / 60.0);
+    const datum::ToGeographic s42 = datum::BesselToPulkovo(latitude, longitude);
+    if (!s42.ok) {
+        report.AppendLine("Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42", ReportColour::Green);
+        report.AppendLine("Listy S–42 na Pulkovo 1942(83) nelze určit: " + s42.error, ReportColour::Red);
+        return;
+    }
+    InputPoint onPulkovo = point;
+    onPulkovo.latitude = std::fabs(s42.latitude);
+    onPulkovo.south = s42.latitude < 0;
+    onPulkovo.longitude180 = s42.longitude + 180;
+    const std::string line = "\tSouřadnice Pulkovo 1942(83): "
+                             + Wgs84PointText({s42.latitude, s42.longitude}, separators) + " ("
+                             + datum::PulkovoLabel + ")";
+    AppendImwSection(onPulkovo, report, separators, line, true);
 }
 
 bool* SelectionFlag(SeriesSelection& selection, SheetSeries series)
@@ -130,7 +159,11 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
     for (const SeriesRow& row : SeriesTable) {
         if (!IsSelected(series, row.series))
             continue;
-        if (row.worldwide ? point.mode == InputMode::Geographic || point.valid : point.valid)
+        if (!(row.worldwide ? point.mode == InputMode::Geographic || point.valid : point.valid))
+            continue;
+        if (row.series == SheetSeries::Imw && options.s42Datum)
+            AppendImwSectionOnPulkovo(point, report, separators);
+        else
             row.appendSection(point, report, separators);
     }
     return true;

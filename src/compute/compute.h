@@ -43,6 +43,10 @@ struct ComputeOptions {
     /// Adds the WGS 84 coordinates, transformed back from the point's Y, X,
     /// to the echo (not for a point outside the territory, which has none).
     bool wgs84Echo = false;
+    /// The IMW/Gauss/S-42 section on Pulkovo 1942(83), the datum of real
+    /// S-42 maps: the point goes there through PROJ (EPSG:5239, then
+    /// EPSG:15998 inverse) and a line after the heading says so.
+    bool s42Datum = false;
 };
 
 /// Which of the report's `lines` (their texts, in order) open a run of the

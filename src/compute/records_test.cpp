@@ -179,8 +179,9 @@ TEST(SheetRecords, WorkedImwExampleDownTo500)
     EXPECT_NEAR(r.geographicFrame->east, 14 + 26 / 60.0 + 29.0625 / 3600, 1e-12);
 }
 
-// A point on a grid line of the IMW sheets: 1:1 000 000 and 1:500 000 have a
-// sheet, every scale from 1:200 000 down shows its placeholder.
+// A point on a grid line of the IMW sheets names at every scale the sheet
+// that holds it, so no record is a placeholder; a block without a name is
+// one down the whole large-scale chain.
 TEST(SheetRecords, PlaceholdersHaveNoDesignation)
 {
     const PairingReport imw = Compute(GeoPanel("48", "0", "0", false, "14", "26", "20", false),
@@ -190,11 +191,11 @@ TEST(SheetRecords, PlaceholdersHaveNoDesignation)
     EXPECT_EQ(imw.pairs[1].record.designation, "M-33-C");
     for (std::size_t i = 2; i < 11; ++i) {
         SCOPED_TRACE(imw.pairs[i].line);
-        EXPECT_TRUE(imw.pairs[i].record.placeholder());
-        EXPECT_TRUE(imw.pairs[i].record.geographicFrame); // the line still writes its frame
+        EXPECT_FALSE(imw.pairs[i].record.placeholder());
+        ASSERT_TRUE(imw.pairs[i].record.geographicFrame);
+        EXPECT_EQ(imw.pairs[i].record.geographicFrame->south, 48); // the sheet on the line's upper side
     }
-    // The 1:200 000 line writes its placeholder word.
-    EXPECT_NE(imw.pairs[2].line.find("M-33-Římské číslice"), std::string::npos);
+    EXPECT_EQ(imw.pairs[2].record.designation, "M-33-XXXIII");
 
     // A whole kilometre grid line of the S-JTSK sheets is nudged into the
     // sheets on the higher side, so every sheet is named; a block without a

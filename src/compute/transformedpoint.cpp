@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/angles.h"
 #include "input/texttonumber.h"
 
 namespace kladomer {
@@ -27,6 +28,31 @@ std::string Negated(std::string_view text)
     return out + "-" + std::string(text.substr(i));
 }
 
+/// Inside the window of the territory, where the input step takes an S-JTSK
+/// point; a point outside it is given as a geographic point.
+bool InsideSjtskWindow(double y, double x)
+{
+    return x >= 900000.0 && x <= 1400000.0 && y >= 10000.0 && y <= 950000.0;
+}
+
+/// The geographic panel of a point outside the window: its S-JTSK latitude
+/// and longitude on the Bessel ellipsoid, PROJ's Greenwich longitude taken
+/// through Ferro (17° 40′ east of it for EPSG) to the program's Greenwich, so
+/// that the echo's Ferro longitude is the one the plane point would give.
+/// The values go in the degree fields in the locale's format, to 1e-12°.
+InputPanel GeographicPanel(const datum::ToGeographic& bessel, const RegionalSeparators& separators)
+{
+    const double longitude = FerroToGreenwich(bessel.longitude + 17.0 + 40.0 / 60.0);
+    InputPanel panel;
+    panel.mode = InputMode::Geographic;
+    panel.latDeg = FormatWithMask(std::fabs(bessel.latitude), "0.000000000000", separators);
+    panel.latMin = panel.latSec = panel.lonMin = panel.lonSec = "0";
+    panel.lonDeg = FormatWithMask(std::fabs(longitude), "0.000000000000", separators);
+    panel.south = bessel.latitude < 0;
+    panel.west = longitude < 0;
+    return panel;
+}
+
 } // namespace
 
 std::string Wgs84PointText(datum::Wgs84Point point, const RegionalSeparators& separators)
@@ -39,13 +65,22 @@ TransformedInput PrepareWgs84Input(datum::Wgs84Point point, const RegionalSepara
 {
     TransformedInput input;
     const datum::ToPlane plane = datum::Wgs84ToSjtsk(point);
-    if (!plane.ok) {
-        input.error = plane.error;
-        return input;
+    if (plane.ok && InsideSjtskWindow(plane.point.y, plane.point.x)) {
+        input.panel.mode = InputMode::Sjtsk;
+        input.panel.editY = FormatWithMask(plane.point.y, "0.0000", separators);
+        input.panel.editX = FormatWithMask(plane.point.x, "0.0000", separators);
+    } else {
+        // Outside the territory (or beyond where the plane reaches): the
+        // geographic point on the Bessel ellipsoid, which gets its IMW sheets
+        // anywhere on the globe.
+        const datum::ToGeographic bessel = datum::Wgs84ToBessel(point);
+        if (!bessel.ok) {
+            input.error = plane.ok ? bessel.error : plane.error;
+            return input;
+        }
+        input.panel = GeographicPanel(bessel, separators);
     }
-    input.panel.mode = InputMode::Sjtsk;
-    input.panel.editY = FormatWithMask(plane.point.y, "0.0000", separators);
-    input.panel.editX = FormatWithMask(plane.point.x, "0.0000", separators);
+    input.wgs84 = point;
     input.leadingLines.push_back({std::string(PastedWgs84Prefix) + Wgs84PointText(point, separators) + " ("
                                       + datum::TransformationLabel + ")",
                                   ReportColour::Blue});
@@ -68,6 +103,16 @@ TransformedInput PrepareEpsg5514Input(std::string_view easting, std::string_view
     input.panel.mode = InputMode::Sjtsk;
     input.panel.editY = Negated(easting);
     input.panel.editX = Negated(northing);
+    if (!InsideSjtskWindow(-*e, -*n)) {
+        // Outside the territory: the geographic point of the plane point.
+        const datum::ToWgs84 wgs84 = datum::SjtskToWgs84({-*e, -*n});
+        const datum::ToGeographic bessel =
+            wgs84.ok ? datum::Wgs84ToBessel(wgs84.point) : datum::ToGeographic{false, 0, 0, wgs84.error};
+        if (bessel.ok) {
+            input.panel = GeographicPanel(bessel, separators);
+            input.wgs84 = wgs84.point;
+        }
+    }
     input.leadingLines.push_back({std::string(PastedEpsg5514Prefix) + "E = " + FormatWithMask(*e, "0.0000", separators)
                                       + ", N = " + FormatWithMask(*n, "0.0000", separators)
                                       + " (S-JTSK / Krovak East North, Y = −E, X = −N, bez transformace)",

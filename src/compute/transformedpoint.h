@@ -5,6 +5,7 @@
 // point, transformed back from its Y, X.  The window and the command line
 // both write these lines from here.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,19 @@
 namespace kladomer {
 
 /// The input panel of such a point and the lines that precede its report.
+/// A point inside the window of the territory comes as S-JTSK Y, X; one
+/// outside it as its latitude and longitude on the Bessel ellipsoid (PROJ's
+/// EPSG:5239), so that it gets what a geographic point there gets: its IMW
+/// sheets, and the territory message for the S-JTSK series.
 struct TransformedInput {
     bool ok = false;
     /// S-JTSK mode; Y and X are texts the input step reads in the locale's
     /// format (for WGS 84 the transformed point to 0.1 mm).
     InputPanel panel;
     std::vector<ReportLine> leadingLines;
+    /// The point in WGS 84: as given, or as transformed from EPSG:5514 for a
+    /// point outside the territory.
+    std::optional<datum::Wgs84Point> wgs84;
     std::string error; ///< when not ok: why, in Czech
 };
 

@@ -1,11 +1,13 @@
 #include "compute/transformedpoint.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "compute/compute.h"
+#include "series/imw/imw.h"
 
 namespace kladomer {
 namespace {
@@ -44,6 +46,62 @@ TEST(PrepareWgs84Input, OutsideTheAreaOfUseARedLineFollows)
     EXPECT_EQ(input.leadingLines, expected);
 }
 
+// A point outside the window of the territory comes as its geographic point
+// on the Bessel ellipsoid, as PROJ's EPSG:5239 gives it (taken through Ferro
+// to the program's Greenwich), and then gets what a geographic point there
+// gets: the territory message and its IMW sheets.
+TEST(PrepareWgs84Input, OutsideTheTerritoryTheGeographicPoint)
+{
+    struct Row {
+        datum::Wgs84Point wgs84;
+        double latitude, longitudeEpsg; // cct with the pipeline of EPSG:5239, inverse
+        const char* sheet1M;
+    };
+    const Row rows[] = {
+        {{49.69, 11.33}, 49.6908302497, 11.3306242694, "M-32"},
+        {{-33.45, -70.6667}, -33.4520179940, -70.6743062346, "I-19"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sheet1M);
+        const TransformedInput input = PrepareWgs84Input(row.wgs84, English);
+        ASSERT_TRUE(input.ok) << input.error;
+        ASSERT_EQ(input.panel.mode, InputMode::Geographic);
+        ASSERT_TRUE(input.wgs84);
+        EXPECT_EQ(input.wgs84->latitude, row.wgs84.latitude);
+        EXPECT_EQ(input.panel.south, row.latitude < 0);
+        EXPECT_EQ(input.panel.west, row.longitudeEpsg < 0);
+        EXPECT_NEAR(std::stod(input.panel.latDeg), std::fabs(row.latitude), 1e-9);
+        // The program's Greenwich lies 0.2646″ west of EPSG's.
+        const double longitude = row.longitudeEpsg + 0.2646 / 3600;
+        EXPECT_NEAR(std::stod(input.panel.lonDeg), std::fabs(longitude), 1e-9);
+
+        ReportLinesAndRecords report;
+        SilentFeedback feedback;
+        ASSERT_TRUE(RunComputeCommand(input.panel, {true, true, true, true}, report, feedback, English,
+                                      ComputeOptions{input.leadingLines, false}));
+        ASSERT_EQ(report.sheets().size(), 11u); // the IMW sheets only
+        EXPECT_EQ(report.sheets()[0].designation, row.sheet1M);
+        InputPoint geographic;
+        geographic.mode = InputMode::Geographic;
+        geographic.latitude = std::fabs(row.latitude);
+        geographic.south = row.latitude < 0;
+        geographic.longitude180 = longitude + 180;
+        ReportLinesAndRecords direct;
+        AppendImwSection(geographic, direct, English);
+        for (std::size_t i = 0; i < 11; ++i)
+            EXPECT_EQ(report.sheets()[i].designation, direct.sheets()[i].designation);
+        ASSERT_TRUE(report.point());
+        EXPECT_TRUE(report.point()->outsideTerritory);
+        EXPECT_NEAR(*report.point()->latitude, row.latitude, 1e-9);
+    }
+
+    // An EPSG:5514 point outside the window (a sign not turned) likewise.
+    const TransformedInput gis = PrepareEpsg5514Input("742798", "+1043010", Czech);
+    ASSERT_TRUE(gis.ok) << gis.error;
+    EXPECT_EQ(gis.panel.mode, InputMode::Geographic);
+    EXPECT_TRUE(gis.wgs84);
+}
+
 TEST(Wgs84PointText, HemispheresOfEverySign)
 {
     EXPECT_EQ(Wgs84PointText({-33.45, -70.66666666}, Czech), "33,4500000° j. š., 70,6666667° z. d.");
@@ -55,7 +113,7 @@ TEST(PrepareEpsg5514Input, TheTypedTextsWithTheSignTurned)
     struct Row { const char* e; const char* n; const char* y; const char* x; };
     const Row rows[] = {
         {"-742798,75", "-1043010,48", "742798,75", "1043010,48"},
-        {"742798", "+1043010", "-742798", "-1043010"},
+        {"-742798", "-1043010", "742798", "1043010"},
         {" -742798,5", "-1043010 ", " 742798,5", "1043010 "},
     };
     for (const Row& row : rows) {

@@ -6,7 +6,10 @@
 // which depends on the installed data.  Here the candidates are listed once
 // per thread and exactly the one made of the inverse of EPSG:5239 and the
 // conversion EPSG:5510 is kept; when the database holds no such candidate
-// the transformation is refused rather than replaced.
+// the transformation is refused rather than replaced.  The operations on
+// geographic coordinates (EPSG:5239 alone, EPSG:15998) are made from the
+// database by their codes, and refused when their systems are not the ones
+// the code names.
 
 #include "datum/datum.h"
 
@@ -22,6 +25,7 @@ namespace {
 
 constexpr const char* HelmertCode = "5239";    // S-JTSK to WGS 84 (5)
 constexpr const char* ConversionCode = "5510"; // Krovak East North (Greenwich)
+constexpr const char* PulkovoCode = "15998";   // Pulkovo 1942(83) to WGS 84 (5), Czechia
 
 bool HasId(PJ* object, std::string_view authority, std::string_view code)
 {
@@ -55,6 +59,11 @@ std::string OneLine(std::string text)
 struct Session {
     PJ_CONTEXT* context = nullptr;
     PJ* operation = nullptr;
+    /// EPSG:5239 on its own: S-JTSK latitude and longitude (EPSG:4156) to
+    /// WGS 84, and EPSG:15998: Pulkovo 1942(83) (EPSG:4178) to WGS 84; each
+    /// made from the database by its code, absent when the database has none.
+    PJ* helmert = nullptr;
+    PJ* pulkovo = nullptr;
     std::string error;    ///< why `operation` is missing, in Czech
     std::string lastLog;  ///< PROJ's last error text
     double west = 0, south = 0, east = 0, north = 0; ///< area of use, degrees
@@ -77,6 +86,10 @@ struct Session {
         });
         proj_context_set_enable_network(context, 0);
         operation = CreatePinnedOperation();
+        if (operation) {
+            helmert = CreateByCode(HelmertCode, "4156", "4326");
+            pulkovo = CreateByCode(PulkovoCode, "4178", "4326");
+        }
         if (!operation) {
             if (error.empty()) {
                 error = "Databáze souřadnicových systémů PROJ (proj.db) chybí nebo je nečitelná; "
@@ -92,6 +105,8 @@ struct Session {
 
     void TearDown()
     {
+        proj_destroy(pulkovo);
+        proj_destroy(helmert);
         proj_destroy(operation);
         operation = nullptr;
         if (context)
@@ -148,6 +163,26 @@ struct Session {
         proj_destroy(target);
         proj_destroy(source);
         return chosen;
+    }
+
+    // The operation of this EPSG code, kept only when it goes from the
+    // geographic system `source` to `target` as the code says.
+    PJ* CreateByCode(const char* code, std::string_view source, std::string_view target)
+    {
+        PJ* op = proj_create_from_database(context, "EPSG", code, PJ_CATEGORY_COORDINATE_OPERATION, 0,
+                                           nullptr);
+        if (!op)
+            return nullptr;
+        PJ* from = proj_get_source_crs(context, op);
+        PJ* to = proj_get_target_crs(context, op);
+        const bool matches = from && to && HasId(from, "EPSG", source) && HasId(to, "EPSG", target);
+        proj_destroy(from);
+        proj_destroy(to);
+        if (!matches) {
+            proj_destroy(op);
+            return nullptr;
+        }
+        return op;
     }
 
     bool Within(double latitude, double longitude) const
@@ -239,6 +274,85 @@ ToWgs84 SjtskToWgs84(PlanePoint point)
     result.withinAreaOfUse = session.Within(latitude, longitude);
     result.ok = true;
     return result;
+}
+
+namespace {
+
+// One geographic point through `op` (latitude and longitude in degrees, in
+// the order of the systems' axes) in the direction given.
+ToGeographic Through(Session& session, PJ* op, PJ_DIRECTION direction, double latitude,
+                     double longitude, std::string_view missing, std::string_view failed)
+{
+    ToGeographic result;
+    if (!session.operation) {
+        result.error = session.error;
+        return result;
+    }
+    if (!op) {
+        result.error = std::string(missing);
+        return result;
+    }
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90) {
+        result.error = "Zeměpisná šířka musí být v intervalu −90° až 90°.";
+        return result;
+    }
+    PJ_COORD c = proj_coord(latitude, longitude, 0, 0);
+    c = proj_trans(op, direction, c);
+    if (!std::isfinite(c.v[0]) || !std::isfinite(c.v[1]) || c.v[0] == HUGE_VAL || c.v[1] == HUGE_VAL) {
+        result.error = session.Failure(failed);
+        return result;
+    }
+    result.latitude = c.v[0];
+    result.longitude = c.v[1];
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+ToGeographic Wgs84ToBessel(Wgs84Point point)
+{
+    Session& session = ThisThreadSession();
+    return Through(session, session.helmert, PJ_INV, point.latitude, point.longitude,
+                   "Databáze PROJ neobsahuje transformaci EPSG:5239; souřadnice WGS 84 nelze převést.",
+                   "Bod WGS 84 nelze převést na Besselův elipsoid");
+}
+
+ToGeographic BesselToPulkovo(double latitude, double longitude)
+{
+    Session& session = ThisThreadSession();
+    const ToGeographic wgs84 =
+        Through(session, session.helmert, PJ_FWD, latitude, longitude,
+                "Databáze PROJ neobsahuje transformaci EPSG:5239; bod nelze převést do S-42.",
+                "Bod nelze převést do WGS 84");
+    if (!wgs84.ok)
+        return wgs84;
+    return Through(session, session.pulkovo, PJ_INV, wgs84.latitude, wgs84.longitude,
+                   "Databáze PROJ neobsahuje transformaci EPSG:15998 (Pulkovo 1942(83) do WGS 84); "
+                   "bod nelze převést do S-42.",
+                   "Bod nelze převést do systému Pulkovo 1942(83)");
+}
+
+ToWgs84 BesselPointToWgs84(double latitude, double longitude)
+{
+    Session& session = ThisThreadSession();
+    const ToGeographic w = Through(session, session.helmert, PJ_FWD, latitude, longitude,
+                                   "Databáze PROJ neobsahuje transformaci EPSG:5239.",
+                                   "Bod nelze převést do WGS 84");
+    ToWgs84 result;
+    result.ok = w.ok;
+    result.error = w.error;
+    result.point = {w.latitude, w.longitude};
+    result.withinAreaOfUse = w.ok && session.Within(w.latitude, w.longitude);
+    return result;
+}
+
+ToGeographic PulkovoToWgs84(double latitude, double longitude)
+{
+    Session& session = ThisThreadSession();
+    return Through(session, session.pulkovo, PJ_FWD, latitude, longitude,
+                   "Databáze PROJ neobsahuje transformaci EPSG:15998 (Pulkovo 1942(83) do WGS 84).",
+                   "Bod Pulkovo 1942(83) nelze převést do WGS 84");
 }
 
 bool SjtskToWgs84(std::span<const PlanePoint> points, std::span<Wgs84Point> out)

@@ -47,6 +47,33 @@ ToPlane Wgs84ToSjtsk(Wgs84Point);
 /// Not rounded.  `withinAreaOfUse` as for Wgs84ToSjtsk, of the WGS 84 result.
 ToWgs84 SjtskToWgs84(PlanePoint);
 
+/// A geographic point on another datum: latitude and longitude in decimal
+/// degrees, north and east of Greenwich positive (Greenwich as EPSG counts
+/// it, 17° 40′ east of Ferro).
+struct ToGeographic { bool ok = false; double latitude = 0; double longitude = 0; std::string error; };
+
+/// WGS 84 -> S-JTSK latitude and longitude on the Bessel ellipsoid
+/// (EPSG:4156) through EPSG:5239 alone, for a point anywhere on the globe.
+ToGeographic Wgs84ToBessel(Wgs84Point);
+
+/// S-JTSK latitude and longitude (EPSG:4156, Greenwich as EPSG counts it)
+/// -> WGS 84 by EPSG:5239 -> Pulkovo 1942(83) (EPSG:4178) by EPSG:15998
+/// "Pulkovo 1942(83) to WGS 84 (5)", the operation of Czechia, inverse.
+/// Refused, never replaced, when the database lacks either operation.
+ToGeographic BesselToPulkovo(double latitude, double longitude);
+
+/// S-JTSK latitude and longitude (EPSG:4156, Greenwich as EPSG counts it)
+/// -> WGS 84 by EPSG:5239 alone, for a point anywhere on the globe;
+/// `withinAreaOfUse` as for SjtskToWgs84.
+ToWgs84 BesselPointToWgs84(double latitude, double longitude);
+
+/// Pulkovo 1942(83) latitude and longitude -> WGS 84 by EPSG:15998.
+ToGeographic PulkovoToWgs84(double latitude, double longitude);
+
+/// The datum and stated accuracy of BesselToPulkovo for the report line.
+inline constexpr const char* PulkovoLabel =
+    "transformace EPSG:5239 a EPSG:15998, přesnost 1 m a 5 m";
+
 /// S-JTSK Y, X -> WGS 84 for many points in one call, as SjtskToWgs84 does
 /// each: `out` takes one point per point of `points`.  False (and `out`
 /// undefined) when any point fails or PROJ's database is missing.

@@ -134,4 +134,21 @@ std::optional<std::vector<datum::Wgs84Point>> FrameRing(const GeographicFrame& f
     }, tolerance);
 }
 
+std::optional<std::vector<datum::Wgs84Point>> PulkovoFrameRing(const GeographicFrame& frame, double tolerance)
+{
+    struct P {
+        double lat, lon;
+    };
+    const P corners[4] = {{frame.south, frame.west}, {frame.south, frame.east},
+                          {frame.north, frame.east}, {frame.north, frame.west}};
+    auto lerp = +[](P a, P b, double s) { return P{a.lat + (b.lat - a.lat) * s, a.lon + (b.lon - a.lon) * s}; };
+    return Ring([&](double t) -> std::optional<datum::Wgs84Point> {
+        const P p = t == std::floor(t) ? corners[static_cast<int>(t) % 4] : OnOutline(corners, t, lerp);
+        const datum::ToGeographic w = datum::PulkovoToWgs84(p.lat, p.lon);
+        if (!w.ok)
+            return std::nullopt;
+        return datum::Wgs84Point{w.latitude, w.longitude};
+    }, tolerance);
+}
+
 } // namespace kladomer::sheetexport

@@ -44,6 +44,10 @@ std::optional<std::vector<datum::Wgs84Point>> FrameRing(const PlaneFrame& frame,
                                                         double tolerance = FrameTolerance);
 std::optional<std::vector<datum::Wgs84Point>> FrameRing(const GeographicFrame& frame,
                                                         double tolerance = FrameTolerance);
+/// The ring of a frame of Pulkovo 1942(83) latitudes and longitudes, through
+/// EPSG:15998.
+std::optional<std::vector<datum::Wgs84Point>> PulkovoFrameRing(const GeographicFrame& frame,
+                                                               double tolerance = FrameTolerance);
 
 /// Distance in metres from `p` to the straight line through `a` and `b` in
 /// longitude/latitude, measured on a sphere of the mean Earth radius around

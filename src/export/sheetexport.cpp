@@ -138,6 +138,11 @@ std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point)
     return std::nullopt;
 }
 
+std::optional<datum::Wgs84Point> PositionOf(const PointResult& result)
+{
+    return result.wgs84Input ? result.wgs84Input : PointInWgs84(result.point);
+}
+
 std::string TsvHeader(bool withPointId)
 {
     std::string header;
@@ -211,7 +216,7 @@ void AppendJsonLine(const PointResult& result, std::string& out)
     json.Key(field::Input), json.String(result.input);
     if (result.pointId)
         json.Key(field::PointId), json.String(*result.pointId);
-    PointMembers(json, result.point, PointInWgs84(result.point));
+    PointMembers(json, result.point, PositionOf(result));
     json.Key(field::Sheets);
     json.BeginArray();
     for (const SheetRecord& sheet : result.sheets) {
@@ -268,7 +273,7 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     AppendGeoJsonSheetFeatures(result, out);
     out += ",\n";
     const PointRecord& p = result.point;
-    const auto w = PointInWgs84(p);
+    const auto w = PositionOf(result);
     JsonWriter json(out);
     json.BeginObject();
     json.Key("type"), json.String("Feature");

@@ -23,6 +23,10 @@ struct PointResult {
     /// point typed.
     std::optional<std::string> pointId;
     PointRecord point;
+    /// The point in WGS 84 when it was given so (or as EPSG:5514 outside the
+    /// territory): the position written for the point, in place of one
+    /// transformed back from the echo.
+    std::optional<datum::Wgs84Point> wgs84Input;
     std::vector<SheetRecord> sheets;
 };
 
@@ -35,6 +39,10 @@ std::string Wgs84Unavailable();
 /// gives them, from its Bessel coordinates otherwise; none when neither has
 /// a position.
 std::optional<datum::Wgs84Point> PointInWgs84(const PointRecord& point);
+
+/// The WGS 84 position written for a result's point: the point as given
+/// when it was given in WGS 84, else PointInWgs84 of its echo.
+std::optional<datum::Wgs84Point> PositionOf(const PointResult& result);
 
 /// The header line of the tab-separated text, with its line feed; with the
 /// column "pointId" at its end for points read from a GIS file.

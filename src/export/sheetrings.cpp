@@ -452,6 +452,25 @@ private:
 
 std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
 {
+    if (sheet.geographicFrame && sheet.pulkovo) {
+        // A frame on Pulkovo 1942(83) goes to WGS 84 through EPSG:15998, and
+        // on to the plane through the pinned S-JTSK operation.
+        const auto wgs84 = PulkovoFrameRing(*sheet.geographicFrame);
+        if (!wgs84)
+            return nullptr;
+        Ring ring;
+        for (const datum::Wgs84Point& p : *wgs84) {
+            if (crs == RingCrs::Wgs84) {
+                ring.push_back({p.longitude, p.latitude});
+            } else {
+                const datum::ToPlane plane = datum::Wgs84ToSjtsk(p);
+                if (!plane.ok)
+                    return nullptr;
+                ring.push_back({-plane.point.y, -plane.point.x});
+            }
+        }
+        return std::make_shared<const Ring>(std::move(ring));
+    }
     RingKey key{};
     key.crs = crs;
     if (sheet.planeFrame) {

@@ -496,9 +496,210 @@ std::optional<Failure> ReadTokens(const std::vector<Token>& tokens, PastedWgs84&
     return std::nullopt;
 }
 
-} // namespace
+/// Two words parted by blanks, each holding exactly one comma between two
+/// digits.
+bool TwoWordsWithOneCommaEach(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (const std::size_t blank = BlankAt(text, i)) {
+            i += blank;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !BlankAt(text, end))
+            ++end;
+        words.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return words.size() == 2 && CommasBetweenDigits(words[0]).size() == 1
+           && CommasBetweenDigits(words[1]).size() == 1;
+}
 
-PastedReading ReadWgs84Text(std::string_view text)
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool StartsWithNoCase(std::string_view text, std::size_t i, std::string_view what)
+{
+    if (text.size() - i < what.size())
+        return false;
+    for (std::size_t k = 0; k < what.size(); ++k)
+        if (AsciiLower(text[i + k]) != what[k])
+            return false;
+    return true;
+}
+
+/// A link's text with %XX sequences decoded.
+std::string PercentDecoded(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            unsigned value = 0;
+            const auto [end, status] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+            if (status == std::errc() && end == text.data() + i + 3) {
+                out += static_cast<char>(value);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i] == '+' ? ' ' : text[i];
+    }
+    return out;
+}
+
+/// A signed decimal number with a full stop, as links write them.
+bool IsLinkNumber(std::string_view text)
+{
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    if (i == digits)
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        const std::size_t decimals = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        if (i == decimals)
+            return false;
+    }
+    return i == text.size();
+}
+
+/// The value of the parameter `name` of a link (after "?", "&", "#" or ";").
+std::optional<std::string> LinkParameter(std::string_view link, std::string_view name)
+{
+    for (std::size_t at = link.find(name); at != std::string_view::npos; at = link.find(name, at + 1)) {
+        const std::size_t equals = at + name.size();
+        if (at == 0 || equals >= link.size() || link[equals] != '=')
+            continue;
+        const char before = link[at - 1];
+        if (before != '?' && before != '&' && before != '#' && before != ';')
+            continue;
+        const std::size_t end = link.find_first_of("&#;", equals + 1);
+        return PercentDecoded(link.substr(equals + 1, end == std::string_view::npos ? end : end - equals - 1));
+    }
+    return std::nullopt;
+}
+
+/// "latitude longitude" of two link numbers, or none.
+std::optional<std::string> LinkPair(const std::optional<std::string>& latitude,
+                                    const std::optional<std::string>& longitude)
+{
+    if (latitude && longitude && IsLinkNumber(*latitude) && IsLinkNumber(*longitude))
+        return *latitude + " " + *longitude;
+    return std::nullopt;
+}
+
+/// The coordinates of a link, as the text "latitude longitude", or the
+/// reason the link is not read.
+struct LinkReading {
+    std::optional<std::string> text;
+    std::string failure;
+};
+
+// geo:50.0875,14.4214 (with an altitude, ";u=…" or "?z=…" after it).
+LinkReading ReadGeoUri(std::string_view link)
+{
+    std::string_view body = link.substr(4);
+    body = body.substr(0, body.find_first_of(";?"));
+    const std::string decoded = PercentDecoded(body);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t comma = decoded.find(','); ; comma = decoded.find(',', start)) {
+        parts.push_back(decoded.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if ((parts.size() == 2 || parts.size() == 3) && IsLinkNumber(parts[0]) && IsLinkNumber(parts[1]))
+        return {parts[0] + " " + parts[1], {}};
+    return {std::nullopt, "odkaz geo: nemá tvar geo:šířka,délka"};
+}
+
+// Links of web maps: OpenStreetMap's mlat/mlon and #map=zoom/lat/lon,
+// "@lat,lon,zoom" in the path, x= (longitude) and y= (latitude), and a
+// q=, ll=, query= or center= "lat,lon".
+LinkReading ReadWebLink(std::string_view link)
+{
+    if (auto pair = LinkPair(LinkParameter(link, "mlat"), LinkParameter(link, "mlon")))
+        return {pair, {}};
+    if (const std::size_t map = link.find("#map="); map != std::string_view::npos) {
+        const std::string value = PercentDecoded(link.substr(map + 5, link.find_first_of("&;", map + 5) - map - 5));
+        const std::size_t a = value.find('/');
+        const std::size_t b = a == std::string::npos ? a : value.find('/', a + 1);
+        if (b != std::string::npos) {
+            const std::size_t c = value.find('/', b + 1);
+            if (auto pair = LinkPair(value.substr(a + 1, b - a - 1),
+                                     value.substr(b + 1, c == std::string::npos ? c : c - b - 1)))
+                return {pair, {}};
+        }
+    }
+    if (const std::size_t at = link.find('@'); at != std::string_view::npos) {
+        const std::string value = PercentDecoded(link.substr(at + 1, link.find_first_of("/?&#", at + 1) - at - 1));
+        const std::size_t comma = value.find(',');
+        if (comma != std::string::npos) {
+            const std::size_t next = value.find(',', comma + 1);
+            if (auto pair = LinkPair(value.substr(0, comma),
+                                     value.substr(comma + 1, next == std::string::npos ? next : next - comma - 1)))
+                return {pair, {}};
+        }
+    }
+    if (auto pair = LinkPair(LinkParameter(link, "y"), LinkParameter(link, "x")))
+        return {pair, {}};
+    for (std::string_view name : {"q", "ll", "query", "center"}) {
+        if (const auto value = LinkParameter(link, name)) {
+            const std::size_t comma = value->find(',');
+            if (comma != std::string::npos) {
+                std::string lat = value->substr(0, comma), lon = value->substr(comma + 1);
+                while (!lon.empty() && lon.front() == ' ')
+                    lon.erase(lon.begin());
+                if (auto pair = LinkPair(lat, lon))
+                    return {pair, {}};
+            }
+        }
+    }
+    return {std::nullopt, "odkazům tohoto druhu nerozumím (čtu odkazy geo:, OpenStreetMap a map se "
+                          "souřadnicemi @šířka,délka, mlat= a mlon=, x= a y= nebo q=šířka,délka)"};
+}
+
+/// The text with the decorations of a pair taken away: brackets around it,
+/// and labels such as "Lat:", "Lon:", "latitude =" before the numbers.
+std::string Undecorated(std::string_view text)
+{
+    std::string out(text);
+    constexpr std::string_view labels[] = {"latitude", "longitude", "lat", "long", "lon", "lng"};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}') {
+            out[i] = ' ';
+            continue;
+        }
+        const bool wordStart = i == 0 || out[i - 1] == ' ' || out[i - 1] == ',' || out[i - 1] == ';';
+        if (!wordStart)
+            continue;
+        for (std::string_view label : labels) {
+            if (!StartsWithNoCase(out, i, label))
+                continue;
+            std::size_t j = i + label.size();
+            while (j < out.size() && out[j] == ' ')
+                ++j;
+            if (j < out.size() && (out[j] == ':' || out[j] == '=')) {
+                for (std::size_t k = i; k <= j; ++k)
+                    out[k] = ' ';
+                i = j;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+// Reads the text of the two coordinates `text`, quoting `typed` (the text
+// as pasted) in a refusal.
+PastedReading ReadCoordinateText(std::string_view text, std::string_view typed)
 {
     PastedReading reading;
     // Every comma between two digits is tried both as a decimal mark and as
@@ -506,15 +707,18 @@ PastedReading ReadWgs84Text(std::string_view text)
     // give the same one.
     const std::vector<std::size_t> commas = CommasBetweenDigits(text);
     if (commas.size() > 8) {
-        reading.error = Refusal(text, "čekám dvě souřadnice, zeměpisnou šířku a délku");
+        reading.error = Refusal(typed, "čekám dvě souřadnice, zeměpisnou šířku a délku");
         return reading;
     }
     const unsigned allDecimal = (1u << commas.size()) - 1;
+    // Two numbers that each hold one comma, with a blank between them, are
+    // two numbers with decimal commas ("50,1 14,5"): the blank separates.
+    const unsigned firstAssignment = TwoWordsWithOneCommaEach(text) ? allDecimal : 0;
     std::optional<PastedWgs84> found;
     std::optional<Failure> decimalFailure, separatorFailure;
     std::vector<Token> tokens;
     tokens.reserve(16);
-    for (unsigned assignment = 0; assignment <= allDecimal; ++assignment) {
+    for (unsigned assignment = firstAssignment; assignment <= allDecimal; ++assignment) {
         tokens.clear();
         PastedWgs84 point;
         std::optional<Failure> failure = Tokenise(text, commas, assignment, tokens);
@@ -523,12 +727,12 @@ PastedReading ReadWgs84Text(std::string_view text)
         if (failure) {
             if (assignment == allDecimal)
                 decimalFailure = failure;
-            if (assignment == 0)
+            if (assignment == firstAssignment)
                 separatorFailure = failure;
             continue;
         }
         if (found && (found->latitude != point.latitude || found->longitude != point.longitude)) {
-            reading.error = Refusal(text, "čárka může být desetinná i oddělovat souřadnice");
+            reading.error = Refusal(typed, "čárka může být desetinná i oddělovat souřadnice");
             return reading;
         }
         found = point;
@@ -537,14 +741,41 @@ PastedReading ReadWgs84Text(std::string_view text)
         // The reason of the reading with decimal commas, unless it failed on
         // the shape of a number (then the commas were not meant so).
         const bool shape = decimalFailure->reason.find("nemá tvar") != std::string::npos;
-        reading.error = Refusal(text, shape ? *separatorFailure : *decimalFailure);
+        reading.error = Refusal(typed, shape ? *separatorFailure : *decimalFailure);
         return reading;
     }
     reading.point = PastedPoint{PastedPoint::System::Wgs84, *found, {}};
     return reading;
 }
 
-PastedReading ReadEpsg5514Text(std::string_view text, const RegionalSeparators& separators)
+} // namespace
+
+PastedReading ReadWgs84Text(std::string_view text)
+{
+    std::string_view trimmed = text;
+    while (!trimmed.empty() && BlankAt(trimmed, 0))
+        trimmed.remove_prefix(BlankAt(trimmed, 0));
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t' || trimmed.back() == '\n'
+                                || trimmed.back() == '\r'))
+        trimmed.remove_suffix(1);
+    const bool geoUri = StartsWithNoCase(trimmed, 0, "geo:");
+    const bool webLink = trimmed.find("://") != std::string_view::npos || StartsWithNoCase(trimmed, 0, "www.");
+    if (geoUri || webLink) {
+        const LinkReading link = geoUri ? ReadGeoUri(trimmed) : ReadWebLink(trimmed);
+        if (!link.text) {
+            PastedReading reading;
+            reading.error = Refusal(text, link.failure);
+            return reading;
+        }
+        return ReadCoordinateText(*link.text, text);
+    }
+    return ReadCoordinateText(Undecorated(text), text);
+}
+
+namespace {
+
+// One reading of an "E N" pair with the decimal mark of `separators`.
+PastedReading ReadEpsg5514With(std::string_view text, const RegionalSeparators& separators)
 {
     PastedReading reading;
     const auto refuse = [&](std::string_view reason, bool quotesText = false) {
@@ -587,14 +818,44 @@ PastedReading ReadEpsg5514Text(std::string_view text, const RegionalSeparators& 
     return reading;
 }
 
+// E and N of the window of the territory: Y = −E from 10 000 to 950 000 m,
+// X = −N from 900 000 to 1 400 000 m.
+bool WithinSjtskWindow(const PastedEpsg5514& p)
+{
+    return p.easting >= -950000.0 && p.easting <= -10000.0 && p.northing >= -1400000.0
+           && p.northing <= -900000.0;
+}
+
+} // namespace
+
+PastedReading ReadEpsg5514Text(std::string_view text, const RegionalSeparators& separators)
+{
+    PastedReading reading = ReadEpsg5514With(text, separators);
+    if (reading.point)
+        return reading;
+    // GIS programs print a full stop whatever the locale; a text from a
+    // Czech source has a comma.
+    const RegionalSeparators other{separators.decimal == "," ? "." : ",", ""};
+    PastedReading again = ReadEpsg5514With(text, other);
+    return again.point ? again : reading;
+}
+
 PastedReading ReadPastedText(std::string_view text, const RegionalSeparators& separators)
 {
     PastedReading wgs84 = ReadWgs84Text(text);
     if (wgs84.point)
         return wgs84;
     PastedReading epsg5514 = ReadEpsg5514Text(text, separators);
-    if (epsg5514.point)
-        return epsg5514;
+    if (epsg5514.point) {
+        const PastedEpsg5514& plane = epsg5514.point->epsg5514;
+        if (WithinSjtskWindow(plane))
+            return epsg5514;
+        // Numbers that cannot be degrees: say the pair is neither.
+        if (std::fabs(plane.easting) > 180 || std::fabs(plane.northing) > 180)
+            wgs84.error = "Souřadnice „" + QuoteTypedText(text)
+                      + "“ nelze přečíst: nejsou to zeměpisné souřadnice WGS 84 ani souřadnice EPSG:5514 "
+                        "na území (E od −950 000 do −10 000 m, N od −1 400 000 do −900 000 m).";
+    }
     return wgs84;
 }
 

@@ -10,9 +10,15 @@
 //   degrees and decimal minutes   "N 50°5.250', E 14°25.284'"
 //   degrees, minutes, seconds     "50°5'15.000\"N 14°25'17.040\"E", also with ′ ″ and spaces
 //   the report's own line         "50,0875000° s. š., 14,4214000° v. d."
+//   decorated pairs               "(50.0875, 14.4214)", "Lat: 50.0875 Lon: 14.4214"
+//   links                         "geo:50.0875,14.4214" (RFC 5870), OpenStreetMap's
+//                                 "?mlat=…&mlon=…#map=15/…/…", "…/@50.0875,14.4214,15z",
+//                                 "?x=14.4214&y=50.0875", "?q=50.0875,14.4214"
+// A link of another kind is refused with a message saying so.
 // A full stop is always the decimal mark.  A comma between two digits is a
 // decimal mark only where it cannot be the separator of the two coordinates:
-// "50,0875 14,4214" is read with decimal commas, "50,14" as 50 and 14, and a
+// "50,0875 14,4214" and "50,1 14,5" (two numbers each with one comma, a blank
+// between them) are read with decimal commas, "50,14" as 50 and 14, and a
 // text that reads both ways ("50,1 14") is refused.
 //
 // Hemisphere letters, in either case: N north, E east, W west (English);
@@ -67,15 +73,18 @@ struct PastedReading {
 PastedReading ReadWgs84Text(std::string_view text);
 
 /// Reads an EPSG:5514 "E N" pair: two numbers in the locale's format
-/// (TextToNumber), separated by blanks; a comma or semicolon after the first
-/// is a separator when it is not the locale's decimal mark.  Any values are
-/// accepted; the territory check comes later, as for S-JTSK Y, X.
+/// (TextToNumber) or, failing that, with the other decimal mark (a GIS prints
+/// a full stop whatever the locale), separated by blanks; a comma or
+/// semicolon after the first is a separator when it is not the decimal mark.
+/// Any values are accepted; the territory check comes later, as for S-JTSK
+/// Y, X.
 PastedReading ReadEpsg5514Text(std::string_view text, const RegionalSeparators& separators);
 
 /// Reads a text that may be either: WGS 84 when it reads as WGS 84 (whose
-/// values never exceed 180), otherwise EPSG:5514 (whose values in and around
-/// the territory are hundreds of kilometres).  When neither reads, the
-/// WGS 84 message is given.
+/// values never exceed 180), otherwise EPSG:5514 when both values lie in the
+/// window of the territory (E from −950 000 to −10 000 m, N from −1 400 000
+/// to −900 000 m), never any other pair of numbers.  When neither reads, the
+/// WGS 84 message is given, or one saying the pair is neither.
 PastedReading ReadPastedText(std::string_view text, const RegionalSeparators& separators);
 
 } // namespace kladomer

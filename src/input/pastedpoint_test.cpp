@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -185,8 +186,10 @@ TEST(ReadEpsg5514Text, PairsInTheLocaleFormat)
         {"-742798,75; -1043010,48", &Czech, true, -742798.75, -1043010.48},
         {"\t-742798 -1043010 ", &Czech, true, -742798, -1043010},
         {"-742798,75, -1043010,48", &Czech, false, 0, 0},
-        {"-742798.75 -1043010.48", &Czech, false, 0, 0},
-        {"-742798,75 -1043010,48", &English, false, 0, 0},
+        // Either decimal mark: a GIS prints a full stop whatever the locale.
+        {"-742798.75 -1043010.48", &Czech, true, -742798.75, -1043010.48},
+        {"-742798,75 -1043010,48", &English, true, -742798.75, -1043010.48},
+        {"-742798,75 -1043010.48", &English, false, 0, 0},
         {"-742798.75", &English, false, 0, 0},
         {"-742798.75 -1043010.48 0", &English, false, 0, 0},
     };
@@ -221,6 +224,78 @@ TEST(ReadPastedText, DegreesAreWgs84AndKilometresEpsg5514)
     const PastedReading neither = ReadPastedText("Praha", Czech);
     EXPECT_FALSE(neither.point);
     EXPECT_EQ(neither.error, "Souřadnice WGS 84 nelze přečíst: nerozumím znaku „P“.");
+}
+
+// The forms people paste, read alike under Czech and C settings: which
+// system, and the point; a refusal names why.
+TEST(ReadPastedText, FormsPeoplePasteInBothLocales)
+{
+    const RegionalSeparators C{".", ""};
+    enum Kind { Wgs84, Epsg5514, Refused };
+    struct Row {
+        const char* text;
+        Kind kind;
+        double a, b;           // latitude, longitude or E, N
+        const char* reason;    // a piece of the refusal
+    };
+    const Row rows[] = {
+        // Decimal commas with a blank between: one comma in each number.
+        {"50,1 14,5", Wgs84, 50.1, 14.5, nullptr},
+        {"-33,45 -70,6667", Wgs84, -33.45, -70.6667, nullptr},
+        {"50,1 14", Refused, 0, 0, "čárka může být desetinná i oddělovat souřadnice"},
+        // EPSG:5514 as GIS programs print it, and with decimal commas.
+        {"-742798.75 -1043010.48", Epsg5514, -742798.75, -1043010.48, nullptr},
+        {"-742798,75 -1043010,48", Epsg5514, -742798.75, -1043010.48, nullptr},
+        {"-742798.75, -1043010.48", Epsg5514, -742798.75, -1043010.48, nullptr},
+        // Only within the window of the territory, never any two numbers.
+        {"742798.75 1043010.48", Refused, 0, 0, "ani souřadnice EPSG:5514 na území"},
+        {"-742798.75 -1500000", Refused, 0, 0, "ani souřadnice EPSG:5514 na území"},
+        {"-5000 -1043010", Refused, 0, 0, "ani souřadnice EPSG:5514 na území"},
+        // Links.
+        {"geo:50.0875,14.4214", Wgs84, 50.0875, 14.4214, nullptr},
+        {"geo:-33.45,-70.6667,520;u=35", Wgs84, -33.45, -70.6667, nullptr},
+        {"GEO:50.0875,14.4214?z=15", Wgs84, 50.0875, 14.4214, nullptr},
+        {"https://www.openstreetmap.org/?mlat=50.0875000&mlon=14.4214000#map=15/50.0875000/14.4214000",
+         Wgs84, 50.0875, 14.4214, nullptr},
+        {"https://www.openstreetmap.org/#map=17/50.08750/14.42140", Wgs84, 50.0875, 14.4214, nullptr},
+        {"https://www.google.com/maps/@50.0875,14.4214,15z", Wgs84, 50.0875, 14.4214, nullptr},
+        {"https://mapy.cz/zakladni?x=14.4214&y=50.0875&z=15", Wgs84, 50.0875, 14.4214, nullptr},
+        {"https://maps.google.com/?q=50.0875%2C14.4214", Wgs84, 50.0875, 14.4214, nullptr},
+        {"https://example.com/place/Praha", Refused, 0, 0, "odkazům tohoto druhu nerozumím"},
+        {"geo:Praha", Refused, 0, 0, "odkaz geo: nemá tvar geo:šířka,délka"},
+        // Decorated pairs.
+        {"(50.0875, 14.4214)", Wgs84, 50.0875, 14.4214, nullptr},
+        {"[50.0875, 14.4214]", Wgs84, 50.0875, 14.4214, nullptr},
+        {"Lat: 50.0875 Lon: 14.4214", Wgs84, 50.0875, 14.4214, nullptr},
+        {"latitude=50.0875, longitude=14.4214", Wgs84, 50.0875, 14.4214, nullptr},
+        {"Lat: 50.0875N Lng: 14.4214E", Wgs84, 50.0875, 14.4214, nullptr},
+        {"Praha", Refused, 0, 0, "nerozumím znaku „P“"},
+    };
+    for (const RegionalSeparators* separators : {&Czech, &C}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.text) + " with " + separators->decimal);
+            const PastedReading reading = ReadPastedText(row.text, *separators);
+            if (row.kind == Refused) {
+                EXPECT_FALSE(reading.point);
+                EXPECT_NE(reading.error.find(row.reason), std::string::npos) << reading.error;
+                // The text is quoted, or the part of it at fault is.
+                if (std::string_view(row.reason).find("znaku") == std::string_view::npos) {
+                    EXPECT_NE(reading.error.find(row.text), std::string::npos) << reading.error;
+                }
+                continue;
+            }
+            ASSERT_TRUE(reading.point) << reading.error;
+            if (row.kind == Wgs84) {
+                ASSERT_EQ(reading.point->system, PastedPoint::System::Wgs84);
+                EXPECT_DOUBLE_EQ(reading.point->wgs84.latitude, row.a);
+                EXPECT_DOUBLE_EQ(reading.point->wgs84.longitude, row.b);
+            } else {
+                ASSERT_EQ(reading.point->system, PastedPoint::System::Epsg5514);
+                EXPECT_EQ(reading.point->epsg5514.easting, row.a);
+                EXPECT_EQ(reading.point->epsg5514.northing, row.b);
+            }
+        }
+    }
 }
 
 } // namespace

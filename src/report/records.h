@@ -61,6 +61,9 @@ struct SheetRecord {
     /// the S-JTSK series; neither for the nomenclature.
     std::optional<GeographicFrame> geographicFrame;
     std::optional<PlaneFrame> planeFrame;
+    /// The geographic frame lies on Pulkovo 1942(83), the datum of real S-42
+    /// maps, in place of the Bessel ellipsoid (the IMW section on that datum).
+    bool pulkovo = false;
 
     bool placeholder() const { return designation.empty(); }
     friend bool operator==(const SheetRecord&, const SheetRecord&) = default;

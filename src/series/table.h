@@ -50,9 +50,8 @@ inline constexpr std::array<SeriesRow, 4> SeriesTable = {{
      AppendLargeScaleMapsSection, false, true},
     {SheetSeries::Sjtsk, "--orbeta", "ZTL, TL, ML v S-JTSK", "ZTL, TL, ML", "ZTL, &TL, ML",
      "Orbeta v S-JTSK|Určení kladu mapových listů v S-JTSK", AppendSjtskSheetsSection, false, true},
-    // The hint's "enidenčních" is the program's own text, kept as it stands.
     {SheetSeries::Nomenclature, "--nomenklatura", "nomenklatura evidenčních jednotek", "Nomenklatura",
-     "&Nomenklatura", "Nomenklatura|Nomenklatura enidenčních jednotek (triangulačních listů)",
+     "&Nomenklatura", "Nomenklatura|Nomenklatura evidenčních jednotek (triangulačních listů)",
      AppendNomenclatureSection, false, false},
 }};
 

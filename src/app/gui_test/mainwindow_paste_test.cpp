@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -139,6 +140,7 @@ private slots:
     void wgs84EchoItemAddsTheCommandLineEcho();
     void openStreetMapOpensThePanelPoint();
     void openStreetMapRefusesUnreadablePoints();
+    void pointsAbroadAndTheS42Item();
 
 private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
@@ -318,6 +320,50 @@ void MainWindowPasteTest::openStreetMapOpensThePanelPoint()
         QCOMPARE(url.fragment(), QStringLiteral("map=15/%1/%2").arg(query.queryItemValue(QStringLiteral("mlat")),
                                                                      query.queryItemValue(QStringLiteral("mlon"))));
     }
+    QVERIFY(prompts->shown.empty());
+}
+
+void MainWindowPasteTest::pointsAbroadAndTheS42Item()
+{
+    // Decimal commas with a blank between are a WGS 84 point.
+    QString reading;
+    AnswerPasteDialog(QStringLiteral("50,1 14,5"),
+                      [&](PasteDialog* dialog) { reading = guitest::Label(dialog, "pasteReadingLabel")->text(); },
+                      false);
+    Action(form, "pasteCoordinatesAction")->trigger();
+    QVERIFY2(reading.startsWith(QStringLiteral("Souřadnice WGS 84: 50,1000000° s. š., 14,5000000° v. d.")),
+             qPrintable(reading));
+
+    // A point abroad fills the geographic panel and gets the IMW sheets.
+    Check(form, "gaussCheck")->click();
+    AnswerPasteDialog(QStringLiteral("49,69 11,33"), [](PasteDialog*) {}, true);
+    Action(form, "pasteCoordinatesAction")->trigger();
+    QVERIFY(Radio(form, "geographicButton")->isChecked());
+    ExpectSameReport(*form, CommandLineReport({"--gauss", "wgs84", "49,69", "11,33"}));
+
+    // OpenStreetMap opens it, and the status bar says the position is
+    // only approximate there.
+    UrlCatcher browser;
+    Action(form, "openStreetMapAction")->trigger();
+    QCOMPARE(browser.opened.size(), 1);
+    const QUrlQuery query(browser.opened[0]);
+    QVERIFY(std::abs(query.queryItemValue(QStringLiteral("mlat")).toDouble() - 49.69) < 1e-6);
+    QVERIFY(std::abs(query.queryItemValue(QStringLiteral("mlon")).toDouble() - 11.33) < 1e-6);
+    QVERIFY2(form->statusBar()->currentMessage().contains(QStringLiteral("jen přibližná")),
+             qPrintable(form->statusBar()->currentMessage()));
+
+    // The S-42 item, off at start-up, gives the section on Pulkovo 1942(83).
+    QAction* s42 = Action(form, "s42DatumAction");
+    QVERIFY(s42->isCheckable());
+    QVERIFY(!s42->isChecked());
+    s42->trigger();
+    Action(form, "clearAction")->trigger();
+    Radio(form, "sjtskButton")->click();
+    Edit(form, "yEdit")->setText(QStringLiteral("742798,75"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043010,48"));
+    Action(form, "computeAction")->trigger();
+    ExpectSameReport(*form, CommandLineReport({"--s42", "--gauss", "sjtsk", "742798,75", "1043010,48"}));
+    s42->trigger();
     QVERIFY(prompts->shown.empty());
 }
 

@@ -1,72 +1,116 @@
-// "Uložit listy jako…": the sheets of the last compute run saved as a GIS
-// file in each format the dialog offers, read back through GDAL; a save
-// that fails; the real dialog's filters and the extension they add.
+// "Najít list…" driven as a user drives it, its lines compared line by line,
+// texts and colours, with what the command-line program's `sheet` writes;
+// and the frames the Czech overview map draws over its picture.
 
-#include <algorithm>
-#include <memory>
-#include <set>
-
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
-#include <QTemporaryDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
-#include <gdal_priv.h>
-#include <ogrsf_frmts.h>
-
+#include "app/findsheetdialog.h"
 #include "app/gui_test/guitest.h"
-#include "document/test_fulldisk.h"
+#include "app/reportview.h"
+#include "overview/mapwindow.h"
+#include "report/report.h"
+#include "series/sheetname.h"
 
 using guitest::Action;
-using guitest::Check;
 using guitest::Edit;
-using guitest::Menu;
+using guitest::Label;
+using guitest::Report;
 using guitest::ReportLines;
-using guitest::Shown;
 
 namespace {
 
-QByteArray Read(const QString& path)
+QColor Rgb(kladomer::ReportColour colour)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+/// The report lines of the command-line program for `args`, with their
+/// colours read from its colour sequences.
+std::vector<kladomer::ReportLine> CommandLineReport(const QStringList& args)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(KLADOMER_CLI), QStringList{QStringLiteral("--color=always")} + args);
+    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) {
+        qWarning("kladomer-cli failed: %s", cli.readAllStandardError().constData());
         return {};
-    return file.readAll();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-GDALDatasetUniquePtr OpenVector(const QString& path)
-{
-    return GDALDatasetUniquePtr(GDALDataset::Open(path.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
-}
-
-QString AuthorityCode(OGRLayer* layer)
-{
-    const OGRSpatialReference* srs = layer->GetSpatialRef();
-    return srs && srs->GetAuthorityCode(nullptr) ? QString::fromLatin1(srs->GetAuthorityCode(nullptr)) : QString();
-}
-
-/// The designations named in the report's sheet lines: every tab-separated
-/// field of a line after its first.
-std::set<QString> DesignationsInReport(const QStringList& lines)
-{
-    std::set<QString> fields;
-    for (const QString& line : lines) {
-        const QStringList parts = line.split(QLatin1Char('\t'));
-        for (int i = 1; i < parts.size(); ++i)
-            fields.insert(parts[i].trimmed());
     }
-    return fields;
+    std::vector<kladomer::ReportLine> lines;
+    const QStringList out = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+    static const QRegularExpression coloured(QStringLiteral("^\x1b\\[(3[124])m(.*)\x1b\\[0m$"));
+    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
+        const QRegularExpressionMatch match = coloured.match(out[i]);
+        if (!match.hasMatch()) {
+            lines.push_back({out[i].toStdString(), kladomer::ReportColour::Black});
+            continue;
+        }
+        const QString code = match.captured(1);
+        lines.push_back({match.captured(2).toStdString(),
+                         code == QLatin1String("34")   ? kladomer::ReportColour::Blue
+                         : code == QLatin1String("32") ? kladomer::ReportColour::Green
+                                                       : kladomer::ReportColour::Red});
+    }
+    return lines;
+}
+
+/// What the dialog showed before OK or Cancel.
+struct Seen {
+    bool okEnabled = false;
+    QString heading;
+    QString preview;
+    QColor previewColour;
+};
+
+/// Types `text` into the sheet dialog once it is open, notes what it shows,
+/// then presses OK (where it is enabled) or Cancel.
+void AnswerFindSheetDialog(const QString& text, Seen& seen, bool ok = true)
+{
+    guitest::AnswerNextModal([=, &seen](QWidget* modal) {
+        auto* dialog = qobject_cast<FindSheetDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        QTest::keyClicks(Edit(dialog, "sheetNameEdit"), text);
+        QPushButton* okButton = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        seen.okEnabled = okButton->isEnabled();
+        seen.heading = Label(dialog, "sheetHeadingLabel")->text();
+        QLabel* preview = Label(dialog, "sheetPreviewLabel");
+        seen.preview = preview->text();
+        seen.previewColour = preview->palette().color(QPalette::WindowText);
+        if (ok && okButton->isEnabled())
+            okButton->click();
+        else
+            dialog->reject();
+    });
+}
+
+/// The Czech map's picture as painted, its layers included.
+QImage CzechPicture(MapWindow& map)
+{
+    return map.findChild<QLabel*>(QStringLiteral("mapPicture"))->grab().toImage();
+}
+
+/// True when a pixel of `colour` lies within a pixel of `at` (the frames are
+/// drawn on whole pixels, the conversion is not rounded).
+bool ColourNear(const QImage& image, QPointF at, const QColor& colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p(int(at.x()) + dx, int(at.y()) + dy);
+            if (image.rect().contains(p) && image.pixelColor(p) == colour)
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -76,333 +120,146 @@ class MainWindowSheetsTest : public QObject {
 private slots:
     void init();
     void cleanup();
-
-    void nothingToSaveBeforeAComputeRun();
-    void eachFormatWrittenAndReadBack();
-    void failedSaveKeepsTheEarlierFileAndSaysWhy();
-    void existingFileReplacedOnlyWhenAllowed();
-    void fullDiskKeepsTheEarlierFileInEachFormat();
-    void chosenNameTakesTheFilterExtension();
-    void realDialogOffersTheFormatsAndFollowsTheFilter();
+    void foundSheetGivesTheCommandLineLines();
+    void textNamingNoSheetKeepsOkDisabledAndSaysWhy();
+    void czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint();
 
 private:
-    void computeSomething();
-
-    std::unique_ptr<QTemporaryDir> folder;
-    QDir dir;
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
-    std::unique_ptr<guitest::ScriptedFileDialogs> dialogs;
     std::unique_ptr<guitest::Windows> windows;
     MainWindow* form = nullptr;
 };
 
 void MainWindowSheetsTest::init()
 {
-    GDALAllRegister();
-    folder = std::make_unique<QTemporaryDir>();
-    dir = QDir(folder->path());
     prompts = std::make_unique<guitest::ScriptedPrompts>();
-    dialogs = std::make_unique<guitest::ScriptedFileDialogs>();
     windows = std::make_unique<guitest::Windows>();
     form = windows->mainWindow.get();
 }
 
 void MainWindowSheetsTest::cleanup()
 {
-    QVERIFY2(!prompts->unexpectedQuestion, "a question was asked that the test did not expect");
+    QVERIFY2(!prompts || !prompts->unexpectedQuestion, "a question was asked that the test did not expect");
     windows.reset();
-    dialogs.reset();
     prompts.reset();
     form = nullptr;
-    folder.reset();
 }
 
-void MainWindowSheetsTest::computeSomething()
+void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
 {
-    // Six sheets of the large-scale maps around one point.
-    Edit(form, "yEdit")->setText(QStringLiteral("745000"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1045000"));
-    Check(form, "largeScaleCheck")->setChecked(true);
-    form->compute();
+    // A large-scale sheet, an IMW sheet (one each side of the equator) and
+    // an S-JTSK sheet, typed as people type them.
+    for (const QString& text : {QStringLiteral("Praha 7-1/41"), QStringLiteral("M-33-65-D-b-3"),
+                                QStringLiteral("dccl-ml")}) {
+        form->clearReport();
+        QVERIFY(!Report(form)->isModified());
+        Seen seen;
+        AnswerFindSheetDialog(text, seen);
+        Action(form, "findSheetAction")->trigger();
+        QVERIFY2(seen.okEnabled, qPrintable(text));
+        const std::vector<kladomer::ReportLine> expected = CommandLineReport(QStringList{"sheet"} + text.split(u' '));
+        QVERIFY2(!expected.empty(), qPrintable(text));
+        const QStringList window = ReportLines(*form);
+        QCOMPARE(window.size(), qsizetype(expected.size()));
+        for (qsizetype i = 0; i < window.size(); ++i) {
+            QCOMPARE(window[i], QString::fromStdString(expected[size_t(i)].text));
+            QCOMPARE(guitest::LineColour(*form, int(i)), Rgb(expected[size_t(i)].colour));
+        }
+        QVERIFY(Report(form)->isModified());
+        // The preview showed the heading and the sheet's own line, in black.
+        QCOMPARE(seen.heading, window[0]);
+        QCOMPARE(seen.preview.section(u'\n', 0, 0).simplified(), window[1].simplified());
+        QCOMPARE(seen.previewColour, Rgb(kladomer::ReportColour::Black));
+    }
+
+    // After a long report the found sheet's lines are scrolled into view.
+    form->clearReport();
+    for (int i = 0; i < 60; ++i)
+        Report(form)->AppendLine("řádek " + std::to_string(i));
+    Report(form)->verticalScrollBar()->setValue(0);
+    Seen seen;
+    AnswerFindSheetDialog(QStringLiteral("Praha 7-1/41"), seen);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(Report(form)->verticalScrollBar()->value() > 0);
+    QCOMPARE(ReportLines(*form).at(60), QStringLiteral("Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5"));
     QVERIFY(prompts->shown.empty());
 }
 
-void MainWindowSheetsTest::nothingToSaveBeforeAComputeRun()
+void MainWindowSheetsTest::textNamingNoSheetKeepsOkDisabledAndSaysWhy()
 {
-    QVERIFY(Menu(form, "fileMenu")->actions().contains(Action(form, "saveSheetsAction")));
-    QCOMPARE(Action(form, "saveSheetsAction")->text(), QStringLiteral("Uložit &listy jako…"));
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(dialogs->savedSheets, 0);
-    QCOMPARE(prompts->shown.size(), size_t(1));
-    QCOMPARE(prompts->shown[0].kind, Shown::Error);
-    QVERIFY(prompts->shown[0].text.contains(QStringLiteral("nejdříve spusťte výpočet")));
-    prompts->shown.clear();
+    for (const QString& text : {QStringLiteral("Prha 7-1/41"), QStringLiteral("Praha 7-1/51"), QStringLiteral("W-33"),
+                                QStringLiteral("garbage")}) {
+        Seen seen;
+        AnswerFindSheetDialog(text, seen);
+        Action(form, "findSheetAction")->trigger();
+        QVERIFY2(!seen.okEnabled, qPrintable(text));
+        const kladomer::SheetNameReading reading = kladomer::ReadSheetName(text.toStdString());
+        QVERIFY(reading.sheets.empty());
+        QCOMPARE(seen.preview, QString::fromStdString(reading.error));
+        QVERIFY2(seen.preview.contains(text), qPrintable(seen.preview));
+        QCOMPARE(seen.previewColour, Rgb(kladomer::ReportColour::Red));
+        QVERIFY(seen.heading.isEmpty());
+    }
+    // An empty field asks for a designation; OK stays disabled.
+    Seen seen;
+    AnswerFindSheetDialog(QString(), seen);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(!seen.okEnabled);
+    QVERIFY(!seen.preview.isEmpty());
+    // A sheet found but cancelled writes nothing either.
+    AnswerFindSheetDialog(QStringLiteral("Praha 7-1/41"), seen, false);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(seen.okEnabled);
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(!windows->czechMap->isVisible());
+}
 
-    // A run that fails leaves nothing to save either.
-    computeSomething();
-    Edit(form, "yEdit")->setText(QStringLiteral("74x"));
+void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint()
+{
+    const QColor red = Rgb(kladomer::ReportColour::Red);
+    const QColor blue = Rgb(kladomer::ReportColour::Blue);
+    MapWindow& map = *windows->czechMap;
+    const QImage bare = CzechPicture(map);
+
+    // DCCL-ML: Y 700 000 – 750 000, X 1 000 000 – 1 050 000; its west edge
+    // halfway down, and a point well inside it.
+    const QPointF westEdge = MapWindow::CzechPicturePoint(750000, 1025000);
+    const QPointF inside = MapWindow::CzechPicturePoint(725000, 1025000);
+    Seen seen;
+    AnswerFindSheetDialog(QStringLiteral("DCCL-ML"), seen);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(map.isVisible());
+    QImage drawn = CzechPicture(map);
+    QVERIFY(!ColourNear(bare, westEdge, red));
+    QVERIFY(ColourNear(drawn, westEdge, red));
+    QCOMPARE(drawn.pixelColor(inside.toPoint()), bare.pixelColor(inside.toPoint()));
+
+    // Turned off, the map is bare again; on, the frame is back.
+    Action(form, "mapFramesAction")->trigger();
+    QVERIFY(!Action(form, "mapFramesAction")->isChecked());
+    QCOMPARE(CzechPicture(map), bare);
+    Action(form, "mapFramesAction")->trigger();
+    QVERIFY(ColourNear(CzechPicture(map), westEdge, red));
+
+    // A computed point: the 1:100 000 sheets around it in blue (DCCL-ML's
+    // edge among them), and the found sheet no longer in red.
+    Edit(form, "yEdit")->setText(QStringLiteral("743000"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043000"));
     form->compute();
-    prompts->shown.clear();
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(dialogs->savedSheets, 0);
-    QCOMPARE(prompts->shown.size(), size_t(1));
-}
+    drawn = CzechPicture(map);
+    QVERIFY(ColourNear(drawn, westEdge, blue));
+    QVERIFY(!ColourNear(drawn, westEdge, red));
+    // The block reaches two sheets on: Y 650 000 is drawn, Y 450 000 not.
+    QVERIFY(ColourNear(drawn, MapWindow::CzechPicturePoint(650000, 1043000), blue));
+    QVERIFY(!ColourNear(drawn, MapWindow::CzechPicturePoint(450000, 1043000), blue));
 
-void MainWindowSheetsTest::eachFormatWrittenAndReadBack()
-{
-    computeSomething();
-    const std::set<QString> reported = DesignationsInReport(ReportLines(*form));
-    struct Case {
-        const char* name;          ///< the file chosen
-        const char* pointsFile;    ///< where the points layer is: "" in the same file
-        const char* sheetsLayer;   ///< "" for the file's only layer
-        const char* sheetField;    ///< the designation's field
-        const char* epsg;          ///< the coordinate system the file says, "" for none
-    };
-    const Case cases[] = {
-        {"gpkg/listy.gpkg", "", "sheets", "sheet", "5514"},
-        {"shp/listy.shp", "shp/listy_points.shp", "", "sheet", "5514"},
-        {"kml/listy.kml", "", "sheets", "Name", "4326"},
-        {"fgb/listy.fgb", "fgb/listy_points.fgb", "", "sheet", "5514"},
-        {"geojson/listy.geojson", "geojson/listy_points.geojson", "", "sheet", "4326"},
-        {"csv/listy.csv", "csv/listy_points.csv", "", "sheet", ""},
-    };
-    for (const Case& c : cases) {
-        const QString path = dir.filePath(QString::fromLatin1(c.name));
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        dialogs->sheetsAnswers = {path};
-        Action(form, "saveSheetsAction")->trigger();
-        QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
-
-        GDALDatasetUniquePtr file = OpenVector(path);
-        QVERIFY2(file, c.name);
-        OGRLayer* sheets = *c.sheetsLayer ? file->GetLayerByName(c.sheetsLayer) : file->GetLayer(0);
-        QVERIFY2(sheets, c.name);
-        std::set<QString> written;
-        for (auto& feature : *sheets) {
-            const OGRGeometry* geometry = feature->GetGeometryRef();
-            QVERIFY2(geometry && wkbFlatten(geometry->getGeometryType()) == wkbPolygon, c.name);
-            written.insert(QString::fromUtf8(feature->GetFieldAsString(c.sheetField)));
-        }
-        QCOMPARE(written.size(), size_t(6));
-        for (const QString& designation : written)
-            QVERIFY2(reported.count(designation), qPrintable(designation + QLatin1String(" in ") + c.name));
-        if (*c.epsg)
-            QCOMPARE(AuthorityCode(sheets), QString::fromLatin1(c.epsg));
-
-        GDALDatasetUniquePtr pointsFile = *c.pointsFile ? OpenVector(dir.filePath(QString::fromLatin1(c.pointsFile)))
-                                                        : GDALDatasetUniquePtr();
-        OGRLayer* points = *c.pointsFile ? (pointsFile ? pointsFile->GetLayer(0) : nullptr)
-                                         : file->GetLayerByName("points");
-        QVERIFY2(points, c.name);
-        QCOMPARE(points->GetFeatureCount(), GIntBig(1));
-        std::unique_ptr<OGRFeature> point(points->GetNextFeature());
-        QVERIFY(point && point->GetGeometryRef());
-        QCOMPARE(wkbFlatten(point->GetGeometryRef()->getGeometryType()), wkbPoint);
-    }
-
-    // DXF: a closed polyline in plane coordinates and the designation as a
-    // text for each sheet, on the series' layer; the point on "points".
-    const QString dxf = dir.filePath(QStringLiteral("listy.dxf"));
-    dialogs->sheetsAnswers = {dxf};
-    Action(form, "saveSheetsAction")->trigger();
-    QVERIFY(prompts->shown.empty());
-    GDALDatasetUniquePtr drawing = OpenVector(dxf);
-    QVERIFY(drawing);
-    std::set<QString> texts;
-    int frames = 0;
-    int points = 0;
-    for (auto& entity : *drawing->GetLayer(0)) {
-        const QString layer = QString::fromUtf8(entity->GetFieldAsString("Layer"));
-        const OGRGeometry* geometry = entity->GetGeometryRef();
-        QVERIFY(geometry);
-        if (layer == QLatin1String("points")) {
-            ++points;
-        } else if (wkbFlatten(geometry->getGeometryType()) == wkbLineString) {
-            QCOMPARE(layer, QStringLiteral("largescale"));
-            const OGRLineString* line = geometry->toLineString();
-            QVERIFY(line->get_IsClosed());
-            // Plane coordinates of the point's surroundings (E = -Y, N = -X).
-            QVERIFY(line->getX(0) < -740000 && line->getX(0) > -750000);
-            ++frames;
-        } else {
-            texts.insert(QString::fromUtf8(entity->GetFieldAsString("Text")));
-        }
-    }
-    QCOMPARE(frames, 6);
-    QCOMPARE(points, 1);
-    QCOMPARE(texts.size(), size_t(6));
-    for (const QString& designation : texts)
-        QVERIFY2(reported.count(designation), qPrintable(designation));
-    QCOMPARE(dialogs->savedSheets, 7);
-}
-
-void MainWindowSheetsTest::failedSaveKeepsTheEarlierFileAndSaysWhy()
-{
-    computeSomething();
-    struct Case {
-        QString path;
-        bool earlierFile;
-    };
-    // A folder that does not exist; a name the folder takes but not the
-    // temporary file written beside it first; a name of no format.
-    const Case cases[] = {
-        {dir.filePath(QStringLiteral("missing/folder/listy.gpkg")), false},
-        {dir.filePath(QString(248, u'x') + QStringLiteral(".gpkg")), true},
-        {dir.filePath(QStringLiteral("listy.txt")), false},
-    };
-    for (const Case& c : cases) {
-        if (c.earlierFile)
-            Write(c.path, "earlier\n");
-        prompts->answers = {QMessageBox::Yes};
-        dialogs->sheetsAnswers = {c.path};
-        Action(form, "saveSheetsAction")->trigger();
-        prompts->answers.clear();
-        const auto error = std::find_if(prompts->shown.begin(), prompts->shown.end(),
-                                        [](const Shown& s) { return s.kind == Shown::Error; });
-        QVERIFY2(error != prompts->shown.end(), qPrintable(c.path));
-        QVERIFY2(error->text.startsWith(QStringLiteral("Listy nelze uložit do souboru '%1': ").arg(c.path)),
-                 qPrintable(error->text));
-        // The reason follows the name.
-        QVERIFY2(error->text.size() > c.path.size() + 40, qPrintable(error->text));
-        if (c.earlierFile)
-            QCOMPARE(Read(c.path), QByteArray("earlier\n"));
-        prompts->shown.clear();
-    }
-    // Nothing left beside the files.
-    const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, QStringList{QString(248, u'x') + QStringLiteral(".gpkg")});
-}
-
-void MainWindowSheetsTest::existingFileReplacedOnlyWhenAllowed()
-{
-    computeSomething();
-    const QString path = dir.filePath(QStringLiteral("listy.gpkg"));
-    Write(path, "earlier\n");
-    prompts->answers = {QMessageBox::No};
-    dialogs->sheetsAnswers = {path};
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(prompts->shown.size(), size_t(1));
-    QCOMPARE(prompts->shown[0].kind, Shown::Question);
-    QCOMPARE(Read(path), QByteArray("earlier\n"));
-    prompts->shown.clear();
-
-    prompts->answers = {QMessageBox::Yes};
-    dialogs->sheetsAnswers = {path};
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(prompts->shown.size(), size_t(1));
-    GDALDatasetUniquePtr file = OpenVector(path);
-    QVERIFY(file && file->GetLayerByName("sheets"));
-    QCOMPARE(file->GetLayerByName("sheets")->GetFeatureCount(), GIntBig(6));
-    // The next dialog opens where the file went.
-    dialogs->sheetsAnswers = {QString()};
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(dialogs->lastFolder, QFileInfo(path).absolutePath());
-}
-
-void MainWindowSheetsTest::fullDiskKeepsTheEarlierFileInEachFormat()
-{
-    computeSomething();
-    // Nothing free at all, and a little that the file outgrows on the way.
-    for (const qsizetype leave : {qsizetype(0), qsizetype(3000)}) {
-        for (const char* extension : {"gpkg", "shp", "dxf", "kml", "fgb", "geojson", "csv"}) {
-            kladomer::test::FullDisk disk;
-            if (!disk.mounted())
-                QSKIP(qPrintable(disk.reason));
-            const QString name = QStringLiteral("listy.") + QLatin1String(extension);
-            QVERIFY(disk.put(name, "earlier\n"));
-            QVERIFY(disk.fill(leave));
-            prompts->answers = {QMessageBox::Yes};
-            dialogs->sheetsAnswers = {disk.path(name)};
-            QVERIFY(!form->saveSheetsAs());
-            const QString context = name + QStringLiteral(", ") + QString::number(leave);
-            QCOMPARE(prompts->shown.size(), size_t(2));
-            QCOMPARE(prompts->shown[1].kind, Shown::Error);
-            QVERIFY2(prompts->shown[1].text.contains(disk.path(name)), qPrintable(context));
-            QVERIFY2(Read(disk.path(name)) == "earlier\n", qPrintable(context));
-            QCOMPARE(disk.files(), QStringList{name});
-            prompts->shown.clear();
-        }
-    }
-}
-
-void MainWindowSheetsTest::chosenNameTakesTheFilterExtension()
-{
-    const QStringList filters = kladomer::SheetsDialogFilters();
-    const auto filter = [&](const char* extension) {
-        for (const QString& f : filters)
-            if (f.contains(QLatin1String("(*.") + QLatin1String(extension)))
-                return f;
-        return QString();
-    };
-    struct Case {
-        const char* chosen;
-        const char* filter;
-        const char* saved;
-    };
-    const Case cases[] = {
-        {"/d/listy", "gpkg", "/d/listy.gpkg"},
-        {"/d/listy", "dxf", "/d/listy.dxf"},
-        {"/d/Praha 7.1", "shp", "/d/Praha 7.1.shp"},  // a dot of the name's own
-        {"/d/listy.kml", "gpkg", "/d/listy.kml"},     // the typed extension says the format
-        {"/d/listy.GPKG", "csv", "/d/listy.GPKG"},
-        {"/d/listy.json", "geojson", "/d/listy.json"},
-        {"/d/listy.txt", "fgb", "/d/listy.txt.fgb"},
-    };
-    for (const Case& c : cases) {
-        QVERIFY2(!filter(c.filter).isEmpty(), c.filter);
-        QCOMPARE(kladomer::SheetsFileNameFor(QString::fromUtf8(c.chosen), filter(c.filter)),
-                 QString::fromUtf8(c.saved));
-    }
-}
-
-void MainWindowSheetsTest::realDialogOffersTheFormatsAndFollowsTheFilter()
-{
-    computeSomething();
-    kladomer::FileDialogs::install(nullptr);
-    const auto restore = qScopeGuard([this] { kladomer::FileDialogs::install(dialogs.get()); });
-    const QString place = dir.filePath(QStringLiteral("real"));
-    QVERIFY(QDir().mkpath(place));
-    QStringList filters;
-    QString initial;
-    guitest::AnswerNextModal([&](QWidget* modal) {
-        const auto closeAnyway = qScopeGuard([modal] {
-            if (modal->isVisible())
-                static_cast<QDialog*>(modal)->reject();
-        });
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
-        filters = dialog->nameFilters();
-        initial = dialog->selectedNameFilter();
-        dialog->setDirectory(place);
-        // GeoPackage, the first filter, chosen from the list of types.
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        QVERIFY(types);
-        types->setFocus();
-        for (int i = types->currentIndex(); i > 0; --i)
-            QTest::keyClick(types, Qt::Key_Up);
-        QVERIFY(dialog->selectedNameFilter().contains(QLatin1String("*.gpkg")));
-        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(nameField);
-        nameField->setText(QStringLiteral("listy"));
-        static_cast<QDialog*>(dialog)->accept();
-        QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
-    });
-    QVERIFY(form->saveSheetsAs());
-    QCOMPARE(filters, (QStringList{
-                          QStringLiteral("GeoPackage, S-JTSK – EPSG:5514 (*.gpkg)"),
-                          QStringLiteral("Shapefile, S-JTSK – EPSG:5514 (*.shp)"),
-                          QStringLiteral("DXF, S-JTSK – EPSG:5514 (*.dxf)"),
-                          QStringLiteral("KML, WGS 84 – EPSG:4326 (*.kml)"),
-                          QStringLiteral("FlatGeobuf, S-JTSK – EPSG:5514 (*.fgb)"),
-                          QStringLiteral("GeoJSON, WGS 84 – EPSG:4326 (*.geojson *.json)"),
-                          QStringLiteral("CSV, WGS 84 – EPSG:4326 (*.csv)"),
-                      }));
-    QCOMPARE(initial, QStringLiteral("GeoJSON, WGS 84 – EPSG:4326 (*.geojson *.json)"));
-    GDALDatasetUniquePtr file = OpenVector(QDir(place).filePath(QStringLiteral("listy.gpkg")));
-    QVERIFY(file);
-    QVERIFY(file->GetLayerByName("sheets"));
-    QCOMPARE(AuthorityCode(file->GetLayerByName("sheets")), QStringLiteral("5514"));
+    // The 1:20 000 sheets have an edge at Y 740 000, the 1:100 000 ones not.
+    const QPointF fineEdge = MapWindow::CzechPicturePoint(740000, 1043000);
+    QVERIFY(!ColourNear(drawn, fineEdge, blue));
+    Action(form, "frames20000Action")->trigger();
+    QVERIFY(!Action(form, "frames100000Action")->isChecked());
+    QVERIFY(ColourNear(CzechPicture(map), fineEdge, blue));
+    map.hide();
 }
 
 KLADOMER_GUI_TEST_MAIN(MainWindowSheetsTest)

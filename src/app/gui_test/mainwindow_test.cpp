@@ -261,12 +261,18 @@ void MainWindowTest::menusAndToolBar()
                                                 "Uložit &listy jako…", "-", "&Tisk",
                                                 "Nastavení t&isku...", "-", "O&deslat", "-", "&Konec"}));
     QCOMPARE(Items(Menu(form, "viewMenu")),
-             (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu"}));
+             (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu",
+                          "Listy S–&42 na Pulkovo 1942(83)"}));
     QCOMPARE(Items(Menu(form, "editMenu")), (QStringList{"Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
                                                 "V&ymazat", "-", "&Zalamovat řádky"}));
     QCOMPARE(Items(Menu(form, "computeMenu")),
              (QStringList{"&Určení kladu", "Vložit &souřadnice…", "-", "Zobrazit na &mapě", "Zobrazit na &OpenStreetMap",
-                          "-", "&Gaussovo zobrazení", "&ZMVM", "ZTL, &TL, ML", "&Nomenklatura"}));
+                          "-", "Najít &list…", "&Rámy listů na mapě", "Měřít&ko rámů", "-", "&Gaussovo zobrazení",
+                          "&ZMVM", "ZTL, &TL, ML", "&Nomenklatura"}));
+    QCOMPARE(Items(Menu(form, "frameScaleMenu")),
+             (QStringList{"ZTL, TL, ML 1:&100 000", "ZTL, TL, ML 1:&20 000", "ZMVM 1:&5 000"}));
+    QVERIFY(Action(form, "mapFramesAction")->isChecked());
+    QVERIFY(Action(form, "frames100000Action")->isChecked());
     QCOMPARE(Items(Menu(form, "helpMenu")), (QStringList{"&O programu..."}));
     QVERIFY(Action(form, "toolBarAction")->isChecked());
     QVERIFY(Action(form, "statusBarAction")->isChecked());
@@ -286,6 +292,7 @@ void MainWindowTest::menusAndToolBar()
         {Action(form, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
         {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
         {Action(form, "wgs84EchoAction"), QKeySequence()},
+        {Action(form, "findSheetAction"), QKeySequence("Ctrl+L")},
     };
     for (const auto& [action, key] : shortcuts)
         QCOMPARE(action->shortcut(), key);
@@ -1202,6 +1209,11 @@ void MainWindowTest::mnemonicsAreUniqueInEveryMenu()
     QList<QMenu*> menus{nullptr};
     for (const QAction* entry : form->menuBar()->actions())
         menus << entry->menu();
+    // The submenus too.
+    for (qsizetype i = 1; i < menus.size(); ++i)
+        for (const QAction* item : menus[i]->actions())
+            if (item->menu())
+                menus << item->menu();
     for (const QMenu* menu : menus) {
         const QList<QAction*> items = menu ? menu->actions() : form->menuBar()->actions();
         QStringList letters;

@@ -11,10 +11,21 @@
 // so which side of a grid line a point falls on depends on the exact
 // operations, and these are fixed: the 1:1 000 000 and
 // 1:500 000 grids multiply by the doubles nearest 1/4, 1/2, 1/6 and 1/3; the
-// subdivisions compare with k × size; the offsets and the frames divide by
-// the sheet size.  Subdivisions are open at the lower (western) end and
-// closed at the upper (eastern) end; an offset of exactly 0 lies in none and
-// shows the placeholder of its scale.
+// subdivisions compare with k × size; the offsets divide by the sheet size.
+// Subdivisions are open at the lower (western) end and closed at the upper
+// (eastern) end, so a point on an inner line goes with the lower or western
+// sheet.
+//
+// On a sheet line the designation and the frame of a line describe one
+// sheet, and that sheet holds the point.  The frame is the frame of the sheet
+// the designation names.  Where the counts above name a sheet that does not
+// hold the point (the quarter chains measure their offsets from the sheet
+// above the line, while the name of their parent takes the one below it), or
+// give an offset of exactly 0 that lies in no subdivision, the line names the
+// child of its parent that holds the point: on the parent's lower or western
+// edge the first, on its upper or eastern edge the last, each axis on its
+// own.  A placeholder is left only where no sheet holds the point at all
+// (a latitude or longitude that is not a number).
 
 #include "series/imw/imw.h"
 
@@ -114,7 +125,95 @@ struct QuarterChain {
         if (dLon > width)
             dLon -= width;
     }
-    Quarter Select() const { return SelectQuarter(dLat, dLon, height, width); }
+};
+
+// ---- sheets on one axis -----------------------------------------------------
+//
+// A sheet is held on each axis as its index in sheets of its own size:
+// latitudes counted from the equator (magnitudes), longitudes from Greenwich
+// eastward, a western sheet having a negative index.  The frame is made from
+// these indices, so it is the frame of the sheet the designation names; for
+// a point off the lines the index is whole(value ÷ size) and the frame is the
+// one truncation gives.
+
+// How far beside a line, in degrees, a point still counts as on it (about a
+// micrometre): edges that are thirds of a degree are not exact doubles, so a
+// point typed on a line can lie a few units in the last place beside the
+// edge as the frame computes it.
+constexpr double kOnLine = 1e-11;
+
+struct Edges {
+    double lower, upper; ///< latitude magnitudes, or signed western and eastern longitudes
+};
+
+Edges LatEdges(double index, double size)
+{
+    const double lower = index * size;
+    return {lower, lower + size};
+}
+
+// The magnitudes of a sheet's longitude edges, the one nearer Greenwich first.
+Edges LonMagnitudes(double index, double size)
+{
+    const double nearer = (index >= 0 ? index : -index - 1) * size;
+    return {nearer, nearer + size};
+}
+
+Edges LonEdges(double index, double size)
+{
+    const Edges m = LonMagnitudes(index, size);
+    if (index >= 0)
+        return m;
+    return {-m.upper, -m.lower};
+}
+
+bool Holds(Edges e, double value) { return e.lower - kOnLine <= value && value <= e.upper + kOnLine; }
+
+struct Axis {
+    double value; ///< the point: latitude magnitude, or signed longitude
+    bool longitude;
+    Edges Of(double index, double size) const
+    {
+        return longitude ? LonEdges(index, size) : LatEdges(index, size);
+    }
+};
+
+// The child, counted k = 0 … n − 1 from the lower (western) side, of the
+// sheet `parent` split into n sheets of `size` on this axis, that the line
+// names: `given` (the grid's own count, −1 for none) when that child holds
+// the point, else the first child that holds it, which on the parent's lower
+// or western edge is its first child, on its upper or eastern edge its last,
+// on an inner line the lower or western one.  `found` is cleared when no
+// child holds the point (a point beyond the ordinary ranges).
+int ChildOnAxis(const Axis& axis, int given, double parent, int n, double size, bool& found)
+{
+    const double first = parent * n;
+    if (given >= 0 && given < n && Holds(axis.Of(first + given, size), axis.value))
+        return given;
+    for (int k = 0; k < n; ++k)
+        if (Holds(axis.Of(first + k, size), axis.value))
+            return k;
+    found = false;
+    return given >= 0 && given < n ? given : 0;
+}
+
+// The half of a sheet of `size` holding the offset d: 1 for the upper
+// (eastern) half, size/2 < d <= size; 0 for the lower (western) half,
+// 0 < d <= size/2; −1 for none.
+int HalfIndex(double d, double size)
+{
+    if (size / 2 < d && d <= size)
+        return 1;
+    if (0 < d && d <= size / 2)
+        return 0;
+    return -1;
+}
+
+// One sheet of a scale: its indices on both axes and whether a sheet holding
+// the point was found at this scale and every scale above it.
+struct SheetIndex {
+    double lat, lon;
+    bool found;
 };
 
 // ---- frame layouts ---------------------------------------------------------
@@ -123,6 +222,7 @@ struct Context {
     const ImwPosition& pos;
     bool south; ///< the latitude is southern
     const RegionalSeparators& sep;
+    Axis latAxis, lonAxis;
     std::string General(double v) const { return FormatGeneral(v, sep); }
     std::string Mask(double v, std::string_view mask) const { return FormatWithMask(v, mask, sep); }
 };
@@ -134,42 +234,50 @@ struct ImwLine {
 };
 
 // The frame of latitude magnitudes lat1 … lat2 and longitude magnitudes
-// lon1 … lon2, signed on the point's side of the equator and of Greenwich.
-GeographicFrame SignedFrame(const Context& cx, double lat1, double lat2, double lon1, double lon2)
+// lon1 … lon2, signed on the point's side of the equator and on the side of
+// Greenwich of the sheet.
+GeographicFrame SignedFrame(const Context& cx, bool west, double lat1, double lat2, double lon1,
+                            double lon2)
 {
     GeographicFrame frame{lat1, lat2, lon1, lon2};
     if (cx.south)
         frame = {-lat2, -lat1, frame.west, frame.east};
-    if (cx.pos.longitude < 0)
+    if (west)
         frame = {frame.south, frame.north, -lon2, -lon1};
     return frame;
 }
 
 // Lines of 1:1 000 000 and 1:500 000: frames in whole degrees.
 ImwLine WholeDegreeLine(const Context& cx, std::string_view scaleField,
-                        const std::string& designation, double a, double height,
-                        double b, double width)
+                        const std::string& designation, SheetIndex sheet, double height,
+                        double width)
 {
+    const Edges lat = LatEdges(sheet.lat, height);
+    const Edges lon = LonMagnitudes(sheet.lon, width);
     std::string line;
     line += scaleField;
     line += designation;
     line += "\t\t\tšířka: ";
-    line += cx.General(a);
+    line += cx.General(lat.lower);
     line += "° 00' 00\" — ";
-    line += cx.General(a + height);
+    line += cx.General(lat.upper);
     line += "° 00' 00\" ";
     line += cx.pos.latLabel;
     line += "\tdélka: ";
-    line += cx.General(b);
+    line += cx.General(lon.lower);
     line += "° 00' 00\" — ";
-    line += cx.General(b + width);
+    line += cx.General(lon.upper);
     line += "° 00' 00\" ";
     line += cx.pos.lonLabel;
-    return {line, SignedFrame(cx, a, a + height, b, b + width)};
+    return {line, SignedFrame(cx, sheet.lon < 0, lat.lower, lat.upper, lon.lower, lon.upper)};
 }
 
 struct DmsSize {
     double degrees, minutes, seconds;
+    double Degrees() const { return DmsToDegrees(degrees, minutes, seconds); }
+    /// The size in seconds, exact: every sheet size is a whole number of
+    /// seconds or a binary fraction of one.
+    double Seconds() const { return degrees * 3600 + minutes * 60 + seconds; }
 };
 
 // One scale of the frame in degrees, minutes and seconds.
@@ -193,6 +301,23 @@ constexpr DmsFrameParameters kFrame2 = {"\t1:2 000\t\t", "\t\tšířka: ", {0, 0
 constexpr DmsFrameParameters kFrame1 = {"\t1:1 000\t\t", "\t\tšířka: ", {0, 0, 18.75}, {0, 0, 28.125}, "00.00", "00.000"};
 constexpr DmsFrameParameters kFrame05 = {"\t1:500\t\t", "\tšířka: ", {0, 0, 9.375}, {0, 0, 14.0625}, "00.000", "00.0000"};
 
+// The child of `parent` (split into nLat × nLon sheets of the given scale)
+// that the line names, from the grid's own counts on each axis.
+SheetIndex Child(const Context& cx, SheetIndex parent, int& kLat, int& kLon, int nLat, int nLon,
+                 double height, double width)
+{
+    bool found = parent.found;
+    kLat = ChildOnAxis(cx.latAxis, kLat, parent.lat, nLat, height, found);
+    kLon = ChildOnAxis(cx.lonAxis, kLon, parent.lon, nLon, width, found);
+    return {parent.lat * nLat + kLat, parent.lon * nLon + kLon, found};
+}
+
+SheetIndex Child(const Context& cx, SheetIndex parent, int& kLat, int& kLon, int n,
+                 const DmsFrameParameters& p)
+{
+    return Child(cx, parent, kLat, kLon, n, n, p.height.Degrees(), p.width.Degrees());
+}
+
 // A frame corner: degrees, then " °" before the minutes in the first corner
 // of a pair and "° " in the second.
 void AppendCorner(std::string& line, const Context& cx, double value, bool first,
@@ -206,34 +331,48 @@ void AppendCorner(std::string& line, const Context& cx, double value, bool first
     line += cx.Mask(dms.seconds, secondsMask);
 }
 
-// The line of one scale from 1:200 000 down: the frame is the sheet of the
-// given size that holds the point's latitude and longitude magnitudes.
-ImwLine DmsFrameLayout(const Context& cx, const std::string& designation,
+// The frame the record carries: the double nearest to each exact edge
+// (index × size in seconds is exact, and one division rounds it), where the
+// line's own arithmetic can come out a unit in the last place beside it.
+GeographicFrame ExactFrame(const Context& cx, SheetIndex sheet, const DmsFrameParameters& p)
+{
+    const double h = p.height.Seconds(), w = p.width.Seconds();
+    const double lon = sheet.lon >= 0 ? sheet.lon : -sheet.lon - 1;
+    return SignedFrame(cx, sheet.lon < 0, sheet.lat * h / 3600, (sheet.lat + 1) * h / 3600, lon * w / 3600,
+                       (lon + 1) * w / 3600);
+}
+
+// The line of one scale from 1:200 000 down, with the frame of the sheet.
+ImwLine DmsFrameLayout(const Context& cx, const std::string& designation, SheetIndex sheet,
                        const DmsFrameParameters& p)
 {
-    const double h = DmsToDegrees(p.height.degrees, p.height.minutes, p.height.seconds);
-    const double w = DmsToDegrees(p.width.degrees, p.width.minutes, p.width.seconds);
-    const double lat1 = Whole(cx.pos.latitude / h) * h;
-    const double lat2 = lat1 + h;
-    const double lon1 = Whole(cx.pos.lonMagnitude / w) * w;
-    const double lon2 = lon1 + w;
+    const Edges lat = LatEdges(sheet.lat, p.height.Degrees());
+    const Edges lon = LonMagnitudes(sheet.lon, p.width.Degrees());
 
     std::string line;
     line += p.scaleField;
     line += designation;
     line += p.labelPiece;
-    AppendCorner(line, cx, lat1, true, p.latSecondsMask);
+    AppendCorner(line, cx, lat.lower, true, p.latSecondsMask);
     line += "\" — ";
-    AppendCorner(line, cx, lat2, false, p.latSecondsMask);
+    AppendCorner(line, cx, lat.upper, false, p.latSecondsMask);
     line += "\" ";
     line += cx.pos.latLabel;
     line += "\tdélka: ";
-    AppendCorner(line, cx, lon1, true, p.lonSecondsMask);
+    AppendCorner(line, cx, lon.lower, true, p.lonSecondsMask);
     line += "\" — ";
-    AppendCorner(line, cx, lon2, false, p.lonSecondsMask);
+    AppendCorner(line, cx, lon.upper, false, p.lonSecondsMask);
     line += "\" ";
     line += cx.pos.lonLabel;
-    return {line, SignedFrame(cx, lat1, lat2, lon1, lon2)};
+    return {line, ExactFrame(cx, sheet, p)};
+}
+
+// Quarter of the halves on the two axes (1 upper or eastern, 0 lower or western).
+Quarter QuarterOf(int kLat, int kLon)
+{
+    if (kLat == 1)
+        return kLon == 1 ? Quarter::UpperEast : Quarter::UpperWest;
+    return kLon == 1 ? Quarter::LowerEast : Quarter::LowerWest;
 }
 
 } // namespace
@@ -288,93 +427,112 @@ Quarter SelectQuarter(double dLat, double dLon, double height, double width)
 void AppendImwSection(const InputPoint& point, ResultsReport& report,
                       const RegionalSeparators& separators)
 {
+    AppendImwSection(point, report, separators, {}, false);
+}
+
+void AppendImwSection(const InputPoint& point, ResultsReport& report,
+                      const RegionalSeparators& separators, std::string_view datumLine, bool pulkovo)
+{
     report.AppendLine(kHeading, ReportColour::Green);
+    if (!datumLine.empty())
+        report.AppendLine(datumLine, ReportColour::Black);
 
     const ImwPosition pos = MakeImwPosition(point);
-    const Context cx{pos, point.south, separators};
-    // The line goes to the report, then its record; a placeholder line (no
-    // sheet at this scale, or none at the scale its name hangs on) has a
-    // record without designation.
-    auto append = [&report](const ImwLine& line, int scale, const std::string& designation,
-                            bool placeholder) {
+    const Context cx{pos, point.south, separators, {pos.latitude, false}, {pos.longitude, true}};
+    // The line goes to the report, then its record; a line on which no
+    // sheet holding the point was found (only beyond the ordinary ranges)
+    // has a record without designation.
+    auto append = [&report, pulkovo](const ImwLine& line, int scale, const std::string& designation,
+                                     SheetIndex sheet) {
         report.AppendLine(line.text, ReportColour::Black);
         SheetRecord record;
         record.series = SheetSeries::Imw;
         record.scale = scale;
-        if (!placeholder)
+        if (sheet.found)
             record.designation = designation;
         record.geographicFrame = line.frame;
+        record.pulkovo = pulkovo;
         report.AppendSheetRecord(record);
     };
 
     const std::string sheet1M = std::string(1, pos.rowLetter) + "-" + cx.General(pos.zone);
 
-    // 1:1 000 000, 4° × 6°.
-    append(WholeDegreeLine(cx, "\t1:1 000 000\t", sheet1M,
-                           4 * Whole(pos.latitude * 0.25), 4,
-                           6 * Whole(pos.lonMagnitude * kSixth), 6),
-           1000000, sheet1M, false);
+    // 1:1 000 000, 4° × 6°; zone 31 starts at Greenwich.
+    const SheetIndex index1M{pos.rowNumber - 1, pos.zone - 31, true};
+    append(WholeDegreeLine(cx, "\t1:1 000 000\t", sheet1M, index1M, 4, 6), 1000000, sheet1M, index1M);
 
     // 1:500 000, 2° × 3°: a point on the inner lines goes with the lower or
     // western half.
     {
-        const bool upper = pos.latInSheet > 2;
-        const bool east = pos.lonInSheet > 3;
-        const std::string_view letter = upper ? (east ? "B" : "A") : (east ? "D" : "C");
+        int kLat = pos.latInSheet > 2 ? 1 : 0;
+        int kLon = pos.lonInSheet > 3 ? 1 : 0;
+        const SheetIndex index = Child(cx, index1M, kLat, kLon, 2, 2, 2, 3);
+        const std::string_view letter = kLat == 1 ? (kLon == 1 ? "B" : "A") : (kLon == 1 ? "D" : "C");
         const std::string sheet500 = sheet1M + "-" + std::string(letter);
-        append(WholeDegreeLine(cx, "\t1:500 000\t", sheet500,
-                               2 * Whole(pos.latitude * 0.5), 2,
-                               3 * Whole(pos.lonMagnitude * kThird), 3),
-               500000, sheet500, false);
+        append(WholeDegreeLine(cx, "\t1:500 000\t", sheet500, index, 2, 3), 500000, sheet500, index);
     }
 
-    // 1:200 000, 6 rows of 40′ and 6 columns of 1°.
+    // 1:200 000, 6 rows of 40′ and 6 columns of 1°, rows counted from the
+    // upper edge.
     {
         const int r = RowFromTop(pos.latInSheet, 6, kTwoThirds);
         const int c = ColumnFromWest(pos.lonInSheet, 6, 1.0);
-        const bool none = r == 0 || c == 0;
-        const std::string_view numeral = none ? kNoNumeral : RomanNumeralTable[6 * (r - 1) + (c - 1)];
+        int kLat = r == 0 ? -1 : 6 - r;
+        int kLon = c - 1;
+        const SheetIndex index = Child(cx, index1M, kLat, kLon, 6, kFrame200);
+        const std::string_view numeral = index.found ? RomanNumeralTable[6 * (5 - kLat) + kLon] : kNoNumeral;
         const std::string sheet200 = sheet1M + "-" + std::string(numeral);
-        append(DmsFrameLayout(cx, sheet200, kFrame200), 200000, sheet200, none);
+        append(DmsFrameLayout(cx, sheet200, index, kFrame200), 200000, sheet200, index);
     }
 
     // 1:100 000, 12 rows of 20′ and 12 columns of 30′.
-    double n = kNoSheet100;
+    SheetIndex index100{};
+    std::string sheet100;
     {
         const int r = RowFromTop(pos.latInSheet, 12, kThird);
         const int c = ColumnFromWest(pos.lonInSheet, 12, 0.5);
-        if (r != 0 && c != 0)
-            n = 12.0 * (r - 1) + c;
+        int kLat = r == 0 ? -1 : 12 - r;
+        int kLon = c - 1;
+        index100 = Child(cx, index1M, kLat, kLon, 12, kFrame100);
+        const double n = index100.found ? 12.0 * (11 - kLat) + kLon + 1 : kNoSheet100;
+        sheet100 = sheet1M + "-" + cx.General(n);
+        append(DmsFrameLayout(cx, sheet100, index100, kFrame100), 100000, sheet100, index100);
     }
-    const bool none100 = n == kNoSheet100;
-    const std::string sheet100 = sheet1M + "-" + cx.General(n);
-    append(DmsFrameLayout(cx, sheet100, kFrame100), 100000, sheet100, none100);
 
     // Offsets of the point within its 1:100 000 sheet (20′ × 30′), the start
     // of both branches below it.
     const double dLat0 = pos.latInSheet - Whole(pos.latInSheet / kThird) * kThird;
     const double dLon0 = pos.lonInSheet - Whole(pos.lonInSheet / 0.5) * 0.5;
 
+    // One quarter step: the halves the chain gives, mended to the quarter of
+    // `parent` that holds the point.
+    auto quarter = [&cx](const QuarterChain& chain, SheetIndex parent, const DmsFrameParameters& p,
+                         Quarter& q) {
+        int kLat = HalfIndex(chain.dLat, chain.height);
+        int kLon = HalfIndex(chain.dLon, chain.width);
+        const SheetIndex index = Child(cx, parent, kLat, kLon, 2, p);
+        q = index.found ? QuarterOf(kLat, kLon) : Quarter::None;
+        return index;
+    };
+
     // 1:50 000, 1:25 000, 1:10 000: quarters of the 1:100 000 sheet, then of
     // each quarter.
     {
         QuarterChain chain{dLat0, dLon0, kThird, 0.5};
-        Quarter q = chain.Select();
-        bool none = none100 || q == Quarter::None;
+        Quarter q{};
+        const SheetIndex index50 = quarter(chain, index100, kFrame50, q);
         const std::string sheet50 = sheet100 + "-" + std::string(kQuarters50(q));
-        append(DmsFrameLayout(cx, sheet50, kFrame50), 50000, sheet50, none);
+        append(DmsFrameLayout(cx, sheet50, index50, kFrame50), 50000, sheet50, index50);
 
         chain.Halve();
-        q = chain.Select();
-        none = none || q == Quarter::None;
+        const SheetIndex index25 = quarter(chain, index50, kFrame25, q);
         const std::string sheet25 = sheet50 + "-" + std::string(kQuarters25(q));
-        append(DmsFrameLayout(cx, sheet25, kFrame25), 25000, sheet25, none);
+        append(DmsFrameLayout(cx, sheet25, index25, kFrame25), 25000, sheet25, index25);
 
         chain.Halve();
-        q = chain.Select();
-        none = none || q == Quarter::None;
+        const SheetIndex index10 = quarter(chain, index25, kFrame10, q);
         const std::string sheet10 = sheet25 + "-" + std::to_string(QuarterNumber(q));
-        append(DmsFrameLayout(cx, sheet10, kFrame10), 10000, sheet10, none);
+        append(DmsFrameLayout(cx, sheet10, index10, kFrame10), 10000, sheet10, index10);
     }
 
     // 1:5 000: 16 × 16 sheets of the 1:100 000 sheet, numbered row by row from
@@ -383,28 +541,28 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
     {
         const int r = RowFromTop(dLat0, 16, kH5);
         const int c = ColumnFromWest(dLon0, 16, kW5);
-        const int m = (r == 0 || c == 0) ? kNoSheet5 : 16 * (r - 1) + c;
-        bool none = none100 || m == kNoSheet5;
+        int kLat = r == 0 ? -1 : 16 - r;
+        int kLon = c - 1;
+        const SheetIndex index5 = Child(cx, index100, kLat, kLon, 16, kFrame5);
+        const int m = index5.found ? 16 * (15 - kLat) + kLon + 1 : kNoSheet5;
         const std::string sheet5 = sheet100 + "-(" + std::to_string(m) + ")";
-        append(DmsFrameLayout(cx, sheet5, kFrame5), 5000, sheet5, none);
+        append(DmsFrameLayout(cx, sheet5, index5, kFrame5), 5000, sheet5, index5);
 
         QuarterChain chain{dLat0 - Whole(dLat0 / kH5) * kH5, dLon0 - Whole(dLon0 / kW5) * kW5, kH5, kW5};
-        Quarter q = chain.Select();
-        none = none || q == Quarter::None;
+        Quarter q{};
+        const SheetIndex index2 = quarter(chain, index5, kFrame2, q);
         const std::string sheet2 = sheet5 + "-" + std::to_string(QuarterNumber(q));
-        append(DmsFrameLayout(cx, sheet2, kFrame2), 2000, sheet2, none);
+        append(DmsFrameLayout(cx, sheet2, index2, kFrame2), 2000, sheet2, index2);
 
         chain.Halve();
-        q = chain.Select();
-        none = none || q == Quarter::None;
+        const SheetIndex index1 = quarter(chain, index2, kFrame1, q);
         const std::string sheet1 = sheet2 + std::to_string(QuarterNumber(q));
-        append(DmsFrameLayout(cx, sheet1, kFrame1), 1000, sheet1, none);
+        append(DmsFrameLayout(cx, sheet1, index1, kFrame1), 1000, sheet1, index1);
 
         chain.Halve();
-        q = chain.Select();
-        none = none || q == Quarter::None;
+        const SheetIndex index05 = quarter(chain, index1, kFrame05, q);
         const std::string sheet05 = sheet1 + std::to_string(QuarterNumber(q));
-        append(DmsFrameLayout(cx, sheet05, kFrame05), 500, sheet05, none);
+        append(DmsFrameLayout(cx, sheet05, index05, kFrame05), 500, sheet05, index05);
     }
 }
 

@@ -13,4 +13,10 @@ namespace kladomer {
 void AppendImwSection(const InputPoint& point, ResultsReport& report,
                       const RegionalSeparators& separators);
 
+/// The section for a point on another datum: `datumLine` follows the heading
+/// in a line of its own, saying which datum and how it was reached, and the
+/// records say their frames lie on Pulkovo 1942(83) when `pulkovo`.
+void AppendImwSection(const InputPoint& point, ResultsReport& report,
+                      const RegionalSeparators& separators, std::string_view datumLine, bool pulkovo);
+
 } // namespace kladomer

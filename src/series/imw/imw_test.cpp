@@ -4,6 +4,7 @@
 
 #include "series/imw/imw.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -168,21 +169,22 @@ const SectionCase kSections[] = {
       "\t1:2 000\t\tI-19-99-(91)-1\t\tšířka: 33 °13' 07,5\" — 33° 13' 45,0\" J\tdélka: 70 °40' 18,75\" — 70° 41' 15,00\" Z (G)",
       "\t1:1 000\t\tI-19-99-(91)-13\t\tšířka: 33 °13' 07,50\" — 33° 13' 26,25\" J\tdélka: 70 °40' 46,875\" — 70° 41' 15,000\" Z (G)",
       "\t1:500\t\tI-19-99-(91)-131\tšířka: 33 °13' 16,875\" — 33° 13' 26,250\" J\tdélka: 70 °41' 00,9375\" — 70° 41' 15,0000\" Z (G)"}},
-    // On the lower edge of a 1:1 000 000 sheet no subdivision holds the point:
-    // every placeholder, while the frames start at the edge.
-    {"Placeholders_48N_14_26_20E",
+    // On the lower edge of a 1:1 000 000 sheet no subdivision's own count
+    // holds the point: each scale names the sheet of the lowest row of its
+    // parent, whose frame starts at the edge.
+    {"LowerEdge_48N_14_26_20E",
      GeographicPoint({48, 0, 0}, false, {14, 26, 20}, false),
      {"\t1:1 000 000\tM-33\t\t\tšířka: 48° 00' 00\" — 52° 00' 00\" S\tdélka: 12° 00' 00\" — 18° 00' 00\" V (G)",
       "\t1:500 000\tM-33-C\t\t\tšířka: 48° 00' 00\" — 50° 00' 00\" S\tdélka: 12° 00' 00\" — 15° 00' 00\" V (G)",
-      "\t1:200 000\tM-33-Římské číslice\t\t\tšířka: 48 °00' 00\" — 48° 40' 00\" S\tdélka: 14 °00' 00\" — 15° 00' 00\" V (G)",
-      "\t1:100 000\tM-33-0\t\t\tšířka: 48 °00' 00\" — 48° 20' 00\" S\tdélka: 14 °00' 00\" — 14° 30' 00\" V (G)",
-      "\t1:50 000\tM-33-0-Q\t\tšířka: 48 °00' 00\" — 48° 10' 00\" S\tdélka: 14 °15' 00\" — 14° 30' 00\" V (G)",
-      "\t1:25 000\tM-33-0-Q-q\t\tšířka: 48 °00' 00\" — 48° 05' 00\" S\tdélka: 14 °22' 30\" — 14° 30' 00\" V (G)",
-      "\t1:10 000\tM-33-0-Q-q-101010101\t\tšířka: 48 °00' 00\" — 48° 02' 30\" S\tdélka: 14 °26' 15\" — 14° 30' 00\" V (G)",
-      "\t1:5 000\t\tM-33-0-(111111111)\t\tšířka: 48 °00' 00\" — 48° 01' 15\" S\tdélka: 14 °26' 15,0\" — 14° 28' 07,5\" V (G)",
-      "\t1:2 000\t\tM-33-0-(111111111)-101010101\t\tšířka: 48 °00' 00,0\" — 48° 00' 37,5\" S\tdélka: 14 °26' 15,00\" — 14° 27' 11,25\" V (G)",
-      "\t1:1 000\t\tM-33-0-(111111111)-101010101101010101\t\tšířka: 48 °00' 00,00\" — 48° 00' 18,75\" S\tdélka: 14 °26' 15,000\" — 14° 26' 43,125\" V (G)",
-      "\t1:500\t\tM-33-0-(111111111)-101010101101010101101010101\tšířka: 48 °00' 00,000\" — 48° 00' 09,375\" S\tdélka: 14 °26' 15,0000\" — 14° 26' 29,0625\" V (G)"}},
+      "\t1:200 000\tM-33-XXXIII\t\t\tšířka: 48 °00' 00\" — 48° 40' 00\" S\tdélka: 14 °00' 00\" — 15° 00' 00\" V (G)",
+      "\t1:100 000\tM-33-137\t\t\tšířka: 48 °00' 00\" — 48° 20' 00\" S\tdélka: 14 °00' 00\" — 14° 30' 00\" V (G)",
+      "\t1:50 000\tM-33-137-D\t\tšířka: 48 °00' 00\" — 48° 10' 00\" S\tdélka: 14 °15' 00\" — 14° 30' 00\" V (G)",
+      "\t1:25 000\tM-33-137-D-d\t\tšířka: 48 °00' 00\" — 48° 05' 00\" S\tdélka: 14 °22' 30\" — 14° 30' 00\" V (G)",
+      "\t1:10 000\tM-33-137-D-d-4\t\tšířka: 48 °00' 00\" — 48° 02' 30\" S\tdélka: 14 °26' 15\" — 14° 30' 00\" V (G)",
+      "\t1:5 000\t\tM-33-137-(255)\t\tšířka: 48 °00' 00\" — 48° 01' 15\" S\tdélka: 14 °26' 15,0\" — 14° 28' 07,5\" V (G)",
+      "\t1:2 000\t\tM-33-137-(255)-3\t\tšířka: 48 °00' 00,0\" — 48° 00' 37,5\" S\tdélka: 14 °26' 15,00\" — 14° 27' 11,25\" V (G)",
+      "\t1:1 000\t\tM-33-137-(255)-33\t\tšířka: 48 °00' 00,00\" — 48° 00' 18,75\" S\tdélka: 14 °26' 15,000\" — 14° 26' 43,125\" V (G)",
+      "\t1:500\t\tM-33-137-(255)-333\tšířka: 48 °00' 00,000\" — 48° 00' 09,375\" S\tdélka: 14 °26' 15,0000\" — 14° 26' 29,0625\" V (G)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(KnownPoints, WholeSection, testing::ValuesIn(kSections),
@@ -247,7 +249,7 @@ TEST(ImwDesignation, PoleRowFrame)
     EXPECT_EQ(lines[1 + S1M].text,
               "\t1:1 000 000\tZ-33\t\t\tšířka: 88° 00' 00\" — 92° 00' 00\" S\tdélka: 12° 00' 00\" — 18° 00' 00\" V (G)");
     EXPECT_EQ(lines[1 + S500k].text,
-              "\t1:500 000\tZ-33-C\t\t\tšířka: 90° 00' 00\" — 92° 00' 00\" S\tdélka: 12° 00' 00\" — 15° 00' 00\" V (G)");
+              "\t1:500 000\tZ-33-C\t\t\tšířka: 88° 00' 00\" — 90° 00' 00\" S\tdélka: 12° 00' 00\" — 15° 00' 00\" V (G)");
 }
 
 // ---- hemisphere labels -----------------------------------------------------------
@@ -426,7 +428,7 @@ TEST(ImwBeyondRange, LatitudeBeyondThePole)
 }
 
 // 180° E exactly: zone 61 with its frame 180° to 186°, the point on the
-// western edge of the zone, so no subdivision holds it.
+// western edge of the zone, so each scale names the westernmost column.
 TEST(ImwBeyondRange, LongitudeOfExactly180East)
 {
     const std::vector<ReportLine> lines = Section(DirectPoint(DmsToDegrees(50, 4, 10), 180));
@@ -434,8 +436,8 @@ TEST(ImwBeyondRange, LongitudeOfExactly180East)
     EXPECT_EQ(lines[1 + S1M].text,
               "\t1:1 000 000\tM-61\t\t\tšířka: 48° 00' 00\" — 52° 00' 00\" S\tdélka: 180° 00' 00\" — 186° 00' 00\" V (G)");
     EXPECT_EQ(Designation(lines[1 + S500k].text), "M-61-A");
-    EXPECT_EQ(Designation(lines[1 + S200k].text), "M-61-Římské číslice");
-    EXPECT_EQ(Designation(lines[1 + S100k].text), "M-61-0");
+    EXPECT_EQ(Designation(lines[1 + S200k].text), "M-61-XIII");
+    EXPECT_EQ(Designation(lines[1 + S100k].text), "M-61-61");
 }
 
 // 207° 40′ east of Ferro is 190° 00′ 00.26″ east of Greenwich: zone 62, and
@@ -484,6 +486,164 @@ TEST(ImwBeyondRange, ExtremeValuesGiveElevenLines)
     for (const InputPoint& p : points) {
         const std::vector<ReportLine> lines = Section(p);
         EXPECT_EQ(lines.size(), 12u) << p.latitude << ", " << p.longitude180;
+    }
+}
+
+
+// ---- points exactly on sheet lines ---------------------------------------------
+
+std::vector<SheetRecord> Records(const InputPoint& p)
+{
+    ReportLinesAndRecords report;
+    AppendImwSection(p, report, kCzech);
+    return report.sheets();
+}
+
+// A point given by its signed latitude and Greenwich longitude.
+InputPoint SignedPoint(double latitude, double longitude)
+{
+    return DirectPoint(std::fabs(latitude), longitude, latitude < 0);
+}
+
+// The sizes of the sheets from 1:1 000 000 to 1:500 in seconds: heights and
+// widths.  A line of every grid lies at a multiple of its size.
+constexpr std::array<double, 11> kHeightsSeconds = {14400, 7200, 2400, 1200, 600, 300, 150, 75, 37.5, 18.75, 9.375};
+constexpr std::array<double, 11> kWidthsSeconds = {21600, 10800, 3600, 1800, 900, 450, 225, 112.5, 56.25, 28.125, 14.0625};
+
+// A line k sizes beyond `origin` degrees, in degrees, minutes and seconds as
+// a user types it.
+double LineDegrees(double origin, double sizeSeconds, int k)
+{
+    const double seconds = sizeSeconds * k;
+    const double whole = std::floor(seconds / 3600);
+    const double rest = seconds - whole * 3600;
+    const double minutes = std::floor(rest / 60);
+    return DmsToDegrees(origin + whole, minutes, rest - minutes * 60);
+}
+
+// At every point on a line, in both hemispheres: each line names a sheet (no
+// placeholder), its frame holds the point, and the frame's centre, computed
+// again, gives the same designation, so name and frame describe one sheet.
+TEST(ImwSheetLines, EveryRecordIsOneSheetThatHoldsThePoint)
+{
+    // Lines of every grid near Praha (thirds of a degree among them), a
+    // point off the lines on the other axis, and the corners of the zones.
+    std::vector<double> latitudes = {0, 4, 48, 50, 52, 88, DmsToDegrees(49, 5, 17.3)};
+    std::vector<double> longitudes = {0, 6, 12, 14, 18, 174, DmsToDegrees(14, 25, 13.1)};
+    for (std::size_t s = 2; s < kHeightsSeconds.size(); ++s)
+        for (int k : {1, 2, 3, 5, 7})
+            latitudes.push_back(LineDegrees(50, kHeightsSeconds[s], k));
+    for (std::size_t s = 2; s < kWidthsSeconds.size(); ++s)
+        for (int k : {1, 2, 3, 5, 7})
+            longitudes.push_back(LineDegrees(14, kWidthsSeconds[s], k));
+
+    const std::string_view placeholders[] = {"Římské číslice", "111111111", "101010101", "-Q", "-q"};
+    int onLines = 0;
+    for (double lat : latitudes) {
+        for (double lon : longitudes) {
+            for (int hemisphere = 0; hemisphere < 4; ++hemisphere) {
+                const double signedLat = hemisphere & 1 ? -lat : lat;
+                const double signedLon = hemisphere & 2 ? -lon : lon;
+                SCOPED_TRACE(testing::Message() << signedLat << " " << signedLon);
+                const std::vector<SheetRecord> records = Records(SignedPoint(signedLat, signedLon));
+                ASSERT_EQ(records.size(), 11u);
+                for (const SheetRecord& record : records) {
+                    SCOPED_TRACE(record.designation);
+                    ASSERT_FALSE(record.placeholder()) << "1:" << record.scale;
+                    for (std::string_view placeholder : placeholders)
+                        EXPECT_EQ(record.designation.find(placeholder), std::string::npos);
+                    ASSERT_TRUE(record.geographicFrame);
+                    const GeographicFrame& f = *record.geographicFrame;
+                    const double tolerance = 1e-9;
+                    EXPECT_LE(f.south - tolerance, signedLat);
+                    EXPECT_GE(f.north + tolerance, signedLat);
+                    EXPECT_LE(f.west - tolerance, signedLon);
+                    EXPECT_GE(f.east + tolerance, signedLon);
+
+                    const std::vector<SheetRecord> again =
+                        Records(SignedPoint((f.south + f.north) / 2, (f.west + f.east) / 2));
+                    const auto same = std::find_if(again.begin(), again.end(), [&](const SheetRecord& r) {
+                        return r.scale == record.scale;
+                    });
+                    ASSERT_NE(same, again.end());
+                    EXPECT_EQ(same->designation, record.designation) << "1:" << record.scale;
+                    EXPECT_EQ(same->geographicFrame, record.geographicFrame) << "1:" << record.scale;
+                }
+                ++onLines;
+            }
+        }
+    }
+    EXPECT_GT(onLines, 0);
+}
+
+// The cases the line rule was mended for, named as a user meets them.
+TEST(ImwSheetLines, RoundPointsNameTheSheetWhoseFrameIsPrinted)
+{
+    struct Case {
+        double lat, lon;
+        int scale;
+        const char* designation;
+        GeographicFrame frame;
+    };
+    const double m = 1.0 / 60;
+    const Case cases[] = {
+        // On the line 50° N between M-33-A and M-33-C: the lower sheet, its frame.
+        {50, 14, 500000, "M-33-C", {48, 50, 12, 15}},
+        {50, 14, 200000, "M-33-XX", {49 + 20 * m, 50, 13, 14}},
+        // The upper-eastern corner of M-33-76: its last quarters, not the first.
+        {50, 14, 100000, "M-33-76", {49 + 40 * m, 50, 13.5, 14}},
+        {50, 14, 50000, "M-33-76-B", {49 + 50 * m, 50, 13.75, 14}},
+        {50, 14, 5000, "M-33-76-(16)", {50 - 1.25 * m, 50, 14 - 1.875 * m, 14}},
+        {50, 14, 500, "M-33-76-(16)-222", {50 - 9.375 / 3600, 50, 14 - 14.0625 / 3600, 14}},
+        // On the western edge of a zone: its westernmost sheets.
+        {50, 15, 10000, "M-33-78-B-b-2", {49 + 57.5 * m, 50, 14 + 56.25 * m, 15}},
+        {48.5, 2.5, 100000, "M-31-125", {48 + 20 * m, 48 + 40 * m, 2, 2.5}},
+        // On an inner line: the western sheet.
+        {48, 2, 200000, "M-31-XXXII", {48, 48 + 40 * m, 1, 2}},
+        {48, 2, 100000, "M-31-136", {48, 48 + 20 * m, 1.5, 2}},
+        // West of Greenwich the frame follows the zone the name gives.
+        {-34, -72, 1000000, "I-19", {-36, -32, -72, -66}},
+        {-34, -72, 500000, "I-19-C", {-34, -32, -72, -69}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.designation);
+        const std::vector<SheetRecord> records = Records(SignedPoint(c.lat, c.lon));
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [&](const SheetRecord& r) { return r.scale == c.scale; });
+        ASSERT_NE(record, records.end());
+        EXPECT_EQ(record->designation, c.designation);
+        ASSERT_TRUE(record->geographicFrame);
+        EXPECT_NEAR(record->geographicFrame->south, c.frame.south, 1e-12);
+        EXPECT_NEAR(record->geographicFrame->north, c.frame.north, 1e-12);
+        EXPECT_NEAR(record->geographicFrame->west, c.frame.west, 1e-12);
+        EXPECT_NEAR(record->geographicFrame->east, c.frame.east, 1e-12);
+    }
+}
+
+// The frames the records carry are the doubles nearest to the exact edges
+// (written here as long decimals, which the compiler rounds to the nearest
+// double), never a unit in the last place beside them.
+TEST(ImwSheetLines, RecordFramesAreTheNearestDoublesToTheExactEdges)
+{
+    const std::vector<SheetRecord> records = Records(GeographicPoint({50, 7, 40}, false, {14, 7, 40}, false));
+    ASSERT_EQ(records.size(), 11u);
+    const GeographicFrame expected[] = {
+        {48, 52, 12, 18},
+        {50, 52, 12, 15},
+        {50, 50.66666666666666666666667, 14, 15},
+        {50, 50.33333333333333333333333, 14, 14.5},
+        {50, 50.16666666666666666666667, 14, 14.25},
+        {50.08333333333333333333333, 50.16666666666666666666667, 14.125, 14.25},
+        {50.125, 50.16666666666666666666667, 14.125, 14.1875},
+        {50.125, 50.14583333333333333333333, 14.125, 14.15625},
+        {50.125, 50.13541666666666666666667, 14.125, 14.140625},
+        {50.125, 50.13020833333333333333333, 14.125, 14.1328125},
+        {50.12760416666666666666667, 50.13020833333333333333333, 14.125, 14.12890625},
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(records[i].designation);
+        ASSERT_TRUE(records[i].geographicFrame);
+        EXPECT_EQ(*records[i].geographicFrame, expected[i]);
     }
 }
 

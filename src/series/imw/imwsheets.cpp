@@ -164,12 +164,18 @@ double CellWidth(int index)
 
 GeographicFrame Frame(int index, std::int64_t row, std::int64_t column)
 {
-    const double h = CellHeight(index);
-    const double w = CellWidth(index);
-    const double lat1 = static_cast<double>(Magnitude(row)) * h;
-    const double lat2 = lat1 + h;
-    const double lon1 = static_cast<double>(Magnitude(column)) * w;
-    const double lon2 = lon1 + w;
+    // The doubles nearest to the exact edges, as the section's records give
+    // them: a count of sheets times a size in seconds is exact, and one
+    // division rounds it.
+    const DmsSize& hs = Heights[index];
+    const DmsSize& ws = Widths[index];
+    const double h = hs.degrees * 3600 + hs.minutes * 60 + hs.seconds;
+    const double w = ws.degrees * 3600 + ws.minutes * 60 + ws.seconds;
+    const double row1 = static_cast<double>(Magnitude(row)), column1 = static_cast<double>(Magnitude(column));
+    const double lat1 = row1 * h / 3600;
+    const double lat2 = (row1 + 1) * h / 3600;
+    const double lon1 = column1 * w / 3600;
+    const double lon2 = (column1 + 1) * w / 3600;
     GeographicFrame frame{lat1, lat2, lon1, lon2};
     if (row < 0)
         frame = {-lat2, -lat1, frame.west, frame.east};

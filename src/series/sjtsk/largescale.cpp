@@ -4,10 +4,13 @@
 // from the block's eastern and northern edges.
 //
 // Every cell is found by multiplying by the reciprocal of its size and
-// truncating.  The frames are taken afresh from the coordinates, not from the
-// digits of the designation, so a point on a quarter line (counted to the
-// lower quarter) and its frame (on the higher side) may disagree; both are
-// printed as computed.
+// truncating; a point on a quarter line is counted to the lower quarter.  The
+// frame of a line is the frame of the sheet its designation names, and that
+// sheet holds the point: where the count names no quarter or strip (a
+// position of exactly 0) or one beside the point (a strip counted in the
+// 1:2 000 sheet on the other side of a line, a coordinate a rounding error
+// below a line counted above it), the line names the child of its parent that
+// holds the point, on each axis on its own.
 
 #include "series/sjtsk/largescale.h"
 
@@ -67,13 +70,79 @@ constexpr LargeScale Scale500{500, "\t1:500\t\t", "\t\ty: ", 312.5, 250, 0.0032,
 constexpr LargeScale Scale250{250, "\t1:250\t\t", "\ty: ", 156.25, 125, 0.0064, 0.008};
 constexpr LargeScale Scale200{200, "\t1:200\t\t", "\ty: ", 125, 100, 0.008, 0.01};
 
-// The line of one scale and its record; `placeholder` when the designation
-// holds a stand-in (no named block, no quarter, no strip).
-void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators, const LargeScale& scale,
-                     const std::string& designation, bool placeholder, double y, double x)
+// A sheet on one axis of the plane: its index in sheets of the scale's size,
+// so that its edges are index × size and index × size + size, exact in
+// metres for every size of the series.
+bool Holds(double index, double size, double v)
 {
-    const double lowerY = scale.sizeY * Whole(y * scale.factorY);
-    const double lowerX = scale.sizeX * Whole(x * scale.factorX);
+    const double lower = index * size;
+    return lower <= v && v <= lower + size;
+}
+
+// The child, counted k = 0 … n − 1 from the lower side, of the sheet `parent`
+// split into n sheets of `size` on one axis, that the line names: `given`
+// (the grid's own count, −1 for none) when that child holds the coordinate,
+// else the first child that holds it, which on the parent's lower edge is its
+// first child, on its upper edge its last, on an inner line the lower one.
+// `found` is cleared when no child holds it.
+int ChildOnAxis(double v, double given, double parent, int n, double size, bool& found)
+{
+    const double first = parent * n;
+    if (given >= 0 && given < n && Holds(first + given, size, v))
+        return static_cast<int>(given);
+    for (int k = 0; k < n; ++k)
+        if (Holds(first + k, size, v))
+            return k;
+    found = false;
+    return given >= 0 && given < n ? static_cast<int>(given) : 0;
+}
+
+// The half of a sheet of `size` holding the position d: 1 for the higher
+// half, size/2 < d <= size; 0 for the lower, 0 < d <= size/2; −1 for none.
+int HalfIndex(double d, double size)
+{
+    if (size / 2 < d && d <= size)
+        return 1;
+    if (0 < d && d <= size / 2)
+        return 0;
+    return -1;
+}
+
+// One sheet of a scale: its indices in Y and X and whether a sheet holding
+// the point was found at this scale and every scale above it.
+struct PlaneSheet {
+    double y, x;
+    bool found;
+};
+
+// The child of `parent` split into n × n sheets of `scale` that the line
+// names, from the grid's own counts kY, kX (−1 for none), mended to the
+// child that holds the point.
+PlaneSheet Child(const PlaneSheet& parent, double y, double x, int& kY, int& kX, int n,
+                 const LargeScale& scale)
+{
+    bool found = parent.found;
+    kY = ChildOnAxis(y, kY, parent.y, n, scale.sizeY, found);
+    kX = ChildOnAxis(x, kX, parent.x, n, scale.sizeX, found);
+    return {parent.y * n + kY, parent.x * n + kX, found};
+}
+
+// Quarter number of the halves in Y (1 the western, higher-Y half) and X
+// (1 the southern, higher-X half).
+double QuarterOf(int kY, int kX)
+{
+    if (kX == 0)
+        return kY == 1 ? 1 : 2;
+    return kY == 1 ? 3 : 4;
+}
+
+// The line of one scale and its record; `placeholder` when the designation
+// holds a stand-in (no named block, or no sheet holding the point).
+void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators, const LargeScale& scale,
+                     const std::string& designation, bool placeholder, const PlaneSheet& sheet)
+{
+    const double lowerY = scale.sizeY * sheet.y;
+    const double lowerX = scale.sizeX * sheet.x;
     const double upperY = lowerY + scale.sizeY;
     const double upperX = lowerX + scale.sizeX;
     std::string line;
@@ -92,10 +161,24 @@ void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators
     SheetRecord record;
     record.series = SheetSeries::LargeScale;
     record.scale = scale.denominator;
-    if (!placeholder)
+    if (!placeholder && sheet.found)
         record.designation = designation;
     record.planeFrame = PlaneFrame{lowerY, upperY, lowerX, upperX};
     report.AppendSheetRecord(record);
+}
+
+// The block that holds a coordinate, `index` being its count by truncation:
+// a coordinate a rounding error below a block edge can be counted in the
+// block above it.
+double BlockHolding(double v, double index, double size)
+{
+    if (Holds(index, size, v))
+        return index;
+    if (Holds(index - 1, size, v))
+        return index - 1;
+    if (Holds(index + 1, size, v))
+        return index + 1;
+    return index;
 }
 
 } // namespace
@@ -109,8 +192,6 @@ void AppendLargeScaleMapsSection(const InputPoint& point, ResultsReport& report,
 
     report.AppendLine(LargeScaleMapsHeading, ReportColour::Green);
 
-    const std::string_view name = Smo5BlockName(y, x);
-
     // Lower corner of the SMO-5 block, then column, row and the position of
     // the point inside its 1:5 000 sheet.
     const double yb = 25000 * Whole(y * 0.00004);
@@ -122,52 +203,74 @@ void AppendLargeScaleMapsSection(const InputPoint& point, ResultsReport& report,
     const double row = Whole(v);
     double fx = Fraction(v) * 2000;
 
-    bool none = name == OutsideTerritoryName;
-    const std::string sheet5000 = std::string(name) + " " + general(column) + "-" + general(row);
-    AppendSheetLine(report, separators, Scale5000, sheet5000, none, y, x);
+    // The block that holds the point, and its name.
+    const PlaneSheet block{BlockHolding(y, yb / 25000, 25000), BlockHolding(x, xb / 20000, 20000), true};
+    const std::string_view name = block.y * 25000 == yb && block.x * 20000 == xb
+                                      ? Smo5BlockName(y, x)
+                                      : Smo5BlockName(block.y * 25000 + 12500, block.x * 20000 + 10000);
+    const bool unnamed = name == OutsideTerritoryName;
 
-    const double q2 = QuarterNumber(fy, fx, 2500, 2000);
-    none = none || q2 == NoQuarter;
-    const bool none2000 = none;
+    int kY = column >= 0 && column < 10 ? static_cast<int>(column) : -1;
+    int kX = row >= 0 && row < 10 ? static_cast<int>(row) : -1;
+    const PlaneSheet s5000 = Child(block, y, x, kY, kX, 10, Scale5000);
+    const std::string sheet5000 = std::string(name) + " " + general(kY) + "-" + general(kX);
+    AppendSheetLine(report, separators, Scale5000, sheet5000, unnamed, s5000);
+
+    // The quarters, each mended to the quarter of its parent that holds the
+    // point where the chain's own halves do not.
+    auto quarter = [&](const PlaneSheet& parent, const LargeScale& scale, double& number) {
+        int hY = HalfIndex(fy, scale.sizeY * 2);
+        int hX = HalfIndex(fx, scale.sizeX * 2);
+        const PlaneSheet sheet = Child(parent, y, x, hY, hX, 2, scale);
+        number = sheet.found ? QuarterOf(hY, hX) : NoQuarter;
+        return sheet;
+    };
+
+    double q2 = 0;
+    const PlaneSheet s2000 = quarter(s5000, Scale2000, q2);
     const std::string sheet2000 = sheet5000 + "/" + general(q2);
-    AppendSheetLine(report, separators, Scale2000, sheet2000, none, y, x);
+    AppendSheetLine(report, separators, Scale2000, sheet2000, unnamed, s2000);
 
     if (fy > 1250)
         fy -= 1250;
     if (fx > 1000)
         fx -= 1000;
-    const double q1 = QuarterNumber(fy, fx, 1250, 1000);
-    none = none || q1 == NoQuarter;
+    double q1 = 0;
+    const PlaneSheet s1000 = quarter(s2000, Scale1000, q1);
     const std::string sheet1000 = sheet2000 + general(q1);
-    AppendSheetLine(report, separators, Scale1000, sheet1000, none, y, x);
+    AppendSheetLine(report, separators, Scale1000, sheet1000, unnamed, s1000);
 
     if (fy > 625)
         fy -= 625;
     if (fx > 500)
         fx -= 500;
-    const double q5 = QuarterNumber(fy, fx, 625, 500);
-    none = none || q5 == NoQuarter;
+    double q5 = 0;
+    const PlaneSheet s500 = quarter(s1000, Scale500, q5);
     const std::string sheet500 = sheet1000 + general(q5);
-    AppendSheetLine(report, separators, Scale500, sheet500, none, y, x);
+    AppendSheetLine(report, separators, Scale500, sheet500, unnamed, s500);
 
     if (fy > 312.5)
         fy -= 312.5;
     if (fx > 250)
         fx -= 250;
-    const double q25 = QuarterNumber(fy, fx, 312.5, 250);
-    none = none || q25 == NoQuarter;
+    double q25 = 0;
+    const PlaneSheet s250 = quarter(s500, Scale250, q25);
     const std::string sheet250 = sheet500 + general(q25);
-    AppendSheetLine(report, separators, Scale250, sheet250, none, y, x);
+    AppendSheetLine(report, separators, Scale250, sheet250, unnamed, s250);
 
     // The 1:200 strips, counted inside the 1:2 000 sheet taken afresh from
-    // the coordinates.
+    // the coordinates; where that is not the 1:2 000 sheet named above (a
+    // point on its line), the strip of the named sheet that holds the point.
     const double py = y - 1250 * Whole(y * 0.0008);
     const double px = x - 1000 * Whole(x * 0.001);
     const double stripY = StripIndex(py, 125);
     const double stripX = StripIndex(px, 100);
-    const std::string sheet200 = sheet2000 + "/" + general(stripY) + "—" + general(stripX);
-    AppendSheetLine(report, separators, Scale200, sheet200,
-                    none2000 || stripY == NoStrip || stripX == NoStrip, y, x);
+    int sY = stripY == NoStrip ? -1 : static_cast<int>(stripY);
+    int sX = stripX == NoStrip ? -1 : static_cast<int>(stripX);
+    const PlaneSheet s200 = Child(s2000, y, x, sY, sX, 10, Scale200);
+    const std::string sheet200 = sheet2000 + "/" + general(s200.found ? sY : NoStrip) + "—"
+                                 + general(s200.found ? sX : NoStrip);
+    AppendSheetLine(report, separators, Scale200, sheet200, unnamed, s200);
 }
 
 } // namespace kladomer

@@ -1,0 +1,122 @@
+#include "app/findsheetdialog.h"
+
+#include <algorithm>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/regional.h"
+#include "report/report.h"
+#include "series/sheetname.h"
+
+namespace {
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QLabel* PreviewLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+/// `label` in the colour of a report line, whatever the desktop's palette.
+void Colour(QLabel* label, kladomer::ReportColour colour)
+{
+    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(rgb.r, rgb.g, rgb.b));
+    label->setPalette(palette);
+}
+
+/// A report line as a label shows it: the tabs of its columns as blanks.
+QString Shown(const std::string& line) { return FromUtf8(line).replace(QLatin1Char('\t'), QStringLiteral("   ")).trimmed(); }
+
+} // namespace
+
+FindSheetDialog::FindSheetDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("findSheetDialog"));
+    setWindowTitle(QStringLiteral("Najít list"));
+
+    auto* prompt = new QLabel(QStringLiteral("&Označení listu (např. Praha 7-1/41, M-33-65-D-b-3, DCCL-ML, 1425):"),
+                              this);
+    prompt->setObjectName(QStringLiteral("sheetPromptLabel"));
+    prompt->setWordWrap(true);
+    textEdit_ = new QLineEdit(this);
+    textEdit_->setObjectName(QStringLiteral("sheetNameEdit"));
+    textEdit_->setMinimumWidth(460);
+    prompt->setBuddy(textEdit_);
+    headingLabel_ = PreviewLabel(QStringLiteral("sheetHeadingLabel"), this);
+    Colour(headingLabel_, kladomer::ReportColour::Green);
+    previewLabel_ = PreviewLabel(QStringLiteral("sheetPreviewLabel"), this);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(prompt);
+    layout->addWidget(textEdit_);
+    layout->addWidget(headingLabel_);
+    layout->addWidget(previewLabel_);
+    layout->addStretch(1);
+    layout->addWidget(buttons_);
+
+    connect(textEdit_, &QLineEdit::textChanged, this, &FindSheetDialog::readText);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    readText();
+}
+
+std::string FindSheetDialog::sheetText() const { return textEdit_->text().trimmed().toStdString(); }
+
+void FindSheetDialog::readText()
+{
+    const std::string text = sheetText();
+    sheets_.clear();
+    QString heading;
+    QStringList lines;
+    kladomer::ReportColour colour = kladomer::ReportColour::Black;
+    if (text.empty()) {
+        lines << QStringLiteral("Napište označení listu.");
+    } else {
+        const kladomer::SheetNameReading reading = kladomer::ReadSheetName(text);
+        if (reading.sheets.empty()) {
+            lines << FromUtf8(reading.error);
+            colour = kladomer::ReportColour::Red;
+        } else {
+            sheets_ = reading.sheets;
+            const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+            heading = FromUtf8(kladomer::SeriesHeading(sheets_.front().series));
+            for (const kladomer::SheetCell& cell : sheets_)
+                lines << Shown(kladomer::SheetLineOf(cell, separators).text);
+        }
+    }
+    headingLabel_->setText(heading);
+    headingLabel_->setVisible(!heading.isEmpty());
+    // A sheet's line stays one line, as in the report; a reason wraps.
+    previewLabel_->setWordWrap(sheets_.empty());
+    previewLabel_->setText(lines.join(QLatin1Char('\n')));
+    Colour(previewLabel_, colour);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(!sheets_.empty());
+    fitToText();
+}
+
+void FindSheetDialog::fitToText()
+{
+    // The dialog grows to show its texts whole, and never shrinks under the
+    // user's hands while they type.
+    QLayout* box = layout();
+    box->invalidate();
+    box->activate();
+    const int width = std::max(this->width(), box->totalMinimumSize().width());
+    const int height = box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalMinimumSize().height();
+    setMinimumSize(box->totalMinimumSize().width(), height);
+    if (this->width() < width || this->height() < height)
+        resize(width, std::max(this->height(), height));
+}
