@@ -1,7 +1,8 @@
 // Cost of the sheet geometry per point, all four series, one thread, side
-// by side: the frames made vertex by vertex with 17-digit coordinates (as
-// the GeoJSON was written before), and the frames made level by level
-// through PROJ's array call, kept per thread, with 7 decimal places.  Two
+// by side: the frames made vertex by vertex through PROJ with 17-digit
+// coordinates (as the GeoJSON was written before), and the frames made as
+// they are now (the datum shift interpolated on a grid of the plane, rings
+// kept per thread) with 7 decimal places.  Two
 // batches: neighbouring points (a district, sharing their larger sheets)
 // and points spread over the whole territory.
 //

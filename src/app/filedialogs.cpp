@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "gis/gisfile.h"
+
 namespace kladomer {
 namespace {
 
@@ -16,8 +18,35 @@ QString SuffixOfFilter(const QString& filter, const QString& fallback)
     return match.hasMatch() ? match.captured(1) : fallback;
 }
 
+/// The formats of the sheets' dialog, in the order of its filters.
+struct SheetsFormat {
+    const char* title;
+    const char* patterns;
+    const char* driver;
+};
+constexpr SheetsFormat SheetsFormats[] = {
+    {"GeoPackage", "*.gpkg", "GPKG"},
+    {"Shapefile", "*.shp", "ESRI Shapefile"},
+    {"DXF", "*.dxf", "DXF"},
+    {"KML", "*.kml", "KML"},
+    {"FlatGeobuf", "*.fgb", "FlatGeobuf"},
+    {"GeoJSON", "*.geojson *.json", "GeoJSON"},
+    {"CSV", "*.csv", "CSV"},
+};
+
+QString SheetsFilter(const SheetsFormat& format)
+{
+    const bool wgs84 = kladomer::gis::DefaultCrs(format.driver) == kladomer::sheetexport::RingCrs::Wgs84;
+    return QStringLiteral("%1, %2 (%3)")
+        .arg(QString::fromUtf8(format.title),
+             wgs84 ? QStringLiteral("WGS 84 – EPSG:4326") : QStringLiteral("S-JTSK – EPSG:5514"),
+             QString::fromUtf8(format.patterns));
+}
+
 QString RunDialog(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode,
-                  const char* suffix = ReportDefaultSuffix, const char* filter = ReportDialogFilter)
+                  const QStringList& filters = QString::fromUtf8(ReportDialogFilter).split(QStringLiteral(";;")),
+                  const QString& initialFilter = {}, const char* suffix = ReportDefaultSuffix,
+                  QString* chosenFilter = nullptr)
 {
     // A plain QFileDialog, without DontUseNativeDialog: Qt hands it to the
     // desktop's dialog when the platform theme has one.
@@ -25,7 +54,9 @@ QString RunDialog(QWidget* parent, const QString& folder, QFileDialog::AcceptMod
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setNameFilter(QString::fromUtf8(filter));
+    dialog.setNameFilters(filters);
+    if (!initialFilter.isEmpty())
+        dialog.selectNameFilter(initialFilter);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
     const QString fallback = QString::fromUtf8(suffix);
@@ -38,6 +69,8 @@ QString RunDialog(QWidget* parent, const QString& folder, QFileDialog::AcceptMod
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
     return files.isEmpty() ? QString() : files.constFirst();
 }
 
@@ -53,7 +86,12 @@ public:
     }
     QString saveSheetsFileName(QWidget* parent, const QString& folder) override
     {
-        return RunDialog(parent, folder, QFileDialog::AcceptSave, SheetsDefaultSuffix, SheetsDialogFilter);
+        QString filter;
+        const QString chosen = RunDialog(parent, folder, QFileDialog::AcceptSave, SheetsDialogFilters(),
+                                         SheetsInitialFilter(), "geojson", &filter);
+        // A desktop's own dialog may leave a name with a dot of its own
+        // ("Praha 7.1") without the filter's extension.
+        return chosen.isEmpty() ? chosen : SheetsFileNameFor(chosen, filter);
     }
 };
 
@@ -61,6 +99,30 @@ QtFileDialogs qtFileDialogs;
 FileDialogs* installed = nullptr;
 
 } // namespace
+
+QStringList SheetsDialogFilters()
+{
+    QStringList filters;
+    for (const SheetsFormat& format : SheetsFormats)
+        filters << SheetsFilter(format);
+    return filters;
+}
+
+QString SheetsInitialFilter()
+{
+    // GeoJSON in WGS 84, what the command wrote before it took other formats.
+    for (const SheetsFormat& format : SheetsFormats)
+        if (QLatin1String(format.driver) == QLatin1String("GeoJSON"))
+            return SheetsFilter(format);
+    return {};
+}
+
+QString SheetsFileNameFor(const QString& chosen, const QString& filter)
+{
+    if (kladomer::gis::DriverForFileName(chosen.toStdString()))
+        return chosen;
+    return chosen + QLatin1Char('.') + SuffixOfFilter(filter, QStringLiteral("geojson"));
+}
 
 FileDialogs& FileDialogs::current() { return installed ? *installed : qtFileDialogs; }
 void FileDialogs::install(FileDialogs* dialogs) { installed = dialogs; }

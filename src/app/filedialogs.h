@@ -6,6 +6,7 @@
 // otherwise.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,9 +19,17 @@ inline constexpr char ReportDefaultSuffix[] = "txt";
 /// Filters of both dialogs: text files (selected when a dialog opens), then
 /// all files.
 inline constexpr char ReportDialogFilter[] = "Textové soubory (*.txt);;Všechny soubory (*.*)";
-/// Default extension and filters of the dialog that saves the sheets.
-inline constexpr char SheetsDefaultSuffix[] = "geojson";
-inline constexpr char SheetsDialogFilter[] = "GeoJSON (*.geojson *.json);;Všechny soubory (*.*)";
+/// The filters of the dialog that saves the sheets: one per GIS format the
+/// sheets are written in, each naming the coordinate system of its files.
+/// GeoJSON is chosen when the dialog opens.
+QStringList SheetsDialogFilters();
+/// The filter chosen when the sheets' dialog opens.
+QString SheetsInitialFilter();
+/// The file a name chosen in the sheets' dialog stands for: a name ending in
+/// one of the formats' extensions as it is (the extension says the format),
+/// any other name with the extension of the chosen `filter` added ("listy"
+/// or "Praha 7.1" under GeoPackage: "listy.gpkg", "Praha 7.1.gpkg").
+QString SheetsFileNameFor(const QString& chosen, const QString& filter);
 
 class FileDialogs {
 public:
@@ -33,8 +42,9 @@ public:
     /// The file to save to, or an empty text when the user cancelled.  Asks
     /// nothing about an existing file: the caller does.
     virtual QString saveFileName(QWidget* parent, const QString& folder) = 0;
-    /// The GeoJSON file to save the sheets to, or an empty text when the
-    /// user cancelled.  Asks nothing about an existing file.
+    /// The GIS file to save the sheets to (its extension says the format:
+    /// SheetsFileNameFor), or an empty text when the user cancelled.  Asks
+    /// nothing about an existing file.
     virtual QString saveSheetsFileName(QWidget* parent, const QString& folder) = 0;
 
     /// The dialogs in use (real dialogs unless a test installed its own).

@@ -192,9 +192,10 @@ void MainWindow::createActions()
          [](MainWindow& w) { w.saveReport(); }},
         {&MainWindow::saveAsAction_, "saveAsAction", "Uložit j&ako...", "Uložit jako|Uloží soubor pod jiným jménem",
          "saveas", nullptr, [](MainWindow& w) { w.saveReportAs(); }},
-        {&MainWindow::saveSheetsAction_, "saveSheetsAction", "Uložit &listy jako GeoJSON…",
-         "Uložit listy jako GeoJSON|Uloží rámy listů posledního výpočtu pro GIS (WGS 84)", nullptr, nullptr,
-         [](MainWindow& w) { w.saveSheetsAsGeoJson(); }},
+        {&MainWindow::saveSheetsAction_, "saveSheetsAction", "Uložit &listy jako…",
+         "Uložit listy jako|Uloží rámy listů posledního výpočtu pro GIS nebo CAD (GeoPackage, Shapefile, DXF, KML, "
+         "FlatGeobuf, GeoJSON, CSV)",
+         nullptr, nullptr, [](MainWindow& w) { w.saveSheetsAs(); }},
         {&MainWindow::printAction_, "printAction", "&Tisk", "Tisk (Ctrl+P)|Vytiskne soubor na tiskárně", "print",
          "Ctrl+P", [](MainWindow& w) { w.printReport(); }},
         {&MainWindow::printSetupAction_, "printSetupAction", "Nastavení t&isku...",

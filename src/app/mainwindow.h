@@ -71,9 +71,10 @@ public slots:
     /// Save and Save As; true when the report was written.
     bool saveReport();
     bool saveReportAs();
-    /// Writes the sheets of the last compute run as GeoJSON; true when the
-    /// file was written.
-    bool saveSheetsAsGeoJson();
+    /// Writes the sheets of the last compute run to a GIS file of the format
+    /// its name says, in that format's coordinate system; true when the file
+    /// was written.
+    bool saveSheetsAs();
     void exitProgram();
     void printReport();
     void printerSetup();
@@ -137,7 +138,7 @@ private:
     /// check boxes and a few lines of the report.
     QSize minimumClientSize() const;
 
-    /// The sheets of the last compute run, for the GeoJSON save; none before
+    /// The sheets of the last compute run, for the sheets' save; none before
     /// the first run or after a run that failed.
     std::optional<kladomer::sheetexport::PointResult> lastSheets_;
     QString reportFileName_;

@@ -17,6 +17,7 @@
 #include "document/mail.h"
 #include "document/printing.h"
 #include "document/reportio.h"
+#include "gis/gisfile.h"
 #include "platform/prompts.h"
 
 // ---------------------------------------------------------------------------
@@ -135,7 +136,7 @@ bool MainWindow::writeReportTo(const QString& path)
     return true;
 }
 
-bool MainWindow::saveSheetsAsGeoJson()
+bool MainWindow::saveSheetsAs()
 {
     if (!lastSheets_) {
         kladomer::Prompts::current().error(
@@ -148,14 +149,14 @@ bool MainWindow::saveSheetsAsGeoJson()
     rememberFolderOf(path);
     if (!mayOverwrite(path))
         return false;
-    // Saved the way the report is: a failed save leaves an earlier file as
-    // it was, and a file in a folder that takes no temporary file is
-    // written in place.
-    const std::string text = kladomer::sheetexport::GeoJsonDocument({*lastSheets_});
-    const kladomer::FileResult result =
-        kladomer::WriteReportFile(path, QByteArray(text.data(), qsizetype(text.size())));
+    // The format from the name's extension, the coordinate system the
+    // format's readers expect; a failed write leaves an earlier file as it
+    // was.
+    const kladomer::gis::GisWriteResult result =
+        kladomer::gis::WriteSheetsFile(path.toStdString(), {*lastSheets_}, {});
     if (!result.ok) {
-        kladomer::Prompts::current().error(this, result.error);
+        kladomer::Prompts::current().error(this, QStringLiteral("Listy nelze uložit do souboru '%1': %2.")
+                                                     .arg(path, QString::fromStdString(result.error)));
         return false;
     }
     return true;

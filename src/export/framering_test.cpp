@@ -131,6 +131,41 @@ TEST(FrameRing, ImwFramesStayWithinATenthOfAMetre)
     }
 }
 
+TEST(SheetRings, VerticesWithinAMillimetreOfTheTransformation)
+{
+    // The corners of sheets over the territory window, and around the
+    // grid's nodes, against PROJ's transformation of the same plane points.
+    double worst = 0;
+    for (double y = 400000; y <= 950000; y += 23456.7) {
+        for (double x = 900000; x <= 1350000; x += 17654.3) {
+            for (const double size : {125.0, 2500.0, 10000.0}) {
+                const PlaneFrame f{y - size, y, x, x + size};
+                const auto ring = MakeRing(f, RingCrs::Wgs84);
+                ASSERT_TRUE(ring) << y << " " << x;
+                const datum::PlanePoint corners[4] = {{f.yMax, f.xMax}, {f.yMin, f.xMax}, {f.yMin, f.xMin},
+                                                      {f.yMax, f.xMin}};
+                std::size_t found = 0;
+                for (const datum::PlanePoint& c : corners) {
+                    const datum::ToWgs84 exact = datum::SjtskToWgs84(c);
+                    ASSERT_TRUE(exact.ok);
+                    for (const RingVertex& v : *ring) {
+                        const double k = std::cos(exact.point.latitude * std::numbers::pi / 180);
+                        const double metres = kDegreeOnGround * std::hypot(v.y - exact.point.latitude,
+                                                                           k * (v.x - exact.point.longitude));
+                        if (metres < 0.01) {
+                            worst = std::max(worst, metres);
+                            ++found;
+                        }
+                    }
+                }
+                EXPECT_GE(found, 4u) << y << " " << x;
+            }
+        }
+    }
+    std::printf("worst corner %.6f m from the transformation\n", worst);
+    EXPECT_LT(worst, 0.001);
+}
+
 TEST(FrameRing, RingIsClosedCounterClockwiseFromTheSouthWest)
 {
     const auto ring = FrameRing(PlaneFrame{742500, 745000, 1042000, 1044000});

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace kladomer::sheetexport {
 namespace {
@@ -51,8 +52,60 @@ void AppendShortest(std::string& out, double value)
     out.append(buffer, result.ptr);
 }
 
+namespace {
+
+/// AppendFixed's text from the value scaled to whole units of the last
+/// place, where that scaling cannot change the rounding: false for a value
+/// too large for it or too near a tie between two results (std::to_chars
+/// then rounds the exact binary value).
+bool AppendFixedFast(std::string& out, double value, int decimals)
+{
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9)
+        return false;
+    const double scaled = std::fabs(value) * kPowers[decimals];
+    // Below 2^43 the product is within 2^-10 of the exact one.
+    if (!(scaled < 8.0e12))
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 0.01)
+        return false;
+    std::uint64_t units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    int places = decimals;
+    while (places > 0 && units % 10 == 0) {
+        units /= 10;
+        --places;
+    }
+    // Written from the end: the digits after the point, the point, the
+    // whole part, the sign.
+    char text[32];
+    char* end = text + sizeof text;
+    char* p = end;
+    for (int i = 0; i < places; ++i) {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (places > 0)
+        *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (std::signbit(value) && !(end - p == 1 && *p == '0'))
+        *--p = '-';
+    out.append(p, end);
+    return true;
+}
+
+} // namespace
+
 void AppendFixed(std::string& out, double value, int decimals)
 {
+    // std::to_chars in fixed notation is slow where the geometry of a sheet
+    // writes hundreds of coordinates; the exact path remains for the rest.
+    if (AppendFixedFast(out, value, decimals))
+        return;
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     const char* begin = buffer;

@@ -1,6 +1,8 @@
 #include "export/sheetrings.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -78,62 +80,6 @@ bool Refine(const Approximate& approximate, double t0, RingVertex a, double t1, 
     return Refine(approximate, tm, *m, t1, b, distance, tolerance, depth + 1, inner);
 }
 
-/// The projected corners of the frames met lately on this thread, keyed by
-/// the corner in its own system and the projection: neighbouring sheets of
-/// a scale share their corners, and nested sheets of the scales below.
-/// What the corners are projected from and to.
-enum class CornerSystem { PlaneToWgs84, BesselToWgs84, BesselToPlane };
-
-struct CornerKey {
-    CornerSystem system;
-    double a, b;
-    bool operator==(const CornerKey& o) const
-    {
-        return system == o.system && std::memcmp(&a, &o.a, sizeof a) == 0 && std::memcmp(&b, &o.b, sizeof b) == 0;
-    }
-};
-struct CornerKeyHash {
-    std::size_t operator()(const CornerKey& k) const
-    {
-        std::uint64_t a, b;
-        std::memcpy(&a, &k.a, sizeof a);
-        std::memcpy(&b, &k.b, sizeof b);
-        return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b) ^ static_cast<std::size_t>(k.system);
-    }
-};
-
-/// Projects the four corners, taking those met before from this thread's
-/// corners and the rest through `project` in one go.
-bool ProjectCorners(const std::vector<Source>& corners, CornerSystem system, const Project& project,
-                    std::vector<RingVertex>& out)
-{
-    thread_local std::unordered_map<CornerKey, RingVertex, CornerKeyHash> known;
-    out.assign(corners.size(), RingVertex{});
-    std::vector<Source> missing;
-    std::vector<std::size_t> where;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const auto found = known.find({system, corners[i].a, corners[i].b});
-        if (found != known.end()) {
-            out[i] = found->second;
-        } else {
-            missing.push_back(corners[i]);
-            where.push_back(i);
-        }
-    }
-    if (missing.empty())
-        return true;
-    std::vector<RingVertex> projected;
-    if (!project(missing, projected))
-        return false;
-    if (known.size() > 4096)
-        known.clear();
-    for (std::size_t k = 0; k < missing.size(); ++k) {
-        out[where[k]] = projected[k];
-        known.emplace(CornerKey{system, missing[k].a, missing[k].b}, projected[k]);
-    }
-    return true;
-}
-
 double Length(RingVertex a, RingVertex b, Distance distance)
 {
     // The distance of b from the "line" through a and a itself is |ab|.
@@ -146,14 +92,16 @@ double Length(RingVertex a, RingVertex b, Distance distance)
 /// pieces are halved in the approximation, and their vertices are projected
 /// together at the end.  Without an approximation every piece takes the
 /// exact test.
-std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const Project& project,
-                              Distance distance, double tolerance, const Approximate& approximate = {})
+std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Distance distance, double tolerance,
+                              const Approximate& approximate = {})
 {
-    std::vector<Source> sources;
-    std::vector<RingVertex> projected;
+    // Scratch kept per thread: a batch makes thousands of rings.
+    thread_local std::vector<Source> sources;
+    thread_local std::vector<RingVertex> projected;
+    sources.clear();
     for (int corner = 0; corner < 4; ++corner)
         sources.push_back(outline(corner));
-    if (!ProjectCorners(sources, system, project, projected))
+    if (!project(sources, projected))
         return std::nullopt;
     struct Open {
         Piece piece;
@@ -162,13 +110,17 @@ std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const
     const auto classify = [&](const Piece& p) {
         return Open{p, !approximate || Length(p.a, p.b, distance) > kApproximatePieceLength};
     };
-    std::vector<Open> open;
+    thread_local std::vector<Open> open;
+    thread_local std::vector<Open> exact;
+    open.clear();
     for (int edge = 0; edge < 4; ++edge)
         open.push_back(classify({double(edge), double(edge + 1), projected[edge], projected[(edge + 1) % 4], 0}));
-    std::vector<Piece> done; // in any order; sorted by t0 at the end
-    std::vector<Piece> approximated;
+    thread_local std::vector<Piece> done; // in any order; sorted by t0 at the end
+    thread_local std::vector<Piece> approximated;
+    done.clear();
+    approximated.clear();
     while (!open.empty()) {
-        std::vector<Open> exact;
+        exact.clear();
         for (const Open& o : open) {
             if (o.piece.depth >= kMaxDepth)
                 done.push_back(o.piece);
@@ -199,8 +151,10 @@ std::optional<Ring> LevelRing(const Outline& outline, CornerSystem system, const
     }
     // The short pieces: their inner vertices found in the approximation,
     // then projected in one go.
-    std::vector<double> inner;
-    std::vector<std::pair<std::size_t, std::size_t>> innerOf; // first and end of each piece's vertices
+    thread_local std::vector<double> inner;
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> innerOf; // first and end of each piece's vertices
+    inner.clear();
+    innerOf.clear();
     std::sort(approximated.begin(), approximated.end(), [](const Piece& x, const Piece& y) { return x.t0 < y.t0; });
     std::optional<RingVertex> b; // the end of the piece before, the start of the next when they meet
     double bAt = -1;
@@ -258,14 +212,93 @@ Source OnOutline(const Source (&c)[4], double t)
     return {a.a + (b.a - a.a) * s, a.b + (b.b - a.b) * s};
 }
 
-/// Plane points to WGS 84 in one PROJ call.
+/// The datum shift from the Bessel latitude and longitude of the program's
+/// own inverse projection to WGS 84 through PROJ, kept per thread at the
+/// nodes of a square grid of the S-JTSK plane and interpolated between them.
+/// The shift of a seven-parameter Helmert transformation is smooth: over a
+/// cell of 5 km it departs from bilinear by less than 0.2 mm, so a
+/// vertex costs the program's own inverse projection rather than PROJ's
+/// whole pipeline, and PROJ runs once per node for all the frames of a
+/// batch.
+class ShiftGrid {
+public:
+    static constexpr double kCell = 5000; // metres
+
+    struct Shift {
+        double latitude, longitude; // degrees
+    };
+
+    /// The shift at plane point y, x; false where a node of its cell has
+    /// no WGS 84 position.
+    bool At(double y, double x, Shift& shift)
+    {
+        const double u = y / kCell, v = x / kCell;
+        const double i = std::floor(u), j = std::floor(v);
+        if (!(std::fabs(i) < 1e6 && std::fabs(j) < 1e6))
+            return false;
+        // The vertices of a ring mostly fall in the cell of the one before.
+        if (!(i == cellI_ && j == cellJ_)) {
+            cellI_ = i, cellJ_ = j;
+            const auto a = std::int64_t(i), b = std::int64_t(j);
+            cell_ = {Node(a, b), Node(a + 1, b), Node(a, b + 1), Node(a + 1, b + 1)};
+        }
+        const auto& [n00, n10, n01, n11] = cell_;
+        if (!n00 || !n10 || !n01 || !n11)
+            return false;
+        const double s = u - i, t = v - j;
+        const auto mix = [&](double a00, double a10, double a01, double a11) {
+            return (a00 * (1 - s) + a10 * s) * (1 - t) + (a01 * (1 - s) + a11 * s) * t;
+        };
+        shift = {mix(n00->latitude, n10->latitude, n01->latitude, n11->latitude),
+                 mix(n00->longitude, n10->longitude, n01->longitude, n11->longitude)};
+        return true;
+    }
+
+private:
+    std::optional<Shift> Node(std::int64_t i, std::int64_t j)
+    {
+        const std::uint64_t key = (std::uint64_t(i + (1 << 30)) << 32) | std::uint64_t(j + (1 << 30));
+        if (const auto found = nodes_.find(key); found != nodes_.end())
+            return found->second;
+        if (nodes_.size() > 65536)
+            nodes_.clear();
+        const double y = double(i) * kCell, x = double(j) * kCell;
+        std::optional<Shift> shift;
+        const GeographicCoordinates bessel = SjtskToGeographic(y, x);
+        const datum::ToWgs84 wgs = datum::SjtskToWgs84(datum::PlanePoint{y, x});
+        if (wgs.ok && std::isfinite(bessel.latitude) && std::isfinite(bessel.longitude))
+            shift = Shift{wgs.point.latitude - bessel.latitude,
+                          wgs.point.longitude - FerroToGreenwich(bessel.longitude)};
+        return nodes_[key] = shift;
+    }
+
+    std::unordered_map<std::uint64_t, std::optional<Shift>> nodes_;
+    double cellI_ = std::numeric_limits<double>::quiet_NaN(), cellJ_ = cellI_;
+    std::array<std::optional<Shift>, 4> cell_;
+};
+
+/// Plane points to WGS 84: the Bessel position of the program's own inverse
+/// projection plus the interpolated datum shift; where the grid has no
+/// shift (at the edges of the projection's band), all of them through PROJ
+/// in one call.
 bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingVertex>& out)
 {
+    thread_local ShiftGrid grid;
+    out.resize(plane.size());
+    bool shifted = true;
+    for (std::size_t i = 0; i < plane.size() && shifted; ++i) {
+        const GeographicCoordinates g = SjtskToGeographic(plane[i].y, plane[i].x);
+        ShiftGrid::Shift shift{};
+        shifted = std::isfinite(g.latitude) && std::isfinite(g.longitude) && grid.At(plane[i].y, plane[i].x, shift);
+        if (shifted)
+            out[i] = {FerroToGreenwich(g.longitude) + shift.longitude, g.latitude + shift.latitude};
+    }
+    if (shifted)
+        return true;
     thread_local std::vector<datum::Wgs84Point> wgs;
     wgs.resize(plane.size());
     if (!datum::SjtskToWgs84(plane, wgs))
         return false;
-    out.resize(plane.size());
     for (std::size_t i = 0; i < plane.size(); ++i)
         out[i] = {wgs[i].longitude, wgs[i].latitude};
     return true;
@@ -309,7 +342,7 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
             return std::nullopt;
         return RingVertex{FerroToGreenwich(g.longitude), g.latitude};
     };
-    return LevelRing([&](double t) { return OnOutline(corners, t); }, CornerSystem::PlaneToWgs84,
+    return LevelRing([&](double t) { return OnOutline(corners, t); },
                      [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                          thread_local std::vector<datum::PlanePoint> plane;
                          plane.resize(sources.size());
@@ -336,7 +369,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
     };
     const Outline outline = [&](double t) { return OnOutline(corners, t); };
     if (crs == RingCrs::Epsg5514) {
-        return LevelRing(outline, CornerSystem::BesselToPlane,
+        return LevelRing(outline,
                          [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                              thread_local std::vector<datum::PlanePoint> plane;
                              if (!toPlane(sources, plane))
@@ -354,7 +387,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
         const Source p = OnOutline(corners, t);
         return RingVertex{p.b, p.a};
     };
-    return LevelRing(outline, CornerSystem::BesselToWgs84,
+    return LevelRing(outline,
                      [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                          thread_local std::vector<datum::PlanePoint> plane;
                          return toPlane(sources, plane) && PlaneToWgs84(plane, out);
@@ -411,7 +444,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kGeneration = 512;
+    static constexpr std::size_t kGeneration = 4096;
     std::unordered_map<RingKey, std::shared_ptr<const Ring>, RingKeyHash> newer_, older_;
 };
 

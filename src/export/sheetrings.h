@@ -7,9 +7,12 @@
 // N = -X).  Everywhere else the frame's edges are densified as FrameRing
 // does (framering.h): an edge is halved until the middle of every piece lies
 // within the tolerance of the straight line between its ends, in metres on
-// the ground (WGS 84) or in the plane (EPSG:5514).  The pieces of one level
-// of halving go through PROJ together, in one array call, and give the same
-// vertices FrameRing gives one by one.
+// the ground (WGS 84) or in the plane (EPSG:5514).  A vertex reaches WGS 84
+// through the program's own inverse projection and the datum shift of the
+// pinned transformation, taken through PROJ at the nodes of a 5 km grid of
+// the plane and interpolated between them: within a millimetre of PROJ's
+// own result for the vertex, so the vertices are FrameRing's to a
+// millimetre.
 //
 // Neighbouring points share their larger sheets, so the rings of the frames
 // met lately are kept per thread and handed out again.

@@ -209,6 +209,16 @@ for source in ("all.geojson", "all_points.geojson"):
     target = os.path.join(scratch, "converted_" + source.replace(".geojson", ".shp"))
     _, err, status = tool(["ogr2ogr", "-f", "ESRI Shapefile", target, os.path.join(scratch, source)])
     check(status == 0 and "ERROR" not in err, "ogr2ogr -f 'ESRI Shapefile' %s: %s" % (source, err))
+# As the manual page says it: with the encoding option the designations
+# come through whole.
+utf8_shp = os.path.join(scratch, "converted_utf8.shp")
+_, err, status = tool(["ogr2ogr", "-f", "ESRI Shapefile", "-lco", "ENCODING=UTF-8", utf8_shp,
+                       os.path.join(scratch, "all.geojson")])
+check(status == 0 and not err.strip(), "ogr2ogr -lco ENCODING=UTF-8: %s" % err)
+converted = sorted(f["properties"]["sheet"] for f in features(utf8_shp))
+original = sorted(f["properties"]["sheet"] for f in features(os.path.join(scratch, "all.geojson")))
+check(converted == original and any("—" in d for d in converted),
+      "designations through the Shapefile: %r" % [d for d in converted if d not in original][:3])
 
 # --- points read from GIS files ---------------------------------------------
 wgs = [("Vyšehrad", 50.0643, 14.4185), ("Brno \"střed\"", 49.1951, 16.6068), ("Sněžka", 50.7360, 15.7399),

@@ -1,8 +1,11 @@
 #include "gis/gisfile.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <atomic>
 #include <cctype>
@@ -11,6 +14,7 @@
 #include <unordered_map>
 
 #include <cpl_error.h>
+#include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
@@ -117,6 +121,11 @@ struct PendingFile {
     std::string temporaryStem; ///< the temporary path without its extension
     std::string finalStem;     ///< the target's path without its extension
     std::vector<std::string> files; ///< what the dataset is made of
+    std::vector<std::pair<std::string, OGRLayer*>> layers; ///< the layers made in it, by name
+    /// Where a DXF file is drawn in memory before it is copied beside the
+    /// target: GDAL's DXF writer overruns a buffer of its own when the disk
+    /// fills under it.
+    std::string memoryPath;
 };
 
 class GisWriter final : public sheetexport::SheetWriter {
@@ -147,6 +156,13 @@ private:
     void WritePoint(const PreparedRun& run);
     OGRGeometry* Polygon(const Ring& ring) const;
     bool Check(OGRErr error, const char* what);
+    /// Writes `feature` to `layer`, counting it; false once anything failed.
+    bool Add(OGRLayer* layer, OGRFeature& feature, const char* what);
+    /// Reads the closed files back: a driver that meets a full disk may
+    /// close a file short without saying so.
+    void CheckWrittenFiles();
+    /// Writes the file drawn in memory to its temporary name on disk.
+    void CopyFromMemory(PendingFile& file);
     void Discard();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
 
@@ -163,6 +179,9 @@ private:
     /// one layer after those of the other only (KML).
     bool pointsAtEnd_ = false;
     std::vector<PreparedRun> waitingPoints_;
+    /// Features written to each layer, and those of them with a geometry
+    /// (all that FlatGeobuf and KML read back).
+    std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
     std::string error_;
     std::vector<UniqueSheet> unique_;
     std::unordered_map<std::string, std::size_t> uniqueIndex_;
@@ -206,7 +225,12 @@ std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
     file.temporaryStem = (folder / ("." + target.stem().string() + ".part" + std::to_string(getpid()) + "-"
                                     + std::to_string(serial++)))
                              .string();
-    const std::string temporary = file.temporaryStem + target.extension().string();
+    std::string temporary = file.temporaryStem + target.extension().string();
+    if (dxf()) {
+        file.memoryPath = "/vsimem/kladomer-" + std::to_string(getpid()) + "-" + std::to_string(serial++)
+                          + target.extension().string();
+        temporary = file.memoryPath;
+    }
     QuietGdal quiet;
     char** creation = nullptr;
     if (driverName_ == "KML")
@@ -246,6 +270,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         error_ = "vrstvu " + std::string(name) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason();
         return nullptr;
     }
+    file.layers.emplace_back(name, layer);
     if (dxf())
         return layer; // a DXF file has its own fixed fields: the layer and the text
     const auto add = [&](std::string_view fieldName, OGRFieldType t, int width = 0, OGRFieldSubType sub = OFSTNone) {
@@ -389,6 +414,76 @@ bool GisWriter::Check(OGRErr error, const char* what)
     return error_.empty();
 }
 
+bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
+{
+    const OGRErr error = layer->CreateFeature(&feature);
+    if (error == OGRERR_NONE) {
+        ++written_[layer];
+        if (feature.GetGeometryRef())
+            ++drawn_[layer];
+    }
+    return Check(error, what);
+}
+
+void GisWriter::CopyFromMemory(PendingFile& file)
+{
+    vsi_l_offset length = 0;
+    const GByte* data = VSIGetMemFileBuffer(file.memoryPath.c_str(), &length, FALSE);
+    const std::string temporary = file.temporaryStem + ExtensionOf(path_);
+    std::FILE* out = data ? std::fopen(temporary.c_str(), "wb") : nullptr;
+    bool written = out != nullptr;
+    if (out) {
+        written = std::fwrite(data, 1, static_cast<std::size_t>(length), out) == length && std::fflush(out) == 0
+                  && ::fsync(::fileno(out)) == 0;
+        const int reason = errno;
+        written = std::fclose(out) == 0 && written;
+        if (!written && reason != 0)
+            errno = reason;
+    }
+    if (!written)
+        error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
+    VSIUnlink(file.memoryPath.c_str());
+    file.memoryPath.clear();
+}
+
+void GisWriter::CheckWrittenFiles()
+{
+    QuietGdal quiet;
+    for (const PendingFile& file : files_) {
+        const std::string temporary = file.temporaryStem + ExtensionOf(path_);
+        const char* const drivers[] = {driverName_.c_str(), nullptr};
+        GDALDatasetUniquePtr back(GDALDataset::Open(temporary.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
+        bool whole = back != nullptr;
+        if (whole && dxf()) {
+            // Every frame, text and point an entity of the one layer.
+            GIntBig expected = 0;
+            for (const auto& [name, layer] : file.layers)
+                expected += written_[layer];
+            whole = back->GetLayerCount() == 1 && back->GetLayer(0)->GetFeatureCount(TRUE) == expected;
+        } else if (whole) {
+            for (const auto& [name, layer] : file.layers) {
+                OGRLayer* read = file.layers.size() == 1 && back->GetLayerCount() == 1 ? back->GetLayer(0)
+                                                                                        : back->GetLayerByName(name.c_str());
+                const GIntBig count = read ? read->GetFeatureCount(TRUE) : -1;
+                if (count != written_[layer] && count != drawn_[layer]) {
+                    whole = false;
+                    break;
+                }
+            }
+        }
+        if (whole)
+            continue;
+        // The likely cause: no room left where the file went.
+        struct statvfs room {};
+        const std::filesystem::path folder = std::filesystem::path(temporary).parent_path();
+        const bool full = ::statvfs(folder.empty() ? "." : folder.c_str(), &room) == 0
+                          && room.f_bfree * room.f_frsize < 65536;
+        error_ = "soubor " + path_ + " nelze zapsat: "
+                 + (full ? std::string(std::strerror(ENOSPC)) : std::string("zapsaný soubor se nepřečte zpět celý"));
+        return;
+    }
+}
+
 OGRGeometry* GisWriter::Polygon(const Ring& ring) const
 {
     auto* line = new OGRLinearRing();
@@ -409,7 +504,7 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         if (!ring)
             return; // a DXF file holds drawn frames only
         feature.SetGeometryDirectly(Polygon(*ring));
-        if (!Check(sheets_->CreateFeature(&feature), "rám listu"))
+        if (!Add(sheets_, feature, "rám listu"))
             return;
         // The designation as a text in the middle of the frame, a twentieth
         // of the frame's height tall.
@@ -432,7 +527,7 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         std::snprintf(size, sizeof size, "%.9g", (north - south) / 20);
         text.SetStyleString(("LABEL(f:\"Arial\",t:\"" + quoted + "\",s:" + size + "g,p:5)").c_str());
         text.SetGeometryDirectly(new OGRPoint(x / n, y / n));
-        Check(sheets_->CreateFeature(&text), "označení listu");
+        Add(sheets_, text, "označení listu");
         return;
     }
     if (lines) {
@@ -455,7 +550,7 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
     }
     if (ring)
         feature.SetGeometryDirectly(Polygon(*ring));
-    Check(sheets_->CreateFeature(&feature), "list");
+    Add(sheets_, feature, "list");
 }
 
 void GisWriter::WritePoint(const PreparedRun& run)
@@ -467,7 +562,7 @@ void GisWriter::WritePoint(const PreparedRun& run)
             return;
         feature.SetField("Layer", "points");
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
-        Check(points_->CreateFeature(&feature), "bod");
+        Add(points_, feature, "bod");
         return;
     }
     feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(r.line));
@@ -488,7 +583,7 @@ void GisWriter::WritePoint(const PreparedRun& run)
     }
     if (run.point)
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
-    Check(points_->CreateFeature(&feature), "bod");
+    Add(points_, feature, "bod");
 }
 
 void GisWriter::Write(PreparedRun& run)
@@ -557,10 +652,18 @@ std::optional<std::string> GisWriter::Finish()
                 continue;
             GDALClose(file.dataset);
             file.dataset = nullptr;
+            if (!file.memoryPath.empty() && error_.empty())
+                CopyFromMemory(file);
             file.files = PartsOf(file.temporaryStem);
         }
         if (error_.empty() && !quiet.LastError().empty())
             error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason();
+    }
+    if (error_.empty()) {
+        CheckWrittenFiles();
+        // Whatever reading back left beside the parts goes with them.
+        for (PendingFile& file : files_)
+            file.files = PartsOf(file.temporaryStem);
     }
     if (!error_.empty()) {
         Discard();
@@ -593,6 +696,10 @@ void GisWriter::Discard()
         if (file.dataset) {
             GDALClose(file.dataset);
             file.dataset = nullptr;
+        }
+        if (!file.memoryPath.empty()) {
+            VSIUnlink(file.memoryPath.c_str());
+            file.memoryPath.clear();
         }
         if (!file.temporaryStem.empty())
             file.files = PartsOf(file.temporaryStem);

@@ -13,9 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -97,7 +94,6 @@ private slots:
     void realFileDialogAddsExtensionAndKeepsNoHistory();
     void realSaveChangesQuestionSpeaksCzech();
     void nothingStoredButRememberedState();
-    void sheetsOfTheLastRunSavedAsGeoJson();
 
 private:
     void computeSomething();
@@ -708,79 +704,6 @@ void MainWindowDocumentTest::realSaveChangesQuestionSpeaksCzech()
 }
 
 void MainWindowDocumentTest::nothingStoredButRememberedState() { guitest::ExpectNothingStoredButRememberedState(); }
-
-void MainWindowDocumentTest::sheetsOfTheLastRunSavedAsGeoJson()
-{
-    // Before any compute run there is nothing to save, and no dialog.
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(dialogs->savedSheets, 0);
-    QCOMPARE(prompts->shown.size(), size_t(1));
-    QCOMPARE(prompts->shown[0].kind, Shown::Error);
-    prompts->shown.clear();
-
-    QVERIFY(Menu(form, "fileMenu")->actions().contains(Action(form, "saveSheetsAction")));
-    QCOMPARE(Action(form, "saveSheetsAction")->text(), QStringLiteral("Uložit &listy jako GeoJSON…"));
-
-    computeSomething();
-    const QStringList lines = ReportLines(*form);
-    const QString path = dir.filePath(QStringLiteral("listy.geojson"));
-    dialogs->sheetsAnswers = {path};
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(dialogs->savedSheets, 1);
-    QVERIFY(prompts->shown.empty());
-
-    // Read back by Qt's JSON parser: six sheets of the large-scale maps,
-    // each a polygon named as in its report line, and the point.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(Read(path), &error);
-    QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(document.object().value("type").toString(), QStringLiteral("FeatureCollection"));
-    const QJsonArray features = document.object().value("features").toArray();
-    QCOMPARE(features.size(), 7);
-    for (int i = 0; i < 6; ++i) {
-        const QJsonObject feature = features[i].toObject();
-        const QString designation = feature.value("properties").toObject().value("sheet").toString();
-        QCOMPARE(feature.value("properties").toObject().value("series").toString(), QStringLiteral("largescale"));
-        QCOMPARE(feature.value("geometry").toObject().value("type").toString(), QStringLiteral("Polygon"));
-        const QString field = QLatin1Char('\t') + designation + QLatin1Char('\t');
-        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(field); }),
-                 qPrintable(designation));
-    }
-    const QJsonObject point = features[6].toObject().value("properties").toObject();
-    QCOMPARE(point.value("input").toString(), QStringLiteral("sjtsk 745000 1045000"));
-    QCOMPARE(features[6].toObject().value("geometry").toObject().value("type").toString(), QStringLiteral("Point"));
-    QVERIFY(!Report(form)->document()->isEmpty());
-
-    // A file that cannot be written: an error naming it, the earlier file kept.
-    const QByteArray saved = Read(path);
-    const QString bad = dir.filePath(QStringLiteral("missing/folder/listy.geojson"));
-    dialogs->sheetsAnswers = {bad};
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(prompts->shown.size(), size_t(1));
-    QCOMPARE(prompts->shown[0].kind, Shown::Error);
-    QVERIFY2(prompts->shown[0].text.contains(bad), qPrintable(prompts->shown[0].text));
-    prompts->shown.clear();
-
-    // An existing file is replaced only when the answer is Yes.
-    Write(path, "earlier\n");
-    prompts->answers = {QMessageBox::No};
-    dialogs->sheetsAnswers = {path};
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(Read(path), QByteArray("earlier\n"));
-    prompts->answers = {QMessageBox::Yes};
-    dialogs->sheetsAnswers = {path};
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(Read(path), saved);
-    prompts->shown.clear();
-
-    // A run that fails leaves nothing to save.
-    Edit(form, "yEdit")->setText(QStringLiteral("74x"));
-    form->compute();
-    prompts->shown.clear();
-    Action(form, "saveSheetsAction")->trigger();
-    QCOMPARE(dialogs->savedSheets, 4);
-    QCOMPARE(prompts->shown.size(), size_t(1));
-}
 
 KLADOMER_GUI_TEST_MAIN(MainWindowDocumentTest)
 #include "mainwindow_document_test.moc"

@@ -258,7 +258,7 @@ void MainWindowTest::menusAndToolBar()
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&Soubor", "&Zobrazit", "&Úpravy", "&Výpočet", "&Nápověda"}));
     QCOMPARE(Items(Menu(form, "fileMenu")), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...",
-                                                "Uložit &listy jako GeoJSON…", "-", "&Tisk",
+                                                "Uložit &listy jako…", "-", "&Tisk",
                                                 "Nastavení t&isku...", "-", "O&deslat", "-", "&Konec"}));
     QCOMPARE(Items(Menu(form, "viewMenu")),
              (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu",
