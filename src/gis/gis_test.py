@@ -324,8 +324,8 @@ check(sum(f["properties"]["count"] for f in unique)
 # A line with --s42 and one without: the IMW frames of the first in the s42
 # fields with the Bessel ones null, of the second the other way round, with
 # the values of the tab-separated text, in a GeoPackage and a Shapefile (the
-# Shapefile's table keeps the names, at most 10 characters, but its degrees
-# have no decimals, so only which frame is filled is compared there).
+# Shapefile's table keeps the names, at most 10 characters, and its numbers
+# with 15 decimals, so its values are compared to within 1e-12).
 BESSEL = ["besselLatS", "besselLatN", "besselLonW", "besselLonE"]
 S42 = ["s42LatS", "s42LatN", "s42LonW", "s42LonE"]
 datum_batch = "--s42 sjtsk 743000 1043000\nsjtsk 743000 1043000\n"
@@ -344,6 +344,9 @@ for name in ("datum.gpkg", "datum.shp"):
         check(len(got) == 22 and got == expected, "%s: frames as in the text %r" % (name, got[:2]))
     else:
         check(len(got) == 22 and [g[:2] for g in got] == [e[:2] for e in expected], "%s: the sheets" % name)
+        check(all((a is None) == (b is None) and (a is None or abs(a - b) < 1e-12)
+                  for g, e in zip(got, expected) for a, b in zip(g[2:], e[2:])),
+              "%s: frames as in the text, decimals kept %r" % (name, got[:2]))
     check(all((p["line"] == 1) == all(p[f] is None for f in BESSEL) and
               (p["line"] == 1) == all(p[f] is not None for f in S42) for p in (f["properties"] for f in written)),
           "%s: the frame of line 1 under s42, of line 2 under bessel" % name)

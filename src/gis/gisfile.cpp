@@ -276,6 +276,11 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
     const auto add = [&](std::string_view fieldName, OGRFieldType t, int width = 0, OGRFieldSubType sub = OFSTNone) {
         OGRFieldDefn definition(std::string(fieldName).c_str(), t);
         definition.SetWidth(width);
+        // A Shapefile's table writes a real number with exactly this many
+        // decimals (none unless told): 15 keep a frame's degrees to far below
+        // a millimetre and leave seven digits before the point for S-JTSK.
+        if (t == OFTReal)
+            definition.SetPrecision(15);
         definition.SetSubType(sub);
         if (error_.empty() && layer->CreateField(&definition) != OGRERR_NONE)
             error_ = "pole " + std::string(fieldName) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason();
