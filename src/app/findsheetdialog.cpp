@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/previewlabels.h"
 #include "platform/regional.h"
 #include "report/report.h"
 #include "series/sheetname.h"
@@ -15,25 +16,6 @@
 namespace {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-QLabel* PreviewLabel(const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-/// `label` in the colour of a report line, whatever the desktop's palette.
-void Colour(QLabel* label, kladomer::ReportColour colour)
-{
-    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(rgb.r, rgb.g, rgb.b));
-    label->setPalette(palette);
-}
 
 /// A report line as a label shows it: the tabs of its columns as blanks.
 QString Shown(const std::string& line) { return FromUtf8(line).replace(QLatin1Char('\t'), QStringLiteral("   ")).trimmed(); }
@@ -53,9 +35,9 @@ FindSheetDialog::FindSheetDialog(QWidget* parent) : QDialog(parent)
     textEdit_->setObjectName(QStringLiteral("sheetNameEdit"));
     textEdit_->setMinimumWidth(460);
     prompt->setBuddy(textEdit_);
-    headingLabel_ = PreviewLabel(QStringLiteral("sheetHeadingLabel"), this);
-    Colour(headingLabel_, kladomer::ReportColour::Green);
-    previewLabel_ = PreviewLabel(QStringLiteral("sheetPreviewLabel"), this);
+    headingLabel_ = MakePreviewLabel(QStringLiteral("sheetHeadingLabel"), this);
+    ShowInReportColour(headingLabel_, kladomer::ReportColour::Green);
+    previewLabel_ = MakePreviewLabel(QStringLiteral("sheetPreviewLabel"), this);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
 
@@ -102,7 +84,7 @@ void FindSheetDialog::readText()
     // A sheet's line stays one line, as in the report; a reason wraps.
     previewLabel_->setWordWrap(sheets_.empty());
     previewLabel_->setText(lines.join(QLatin1Char('\n')));
-    Colour(previewLabel_, colour);
+    ShowInReportColour(previewLabel_, colour);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(!sheets_.empty());
     fitToText();
 }

@@ -8,33 +8,13 @@
 #include <QVBoxLayout>
 
 #include "input/pastedpoint.h"
+#include "app/previewlabels.h"
 #include "platform/regional.h"
 #include "report/numberformat.h"
 
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-/// A label of the dialog that wraps its text at word boundaries.
-QLabel* WrappingLabel(const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-/// `label` in the colour of a report line, in every state of the window
-/// (active, inactive, disabled), whatever the desktop's palette.
-void Colour(QLabel* label, kladomer::ReportColour colour)
-{
-    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(rgb.r, rgb.g, rgb.b));
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -51,9 +31,9 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
     prompt->setObjectName(QStringLiteral("pastePromptLabel"));
     prompt->setWordWrap(true);
     prompt->setBuddy(textEdit_);
-    readingLabel_ = WrappingLabel(QStringLiteral("pasteReadingLabel"), this);
-    noteLabel_ = WrappingLabel(QStringLiteral("pasteNoteLabel"), this);
-    planeLabel_ = WrappingLabel(QStringLiteral("pastePlaneLabel"), this);
+    readingLabel_ = MakePreviewLabel(QStringLiteral("pasteReadingLabel"), this);
+    noteLabel_ = MakePreviewLabel(QStringLiteral("pasteNoteLabel"), this);
+    planeLabel_ = MakePreviewLabel(QStringLiteral("pastePlaneLabel"), this);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
 
@@ -98,7 +78,7 @@ void PasteDialog::readText()
     // The lines as the report will show them: the first under the field,
     // the others (a red warning) under it, each in the report's colour.
     readingLabel_->setText(lines.empty() ? QString() : FromUtf8(lines.front().text));
-    Colour(readingLabel_, lines.empty() ? kladomer::ReportColour::Black : lines.front().colour);
+    ShowInReportColour(readingLabel_, lines.empty() ? kladomer::ReportColour::Black : lines.front().colour);
     QStringList notes;
     kladomer::ReportColour noteColour = kladomer::ReportColour::Black;
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -106,7 +86,7 @@ void PasteDialog::readText()
         noteColour = lines[i].colour;
     }
     noteLabel_->setText(notes.join(QLatin1Char('\n')));
-    Colour(noteLabel_, noteColour);
+    ShowInReportColour(noteLabel_, noteColour);
     noteLabel_->setVisible(!notes.isEmpty());
     planeLabel_->setText(plane);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);

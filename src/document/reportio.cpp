@@ -158,6 +158,8 @@ FileResult WriteReportFile(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return SaveFailed(path, reason);
     }
+    // Every byte reached the file (flush() checked above); the commit only
+    // renames it over the old one.
     errno = 0;
     if (!file.commit()) {
         const int commitError = errno;
