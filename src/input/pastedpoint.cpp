@@ -496,9 +496,8 @@ std::optional<Failure> ReadTokens(const std::vector<Token>& tokens, PastedWgs84&
     return std::nullopt;
 }
 
-/// Two words parted by blanks, each holding exactly one comma between two
-/// digits.
-bool TwoWordsWithOneCommaEach(std::string_view text)
+/// The words of a text parted by blanks (any of the blanks BlankAt knows).
+std::vector<std::string_view> BlankSeparatedWords(std::string_view text)
 {
     std::vector<std::string_view> words;
     std::size_t i = 0;
@@ -513,6 +512,14 @@ bool TwoWordsWithOneCommaEach(std::string_view text)
         words.push_back(text.substr(i, end - i));
         i = end;
     }
+    return words;
+}
+
+/// Two words parted by blanks, each holding exactly one comma between two
+/// digits.
+bool TwoWordsWithOneCommaEach(std::string_view text)
+{
+    const std::vector<std::string_view> words = BlankSeparatedWords(text);
     return words.size() == 2 && CommasBetweenDigits(words[0]).size() == 1
            && CommasBetweenDigits(words[1]).size() == 1;
 }
@@ -783,18 +790,8 @@ PastedReading ReadEpsg5514With(std::string_view text, const RegionalSeparators& 
         return reading;
     };
     std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (const std::size_t blank = BlankAt(text, i)) {
-            i += blank;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && !BlankAt(text, end))
-            ++end;
-        words.emplace_back(text.substr(i, end - i));
-        i = end;
-    }
+    for (const std::string_view word : BlankSeparatedWords(text))
+        words.emplace_back(word);
     // "E, N" or "E; N": the mark after the first number separates.
     if (words.size() == 2) {
         std::string& firstWord = words[0];

@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "geodesy/angles.h"
+#include "series/childsheet.h"
 #include "series/imw/imwgrid.h"
 
 namespace kladomer {
@@ -178,35 +179,12 @@ struct Axis {
     }
 };
 
-// The child, counted k = 0 … n − 1 from the lower (western) side, of the
-// sheet `parent` split into n sheets of `size` on this axis, that the line
-// names: `given` (the grid's own count, −1 for none) when that child holds
-// the point, else the first child that holds it, which on the parent's lower
-// or western edge is its first child, on its upper or eastern edge its last,
-// on an inner line the lower or western one.  `found` is cleared when no
-// child holds the point (a point beyond the ordinary ranges).
+// The child of `parent` split into n sheets of `size` on this axis that the
+// line names (see ChildThatHolds).
 int ChildOnAxis(const Axis& axis, int given, double parent, int n, double size, bool& found)
 {
     const double first = parent * n;
-    if (given >= 0 && given < n && Holds(axis.Of(first + given, size), axis.value))
-        return given;
-    for (int k = 0; k < n; ++k)
-        if (Holds(axis.Of(first + k, size), axis.value))
-            return k;
-    found = false;
-    return given >= 0 && given < n ? given : 0;
-}
-
-// The half of a sheet of `size` holding the offset d: 1 for the upper
-// (eastern) half, size/2 < d <= size; 0 for the lower (western) half,
-// 0 < d <= size/2; −1 for none.
-int HalfIndex(double d, double size)
-{
-    if (size / 2 < d && d <= size)
-        return 1;
-    if (0 < d && d <= size / 2)
-        return 0;
-    return -1;
+    return ChildThatHolds(given, n, [&](int k) { return Holds(axis.Of(first + k, size), axis.value); }, found);
 }
 
 // One sheet of a scale: its indices on both axes and whether a sheet holding

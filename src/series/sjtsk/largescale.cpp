@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "series/childsheet.h"
 #include "series/sjtsk/sections.h"
 #include "series/sjtsk/sheetgrid.h"
 #include "series/sjtsk/smo5.h"
@@ -79,33 +80,12 @@ bool Holds(double index, double size, double v)
     return lower <= v && v <= lower + size;
 }
 
-// The child, counted k = 0 … n − 1 from the lower side, of the sheet `parent`
-// split into n sheets of `size` on one axis, that the line names: `given`
-// (the grid's own count, −1 for none) when that child holds the coordinate,
-// else the first child that holds it, which on the parent's lower edge is its
-// first child, on its upper edge its last, on an inner line the lower one.
-// `found` is cleared when no child holds it.
+// The child of `parent` split into n sheets of `size` on one axis that holds
+// the coordinate v (see ChildThatHolds).
 int ChildOnAxis(double v, double given, double parent, int n, double size, bool& found)
 {
     const double first = parent * n;
-    if (given >= 0 && given < n && Holds(first + given, size, v))
-        return static_cast<int>(given);
-    for (int k = 0; k < n; ++k)
-        if (Holds(first + k, size, v))
-            return k;
-    found = false;
-    return given >= 0 && given < n ? static_cast<int>(given) : 0;
-}
-
-// The half of a sheet of `size` holding the position d: 1 for the higher
-// half, size/2 < d <= size; 0 for the lower, 0 < d <= size/2; −1 for none.
-int HalfIndex(double d, double size)
-{
-    if (size / 2 < d && d <= size)
-        return 1;
-    if (0 < d && d <= size / 2)
-        return 0;
-    return -1;
+    return ChildThatHolds(given, n, [&](int k) { return Holds(first + k, size, v); }, found);
 }
 
 // One sheet of a scale: its indices in Y and X and whether a sheet holding
