@@ -42,6 +42,10 @@ using Ring = std::vector<RingVertex>;
 /// has no position in `crs` (beyond the band of the Křovák projection).
 std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
 std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
+/// The ring of a frame of Pulkovo 1942(83) latitudes and longitudes
+/// (EPSG:15998 to WGS 84, the pinned operation on to the plane), densified
+/// in `crs` as the others are.
+std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
 
 /// The ring of the sheet's frame in `crs` through this thread's cache of
 /// recent frames; null for a sheet without a frame or a frame without ring.
