@@ -72,6 +72,10 @@ points = [
     "--gauss geo 10 0 0 S 100 0 0 V",
 ]
 batch = "\n".join(points) + "\n"
+# FlatGeobuf holds no feature without geometry: its batch leaves out the
+# nomenclature (no frames) and the point abroad (no position).
+FRAMED = ["--gauss", "--zmvm", "--orbeta"]
+framed_batch = "\n".join(points[:-1]) + "\n"
 
 tsv, err, status = run(["--all", "--batch", "--format=tsv"], batch)
 check(status == 0 and err == "", "tsv: %d %s" % (status, err))
@@ -99,8 +103,9 @@ points_of = {}
 for extension, asked, expected_crs in cases:
     name = "all%s%s" % ("" if asked is None else "_" + asked.replace(":", ""), extension)
     path = os.path.join(scratch, name)
-    args = ["--all", "--batch", "-o", path] + ([] if asked is None else ["--crs", asked])
-    out, err, status = run(args, batch)
+    series, records = (FRAMED, framed_batch) if extension == ".fgb" else (["--all"], batch)
+    args = series + ["--batch", "-o", path] + ([] if asked is None else ["--crs", asked])
+    out, err, status = run(args, records)
     check(status == 0 and out == "" and err == "", "%s: status %d, out %r, err %r" % (name, status, out[:80], err))
     one_layer_a_file = extension in (".shp", ".fgb", ".geojson", ".csv")
     stem = path[: -len(extension)]
@@ -147,13 +152,10 @@ for extension, asked, expected_crs in cases:
     else:
         check(layers == ["sheets", "points"], "%s: layers %r" % (name, layers))
         sheet_features, point_features = features(path, "sheets"), features(path, "points")
-    # FlatGeobuf leaves out the features without geometry: the nomenclature
-    # and the frames beyond the projection's band.
     expected_counts = [len(named), len(points)]
+    fgb_frames = sorted(k[3] for k in frames if k[1] != "nomenclature" and k[0] != len(points))
     if extension == ".fgb":
-        expected_counts = [len(features(os.path.join(scratch, "all.gpkg"), "sheets")) and
-                           sum(1 for f in features(os.path.join(scratch, "all.gpkg"), "sheets") if f["geometry"]),
-                           len(points) - 1]
+        expected_counts = [len(fgb_frames), len(points) - 1]
     check(counts == expected_counts, "%s: feature counts %r, expected %r" % (name, counts, expected_counts))
     if extension in (".kml", ".csv"):
         # KML and CSV keep no geometry type of a layer; the features tell it.
@@ -165,11 +167,24 @@ for extension, asked, expected_crs in cases:
         check('ID["EPSG",%d]]' % expected_crs in info, "%s: CRS EPSG:%d" % (name, expected_crs))
     designation = "Name" if extension == ".kml" else "sheet"
     written = sorted(f["properties"][designation] for f in sheet_features)
-    if extension != ".fgb":
-        check(written == sorted(k[3] for k in frames), "%s: designations whole" % name)
+    check(written == (fgb_frames if extension == ".fgb" else sorted(k[3] for k in frames)),
+          "%s: designations whole" % name)
     check("Praha 7-1/4/5—2" in written and "M-33-65-(190)-341" in written, "%s: long designations" % name)
     sheets_of[(extension, expected_crs)] = sheet_features
     points_of[(extension, expected_crs)] = point_features
+
+# FlatGeobuf would lose the records without geometry: the nomenclature is
+# refused before anything is computed, a frame or point without a position
+# when it comes; neither makes a file.
+for args, records, reason in ((["--all", "--batch"], framed_batch, "nomenklatur"),
+                              (["--gauss", "--batch"], batch, "nemá v souřadnicovém systému souboru polohu"),
+                              (["--gauss", "--crs=EPSG:4326", "--batch"], batch, "nemá v souřadnicovém systému")):
+    path = os.path.join(scratch, "refused.fgb")
+    out, err, status = run(args + ["-o", path], records)
+    check(status == 1 and "FlatGeobuf neukládá záznamy bez geometrie" in err and reason in err
+          and len(err.strip().split("\n")) == 1 and not os.path.exists(path)
+          and not os.path.exists(os.path.join(scratch, "refused_points.fgb")),
+          "FlatGeobuf %r: %d %r" % (args, status, err))
 
 # Shapefile: the .cpg says UTF-8, and the field names are those of the TSV.
 check(open(os.path.join(scratch, "all.cpg")).read().strip() == "UTF-8", "shapefile .cpg")
@@ -374,6 +389,52 @@ for args, name in ((["sheet", "Praha", "7-1/41"], "named.gpkg"),
         got.append((str(p["scale"]), p["sheet"], p["sjtskYMin"], p["sjtskYMax"], p["sjtskXMin"], p["sjtskXMax"]))
     check(len(expected) > 1 and sorted(got) == expected, "%s: the sheets of the text %r" % (name, sorted(got)[:3]))
     check(features(path, "points") == [], "%s: no points" % name)
+# Every format takes the sheets of a designation and of an area, its points
+# layer (or file) there and empty, and GDAL reads back every record of the
+# tab-separated text; a DXF drawing holds the framed ones.  FlatGeobuf,
+# which holds no record without geometry, refuses the nomenclature at once.
+commands = (["sheet", "DCCL-ML"], ["sheet", "Praha", "7-1/41"], ["sheet", "M-33-65-D-b-3"],
+            ["--orbeta", "area", "sjtsk", "742000", "1042000", "744000", "1044000"],
+            ["--all", "--scale=5000,2000", "area", "wgs84", "50.05", "14.40", "50.08", "14.45"],
+            ["--all", "area", "epsg5514", "-744000", "-1044000", "-743000", "-1043000"])
+for args in commands:
+    tsv, _, _ = run(["--format=tsv"] + args)
+    rows = [r.split("\t") for r in tsv.rstrip("\n").split("\n")[1:]]
+    records = sorted((r[2], r[3], r[4]) for r in rows)
+    with_nomenclature = any(r[2] == "nomenclature" for r in rows)
+    check(len(records) > 1, "%r: the text's records %r" % (args, records[:3]))
+    drawn = {}  # CRS -> the records with a geometry in the GeoPackage
+    for extension, crs in ((".gpkg", 5514), (".gpkg", 4326), (".shp", 5514), (".shp", 4326), (".dxf", 5514),
+                           (".dxf", 4326), (".kml", 4326), (".fgb", 5514), (".fgb", 4326), (".geojson", 4326),
+                           (".geojson", 5514), (".csv", 4326), (".csv", 5514)):
+        folder = os.path.join(scratch, "modes")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        path = os.path.join(folder, "x" + extension)
+        out, err, status = run(["-o", path, "--crs=EPSG:%d" % crs] + args)
+        what = "%s %d %s" % (extension, crs, " ".join(args))
+        if extension == ".fgb" and (with_nomenclature or len(drawn[crs]) < len(records)):
+            reason = "nomenklatur" if with_nomenclature else "nemá v souřadnicovém systému souboru polohu"
+            check(status == 1 and reason in err and "FlatGeobuf" in err and os.listdir(folder) == [],
+                  "%s: %d %r" % (what, status, err))
+            continue
+        check(status == 0 and out == "" and err == "", "%s: %d %r" % (what, status, err))
+        if extension == ".dxf":
+            texts = [f["properties"] for f in features(path) if f["properties"].get("Text")]
+            check(sorted((t["Layer"], t["Text"]) for t in texts) == sorted((r[0], r[2]) for r in drawn[crs]),
+                  "%s: the drawn sheets" % what)
+            continue
+        one_layer_a_file = extension in (".shp", ".fgb", ".geojson", ".csv")
+        sheets = features(path) if one_layer_a_file else features(path, "sheets")
+        name = "Name" if extension == ".kml" else "sheet"
+        got = [(f["properties"]["series"], "" if f["properties"].get("scale") is None else str(f["properties"]["scale"]),
+                f["properties"][name]) for f in sheets]
+        check(sorted(got) == records, "%s: the records of the text %r" % (what, [g for g in got if g not in records][:3]))
+        if extension == ".gpkg":
+            drawn[crs] = [g for g, f in zip(got, sheets) if f["geometry"]]
+        points_path = os.path.join(folder, "x_points" + extension) if one_layer_a_file else path
+        check(os.path.exists(points_path) and features(points_path, None if one_layer_a_file else "points") == [],
+              "%s: an empty points layer" % what)
 missing = os.path.join(scratch, "unnamed.gpkg")
 out, err, status = run(["-o", missing, "sheet", "Prha", "7-1/41"])
 check(status == 1 and "Prha" in err and not os.path.exists(missing), "no sheet, no file: %d %r" % (status, err))

@@ -154,6 +154,11 @@ private:
     void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
                     const std::vector<long>* lines);
     void WritePoint(const PreparedRun& run);
+    /// Whether the driver holds a feature without geometry: FlatGeobuf
+    /// leaves it out without a word, so a file that would lose one is
+    /// refused instead.
+    bool KeepsRecordsWithoutGeometry() const;
+    void RefuseWithoutGeometry(const std::string& what);
     OGRGeometry* Polygon(const Ring& ring) const;
     bool Check(OGRErr error, const char* what);
     /// Writes `feature` to `layer`, counting it; false once anything failed.
@@ -180,7 +185,7 @@ private:
     bool pointsAtEnd_ = false;
     std::vector<PreparedRun> waitingPoints_;
     /// Features written to each layer, and those of them with a geometry
-    /// (all that FlatGeobuf and KML read back).
+    /// (all that GDAL's plain KML reader reads back).
     std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
     std::string error_;
     std::vector<UniqueSheet> unique_;
@@ -213,6 +218,12 @@ std::string StemOf(const std::string& path)
 }
 
 std::string ExtensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+
+std::string WithoutGeometryReason(const std::string& driver)
+{
+    return "formát " + driver + " neukládá záznamy bez geometrie a žádný se nesmí ztratit; zvolte jiný formát, "
+           "například GeoPackage (.gpkg)";
+}
 
 std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
 {
@@ -255,10 +266,6 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
     }
     if (driverName_ == "CSV")
         options = CSLSetNameValue(options, "GEOMETRY", "AS_WKT");
-    // FlatGeobuf's spatial index leaves out the features without geometry
-    // (the nomenclature), so it is made without one.
-    if (driverName_ == "FlatGeobuf")
-        options = CSLSetNameValue(options, "SPATIAL_INDEX", "NO");
     // A DXF polygon is a closed polyline per ring, not a hatched area.
     if (dxf())
         CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", "FALSE");
@@ -456,8 +463,15 @@ void GisWriter::CheckWrittenFiles()
     QuietGdal quiet;
     for (const PendingFile& file : files_) {
         const std::string temporary = file.temporaryStem + ExtensionOf(path_);
-        const char* const drivers[] = {driverName_.c_str(), nullptr};
+        // KML is read back as the programs that show it read it (LIBKML),
+        // where GDAL has that reader.
+        const char* const drivers[] = {driverName_ == "KML" ? "LIBKML" : driverName_.c_str(), driverName_.c_str(),
+                                       nullptr};
         GDALDatasetUniquePtr back(GDALDataset::Open(temporary.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
+        // GDAL's plain KML reader leaves out the placemarks without
+        // geometry, and a folder without placemarks (the points of a
+        // designation or an area).
+        const bool plainKml = back && std::string(back->GetDriverName()) == "KML";
         bool whole = back != nullptr;
         if (whole && dxf()) {
             // Every frame, text and point an entity of the one layer.
@@ -469,8 +483,10 @@ void GisWriter::CheckWrittenFiles()
             for (const auto& [name, layer] : file.layers) {
                 OGRLayer* read = file.layers.size() == 1 && back->GetLayerCount() == 1 ? back->GetLayer(0)
                                                                                         : back->GetLayerByName(name.c_str());
+                if (!read && plainKml && drawn_[layer] == 0)
+                    continue;
                 const GIntBig count = read ? read->GetFeatureCount(TRUE) : -1;
-                if (count != written_[layer] && count != drawn_[layer]) {
+                if (count != (plainKml ? drawn_[layer] : written_[layer])) {
                     whole = false;
                     break;
                 }
@@ -555,6 +571,11 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
     }
     if (ring)
         feature.SetGeometryDirectly(Polygon(*ring));
+    else if (!KeepsRecordsWithoutGeometry())
+        return RefuseWithoutGeometry("list " + sheet.designation
+                                     + (sheet.series == SheetSeries::Nomenclature
+                                            ? " nemá rám"
+                                            : " nemá v souřadnicovém systému souboru polohu"));
     Add(sheets_, feature, "list");
 }
 
@@ -588,7 +609,18 @@ void GisWriter::WritePoint(const PreparedRun& run)
     }
     if (run.point)
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
+    else if (!KeepsRecordsWithoutGeometry())
+        return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
+                                     + " nemá v souřadnicovém systému souboru polohu");
     Add(points_, feature, "bod");
+}
+
+bool GisWriter::KeepsRecordsWithoutGeometry() const { return driverName_ != "FlatGeobuf"; }
+
+void GisWriter::RefuseWithoutGeometry(const std::string& what)
+{
+    if (error_.empty())
+        error_ = "soubor " + path_ + " nelze zapsat: " + WithoutGeometryReason(driverName_) + " (" + what + ")";
 }
 
 void GisWriter::Write(PreparedRun& run)
@@ -758,6 +790,11 @@ OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& opt
             return opened;
         }
         driver = *known;
+    }
+    if (options.nomenclature && driver == "FlatGeobuf") {
+        opened.error = "soubor " + path + " nelze zapsat: " + WithoutGeometryReason(driver)
+                       + ", nebo vynechte --nomenklatura: listy nomenklatury rám nemají";
+        return opened;
     }
     const RingCrs crs = options.crs.value_or(DefaultCrs(driver));
     if (driver == "KML" && crs != RingCrs::Wgs84) {
