@@ -20,6 +20,7 @@ Run under LC_ALL=C (a full stop is the decimal mark of the input).
 
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -334,6 +335,29 @@ check(len(m33) == 1 and m33[0]["properties"]["lines"] == "1-20" and m33[0]["prop
 per_point, _, _ = run(["--all", "--batch", "--format=tsv"], neighbours)
 check(sum(f["properties"]["count"] for f in unique)
       == sum(1 for r in per_point.split("\n")[1:] if r and r.split("\t")[4]), "--unique: every record counted")
+
+# A Shapefile's table holds at most 254 bytes a text: each lines value of
+# --unique there whole, as the GeoPackage has it, or the file refused with
+# the length, never a value cut.  520 points scattered over the territory
+# and 520 in a row.
+scatter = random.Random(520)
+for name, records in (("scattered", "".join("sjtsk %.1f %.1f\n" % (scatter.uniform(600000, 800000),
+                                                                 scatter.uniform(1000000, 1100000))
+                                            for _ in range(520))),
+                      ("row", "".join("sjtsk %d %d\n" % (743000 + i, 1043000 + i) for i in range(520)))):
+    gpkg, shp = os.path.join(scratch, name + ".gpkg"), os.path.join(scratch, name + ".shp")
+    run(["--all", "--batch", "--unique", "-o", gpkg], records)
+    whole = {(f["properties"]["series"], f["properties"]["sheet"]): f["properties"]["lines"]
+             for f in features(gpkg, "sheets")}
+    longest = max(len(v.encode()) for v in whole.values())
+    out, err, status = run(["--all", "--batch", "--unique", "-o", shp], records)
+    if longest > 254:
+        check(status == 1 and "pole lines" in err and "nejvýš 254" in err and len(err.strip().split("\n")) == 1
+              and not os.path.exists(shp), "--unique %s .shp: refused %d %r" % (name, status, err))
+    else:
+        cut = {(f["properties"]["series"], f["properties"]["sheet"]): f["properties"]["lines"] for f in features(shp)}
+        check(status == 0 and cut == whole, "--unique %s .shp: the lines of the GeoPackage %d %r" % (name, status, err))
+    print("--unique %s: lines at most %d bytes, .shp exit %d" % (name, longest, status))
 
 # --- frames on Pulkovo 1942(83) -----------------------------------------------
 # A line with --s42 and one without: the IMW frames of the first in the s42

@@ -428,6 +428,28 @@ bool GisWriter::Check(OGRErr error, const char* what)
 
 bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
 {
+    // A Shapefile's table cuts a text longer than its field (254 bytes at
+    // most) with no more than a warning, and a cut list of lines reads as
+    // whole: such a text is refused with its length.
+    if (driverName_ == "ESRI Shapefile" && error_.empty()) {
+        const OGRFeatureDefn* definition = feature.GetDefnRef();
+        for (int i = 0; i < definition->GetFieldCount(); ++i) {
+            const OGRFieldDefn* f = definition->GetFieldDefn(i);
+            if (f->GetType() != OFTString || f->GetWidth() <= 0 || !feature.IsFieldSetAndNotNull(i))
+                continue;
+            const std::size_t length = std::strlen(feature.GetFieldAsString(i));
+            if (length <= static_cast<std::size_t>(f->GetWidth()))
+                continue;
+            const int sheet = definition->GetFieldIndex(std::string(field::Sheet).c_str());
+            const std::string owner = sheet >= 0 && feature.IsFieldSetAndNotNull(sheet)
+                                          ? " listu " + std::string(feature.GetFieldAsString(sheet))
+                                          : std::string();
+            error_ = "soubor " + path_ + " nelze zapsat: pole " + f->GetNameRef() + owner + " má "
+                     + std::to_string(length) + " bajtů, tabulka Shapefile jich v poli udrží nejvýš "
+                     + std::to_string(f->GetWidth()) + "; zvolte jiný formát, například GeoPackage (.gpkg)";
+            return false;
+        }
+    }
     const OGRErr error = layer->CreateFeature(&feature);
     if (error == OGRERR_NONE) {
         ++written_[layer];
