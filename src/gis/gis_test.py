@@ -359,6 +359,26 @@ for name, records in (("scattered", "".join("sjtsk %.1f %.1f\n" % (scatter.unifo
         check(status == 0 and cut == whole, "--unique %s .shp: the lines of the GeoPackage %d %r" % (name, status, err))
     print("--unique %s: lines at most %d bytes, .shp exit %d" % (name, longest, status))
 
+# An overwritten Shapefile is a new file set: the spatial index GIS programs
+# made of the old one (.qix, of its sheets and of its points) goes with it,
+# so a spatial query finds the new sheets.
+overwritten = os.path.join(scratch, "over.shp")
+run(["--orbeta", "-o", overwritten, "sjtsk", "600000", "1150000"])
+for layer in ("over", "over_points"):
+    _, err, status = tool(["ogrinfo", os.path.join(scratch, layer + ".shp"), "-sql",
+                           "CREATE SPATIAL INDEX ON " + layer])
+    check(status == 0 and os.path.exists(os.path.join(scratch, layer + ".qix")), "made %s.qix: %s" % (layer, err))
+open(os.path.join(scratch, "over.sbn"), "w").write("old index\n")
+out, err, status = run(["--orbeta", "-o", overwritten, "sjtsk", "743000", "1043000"])
+check(status == 0 and err == "", "overwrite: %d %r" % (status, err))
+left = sorted(n for n in os.listdir(scratch) if n.startswith("over"))
+check(left == sorted("over%s.%s" % (p, e) for p in ("", "_points") for e in ("cpg", "dbf", "prj", "shp", "shx")),
+      "overwrite: the new file set alone %r" % left)
+found, err, status = tool(["ogrinfo", "-ro", "-al", "-q", "-spat", "-743500", "-1043500", "-742500", "-1042500",
+                           overwritten])
+check(status == 0 and found.count("OGRFeature(over)") == 5, "overwrite: a spatial query finds the new sheets %r"
+      % found[:200])
+
 # --- frames on Pulkovo 1942(83) -----------------------------------------------
 # A line with --s42 and one without: the IMW frames of the first in the s42
 # fields with the Bessel ones null, of the second the other way round, with

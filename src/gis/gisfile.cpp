@@ -211,6 +211,40 @@ std::vector<std::string> PartsOf(const std::string& temporaryStem)
     return parts;
 }
 
+/// Removes the parts that an earlier file of the stem had and the new one
+/// has not (a Shapefile's spatial index .qix, which points at the old
+/// records), as deleting the layer before writing it anew does.
+void RemoveStaleParts(const std::string& finalStem, const std::vector<std::string>& kept, const std::string& driver)
+{
+    static const std::vector<std::string> shapefile = {".shp", ".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn",
+                                                       ".sbx", ".qpj", ".shp.xml", ".aux.xml"};
+    static const std::vector<std::string> csv = {".csv", ".csvt", ".prj"};
+    const std::vector<std::string>* parts = driver == "ESRI Shapefile" ? &shapefile : driver == "CSV" ? &csv : nullptr;
+    if (!parts)
+        return;
+    const std::filesystem::path stem(finalStem);
+    const std::filesystem::path folder = stem.parent_path().empty() ? "." : stem.parent_path();
+    const std::string prefix = stem.filename().string();
+    std::error_code failure;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix + "."))
+            continue;
+        std::string tail = name.substr(prefix.size());
+        for (char& c : tail)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool part = std::find(parts->begin(), parts->end(), tail) != parts->end();
+        const bool fresh = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) {
+            return std::filesystem::path(k).filename() == entry.path().filename();
+        });
+        if (part && !fresh)
+            stale.push_back(entry.path());
+    }
+    for (const auto& path : stale)
+        std::filesystem::remove(path, failure);
+}
+
 std::string StemOf(const std::string& path)
 {
     const std::filesystem::path p(path);
@@ -730,10 +764,12 @@ std::optional<std::string> GisWriter::Finish()
     }
     // Every part written: the files take their names, replacing the old.
     for (PendingFile& file : files_) {
+        std::vector<std::string> targets;
         for (const std::string& part : file.files) {
             if (!part.starts_with(file.temporaryStem))
                 continue;
             const std::string target = file.finalStem + part.substr(file.temporaryStem.size());
+            targets.push_back(target);
             std::error_code failure;
             std::filesystem::rename(part, target, failure);
             if (failure) {
@@ -742,6 +778,7 @@ std::optional<std::string> GisWriter::Finish()
                 return error_;
             }
         }
+        RemoveStaleParts(file.finalStem, targets, driverName_);
         file.files.clear();
     }
     files_.clear();
