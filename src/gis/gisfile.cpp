@@ -19,6 +19,7 @@
 #include <ogrsf_frmts.h>
 
 #include "export/fieldnames.h"
+#include "gis/gdalerrors.h"
 #include "gis/gdalsession.h"
 
 namespace kladomer::gis {
@@ -54,7 +55,10 @@ QuietGdal::~QuietGdal()
 
 std::string QuietGdal::LastError() const { return messages_; }
 
-std::string QuietGdal::Reason() const { return messages_.empty() ? std::string() : ": " + messages_; }
+std::string QuietGdal::Reason(const std::string& path, bool writing) const
+{
+    return ReasonSuffix(messages_, path, writing);
+}
 
 } // namespace detail
 
@@ -188,6 +192,8 @@ private:
     /// (all that GDAL's plain KML reader reads back).
     std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
     std::string error_;
+    /// `error_` says what failed but not yet why: GDAL's reason follows.
+    bool needsReason_ = false;
     std::vector<UniqueSheet> unique_;
     std::unordered_map<std::string, std::size_t> uniqueIndex_;
 
@@ -283,7 +289,7 @@ std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
     file.dataset = driver_->Create(temporary.c_str(), 0, 0, 0, GDT_Unknown, creation);
     CSLDestroy(creation);
     if (!file.dataset)
-        return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason();
+        return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason(finalPath);
     return {};
 }
 
@@ -308,7 +314,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", nullptr);
     CSLDestroy(options);
     if (!layer) {
-        error_ = "vrstvu " + std::string(name) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason();
+        error_ = "vrstvu " + std::string(name) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason(path_);
         return nullptr;
     }
     file.layers.emplace_back(name, layer);
@@ -324,7 +330,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
             definition.SetPrecision(15);
         definition.SetSubType(sub);
         if (error_.empty() && layer->CreateField(&definition) != OGRERR_NONE)
-            error_ = "pole " + std::string(fieldName) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason();
+            error_ = "pole " + std::string(fieldName) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason(path_);
     };
     // Widths for the Shapefile's table (254 bytes at most); other drivers
     // take text of any length.
@@ -455,8 +461,10 @@ std::string_view GisWriter::Next(std::string_view output)
 
 bool GisWriter::Check(OGRErr error, const char* what)
 {
-    if (error != OGRERR_NONE && error_.empty())
+    if (error != OGRERR_NONE && error_.empty()) {
         error_ = std::string(what) + " nelze zapsat do souboru " + path_;
+        needsReason_ = true;
+    }
     return error_.empty();
 }
 
@@ -708,8 +716,10 @@ void GisWriter::Write(PreparedRun& run)
             WritePoint(run);
         }
     }
-    if (!error_.empty())
-        error_ += quiet.Reason();
+    if (needsReason_) {
+        error_ += quiet.Reason(path_);
+        needsReason_ = false;
+    }
 }
 
 std::optional<std::string> GisWriter::Finish()
@@ -728,15 +738,17 @@ std::optional<std::string> GisWriter::Finish()
                 break;
             WritePoint(run);
         }
-        if (!error_.empty())
-            error_ += quiet.Reason();
+        if (needsReason_) {
+            error_ += quiet.Reason(path_);
+            needsReason_ = false;
+        }
     }
     if (error_.empty()) {
         QuietGdal quiet;
         for (PendingFile& file : files_) {
             if (transaction_ && file.dataset->TestCapability(ODsCTransactions)
                 && file.dataset->CommitTransaction() != OGRERR_NONE) {
-                error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason();
+                error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
                 break;
             }
         }
@@ -750,7 +762,7 @@ std::optional<std::string> GisWriter::Finish()
             file.files = PartsOf(file.temporaryStem);
         }
         if (error_.empty() && !quiet.LastError().empty())
-            error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason();
+            error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
     }
     if (error_.empty()) {
         CheckWrittenFiles();
