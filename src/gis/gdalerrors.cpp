@@ -67,7 +67,10 @@ GdalReason ExplainGdal(const std::string& message, const std::string& path, bool
         std::error_code failure;
         if (onDisk && !std::filesystem::exists(path, failure))
             return told(ENOENT);
-        if (Contains(text, "not recognized as") || Contains(text, "not a supported")) {
+        if (onDisk && ::access(path.c_str(), R_OK) != 0 && errno == EACCES)
+            return told(EACCES);
+        // GDAL opens a file no driver knows without a word.
+        if (Contains(text, "not recognized as") || Contains(text, "not a supported") || (onDisk && text.empty())) {
             explained.reason = "není to soubor GIS, který GDAL přečte";
             explained.details = text;
             return explained;

@@ -200,11 +200,14 @@ TEST(GdalReasonTest, TheUsersReasonFirstAndGdalsTextAsDetails)
         bool details;
     };
     const std::string missing = std::filesystem::temp_directory_path() / "kladomer-no-such-source.gpkg";
+    const std::string junk = std::filesystem::temp_directory_path() / "kladomer-junk-source.gpkg";
+    std::ofstream(junk) << "not a GeoPackage\n";
     const std::string longText(300, 'x');
     const Case cases[] = {
         {sql, "", true, std::strerror(ENOSPC), true},
         {"Permission denied", "", true, std::strerror(EACCES), true},
         {"", missing, false, std::strerror(ENOENT), false},
+        {"", junk, false, "není to soubor GIS, který GDAL přečte", false},
         {"`a.gpkg' not recognized as a supported file format.", "", false, "není to soubor GIS, který GDAL přečte",
          true},
         {"Layer sheets already exists", "", true, "Layer sheets already exists", false},
@@ -218,6 +221,7 @@ TEST(GdalReasonTest, TheUsersReasonFirstAndGdalsTextAsDetails)
         EXPECT_EQ(explained.reason.find('\n'), std::string::npos);
         EXPECT_EQ(explained.details.find('\n'), std::string::npos);
     }
+    std::filesystem::remove(junk);
 }
 
 } // namespace
