@@ -164,8 +164,13 @@ for extension, asked, expected_crs in cases:
         check({f["geometry"]["type"] for f in point_features if f["geometry"]} == {"Point"}, name + ": points")
     else:
         check(geometry == ["Polygon", "Point"], "%s: geometry types %r" % (name, geometry))
-    if extension != ".csv":
-        check('ID["EPSG",%d]]' % expected_crs in info, "%s: CRS EPSG:%d" % (name, expected_crs))
+    check('ID["EPSG",%d]]' % expected_crs in info, "%s: CRS EPSG:%d" % (name, expected_crs))
+    if extension == ".csv":
+        # The .prj and .csvt beside it: the CRS above, and the fields typed.
+        check(all(os.path.exists(stem + p + e) for p in ("", "_points") for e in (".prj", ".csvt")),
+              "%s: .prj and .csvt" % name)
+        check(re.search(r"^line: Integer ", info, re.M) and re.search(r"^sjtskYMin: Real ", info, re.M)
+              and re.search(r"^outside: Integer\(Boolean\) ", info, re.M), "%s: the fields typed" % name)
     designation = "Name" if extension == ".kml" else "sheet"
     written = sorted(f["properties"][designation] for f in sheet_features)
     check(written == (fgb_frames if extension == ".fgb" else sorted(k[3] for k in frames)),

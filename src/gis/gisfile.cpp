@@ -304,8 +304,12 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
             options = CSLSetNameValue(options, "RFC7946", "YES");
         options = CSLSetNameValue(options, "WRITE_NAME", "NO");
     }
-    if (driverName_ == "CSV")
+    if (driverName_ == "CSV") {
         options = CSLSetNameValue(options, "GEOMETRY", "AS_WKT");
+        // The types of the fields in a .csvt and the coordinate system in a
+        // .prj beside the file, read by GDAL and the GIS programs on it.
+        options = CSLSetNameValue(options, "CREATE_CSVT", "YES");
+    }
     // A DXF polygon is a closed polyline per ring, not a hatched area.
     if (dxf())
         CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", "FALSE");
