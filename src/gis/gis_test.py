@@ -494,6 +494,12 @@ shutil.copy(os.path.join(scratch, "all.gpkg"), keep)
 before = open(keep, "rb").read()
 out, err, status = run(["--all", "--batch", "-o", keep, "--driver", "NoSuchDriver"], batch)
 check(status == 2 and "NoSuchDriver" in err and open(keep, "rb").read() == before, "unknown driver: %r" % err)
+# MapInfo's tables hold no empty value: refused before anything is written.
+for name in ("keep.tab", "keep.mif"):
+    out, err, status = run(["--all", "-o", os.path.join(scratch, name), "--driver=MapInfo File", "sjtsk", "743000",
+                            "1043000"])
+    check(status == 1 and "MapInfo" in err and not [n for n in os.listdir(scratch) if n.startswith(name[:-4] + ".")
+                                                    and n != "keep.gpkg"], "MapInfo %s: %d %r" % (name, status, err))
 folder_as_file = os.path.join(scratch, "folder.gpkg")
 os.mkdir(folder_as_file)
 out, err, status = run(["--all", "-o", folder_as_file, "sjtsk", "743000", "1043000"])

@@ -866,6 +866,13 @@ OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& opt
         }
         driver = *known;
     }
+    // MapInfo's tables hold no empty value: the frame fields a sheet has
+    // not (the S-JTSK bounds of an IMW sheet) would read back as 0.
+    if (Lower(driver) == "mapinfo file") {
+        opened.error = "soubor " + path + " nelze zapsat: formát MapInfo nemá prázdnou hodnotu a meze rámu, které "
+                       "list nemá, by četl jako 0; zvolte jiný formát, například GeoPackage (.gpkg)";
+        return opened;
+    }
     if (options.nomenclature && driver == "FlatGeobuf") {
         opened.error = "soubor " + path + " nelze zapsat: " + WithoutGeometryReason(driver)
                        + ", nebo vynechte --nomenklatura: listy nomenklatury rám nemají";
