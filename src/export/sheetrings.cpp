@@ -425,6 +425,37 @@ std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, d
     return LevelRing(outline, project, crs == RingCrs::Wgs84 ? WgsDistance : PlaneDistance, tolerance);
 }
 
+std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double longitudeFerro)
+{
+    // EPSG:4156 counts longitudes from Ferro at 17°40′ W of Greenwich.
+    constexpr double kEpsgFerro = 17.0 + 40.0 / 60.0;
+    const datum::ToWgs84 w = datum::BesselPointToWgs84(latitude, longitudeFerro - kEpsgFerro);
+    if (!w.ok)
+        return std::nullopt;
+    return w.point;
+}
+
+std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double tolerance)
+{
+    const Source corners[4] = {{frame.south, frame.west}, {frame.south, frame.east},
+                               {frame.north, frame.east}, {frame.north, frame.west}};
+    const Project project = [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        out.resize(sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const auto w = DistantBesselToWgs84(sources[i].a, GreenwichToFerro(sources[i].b));
+            if (!w)
+                return false;
+            out[i] = {w->longitude, w->latitude};
+        }
+        return true;
+    };
+    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
+        const Source p = OnOutline(corners, t);
+        return RingVertex{p.b, p.a};
+    };
+    return LevelRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
+}
+
 namespace {
 
 struct RingKey {

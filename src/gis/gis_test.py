@@ -181,12 +181,19 @@ for extension, asked, expected_crs in cases:
 
 # FlatGeobuf would lose the records without geometry: the nomenclature is
 # refused before anything is computed, a frame or point without a position
-# when it comes; neither makes a file.
+# (the point abroad in EPSG:5514) when it comes; neither makes a file.  In
+# EPSG:4326 the point abroad and its sheets have a place, and all is written.
 for args, records, reason in ((["--all", "--batch"], framed_batch, "nomenklatur"),
                               (["--gauss", "--batch"], batch, "nemá v souřadnicovém systému souboru polohu"),
-                              (["--gauss", "--crs=EPSG:4326", "--batch"], batch, "nemá v souřadnicovém systému")):
+                              (["--gauss", "--crs=EPSG:4326", "--batch"], batch, None)):
     path = os.path.join(scratch, "refused.fgb")
     out, err, status = run(args + ["-o", path], records)
+    if reason is None:
+        tsv_gauss, _, _ = run(["--gauss", "--batch", "--format=tsv"], records)
+        check(status == 0 and err == "" and len(features(path)) == len(tsv_gauss.strip().split("\n")) - 1
+              and len(features(os.path.join(scratch, "refused_points.fgb"))) == len(points),
+              "FlatGeobuf %r: every record, %d %r" % (args, status, err))
+        continue
     check(status == 1 and "FlatGeobuf neukládá záznamy bez geometrie" in err and reason in err
           and len(err.strip().split("\n")) == 1 and not os.path.exists(path)
           and not os.path.exists(os.path.join(scratch, "refused_points.fgb")),
@@ -210,7 +217,10 @@ for (extension, crs), sheet_features in sheets_of.items():
         line = int(p["line"])
         if not polygon.is_valid:
             invalid.append(p["sheet"])
-        if line not in by_line or not polygon.contains(shape(by_line[line]["geometry"])):
+        # The point abroad lies on the edge of its smaller sheets.
+        near = 0.1 if crs == 5514 else 1e-6
+        if line not in by_line or not (polygon.contains(shape(by_line[line]["geometry"]))
+                                       or polygon.exterior.distance(shape(by_line[line]["geometry"])) < near):
             outside.append((line, p["sheet"]))
         if crs == 5514 and p["series"] in ("largescale", "sjtsk"):
             r = frames[(line, p["series"], str(p["scale"]), p["sheet"])]

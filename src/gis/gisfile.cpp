@@ -86,10 +86,18 @@ constexpr KnownDriver KnownDrivers[] = {
     {"FlatGeobuf", ".fgb"}, {"GeoJSON", ".geojson"}, {"GeoJSON", ".json"}, {"CSV", ".csv"},
 };
 
+/// The field of a sheet whose frame lies beyond the Křovák projection's band
+/// and reached WGS 84 through the territory's datum shift used far from it
+/// (MakeDistantRing), and of a point placed so: 1 there, 0 for the others
+/// with a geometry, none without.
+constexpr const char* kApproximate = "approx";
+
 /// A run ready to be written: its records, its rings and its point.
 struct PreparedRun {
     PointResult result;
     std::vector<std::shared_ptr<const Ring>> rings; ///< one per sheet of `result`
+    std::vector<bool> distant; ///< per sheet: its ring through MakeDistantRing
+    bool pointDistant = false; ///< the point placed through DistantBesselToWgs84
     std::optional<sheetexport::RingVertex> point;
     bool hasPoint = true; ///< false for the sheets of a designation or an area
 };
@@ -98,6 +106,7 @@ struct PreparedRun {
 struct UniqueSheet {
     SheetRecord record;
     std::shared_ptr<const Ring> ring;
+    bool distant = false;
     std::vector<long> lines;
 };
 
@@ -155,8 +164,8 @@ private:
     std::string Create(const std::string& finalPath, PendingFile& file);
     OGRLayer* CreateLayer(PendingFile& file, const char* name, OGRwkbGeometryType type, bool sheets);
     void Write(PreparedRun& run);
-    void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
-                    const std::vector<long>* lines);
+    void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
+                    const PointResult* run, const std::vector<long>* lines);
     void WritePoint(const PreparedRun& run);
     /// Whether the driver holds a feature without geometry: FlatGeobuf
     /// leaves it out without a word, so a file that would lose one is
@@ -174,6 +183,8 @@ private:
     void CopyFromMemory(PendingFile& file);
     void Discard();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
+    /// The rings of the run's sheets in the file's system.
+    void AddRings(PreparedRun& run) const;
 
     std::string path_, driverName_;
     RingCrs crs_;
@@ -354,11 +365,13 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         add(field::Sheet, OFTString, 80);
         for (const auto name2 : field::Frame)
             add(name2, OFTReal, 24);
+        add(kApproximate, OFTInteger, 1, OFSTBoolean);
     } else {
         add(field::Outside, OFTInteger, 1, OFSTBoolean);
         for (const auto name2 : {field::SjtskY, field::SjtskX, field::BesselLatitude, field::BesselLongitude,
                                  field::BesselLongitudeFerro, field::Wgs84Latitude, field::Wgs84Longitude})
             add(name2, OFTReal, 24);
+        add(kApproximate, OFTInteger, 1, OFSTBoolean);
     }
     return error_.empty() ? layer : nullptr;
 }
@@ -408,14 +421,21 @@ void GisWriter::AppendRun(const PointResult& result, std::string& out) const
     auto run = std::make_unique<PreparedRun>();
     run->result = result;
     run->rings.reserve(result.sheets.size());
-    for (const SheetRecord& sheet : result.sheets)
-        run->rings.push_back(sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_));
+    AddRings(*run);
     const PointRecord& p = result.point;
     if (crs_ == RingCrs::Epsg5514) {
         if (p.y && p.x)
             run->point = sheetexport::RingVertex{-*p.y, -*p.x};
     } else if (const auto w = sheetexport::PointInWgs84(p)) {
         run->point = sheetexport::RingVertex{w->longitude, w->latitude};
+    } else if (result.wgs84Input) {
+        run->point = sheetexport::RingVertex{result.wgs84Input->longitude, result.wgs84Input->latitude};
+    } else if (p.latitude && p.longitudeFerro) {
+        // A point far from the territory, placed as its sheets are.
+        if (const auto far = sheetexport::DistantBesselToWgs84(*p.latitude, *p.longitudeFerro)) {
+            run->point = sheetexport::RingVertex{far->longitude, far->latitude};
+            run->pointDistant = true;
+        }
     }
     Prepare(std::move(run), out);
 }
@@ -426,9 +446,24 @@ void GisWriter::AppendSheets(const PointResult& result, std::string& out) const
     run->result = result;
     run->hasPoint = false;
     run->rings.reserve(result.sheets.size());
-    for (const SheetRecord& sheet : result.sheets)
-        run->rings.push_back(sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_));
+    AddRings(*run);
     Prepare(std::move(run), out);
+}
+
+void GisWriter::AddRings(PreparedRun& run) const
+{
+    for (const SheetRecord& sheet : run.result.sheets) {
+        std::shared_ptr<const Ring> ring = sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_);
+        // An IMW sheet far from the territory still has a place in WGS 84.
+        const bool distant = !ring && !sheet.placeholder() && crs_ == RingCrs::Wgs84 && sheet.geographicFrame
+                             && !sheet.pulkovo;
+        if (distant) {
+            if (auto far = sheetexport::MakeDistantRing(*sheet.geographicFrame))
+                ring = std::make_shared<const Ring>(std::move(*far));
+        }
+        run.distant.push_back(distant && ring);
+        run.rings.push_back(std::move(ring));
+    }
 }
 
 // The run waits for Next under a token, which is all `out` gets.
@@ -584,8 +619,8 @@ OGRGeometry* GisWriter::Polygon(const Ring& ring) const
     return polygon;
 }
 
-void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
-                           const std::vector<long>* lines)
+void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
+                           const PointResult* run, const std::vector<long>* lines)
 {
     OGRFeature feature(sheets_->GetLayerDefn());
     if (dxf()) {
@@ -637,9 +672,10 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         if (values[i])
             feature.SetField(std::string(field::Frame[i]).c_str(), *values[i]);
     }
-    if (ring)
+    if (ring) {
         feature.SetGeometryDirectly(Polygon(*ring));
-    else if (!KeepsRecordsWithoutGeometry())
+        feature.SetField(kApproximate, distant ? 1 : 0);
+    } else if (!KeepsRecordsWithoutGeometry())
         return RefuseWithoutGeometry("list " + sheet.designation
                                      + (sheet.series == SheetSeries::Nomenclature
                                             ? " nemá rám"
@@ -675,9 +711,10 @@ void GisWriter::WritePoint(const PreparedRun& run)
     if (const auto w = sheetexport::PointInWgs84(p)) {
         set(field::Wgs84Latitude, w->latitude), set(field::Wgs84Longitude, w->longitude);
     }
-    if (run.point)
+    if (run.point) {
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
-    else if (!KeepsRecordsWithoutGeometry())
+        feature.SetField(kApproximate, run.pointDistant ? 1 : 0);
+    } else if (!KeepsRecordsWithoutGeometry())
         return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
                                      + " nemá v souřadnicovém systému souboru polohu");
     Add(points_, feature, "bod");
@@ -703,12 +740,12 @@ void GisWriter::Write(PreparedRun& run)
                               + sheet.designation;
             const auto [at, added] = uniqueIndex_.emplace(std::move(key), unique_.size());
             if (added)
-                unique_.push_back({sheet, run.rings[i], {}});
+                unique_.push_back({sheet, run.rings[i], run.distant[i], {}});
             std::vector<long>& lines = unique_[at->second].lines;
             if (lines.empty() || lines.back() != run.result.line)
                 lines.push_back(run.result.line);
         } else {
-            WriteSheet(sheet, run.rings[i], &run.result, nullptr);
+            WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
     }
     if (error_.empty() && run.hasPoint) {
@@ -733,7 +770,7 @@ std::optional<std::string> GisWriter::Finish()
         for (const UniqueSheet& sheet : unique_) {
             if (!error_.empty())
                 break;
-            WriteSheet(sheet.record, sheet.ring, nullptr, &sheet.lines);
+            WriteSheet(sheet.record, sheet.ring, sheet.distant, nullptr, &sheet.lines);
         }
         if (pointsAtEnd_ && error_.empty())
             points_ = CreateLayer(files_.back(), "points", wkbPoint, false);
