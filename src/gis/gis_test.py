@@ -184,6 +184,7 @@ for extension, asked, expected_crs in cases:
 # (the point abroad in EPSG:5514) when it comes; neither makes a file.  In
 # EPSG:4326 the point abroad and its sheets have a place, and all is written.
 for args, records, reason in ((["--all", "--batch"], framed_batch, "nomenklatur"),
+                              (["--all", "--batch", "--driver=flatgeobuf"], framed_batch, "nomenklatur"),
                               (["--gauss", "--batch"], batch, "nemá v souřadnicovém systému souboru polohu"),
                               (["--gauss", "--crs=EPSG:4326", "--batch"], batch, None)):
     path = os.path.join(scratch, "refused.fgb")

@@ -903,9 +903,13 @@ OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& opt
         }
         driver = *known;
     }
+    // GDAL takes a driver's name in any case; the writer compares its own.
+    detail::RegisterDrivers();
+    if (const GDALDriver* known = GetGDALDriverManager()->GetDriverByName(driver.c_str()))
+        driver = known->GetDescription();
     // MapInfo's tables hold no empty value: the frame fields a sheet has
     // not (the S-JTSK bounds of an IMW sheet) would read back as 0.
-    if (Lower(driver) == "mapinfo file") {
+    if (driver == "MapInfo File") {
         opened.error = "soubor " + path + " nelze zapsat: formát MapInfo nemá prázdnou hodnotu a meze rámu, které "
                        "list nemá, by četl jako 0; zvolte jiný formát, například GeoPackage (.gpkg)";
         return opened;
