@@ -566,15 +566,12 @@ void GisWriter::CheckWrittenFiles()
     QuietGdal quiet;
     for (const PendingFile& file : files_) {
         const std::string temporary = file.temporaryStem + ExtensionOf(path_);
-        // KML is read back as the programs that show it read it (LIBKML),
-        // where GDAL has that reader.
-        const char* const drivers[] = {driverName_ == "KML" ? "LIBKML" : driverName_.c_str(), driverName_.c_str(),
-                                       nullptr};
+        const char* const drivers[] = {driverName_.c_str(), nullptr};
         GDALDatasetUniquePtr back(GDALDataset::Open(temporary.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
-        // GDAL's plain KML reader leaves out the placemarks without
-        // geometry, and a folder without placemarks (the points of a
-        // designation or an area).
-        const bool plainKml = back && std::string(back->GetDriverName()) == "KML";
+        // GDAL's plain KML reader (under half of LIBKML's memory on a large
+        // file) leaves out the placemarks without geometry, and a folder
+        // without placemarks (the points of a designation or an area).
+        const bool plainKml = driverName_ == "KML";
         bool whole = back != nullptr;
         if (whole && dxf()) {
             // Every frame, text and point an entity of the one layer.
