@@ -54,6 +54,9 @@ GdalReason ExplainGdal(const std::string& message, const std::string& path, bool
     // Without a path, GDAL's text alone tells.
     const bool onDisk = !path.empty();
     const std::string folder = FolderOf(path);
+    std::error_code failure;
+    if (writing && onDisk && !std::filesystem::is_directory(folder, failure))
+        return told(std::filesystem::exists(folder, failure) ? ENOTDIR : ENOENT);
     struct statvfs room {};
     const bool measured = onDisk && ::statvfs(folder.c_str(), &room) == 0;
     if (Contains(text, "disk is full") || Contains(text, "No space left") || Contains(text, std::strerror(ENOSPC))
@@ -65,7 +68,6 @@ GdalReason ExplainGdal(const std::string& message, const std::string& path, bool
         || (writing && onDisk && ::access(folder.c_str(), W_OK | X_OK) != 0 && errno == EACCES))
         return told(EACCES);
     if (!writing) {
-        std::error_code failure;
         if (onDisk && !std::filesystem::exists(path, failure))
             return told(ENOENT);
         if (onDisk && ::access(path.c_str(), R_OK) != 0 && errno == EACCES)

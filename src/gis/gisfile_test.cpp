@@ -208,6 +208,9 @@ TEST(GdalReasonTest, TheUsersReasonFirstAndGdalsTextAsDetails)
         {"Permission denied", "", true, std::strerror(EACCES), true},
         {"", missing, false, std::strerror(ENOENT), false},
         {"", junk, false, "není to soubor GIS, který GDAL přečte", false},
+        {"sqlite3_open(x.gpkg) failed: unable to open database file", missing + "/x.gpkg", true,
+         std::strerror(ENOENT), true}, // no such folder
+        {"", junk + "/x.gpkg", true, std::strerror(ENOTDIR), false},
         {"`a.gpkg' not recognized as a supported file format.", "", false, "není to soubor GIS, který GDAL přečte",
          true},
         {"Layer sheets already exists", "", true, "Layer sheets already exists", false},
