@@ -225,6 +225,12 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         options.crs = gis::ParseCrs(globals.crs);
         options.unique = globals.unique;
         options.withPointId = fromFile;
+        // The runs that name nomenclature sheets: a point's with the series
+        // ticked, an area's unless --scale leaves them out.
+        const bool scaled = std::any_of(base.sheetOptions.begin(), base.sheetOptions.end(),
+                                        [](const std::string& o) { return o.starts_with("--scale"); });
+        options.nomenclature = IsSelected(base.series, SheetSeries::Nomenclature)
+                               && (base.sheetWords.empty() || (base.sheetWords.front() == "area" && !scaled));
         gis::OpenedGisWriter opened = gis::OpenGisWriter(globals.output, options);
         if (!opened.writer) {
             if (opened.usage)

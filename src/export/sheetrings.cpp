@@ -395,22 +395,84 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
                      WgsDistance, tolerance, bessel);
 }
 
+std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, double tolerance)
+{
+    // A frame on Pulkovo 1942(83) goes to WGS 84 through EPSG:15998, and on
+    // to the plane through the pinned S-JTSK operation.  Its edges are
+    // straight in Pulkovo latitude and longitude and curved in both WGS 84
+    // and the plane, so they are densified in the ring's own system, every
+    // middle taken through PROJ.
+    const Source corners[4] = {{frame.south, frame.west}, {frame.south, frame.east},
+                               {frame.north, frame.east}, {frame.north, frame.west}};
+    const Outline outline = [&](double t) { return OnOutline(corners, t); };
+    const Project project = [crs](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        out.resize(sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const datum::ToGeographic w = datum::PulkovoToWgs84(sources[i].a, sources[i].b);
+            if (!w.ok)
+                return false;
+            if (crs == RingCrs::Wgs84) {
+                out[i] = {w.longitude, w.latitude};
+                continue;
+            }
+            const datum::ToPlane plane = datum::Wgs84ToSjtsk({w.latitude, w.longitude});
+            if (!plane.ok || !std::isfinite(plane.point.y) || !std::isfinite(plane.point.x))
+                return false;
+            out[i] = {-plane.point.y, -plane.point.x};
+        }
+        return true;
+    };
+    return LevelRing(outline, project, crs == RingCrs::Wgs84 ? WgsDistance : PlaneDistance, tolerance);
+}
+
+std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double longitudeFerro)
+{
+    // EPSG:4156 counts longitudes from Ferro at 17°40′ W of Greenwich.
+    constexpr double kEpsgFerro = 17.0 + 40.0 / 60.0;
+    const datum::ToWgs84 w = datum::BesselPointToWgs84(latitude, longitudeFerro - kEpsgFerro);
+    if (!w.ok)
+        return std::nullopt;
+    return w.point;
+}
+
+std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double tolerance)
+{
+    const Source corners[4] = {{frame.south, frame.west}, {frame.south, frame.east},
+                               {frame.north, frame.east}, {frame.north, frame.west}};
+    const Project project = [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        out.resize(sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const auto w = DistantBesselToWgs84(sources[i].a, GreenwichToFerro(sources[i].b));
+            if (!w)
+                return false;
+            out[i] = {w->longitude, w->latitude};
+        }
+        return true;
+    };
+    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
+        const Source p = OnOutline(corners, t);
+        return RingVertex{p.b, p.a};
+    };
+    return LevelRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
+}
+
 namespace {
 
 struct RingKey {
     bool geographic;
+    bool pulkovo;
     RingCrs crs;
     double v[4];
     bool operator==(const RingKey& o) const
     {
-        return geographic == o.geographic && crs == o.crs && std::memcmp(v, o.v, sizeof v) == 0;
+        return geographic == o.geographic && pulkovo == o.pulkovo && crs == o.crs && std::memcmp(v, o.v, sizeof v) == 0;
     }
 };
 
 struct RingKeyHash {
     std::size_t operator()(const RingKey& k) const
     {
-        std::size_t h = (k.geographic ? 1u : 0u) * 31 + static_cast<std::size_t>(k.crs);
+        std::size_t h = ((k.geographic ? 1u : 0u) * 2 + (k.pulkovo ? 1u : 0u)) * 31 + static_cast<std::size_t>(k.crs);
         for (const double d : k.v) {
             std::uint64_t bits;
             std::memcpy(&bits, &d, sizeof bits);
@@ -452,40 +514,23 @@ private:
 
 std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
 {
-    if (sheet.geographicFrame && sheet.pulkovo) {
-        // A frame on Pulkovo 1942(83) goes to WGS 84 through EPSG:15998, and
-        // on to the plane through the pinned S-JTSK operation.
-        const auto wgs84 = PulkovoFrameRing(*sheet.geographicFrame);
-        if (!wgs84)
-            return nullptr;
-        Ring ring;
-        for (const datum::Wgs84Point& p : *wgs84) {
-            if (crs == RingCrs::Wgs84) {
-                ring.push_back({p.longitude, p.latitude});
-            } else {
-                const datum::ToPlane plane = datum::Wgs84ToSjtsk(p);
-                if (!plane.ok)
-                    return nullptr;
-                ring.push_back({-plane.point.y, -plane.point.x});
-            }
-        }
-        return std::make_shared<const Ring>(std::move(ring));
-    }
     RingKey key{};
     key.crs = crs;
     if (sheet.planeFrame) {
         const PlaneFrame& f = *sheet.planeFrame;
-        key = {false, crs, {f.yMin, f.yMax, f.xMin, f.xMax}};
+        key = {false, false, crs, {f.yMin, f.yMax, f.xMin, f.xMax}};
     } else if (sheet.geographicFrame) {
         const GeographicFrame& f = *sheet.geographicFrame;
-        key = {true, crs, {f.south, f.north, f.west, f.east}};
+        key = {true, sheet.pulkovo, crs, {f.south, f.north, f.west, f.east}};
     } else {
         return nullptr;
     }
     thread_local RingCache cache;
     if (const auto* found = cache.Find(key))
         return *found;
-    std::optional<Ring> ring = sheet.planeFrame ? MakeRing(*sheet.planeFrame, crs) : MakeRing(*sheet.geographicFrame, crs);
+    std::optional<Ring> ring = sheet.planeFrame ? MakeRing(*sheet.planeFrame, crs)
+                               : sheet.pulkovo  ? MakePulkovoRing(*sheet.geographicFrame, crs)
+                                                : MakeRing(*sheet.geographicFrame, crs);
     return cache.Insert(key, ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr);
 }
 

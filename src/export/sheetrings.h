@@ -42,6 +42,20 @@ using Ring = std::vector<RingVertex>;
 /// has no position in `crs` (beyond the band of the Křovák projection).
 std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
 std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
+/// The ring of a frame of Pulkovo 1942(83) latitudes and longitudes
+/// (EPSG:15998 to WGS 84, the pinned operation on to the plane), densified
+/// in `crs` as the others are.
+std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
+
+/// The WGS 84 ring of a frame of Bessel latitudes and longitudes beyond the
+/// band of the Křovák projection (a sheet far from the territory, or the
+/// southern twin of one), through the same datum shift (EPSG:5239) applied
+/// to the latitude and longitude directly.  The shift is that of the
+/// territory, used far from it: the position is approximate.
+std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double tolerance = FrameTolerance);
+/// A Bessel point (longitude east of Ferro) in WGS 84 the same way, for a
+/// point far from the territory; none when PROJ fails.
+std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double longitudeFerro);
 
 /// The ring of the sheet's frame in `crs` through this thread's cache of
 /// recent frames; null for a sheet without a frame or a frame without ring.

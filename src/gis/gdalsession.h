@@ -21,8 +21,12 @@ public:
     QuietGdal& operator=(const QuietGdal&) = delete;
     /// The last error message of GDAL while alive, or empty.
     std::string LastError() const;
-    /// ": " and the last error message, or empty.
-    std::string Reason() const;
+    /// ": " and the reason of the last error message in the user's terms,
+    /// GDAL's own text on a second line (gdalerrors.h); empty when there is
+    /// none.  With `path`, the file being written (or read, `writing`
+    /// false): the reason is also looked for where the file goes, so a full
+    /// disk is named as such even when the driver says something else.
+    std::string Reason(const std::string& path = {}, bool writing = true) const;
 
 private:
     std::string messages_;

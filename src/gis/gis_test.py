@@ -20,6 +20,7 @@ Run under LC_ALL=C (a full stop is the decimal mark of the input).
 
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -72,6 +73,10 @@ points = [
     "--gauss geo 10 0 0 S 100 0 0 V",
 ]
 batch = "\n".join(points) + "\n"
+# FlatGeobuf holds no feature without geometry: its batch leaves out the
+# nomenclature (no frames) and the point abroad (no position).
+FRAMED = ["--gauss", "--zmvm", "--orbeta"]
+framed_batch = "\n".join(points[:-1]) + "\n"
 
 tsv, err, status = run(["--all", "--batch", "--format=tsv"], batch)
 check(status == 0 and err == "", "tsv: %d %s" % (status, err))
@@ -99,8 +104,9 @@ points_of = {}
 for extension, asked, expected_crs in cases:
     name = "all%s%s" % ("" if asked is None else "_" + asked.replace(":", ""), extension)
     path = os.path.join(scratch, name)
-    args = ["--all", "--batch", "-o", path] + ([] if asked is None else ["--crs", asked])
-    out, err, status = run(args, batch)
+    series, records = (FRAMED, framed_batch) if extension == ".fgb" else (["--all"], batch)
+    args = series + ["--batch", "-o", path] + ([] if asked is None else ["--crs", asked])
+    out, err, status = run(args, records)
     check(status == 0 and out == "" and err == "", "%s: status %d, out %r, err %r" % (name, status, out[:80], err))
     one_layer_a_file = extension in (".shp", ".fgb", ".geojson", ".csv")
     stem = path[: -len(extension)]
@@ -147,13 +153,10 @@ for extension, asked, expected_crs in cases:
     else:
         check(layers == ["sheets", "points"], "%s: layers %r" % (name, layers))
         sheet_features, point_features = features(path, "sheets"), features(path, "points")
-    # FlatGeobuf leaves out the features without geometry: the nomenclature
-    # and the frames beyond the projection's band.
     expected_counts = [len(named), len(points)]
+    fgb_frames = sorted(k[3] for k in frames if k[1] != "nomenclature" and k[0] != len(points))
     if extension == ".fgb":
-        expected_counts = [len(features(os.path.join(scratch, "all.gpkg"), "sheets")) and
-                           sum(1 for f in features(os.path.join(scratch, "all.gpkg"), "sheets") if f["geometry"]),
-                           len(points) - 1]
+        expected_counts = [len(fgb_frames), len(points) - 1]
     check(counts == expected_counts, "%s: feature counts %r, expected %r" % (name, counts, expected_counts))
     if extension in (".kml", ".csv"):
         # KML and CSV keep no geometry type of a layer; the features tell it.
@@ -161,15 +164,41 @@ for extension, asked, expected_crs in cases:
         check({f["geometry"]["type"] for f in point_features if f["geometry"]} == {"Point"}, name + ": points")
     else:
         check(geometry == ["Polygon", "Point"], "%s: geometry types %r" % (name, geometry))
-    if extension != ".csv":
-        check('ID["EPSG",%d]]' % expected_crs in info, "%s: CRS EPSG:%d" % (name, expected_crs))
+    check('ID["EPSG",%d]]' % expected_crs in info, "%s: CRS EPSG:%d" % (name, expected_crs))
+    if extension == ".csv":
+        # The .prj and .csvt beside it: the CRS above, and the fields typed.
+        check(all(os.path.exists(stem + p + e) for p in ("", "_points") for e in (".prj", ".csvt")),
+              "%s: .prj and .csvt" % name)
+        check(re.search(r"^line: Integer ", info, re.M) and re.search(r"^sjtskYMin: Real ", info, re.M)
+              and re.search(r"^outside: Integer\(Boolean\) ", info, re.M), "%s: the fields typed" % name)
     designation = "Name" if extension == ".kml" else "sheet"
     written = sorted(f["properties"][designation] for f in sheet_features)
-    if extension != ".fgb":
-        check(written == sorted(k[3] for k in frames), "%s: designations whole" % name)
+    check(written == (fgb_frames if extension == ".fgb" else sorted(k[3] for k in frames)),
+          "%s: designations whole" % name)
     check("Praha 7-1/4/5—2" in written and "M-33-65-(190)-341" in written, "%s: long designations" % name)
     sheets_of[(extension, expected_crs)] = sheet_features
     points_of[(extension, expected_crs)] = point_features
+
+# FlatGeobuf would lose the records without geometry: the nomenclature is
+# refused before anything is computed, a frame or point without a position
+# (the point abroad in EPSG:5514) when it comes; neither makes a file.  In
+# EPSG:4326 the point abroad and its sheets have a place, and all is written.
+for args, records, reason in ((["--all", "--batch"], framed_batch, "nomenklatur"),
+                              (["--all", "--batch", "--driver=flatgeobuf"], framed_batch, "nomenklatur"),
+                              (["--gauss", "--batch"], batch, "nemá v souřadnicovém systému souboru polohu"),
+                              (["--gauss", "--crs=EPSG:4326", "--batch"], batch, None)):
+    path = os.path.join(scratch, "refused.fgb")
+    out, err, status = run(args + ["-o", path], records)
+    if reason is None:
+        tsv_gauss, _, _ = run(["--gauss", "--batch", "--format=tsv"], records)
+        check(status == 0 and err == "" and len(features(path)) == len(tsv_gauss.strip().split("\n")) - 1
+              and len(features(os.path.join(scratch, "refused_points.fgb"))) == len(points),
+              "FlatGeobuf %r: every record, %d %r" % (args, status, err))
+        continue
+    check(status == 1 and "FlatGeobuf neukládá záznamy bez geometrie" in err and reason in err
+          and len(err.strip().split("\n")) == 1 and not os.path.exists(path)
+          and not os.path.exists(os.path.join(scratch, "refused_points.fgb")),
+          "FlatGeobuf %r: %d %r" % (args, status, err))
 
 # Shapefile: the .cpg says UTF-8, and the field names are those of the TSV.
 check(open(os.path.join(scratch, "all.cpg")).read().strip() == "UTF-8", "shapefile .cpg")
@@ -189,7 +218,10 @@ for (extension, crs), sheet_features in sheets_of.items():
         line = int(p["line"])
         if not polygon.is_valid:
             invalid.append(p["sheet"])
-        if line not in by_line or not polygon.contains(shape(by_line[line]["geometry"])):
+        # The point abroad lies on the edge of its smaller sheets.
+        near = 0.1 if crs == 5514 else 1e-6
+        if line not in by_line or not (polygon.contains(shape(by_line[line]["geometry"]))
+                                       or polygon.exterior.distance(shape(by_line[line]["geometry"])) < near):
             outside.append((line, p["sheet"]))
         if crs == 5514 and p["series"] in ("largescale", "sjtsk"):
             r = frames[(line, p["series"], str(p["scale"]), p["sheet"])]
@@ -320,6 +352,49 @@ per_point, _, _ = run(["--all", "--batch", "--format=tsv"], neighbours)
 check(sum(f["properties"]["count"] for f in unique)
       == sum(1 for r in per_point.split("\n")[1:] if r and r.split("\t")[4]), "--unique: every record counted")
 
+# A Shapefile's table holds at most 254 bytes a text: each lines value of
+# --unique there whole, as the GeoPackage has it, or the file refused with
+# the length, never a value cut.  520 points scattered over the territory
+# and 520 in a row.
+scatter = random.Random(520)
+for name, records in (("scattered", "".join("sjtsk %.1f %.1f\n" % (scatter.uniform(600000, 800000),
+                                                                 scatter.uniform(1000000, 1100000))
+                                            for _ in range(520))),
+                      ("row", "".join("sjtsk %d %d\n" % (743000 + i, 1043000 + i) for i in range(520)))):
+    gpkg, shp = os.path.join(scratch, name + ".gpkg"), os.path.join(scratch, name + ".shp")
+    run(["--all", "--batch", "--unique", "-o", gpkg], records)
+    whole = {(f["properties"]["series"], f["properties"]["sheet"]): f["properties"]["lines"]
+             for f in features(gpkg, "sheets")}
+    longest = max(len(v.encode()) for v in whole.values())
+    out, err, status = run(["--all", "--batch", "--unique", "-o", shp], records)
+    if longest > 254:
+        check(status == 1 and "pole lines" in err and "nejvýš 254" in err and len(err.strip().split("\n")) == 1
+              and not os.path.exists(shp), "--unique %s .shp: refused %d %r" % (name, status, err))
+    else:
+        cut = {(f["properties"]["series"], f["properties"]["sheet"]): f["properties"]["lines"] for f in features(shp)}
+        check(status == 0 and cut == whole, "--unique %s .shp: the lines of the GeoPackage %d %r" % (name, status, err))
+    print("--unique %s: lines at most %d bytes, .shp exit %d" % (name, longest, status))
+
+# An overwritten Shapefile is a new file set: the spatial index GIS programs
+# made of the old one (.qix, of its sheets and of its points) goes with it,
+# so a spatial query finds the new sheets.
+overwritten = os.path.join(scratch, "over.shp")
+run(["--orbeta", "-o", overwritten, "sjtsk", "600000", "1150000"])
+for layer in ("over", "over_points"):
+    _, err, status = tool(["ogrinfo", os.path.join(scratch, layer + ".shp"), "-sql",
+                           "CREATE SPATIAL INDEX ON " + layer])
+    check(status == 0 and os.path.exists(os.path.join(scratch, layer + ".qix")), "made %s.qix: %s" % (layer, err))
+open(os.path.join(scratch, "over.sbn"), "w").write("old index\n")
+out, err, status = run(["--orbeta", "-o", overwritten, "sjtsk", "743000", "1043000"])
+check(status == 0 and err == "", "overwrite: %d %r" % (status, err))
+left = sorted(n for n in os.listdir(scratch) if n.startswith("over"))
+check(left == sorted("over%s.%s" % (p, e) for p in ("", "_points") for e in ("cpg", "dbf", "prj", "shp", "shx")),
+      "overwrite: the new file set alone %r" % left)
+found, err, status = tool(["ogrinfo", "-ro", "-al", "-q", "-spat", "-743500", "-1043500", "-742500", "-1042500",
+                           overwritten])
+check(status == 0 and found.count("OGRFeature(over)") == 5, "overwrite: a spatial query finds the new sheets %r"
+      % found[:200])
+
 # --- frames on Pulkovo 1942(83) -----------------------------------------------
 # A line with --s42 and one without: the IMW frames of the first in the s42
 # fields with the Bessel ones null, of the second the other way round, with
@@ -374,6 +449,52 @@ for args, name in ((["sheet", "Praha", "7-1/41"], "named.gpkg"),
         got.append((str(p["scale"]), p["sheet"], p["sjtskYMin"], p["sjtskYMax"], p["sjtskXMin"], p["sjtskXMax"]))
     check(len(expected) > 1 and sorted(got) == expected, "%s: the sheets of the text %r" % (name, sorted(got)[:3]))
     check(features(path, "points") == [], "%s: no points" % name)
+# Every format takes the sheets of a designation and of an area, its points
+# layer (or file) there and empty, and GDAL reads back every record of the
+# tab-separated text; a DXF drawing holds the framed ones.  FlatGeobuf,
+# which holds no record without geometry, refuses the nomenclature at once.
+commands = (["sheet", "DCCL-ML"], ["sheet", "Praha", "7-1/41"], ["sheet", "M-33-65-D-b-3"],
+            ["--orbeta", "area", "sjtsk", "742000", "1042000", "744000", "1044000"],
+            ["--all", "--scale=5000,2000", "area", "wgs84", "50.05", "14.40", "50.08", "14.45"],
+            ["--all", "area", "epsg5514", "-744000", "-1044000", "-743000", "-1043000"])
+for args in commands:
+    tsv, _, _ = run(["--format=tsv"] + args)
+    rows = [r.split("\t") for r in tsv.rstrip("\n").split("\n")[1:]]
+    records = sorted((r[2], r[3], r[4]) for r in rows)
+    with_nomenclature = any(r[2] == "nomenclature" for r in rows)
+    check(len(records) > 1, "%r: the text's records %r" % (args, records[:3]))
+    drawn = {}  # CRS -> the records with a geometry in the GeoPackage
+    for extension, crs in ((".gpkg", 5514), (".gpkg", 4326), (".shp", 5514), (".shp", 4326), (".dxf", 5514),
+                           (".dxf", 4326), (".kml", 4326), (".fgb", 5514), (".fgb", 4326), (".geojson", 4326),
+                           (".geojson", 5514), (".csv", 4326), (".csv", 5514)):
+        folder = os.path.join(scratch, "modes")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        path = os.path.join(folder, "x" + extension)
+        out, err, status = run(["-o", path, "--crs=EPSG:%d" % crs] + args)
+        what = "%s %d %s" % (extension, crs, " ".join(args))
+        if extension == ".fgb" and (with_nomenclature or len(drawn[crs]) < len(records)):
+            reason = "nomenklatur" if with_nomenclature else "nemá v souřadnicovém systému souboru polohu"
+            check(status == 1 and reason in err and "FlatGeobuf" in err and os.listdir(folder) == [],
+                  "%s: %d %r" % (what, status, err))
+            continue
+        check(status == 0 and out == "" and err == "", "%s: %d %r" % (what, status, err))
+        if extension == ".dxf":
+            texts = [f["properties"] for f in features(path) if f["properties"].get("Text")]
+            check(sorted((t["Layer"], t["Text"]) for t in texts) == sorted((r[0], r[2]) for r in drawn[crs]),
+                  "%s: the drawn sheets" % what)
+            continue
+        one_layer_a_file = extension in (".shp", ".fgb", ".geojson", ".csv")
+        sheets = features(path) if one_layer_a_file else features(path, "sheets")
+        name = "Name" if extension == ".kml" else "sheet"
+        got = [(f["properties"]["series"], "" if f["properties"].get("scale") is None else str(f["properties"]["scale"]),
+                f["properties"][name]) for f in sheets]
+        check(sorted(got) == records, "%s: the records of the text %r" % (what, [g for g in got if g not in records][:3]))
+        if extension == ".gpkg":
+            drawn[crs] = [g for g, f in zip(got, sheets) if f["geometry"]]
+        points_path = os.path.join(folder, "x_points" + extension) if one_layer_a_file else path
+        check(os.path.exists(points_path) and features(points_path, None if one_layer_a_file else "points") == [],
+              "%s: an empty points layer" % what)
 missing = os.path.join(scratch, "unnamed.gpkg")
 out, err, status = run(["-o", missing, "sheet", "Prha", "7-1/41"])
 check(status == 1 and "Prha" in err and not os.path.exists(missing), "no sheet, no file: %d %r" % (status, err))
@@ -384,6 +505,12 @@ shutil.copy(os.path.join(scratch, "all.gpkg"), keep)
 before = open(keep, "rb").read()
 out, err, status = run(["--all", "--batch", "-o", keep, "--driver", "NoSuchDriver"], batch)
 check(status == 2 and "NoSuchDriver" in err and open(keep, "rb").read() == before, "unknown driver: %r" % err)
+# MapInfo's tables hold no empty value: refused before anything is written.
+for name in ("keep.tab", "keep.mif"):
+    out, err, status = run(["--all", "-o", os.path.join(scratch, name), "--driver=MapInfo File", "sjtsk", "743000",
+                            "1043000"])
+    check(status == 1 and "MapInfo" in err and not [n for n in os.listdir(scratch) if n.startswith(name[:-4] + ".")
+                                                    and n != "keep.gpkg"], "MapInfo %s: %d %r" % (name, status, err))
 folder_as_file = os.path.join(scratch, "folder.gpkg")
 os.mkdir(folder_as_file)
 out, err, status = run(["--all", "-o", folder_as_file, "sjtsk", "743000", "1043000"])

@@ -19,6 +19,7 @@
 #include <ogrsf_frmts.h>
 
 #include "export/fieldnames.h"
+#include "gis/gdalerrors.h"
 #include "gis/gdalsession.h"
 
 namespace kladomer::gis {
@@ -54,7 +55,10 @@ QuietGdal::~QuietGdal()
 
 std::string QuietGdal::LastError() const { return messages_; }
 
-std::string QuietGdal::Reason() const { return messages_.empty() ? std::string() : ": " + messages_; }
+std::string QuietGdal::Reason(const std::string& path, bool writing) const
+{
+    return ReasonSuffix(messages_, path, writing);
+}
 
 } // namespace detail
 
@@ -82,10 +86,18 @@ constexpr KnownDriver KnownDrivers[] = {
     {"FlatGeobuf", ".fgb"}, {"GeoJSON", ".geojson"}, {"GeoJSON", ".json"}, {"CSV", ".csv"},
 };
 
+/// The field of a sheet whose frame lies beyond the Křovák projection's band
+/// and reached WGS 84 through the territory's datum shift used far from it
+/// (MakeDistantRing), and of a point placed so: 1 there, 0 for the others
+/// with a geometry, none without.
+constexpr const char* kApproximate = "approx";
+
 /// A run ready to be written: its records, its rings and its point.
 struct PreparedRun {
     PointResult result;
     std::vector<std::shared_ptr<const Ring>> rings; ///< one per sheet of `result`
+    std::vector<bool> distant; ///< per sheet: its ring through MakeDistantRing
+    bool pointDistant = false; ///< the point placed through DistantBesselToWgs84
     std::optional<sheetexport::RingVertex> point;
     bool hasPoint = true; ///< false for the sheets of a designation or an area
 };
@@ -94,6 +106,7 @@ struct PreparedRun {
 struct UniqueSheet {
     SheetRecord record;
     std::shared_ptr<const Ring> ring;
+    bool distant = false;
     std::vector<long> lines;
 };
 
@@ -151,9 +164,14 @@ private:
     std::string Create(const std::string& finalPath, PendingFile& file);
     OGRLayer* CreateLayer(PendingFile& file, const char* name, OGRwkbGeometryType type, bool sheets);
     void Write(PreparedRun& run);
-    void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
-                    const std::vector<long>* lines);
+    void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
+                    const PointResult* run, const std::vector<long>* lines);
     void WritePoint(const PreparedRun& run);
+    /// Whether the driver holds a feature without geometry: FlatGeobuf
+    /// leaves it out without a word, so a file that would lose one is
+    /// refused instead.
+    bool KeepsRecordsWithoutGeometry() const;
+    void RefuseWithoutGeometry(const std::string& what);
     OGRGeometry* Polygon(const Ring& ring) const;
     bool Check(OGRErr error, const char* what);
     /// Writes `feature` to `layer`, counting it; false once anything failed.
@@ -165,6 +183,8 @@ private:
     void CopyFromMemory(PendingFile& file);
     void Discard();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
+    /// The rings of the run's sheets in the file's system.
+    void AddRings(PreparedRun& run) const;
 
     std::string path_, driverName_;
     RingCrs crs_;
@@ -180,9 +200,11 @@ private:
     bool pointsAtEnd_ = false;
     std::vector<PreparedRun> waitingPoints_;
     /// Features written to each layer, and those of them with a geometry
-    /// (all that FlatGeobuf and KML read back).
+    /// (all that GDAL's plain KML reader reads back).
     std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
     std::string error_;
+    /// `error_` says what failed but not yet why: GDAL's reason follows.
+    bool needsReason_ = false;
     std::vector<UniqueSheet> unique_;
     std::unordered_map<std::string, std::size_t> uniqueIndex_;
 
@@ -206,6 +228,40 @@ std::vector<std::string> PartsOf(const std::string& temporaryStem)
     return parts;
 }
 
+/// Removes the parts that an earlier file of the stem had and the new one
+/// has not (a Shapefile's spatial index .qix, which points at the old
+/// records), as deleting the layer before writing it anew does.
+void RemoveStaleParts(const std::string& finalStem, const std::vector<std::string>& kept, const std::string& driver)
+{
+    static const std::vector<std::string> shapefile = {".shp", ".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn",
+                                                       ".sbx", ".qpj", ".shp.xml", ".aux.xml"};
+    static const std::vector<std::string> csv = {".csv", ".csvt", ".prj"};
+    const std::vector<std::string>* parts = driver == "ESRI Shapefile" ? &shapefile : driver == "CSV" ? &csv : nullptr;
+    if (!parts)
+        return;
+    const std::filesystem::path stem(finalStem);
+    const std::filesystem::path folder = stem.parent_path().empty() ? "." : stem.parent_path();
+    const std::string prefix = stem.filename().string();
+    std::error_code failure;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix + "."))
+            continue;
+        std::string tail = name.substr(prefix.size());
+        for (char& c : tail)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool part = std::find(parts->begin(), parts->end(), tail) != parts->end();
+        const bool fresh = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) {
+            return std::filesystem::path(k).filename() == entry.path().filename();
+        });
+        if (part && !fresh)
+            stale.push_back(entry.path());
+    }
+    for (const auto& path : stale)
+        std::filesystem::remove(path, failure);
+}
+
 std::string StemOf(const std::string& path)
 {
     const std::filesystem::path p(path);
@@ -213,6 +269,12 @@ std::string StemOf(const std::string& path)
 }
 
 std::string ExtensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+
+std::string WithoutGeometryReason(const std::string& driver)
+{
+    return "formát " + driver + " neukládá záznamy bez geometrie a žádný se nesmí ztratit; zvolte jiný formát, "
+           "například GeoPackage (.gpkg)";
+}
 
 std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
 {
@@ -238,7 +300,7 @@ std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
     file.dataset = driver_->Create(temporary.c_str(), 0, 0, 0, GDT_Unknown, creation);
     CSLDestroy(creation);
     if (!file.dataset)
-        return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason();
+        return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason(finalPath);
     return {};
 }
 
@@ -253,12 +315,12 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
             options = CSLSetNameValue(options, "RFC7946", "YES");
         options = CSLSetNameValue(options, "WRITE_NAME", "NO");
     }
-    if (driverName_ == "CSV")
+    if (driverName_ == "CSV") {
         options = CSLSetNameValue(options, "GEOMETRY", "AS_WKT");
-    // FlatGeobuf's spatial index leaves out the features without geometry
-    // (the nomenclature), so it is made without one.
-    if (driverName_ == "FlatGeobuf")
-        options = CSLSetNameValue(options, "SPATIAL_INDEX", "NO");
+        // The types of the fields in a .csvt and the coordinate system in a
+        // .prj beside the file, read by GDAL and the GIS programs on it.
+        options = CSLSetNameValue(options, "CREATE_CSVT", "YES");
+    }
     // A DXF polygon is a closed polyline per ring, not a hatched area.
     if (dxf())
         CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", "FALSE");
@@ -267,7 +329,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", nullptr);
     CSLDestroy(options);
     if (!layer) {
-        error_ = "vrstvu " + std::string(name) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason();
+        error_ = "vrstvu " + std::string(name) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason(path_);
         return nullptr;
     }
     file.layers.emplace_back(name, layer);
@@ -283,7 +345,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
             definition.SetPrecision(15);
         definition.SetSubType(sub);
         if (error_.empty() && layer->CreateField(&definition) != OGRERR_NONE)
-            error_ = "pole " + std::string(fieldName) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason();
+            error_ = "pole " + std::string(fieldName) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason(path_);
     };
     // Widths for the Shapefile's table (254 bytes at most); other drivers
     // take text of any length.
@@ -303,11 +365,13 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         add(field::Sheet, OFTString, 80);
         for (const auto name2 : field::Frame)
             add(name2, OFTReal, 24);
+        add(kApproximate, OFTInteger, 1, OFSTBoolean);
     } else {
         add(field::Outside, OFTInteger, 1, OFSTBoolean);
         for (const auto name2 : {field::SjtskY, field::SjtskX, field::BesselLatitude, field::BesselLongitude,
                                  field::BesselLongitudeFerro, field::Wgs84Latitude, field::Wgs84Longitude})
             add(name2, OFTReal, 24);
+        add(kApproximate, OFTInteger, 1, OFSTBoolean);
     }
     return error_.empty() ? layer : nullptr;
 }
@@ -357,14 +421,21 @@ void GisWriter::AppendRun(const PointResult& result, std::string& out) const
     auto run = std::make_unique<PreparedRun>();
     run->result = result;
     run->rings.reserve(result.sheets.size());
-    for (const SheetRecord& sheet : result.sheets)
-        run->rings.push_back(sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_));
+    AddRings(*run);
     const PointRecord& p = result.point;
     if (crs_ == RingCrs::Epsg5514) {
         if (p.y && p.x)
             run->point = sheetexport::RingVertex{-*p.y, -*p.x};
     } else if (const auto w = sheetexport::PointInWgs84(p)) {
         run->point = sheetexport::RingVertex{w->longitude, w->latitude};
+    } else if (result.wgs84Input) {
+        run->point = sheetexport::RingVertex{result.wgs84Input->longitude, result.wgs84Input->latitude};
+    } else if (p.latitude && p.longitudeFerro) {
+        // A point far from the territory, placed as its sheets are.
+        if (const auto far = sheetexport::DistantBesselToWgs84(*p.latitude, *p.longitudeFerro)) {
+            run->point = sheetexport::RingVertex{far->longitude, far->latitude};
+            run->pointDistant = true;
+        }
     }
     Prepare(std::move(run), out);
 }
@@ -375,9 +446,24 @@ void GisWriter::AppendSheets(const PointResult& result, std::string& out) const
     run->result = result;
     run->hasPoint = false;
     run->rings.reserve(result.sheets.size());
-    for (const SheetRecord& sheet : result.sheets)
-        run->rings.push_back(sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_));
+    AddRings(*run);
     Prepare(std::move(run), out);
+}
+
+void GisWriter::AddRings(PreparedRun& run) const
+{
+    for (const SheetRecord& sheet : run.result.sheets) {
+        std::shared_ptr<const Ring> ring = sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_);
+        // An IMW sheet far from the territory still has a place in WGS 84.
+        const bool distant = !ring && !sheet.placeholder() && crs_ == RingCrs::Wgs84 && sheet.geographicFrame
+                             && !sheet.pulkovo;
+        if (distant) {
+            if (auto far = sheetexport::MakeDistantRing(*sheet.geographicFrame))
+                ring = std::make_shared<const Ring>(std::move(*far));
+        }
+        run.distant.push_back(distant && ring);
+        run.rings.push_back(std::move(ring));
+    }
 }
 
 // The run waits for Next under a token, which is all `out` gets.
@@ -414,13 +500,37 @@ std::string_view GisWriter::Next(std::string_view output)
 
 bool GisWriter::Check(OGRErr error, const char* what)
 {
-    if (error != OGRERR_NONE && error_.empty())
+    if (error != OGRERR_NONE && error_.empty()) {
         error_ = std::string(what) + " nelze zapsat do souboru " + path_;
+        needsReason_ = true;
+    }
     return error_.empty();
 }
 
 bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
 {
+    // A Shapefile's table cuts a text longer than its field (254 bytes at
+    // most) with no more than a warning, and a cut list of lines reads as
+    // whole: such a text is refused with its length.
+    if (driverName_ == "ESRI Shapefile" && error_.empty()) {
+        const OGRFeatureDefn* definition = feature.GetDefnRef();
+        for (int i = 0; i < definition->GetFieldCount(); ++i) {
+            const OGRFieldDefn* f = definition->GetFieldDefn(i);
+            if (f->GetType() != OFTString || f->GetWidth() <= 0 || !feature.IsFieldSetAndNotNull(i))
+                continue;
+            const std::size_t length = std::strlen(feature.GetFieldAsString(i));
+            if (length <= static_cast<std::size_t>(f->GetWidth()))
+                continue;
+            const int sheet = definition->GetFieldIndex(std::string(field::Sheet).c_str());
+            const std::string owner = sheet >= 0 && feature.IsFieldSetAndNotNull(sheet)
+                                          ? " listu " + std::string(feature.GetFieldAsString(sheet))
+                                          : std::string();
+            error_ = "soubor " + path_ + " nelze zapsat: pole " + f->GetNameRef() + owner + " má "
+                     + std::to_string(length) + " bajtů, tabulka Shapefile jich v poli udrží nejvýš "
+                     + std::to_string(f->GetWidth()) + "; zvolte jiný formát, například GeoPackage (.gpkg)";
+            return false;
+        }
+    }
     const OGRErr error = layer->CreateFeature(&feature);
     if (error == OGRERR_NONE) {
         ++written_[layer];
@@ -458,6 +568,10 @@ void GisWriter::CheckWrittenFiles()
         const std::string temporary = file.temporaryStem + ExtensionOf(path_);
         const char* const drivers[] = {driverName_.c_str(), nullptr};
         GDALDatasetUniquePtr back(GDALDataset::Open(temporary.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
+        // GDAL's plain KML reader (under half of LIBKML's memory on a large
+        // file) leaves out the placemarks without geometry, and a folder
+        // without placemarks (the points of a designation or an area).
+        const bool plainKml = driverName_ == "KML";
         bool whole = back != nullptr;
         if (whole && dxf()) {
             // Every frame, text and point an entity of the one layer.
@@ -469,8 +583,10 @@ void GisWriter::CheckWrittenFiles()
             for (const auto& [name, layer] : file.layers) {
                 OGRLayer* read = file.layers.size() == 1 && back->GetLayerCount() == 1 ? back->GetLayer(0)
                                                                                         : back->GetLayerByName(name.c_str());
+                if (!read && plainKml && drawn_[layer] == 0)
+                    continue;
                 const GIntBig count = read ? read->GetFeatureCount(TRUE) : -1;
-                if (count != written_[layer] && count != drawn_[layer]) {
+                if (count != (plainKml ? drawn_[layer] : written_[layer])) {
                     whole = false;
                     break;
                 }
@@ -500,8 +616,8 @@ OGRGeometry* GisWriter::Polygon(const Ring& ring) const
     return polygon;
 }
 
-void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
-                           const std::vector<long>* lines)
+void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
+                           const PointResult* run, const std::vector<long>* lines)
 {
     OGRFeature feature(sheets_->GetLayerDefn());
     if (dxf()) {
@@ -553,8 +669,14 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         if (values[i])
             feature.SetField(std::string(field::Frame[i]).c_str(), *values[i]);
     }
-    if (ring)
+    if (ring) {
         feature.SetGeometryDirectly(Polygon(*ring));
+        feature.SetField(kApproximate, distant ? 1 : 0);
+    } else if (!KeepsRecordsWithoutGeometry())
+        return RefuseWithoutGeometry("list " + sheet.designation
+                                     + (sheet.series == SheetSeries::Nomenclature
+                                            ? " nemá rám"
+                                            : " nemá v souřadnicovém systému souboru polohu"));
     Add(sheets_, feature, "list");
 }
 
@@ -586,9 +708,21 @@ void GisWriter::WritePoint(const PreparedRun& run)
     if (const auto w = sheetexport::PointInWgs84(p)) {
         set(field::Wgs84Latitude, w->latitude), set(field::Wgs84Longitude, w->longitude);
     }
-    if (run.point)
+    if (run.point) {
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
+        feature.SetField(kApproximate, run.pointDistant ? 1 : 0);
+    } else if (!KeepsRecordsWithoutGeometry())
+        return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
+                                     + " nemá v souřadnicovém systému souboru polohu");
     Add(points_, feature, "bod");
+}
+
+bool GisWriter::KeepsRecordsWithoutGeometry() const { return driverName_ != "FlatGeobuf"; }
+
+void GisWriter::RefuseWithoutGeometry(const std::string& what)
+{
+    if (error_.empty())
+        error_ = "soubor " + path_ + " nelze zapsat: " + WithoutGeometryReason(driverName_) + " (" + what + ")";
 }
 
 void GisWriter::Write(PreparedRun& run)
@@ -603,12 +737,12 @@ void GisWriter::Write(PreparedRun& run)
                               + sheet.designation;
             const auto [at, added] = uniqueIndex_.emplace(std::move(key), unique_.size());
             if (added)
-                unique_.push_back({sheet, run.rings[i], {}});
+                unique_.push_back({sheet, run.rings[i], run.distant[i], {}});
             std::vector<long>& lines = unique_[at->second].lines;
             if (lines.empty() || lines.back() != run.result.line)
                 lines.push_back(run.result.line);
         } else {
-            WriteSheet(sheet, run.rings[i], &run.result, nullptr);
+            WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
     }
     if (error_.empty() && run.hasPoint) {
@@ -620,8 +754,10 @@ void GisWriter::Write(PreparedRun& run)
             WritePoint(run);
         }
     }
-    if (!error_.empty())
-        error_ += quiet.Reason();
+    if (needsReason_) {
+        error_ += quiet.Reason(path_);
+        needsReason_ = false;
+    }
 }
 
 std::optional<std::string> GisWriter::Finish()
@@ -631,7 +767,7 @@ std::optional<std::string> GisWriter::Finish()
         for (const UniqueSheet& sheet : unique_) {
             if (!error_.empty())
                 break;
-            WriteSheet(sheet.record, sheet.ring, nullptr, &sheet.lines);
+            WriteSheet(sheet.record, sheet.ring, sheet.distant, nullptr, &sheet.lines);
         }
         if (pointsAtEnd_ && error_.empty())
             points_ = CreateLayer(files_.back(), "points", wkbPoint, false);
@@ -640,15 +776,17 @@ std::optional<std::string> GisWriter::Finish()
                 break;
             WritePoint(run);
         }
-        if (!error_.empty())
-            error_ += quiet.Reason();
+        if (needsReason_) {
+            error_ += quiet.Reason(path_);
+            needsReason_ = false;
+        }
     }
     if (error_.empty()) {
         QuietGdal quiet;
         for (PendingFile& file : files_) {
             if (transaction_ && file.dataset->TestCapability(ODsCTransactions)
                 && file.dataset->CommitTransaction() != OGRERR_NONE) {
-                error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason();
+                error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
                 break;
             }
         }
@@ -662,7 +800,7 @@ std::optional<std::string> GisWriter::Finish()
             file.files = PartsOf(file.temporaryStem);
         }
         if (error_.empty() && !quiet.LastError().empty())
-            error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason();
+            error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
     }
     if (error_.empty()) {
         CheckWrittenFiles();
@@ -676,10 +814,12 @@ std::optional<std::string> GisWriter::Finish()
     }
     // Every part written: the files take their names, replacing the old.
     for (PendingFile& file : files_) {
+        std::vector<std::string> targets;
         for (const std::string& part : file.files) {
             if (!part.starts_with(file.temporaryStem))
                 continue;
             const std::string target = file.finalStem + part.substr(file.temporaryStem.size());
+            targets.push_back(target);
             std::error_code failure;
             std::filesystem::rename(part, target, failure);
             if (failure) {
@@ -688,6 +828,7 @@ std::optional<std::string> GisWriter::Finish()
                 return error_;
             }
         }
+        RemoveStaleParts(file.finalStem, targets, driverName_);
         file.files.clear();
     }
     files_.clear();
@@ -758,6 +899,22 @@ OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& opt
             return opened;
         }
         driver = *known;
+    }
+    // GDAL takes a driver's name in any case; the writer compares its own.
+    detail::RegisterDrivers();
+    if (const GDALDriver* known = GetGDALDriverManager()->GetDriverByName(driver.c_str()))
+        driver = known->GetDescription();
+    // MapInfo's tables hold no empty value: the frame fields a sheet has
+    // not (the S-JTSK bounds of an IMW sheet) would read back as 0.
+    if (driver == "MapInfo File") {
+        opened.error = "soubor " + path + " nelze zapsat: formát MapInfo nemá prázdnou hodnotu a meze rámu, které "
+                       "list nemá, by četl jako 0; zvolte jiný formát, například GeoPackage (.gpkg)";
+        return opened;
+    }
+    if (options.nomenclature && driver == "FlatGeobuf") {
+        opened.error = "soubor " + path + " nelze zapsat: " + WithoutGeometryReason(driver)
+                       + ", nebo vynechte --nomenklatura: listy nomenklatury rám nemají";
+        return opened;
     }
     const RingCrs crs = options.crs.value_or(DefaultCrs(driver));
     if (driver == "KML" && crs != RingCrs::Wgs84) {

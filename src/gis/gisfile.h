@@ -41,6 +41,12 @@ struct GisFileOptions {
     /// The points carry an identifying field "pointId" (points read from a
     /// GIS file).
     bool withPointId = false;
+    /// The runs name sheets of the nomenclature, which have no frame: a
+    /// driver that holds no feature without geometry (FlatGeobuf) is refused
+    /// before anything is computed.  A record without geometry that comes
+    /// unforeseen (a frame or point without a position) fails the write
+    /// with the same reason.
+    bool nomenclature = false;
 };
 
 /// The driver for a file name's extension (.gpkg, .shp, .dxf, .kml, .fgb,

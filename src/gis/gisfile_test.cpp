@@ -4,8 +4,12 @@
 
 #include "gis/gisfile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -14,6 +18,8 @@
 #include <ogrsf_frmts.h>
 
 #include "compute/compute.h"
+#include "document/test_fulldisk.h"
+#include "gis/gdalerrors.h"
 
 namespace kladomer::gis {
 namespace {
@@ -31,14 +37,14 @@ struct Records final : ResultsReport {
     void AppendSheetRecord(const SheetRecord& s) override { result.sheets.push_back(s); }
 };
 
-sheetexport::PointResult ComputeRun(const char* y, const char* x)
+sheetexport::PointResult ComputeRun(const char* y, const char* x, SeriesSelection series = {true, true, true, true})
 {
     InputPanel panel;
     panel.editY = y;
     panel.editX = x;
     Records records;
     Silent feedback;
-    EXPECT_TRUE(RunComputeCommand(panel, {true, true, true, true}, records, feedback, {".", ","}));
+    EXPECT_TRUE(RunComputeCommand(panel, series, records, feedback, {".", ","}));
     records.result.input = std::string("sjtsk ") + y + " " + x;
     return records.result;
 }
@@ -134,6 +140,91 @@ TEST_F(GisFileTest, AFailedWriteKeepsThePreviousFileAndSaysWhy)
     EXPECT_EQ(text.str(), "the previous file");
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+std::map<std::string, std::string> Contents(const kladomer::test::FullDisk& disk)
+{
+    std::map<std::string, std::string> contents;
+    for (const QString& name : disk.files()) {
+        std::ifstream in(disk.path(name).toStdString(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        contents[name.toStdString()] = bytes.str();
+    }
+    return contents;
+}
+
+// A GeoPackage and a Shapefile saved onto a full disk: the message is one
+// line that names the lack of space as the system words it (GDAL's own
+// text, SQL and all, only on a second line), and the earlier files stay
+// byte for byte with nothing beside them.
+TEST_F(GisFileTest, AFullDiskIsNamedInOneLineAndKeepsTheEarlierFiles)
+{
+    const sheetexport::PointResult small = ComputeRun("743210.5", "1043210.75", {false, false, true, false});
+    struct Case {
+        const char* name;
+        bool earlierWritten; ///< the earlier file written by the program, else a few bytes of its name
+    };
+    for (const Case c : {Case{"sheets.gpkg", false}, Case{"sheets.shp", true}}) {
+        kladomer::test::FullDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.reason.toStdString();
+        const std::string path = disk.path(QString::fromLatin1(c.name)).toStdString();
+        if (c.earlierWritten)
+            ASSERT_TRUE(WriteSheetsFile(path, {small}, {}).ok) << c.name;
+        else
+            ASSERT_TRUE(disk.put(QString::fromLatin1(c.name), "the earlier file"));
+        ASSERT_TRUE(disk.fill());
+        const auto before = Contents(disk);
+        const GisWriteResult written = WriteSheetsFile(path, {small}, {});
+        EXPECT_FALSE(written.ok) << c.name;
+        const std::string first = written.error.substr(0, written.error.find('\n'));
+        EXPECT_TRUE(first.ends_with(std::string(": ") + std::strerror(ENOSPC))) << c.name << ": " << written.error;
+        EXPECT_LT(first.size(), 200u) << first;
+        EXPECT_LE(std::count(written.error.begin(), written.error.end(), '\n'), 1) << written.error;
+        EXPECT_EQ(Contents(disk), before) << c.name;
+    }
+}
+
+// GDAL's messages as the user reads them.
+TEST(GdalReasonTest, TheUsersReasonFirstAndGdalsTextAsDetails)
+{
+    using detail::ExplainGdal;
+    const std::string sql = "sqlite3_exec(CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL,\n"
+                            "srs_id INTEGER NOT NULL PRIMARY KEY)) failed: database or disk is full";
+    struct Case {
+        std::string message;
+        std::string path; ///< empty: GDAL's text alone
+        bool writing;
+        std::string reason;
+        bool details;
+    };
+    const std::string missing = std::filesystem::temp_directory_path() / "kladomer-no-such-source.gpkg";
+    const std::string junk = std::filesystem::temp_directory_path() / "kladomer-junk-source.gpkg";
+    std::ofstream(junk) << "not a GeoPackage\n";
+    const std::string longText(300, 'x');
+    const Case cases[] = {
+        {sql, "", true, std::strerror(ENOSPC), true},
+        {"Permission denied", "", true, std::strerror(EACCES), true},
+        {"", missing, false, std::strerror(ENOENT), false},
+        {"", junk, false, "není to soubor GIS, který GDAL přečte", false},
+        {"sqlite3_open(x.gpkg) failed: unable to open database file", missing + "/x.gpkg", true,
+         std::strerror(ENOENT), true}, // no such folder
+        {"", junk + "/x.gpkg", true, std::strerror(ENOTDIR), false},
+        {"`a.gpkg' not recognized as a supported file format.", "", false, "není to soubor GIS, který GDAL přečte",
+         true},
+        {"Layer sheets already exists", "", true, "Layer sheets already exists", false},
+        {longText, "", true, std::string(120, 'x') + "…", true},
+        {"", "", true, "", false},
+    };
+    for (const Case& c : cases) {
+        const auto explained = ExplainGdal(c.message, c.path, c.writing);
+        EXPECT_EQ(explained.reason, c.reason) << c.message;
+        EXPECT_EQ(explained.details.empty(), !c.details) << c.message;
+        EXPECT_EQ(explained.reason.find('\n'), std::string::npos);
+        EXPECT_EQ(explained.details.find('\n'), std::string::npos);
+    }
+    std::filesystem::remove(junk);
 }
 
 } // namespace

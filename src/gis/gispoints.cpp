@@ -152,7 +152,7 @@ PointsReading ReadPointsFile(const std::string& path, const std::string& decimal
     };
     GDALDatasetUniquePtr dataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
     if (!dataset)
-        return fail("soubor nelze otevřít jako zdroj GIS" + quiet.Reason());
+        return fail("soubor nelze otevřít jako zdroj GIS" + quiet.Reason(path, false));
     const std::string driver = dataset->GetDriverName();
     std::vector<OGRLayer*> layers;
     if (driver == "GPX") {
