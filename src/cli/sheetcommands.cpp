@@ -1,6 +1,7 @@
 #include "cli/sheetcommands.h"
 
 #include <charconv>
+#include <chrono>
 #include <algorithm>
 #include <cmath>
 
@@ -99,12 +100,12 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
             error = "area --polygon=SOUBOR nečeká další slova: " + QuoteTypedText(JoinWords(words, 1));
             return std::nullopt;
         }
-        const AreaFileReading file = ReadAreaFile(request.polygonFile, request.crs);
+        AreaFileReading file = ReadAreaFile(request.polygonFile, request.crs);
         if (!file.error.empty()) {
             error = file.error;
             return std::nullopt;
         }
-        return SheetArea::Polygons(file.polygons);
+        return SheetArea::Polygons(std::move(file.polygons));
     }
     if (words.size() != 6) {
         error = "area čeká sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR";
@@ -277,26 +278,66 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
                         ? "žádná zvolená řada nemá zadané měřítko"
                         : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all");
 
-    // The bound, before anything is written.  An area whose bounds cover
-    // well more cells than the bound (twice as many to cut to the area, or
-    // 64 times as many to walk, which is cheap) is refused on that figure
-    // alone, without walking them.
-    double cells = 0, toClip = 0;
+    // The bound, before anything is written.  An area whose walk would
+    // take well more steps than the bound allows (64 a sheet: the cells of
+    // the rows it crosses, the cells its edges run through, its vertices)
+    // is refused on that figure alone, without walking it; otherwise its
+    // sheets are counted by a walk and the count is held to the bound.
+    double cells = 0, cost = 0;
     for (const auto& [series, scale] : grids) {
         cells += shape->CellsToWalk(series, scale);
-        toClip += shape->CellsToClip(series, scale);
+        cost += shape->WalkCost(series, scale);
     }
-    if (toClip > 2.0 * static_cast<double>(area.maxSheets) || cells > 64.0 * static_cast<double>(area.maxSheets))
+    const double allowed = 64.0 * static_cast<double>(area.maxSheets);
+    if (cells > allowed)
         return fail("oblast by dala až " + FormatGeneral(std::round(cells), {".", ""}) + " listů, víc než dovolených "
                     + std::to_string(area.maxSheets) + " (volba --max-sheets)");
+    if (cost > allowed)
+        return fail("oblast má tolik vrcholů a hran přes tolik listů, že by její procházení stálo "
+                    + FormatGeneral(std::round(cost), {".", ""}) + " kroků, víc než 64 na každý z dovolených "
+                    + std::to_string(area.maxSheets) + " listů (volba --max-sheets)");
+
+    // How far a long walk is, on a terminal's standard error: shown after a
+    // second, at most four times a second, wiped when the walk ends.
+    const bool showProgress = environment.progress && prefix.empty();
+    const auto started = std::chrono::steady_clock::now();
+    auto shown = started;
+    bool progressShown = false;
+    const auto tell = [&](const std::string& text) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!showProgress || now - started < std::chrono::seconds(1) || now - shown < std::chrono::milliseconds(250))
+            return;
+        shown = now;
+        progressShown = true;
+        environment.progress("\r\x1b[Klisty oblasti: " + text);
+    };
+    const auto wipe = [&] {
+        if (progressShown)
+            environment.progress("\r\x1b[K");
+    };
     std::uint64_t count = 0;
-    for (const auto& [series, scale] : grids)
-        count += shape->CountSheets(series, scale);
-    if (count > area.maxSheets)
+    for (std::size_t g = 0; g < grids.size(); ++g) {
+        const auto [series, scale] = grids[g];
+        shape->ForEachSheet(
+            series, scale,
+            [&](const SheetCell&) {
+                ++count;
+                return true;
+            },
+            [&](double done) {
+                tell("počítám, " + std::to_string(static_cast<int>((static_cast<double>(g) + done) * 100
+                                                                     / static_cast<double>(grids.size())))
+                     + " %");
+            });
+    }
+    if (count > area.maxSheets) {
+        wipe();
         return fail("oblast by dala " + std::to_string(count) + " listů, víc než dovolených "
                     + std::to_string(area.maxSheets) + " (volba --max-sheets)");
+    }
 
     bool writing = true;
+    std::uint64_t written = 0;
     std::optional<SheetSeries> heading;
     for (const auto& [series, scale] : grids) {
         if (reportLines && heading != series) {
@@ -309,11 +350,15 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
             else
                 out.Add(SheetRecordOf(cell, environment.separators));
             writing = out.Counted();
+            tell(std::to_string(++written) + " z " + std::to_string(count));
             return writing;
         });
-        if (!writing)
+        if (!writing) {
+            wipe();
             return true; // the output takes nothing more; the caller reports it
+        }
     }
+    wipe();
     out.Flush();
     return true;
 }
