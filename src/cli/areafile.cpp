@@ -96,7 +96,7 @@ std::size_t JsonNumberLength(std::string_view s, std::size_t i)
 
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text) : s_(text) {}
+    JsonReader(std::string_view text, std::size_t start) : s_(text), i_(start) {}
     bool Read(Json& value, bool plain = false, int depth = 0)
     {
         Blank();
@@ -341,7 +341,7 @@ bool JsonGeometry(const Json& geometry, std::vector<Polygon>& out, std::string& 
 // with Z, M or ZM (whose third and fourth numbers are not used).
 class WktReader {
 public:
-    explicit WktReader(std::string_view text) : s_(text) {}
+    WktReader(std::string_view text, std::size_t start) : s_(text), i_(start) {}
     bool Read(std::vector<Polygon>& out)
     {
         Blank();
@@ -379,7 +379,6 @@ public:
         return i_ == s_.size() || Fail("za polygonem následuje další text");
     }
     const std::string& Error() const { return error_; }
-    std::string_view Rest() const { return s_; }
 
 private:
     bool Fail(const char* what)
@@ -580,7 +579,7 @@ AreaFileReading ReadAreaText(std::string_view text, const std::string& name, con
     if (start == std::string::npos)
         return Failed(name + " je prázdný");
     if (text[start] == '{') {
-        JsonReader reader(text.substr(start));
+        JsonReader reader(text, start);
         Json root;
         if (!reader.Read(root) || !reader.AtEnd() || root.kind != Json::Object)
             return Failed(name + " není platný GeoJSON: "
@@ -608,6 +607,7 @@ AreaFileReading ReadAreaText(std::string_view text, const std::string& name, con
         }
     } else {
         std::string_view wkt = text.substr(start);
+        std::size_t from = start;
         if (wkt.size() > 5 && Lower(wkt.substr(0, 5)) == "srid=") {
             const std::size_t semicolon = wkt.find(';');
             if (semicolon == std::string_view::npos)
@@ -619,9 +619,9 @@ AreaFileReading ReadAreaText(std::string_view text, const std::string& name, con
             crs = FromEpsgCode(srid);
             if (!crs.crs)
                 return Failed(name + " " + CrsRefusal(crs.name));
-            wkt.remove_prefix(semicolon + 1);
+            from += semicolon + 1;
         }
-        WktReader reader(wkt);
+        WktReader reader(text, from);
         if (!reader.Read(polygons))
             return Failed(name + " není GeoJSON ani WKT POLYGON či MULTIPOLYGON: " + reader.Error());
     }

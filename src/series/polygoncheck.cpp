@@ -102,11 +102,12 @@ std::string CheckPolygon(const CheckedPolygon& polygon)
             }
         if (plain.v.size() < 4)
             return Capitalised(name) + " nemá tři různé vrcholy";
-        double twice = 0;
-        const RingVertex o = plain.v.front();
-        for (std::size_t i = 0; i + 1 < plain.v.size(); ++i)
-            twice += (plain.v[i].x - o.x) * (plain.v[i + 1].y - o.y) - (plain.v[i + 1].x - o.x) * (plain.v[i].y - o.y);
-        if (twice == 0)
+        // A ring whose signed area is 0 yet has vertices off one line
+        // crosses itself, which the sweep below names.
+        bool straight = true;
+        for (std::size_t i = 2; i + 1 < plain.v.size() && straight; ++i)
+            straight = Orient(plain.v[0], plain.v[1], plain.v[i]) == 0;
+        if (straight)
             return Capitalised(name) + " nemá plochu: všechny její vrcholy leží na jedné přímce";
     }
 
@@ -177,9 +178,11 @@ std::string CheckPolygon(const CheckedPolygon& polygon)
             if (meeting == Meeting::Touch)
                 continue; // rings may touch at a point
             const std::uint32_t a1 = std::min(e.ring, f.ring), a2 = std::max(e.ring, f.ring);
-            const std::string what = meeting == Meeting::Cross ? " protíná " : " sdílí kus hrany s ";
-            return Capitalised(RingName(a2)) + what + (a1 == 0 ? "vnější hranicí" : "dírou " + std::to_string(a1))
-                   + ": " + (e.ring == a2 ? here + " a " + there : there + " a " + here);
+            const std::string other = meeting == Meeting::Cross
+                                          ? (a1 == 0 ? " protíná vnější hranici" : " protíná díru " + std::to_string(a1))
+                                          : (a1 == 0 ? " sdílí kus hrany s vnější hranicí"
+                                                     : " sdílí kus hrany s dírou " + std::to_string(a1));
+            return Capitalised(RingName(a2)) + other + ": " + (e.ring == a2 ? here + " a " + there : there + " a " + here);
         }
         active.push_back({std::max(u(p1), u(p2)), wMin, wMax, n});
     }
