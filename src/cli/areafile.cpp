@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "datum/datum.h"
+#include "gis/gispolygons.h"
 #include "geodesy/krovak.h"
 #include "input/typedtext.h"
 #include "series/polygoncheck.h"
@@ -535,6 +536,29 @@ std::string PolygonPlace(std::size_t polygon, std::size_t count)
 // Longitude of Greenwich east of Ferro as EPSG counts it for EPSG:4156.
 constexpr double EpsgFerro = 17.0 + 40.0 / 60.0;
 
+// The polygons of a file, checked and taken to the plane from `crs` (or
+// what --polygon-crs says, or WGS 84 for GeoJSON that says nothing).
+AreaFileReading Finish(std::vector<Polygon> polygons, const CrsName& crs, bool geojson, const std::string& name,
+                       const std::string& option);
+
+// Whether a file's first bytes are those of GeoJSON or WKT text.
+bool LooksLikeText(std::string_view head)
+{
+    std::size_t i = head.find_first_not_of(" \t\r\n");
+    if (i != std::string_view::npos && head.compare(i, 3, "\xEF\xBB\xBF") == 0)
+        i = head.find_first_not_of(" \t\r\n", i + 3);
+    if (i == std::string_view::npos)
+        return true; // blank: said to be empty
+    const std::string word = Lower(head.substr(i, 12));
+    if (head[i] == '{')
+        return true;
+    for (const char* wkt : {"srid=", "polygon", "multipolygon", "point", "linestring", "multipoint",
+                            "multilinestring", "geometrycollection", "curvepolygon", "multisurface", "triangle"})
+        if (word.starts_with(wkt))
+            return true;
+    return false;
+}
+
 } // namespace
 
 AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
@@ -563,10 +587,41 @@ AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
         text.append(buffer, static_cast<std::size_t>(file.gcount()));
         if (text.size() > MaxAreaFileBytes)
             return Failed(name + " je větší než 64 MiB");
+        if (text.size() == static_cast<std::size_t>(file.gcount()) && !LooksLikeText(text))
+            break; // not GeoJSON nor WKT: GDAL reads it
     }
     if (file.bad())
         return Failed(name + " nelze přečíst");
-    return ReadAreaText(text, name, option);
+    if (LooksLikeText(text))
+        return ReadAreaText(text, name, option);
+
+    // Any other vector source GDAL opens: its rings as the file has them.
+    text = {};
+    gis::PolygonsReading gis = gis::ReadPolygonsFile(path);
+    if (!gis.error.empty())
+        return Failed(name + " " + gis.error);
+    CrsName crs{FileCrs::Unsaid, ""};
+    if (gis.epsg > 0)
+        crs = FromEpsgCode(std::to_string(gis.epsg));
+    else if (gis.epsg < 0)
+        crs = {std::nullopt, gis.crsName};
+    if (!crs.crs)
+        return Failed(name + " " + CrsRefusal(crs.name));
+    std::vector<Polygon> polygons;
+    polygons.reserve(gis.polygons.size());
+    for (gis::FilePolygon& read : gis.polygons) {
+        Polygon polygon;
+        for (const auto& ring : read) {
+            std::vector<RingVertex> out;
+            out.reserve(ring.size());
+            for (const auto& [x, y] : ring)
+                out.push_back({x, y});
+            polygon.push_back(std::move(out));
+        }
+        read = {};
+        polygons.push_back(std::move(polygon));
+    }
+    return Finish(std::move(polygons), crs, false, name, option);
 }
 
 AreaFileReading ReadAreaText(std::string_view text, const std::string& name, const std::string& option)
@@ -625,6 +680,14 @@ AreaFileReading ReadAreaText(std::string_view text, const std::string& name, con
         if (!reader.Read(polygons))
             return Failed(name + " není GeoJSON ani WKT POLYGON či MULTIPOLYGON: " + reader.Error());
     }
+    return Finish(std::move(polygons), crs, text[start] == '{', name, option);
+}
+
+namespace {
+
+AreaFileReading Finish(std::vector<Polygon> polygons, const CrsName& crs, bool geojson, const std::string& name,
+                       const std::string& option)
+{
     // The option names the system of a file that does not; of one that
     // does, it must name the same.
     if (*crs.crs != FileCrs::Unsaid && !option.empty()) {
@@ -637,7 +700,7 @@ AreaFileReading ReadAreaText(std::string_view text, const std::string& name, con
     if (system == FileCrs::Unsaid) {
         if (option == "epsg5514")
             system = FileCrs::Krovak;
-        else if (option == "wgs84" || text[start] == '{')
+        else if (option == "wgs84" || geojson)
             system = FileCrs::Wgs84; // GeoJSON without "crs" is WGS 84
         else
             return Failed(name + " neříká, v jakém je systému: uveďte --polygon-crs=wgs84 nebo --polygon-crs=epsg5514");
@@ -707,5 +770,7 @@ AreaFileReading ReadAreaText(std::string_view text, const std::string& name, con
     }
     return reading;
 }
+
+} // namespace
 
 } // namespace kladomer::cli

@@ -1,11 +1,13 @@
 #pragma once
 // An area read from a file for `kladomer-cli area --polygon=FILE`: a
 // GeoJSON Polygon or MultiPolygon (bare, as a Feature, or the features of a
-// FeatureCollection), or a WKT POLYGON or MULTIPOLYGON.
+// FeatureCollection), or a WKT POLYGON or MULTIPOLYGON, read here; or the
+// polygon features of any other vector source GDAL opens (a GeoPackage, a
+// Shapefile, KML, FlatGeobuf, …), read through the GIS module.
 //
 // The file's coordinate system: GeoJSON names it in its "crs" member (none:
-// WGS 84), WKT by a leading "SRID=NNNN;", or else the --polygon-crs option
-// does.  Four systems are taken: EPSG:5514 (S-JTSK / Krovak East North,
+// WGS 84), WKT by a leading "SRID=NNNN;", a GIS source by its layers'
+// system, or else the --polygon-crs option does.  Four systems are taken: EPSG:5514 (S-JTSK / Krovak East North,
 // easting first), EPSG:4326 (WGS 84) and EPSG:4258 (ETRS89, the same as
 // WGS 84 at the 1 m of the transformation), both longitude first, and
 // EPSG:4156 (S-JTSK latitude and longitude on the Bessel ellipsoid, counted
@@ -52,7 +54,8 @@ inline constexpr std::size_t MaxAreaFileBytes = std::size_t{64} << 20;
 /// `crs` is "", "wgs84" or "epsg5514" (the --polygon-crs option).
 AreaFileReading ReadAreaFile(const std::string& path, const std::string& crs);
 
-/// The same for the text of a file; `name` is how messages call it.
+/// The same for the text of a GeoJSON or WKT file; `name` is how messages
+/// call it.
 AreaFileReading ReadAreaText(std::string_view text, const std::string& name, const std::string& crs);
 
 } // namespace kladomer::cli

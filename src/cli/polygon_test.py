@@ -4,7 +4,9 @@
 - A polygon in S-JTSK latitude and longitude (EPSG:4156) gives the sheets of
   the same polygon taken to WGS 84 by PROJ (through EPSG:5239, the
   transformation the program pins) and of the same polygon taken to
-  EPSG:5514 by PROJ's own conversion; read as WGS 84 it would not.
+  EPSG:5514 by PROJ's own conversion; read as WGS 84 it would not.  The
+  same polygons written by GDAL as GeoPackage, Shapefile, KML and FlatGeobuf
+  give the same sheets.
 - Files in other systems are refused, naming the system.
 - Polygons Shapely calls invalid (a hole outside its shell, a bow-tie, a
   figure of eight, a hole across its shell, a NaN vertex) are refused with
@@ -22,6 +24,7 @@ import random
 import subprocess
 import sys
 
+from osgeo import gdal
 from pyproj import Transformer
 from pyproj.transformer import TransformerGroup
 from shapely.geometry import Polygon, box, shape
@@ -85,6 +88,20 @@ for series in (["--zmvm", "--scale=500,1000,2000"], ["--orbeta"], ["--gauss", "-
           f"EPSG:4156 {series}: differs from the polygon taken to EPSG:5514 by PROJ")
     check(got != sheets(fwrong, *series), f"EPSG:4156 {series}: the same numbers read as WGS 84 give the same sheets")
 print("EPSG:4156:", len(sheets(f4156, "--zmvm", "--scale=500")), "sheets 1:500 as through PROJ")
+
+# The same polygons in the GIS formats GDAL writes: read through GDAL, with
+# the system their layers carry.
+gdal.UseExceptions()
+for source, driver, ext in [(f4156, "GPKG", "gpkg"), (f4156, "ESRI Shapefile", "shp"), (f4326, "KML", "kml"),
+                            (f5514, "FlatGeobuf", "fgb")]:
+    target = os.path.join(WORK, os.path.basename(source).replace(".geojson", "." + ext))
+    gdal.VectorTranslate(target, source, format=driver)
+    for series in (["--zmvm", "--scale=500,1000"], ["--gauss", "--scale=5000"]):
+        check(sheets(target, *series) == sheets(f4156, *series), f"{target} {series}: differs from the GeoJSON")
+mercator_gpkg = os.path.join(WORK, "mercator.gpkg")
+gdal.VectorTranslate(mercator_gpkg, f4326, format="GPKG", dstSRS="EPSG:3857")
+r = run("--zmvm", "area", "--polygon=" + mercator_gpkg)
+check(r.returncode == 1 and "je v systému EPSG:3857" in r.stderr, f"GeoPackage in EPSG:3857: {r.stderr!r}")
 
 # --- systems refused by name -----------------------------------------------
 square_degrees = [(14.40, 50.07), (14.45, 50.07), (14.45, 50.10), (14.40, 50.10), (14.40, 50.07)]
