@@ -278,11 +278,13 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
                         ? "žádná zvolená řada nemá zadané měřítko"
                         : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all");
 
-    // The bound, before anything is written.  An area whose walk would
-    // take well more steps than the bound allows (64 a sheet: the cells of
-    // the rows it crosses, the cells its edges run through, its vertices)
-    // is refused on that figure alone, without walking it; otherwise its
-    // sheets are counted by a walk and the count is held to the bound.
+    // The bound, before anything is written.  An area whose bounds hold
+    // well more cells than the bound allows (64 a sheet), or whose walk
+    // would take well more steps (the cells of the rows it crosses, the
+    // cells its edges run through, its vertices: 64 a sheet, and never less
+    // than a hundred million, a second or two of walking), is refused on
+    // that figure alone, without walking it; otherwise its sheets are
+    // counted by a walk and the count is held to the bound.
     double cells = 0, cost = 0;
     for (const auto& [series, scale] : grids) {
         cells += shape->CellsToWalk(series, scale);
@@ -292,10 +294,10 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
     if (cells > allowed)
         return fail("oblast by dala až " + FormatGeneral(std::round(cells), {".", ""}) + " listů, víc než dovolených "
                     + std::to_string(area.maxSheets) + " (volba --max-sheets)");
-    if (cost > allowed)
+    if (cost > std::max(allowed, 1e8))
         return fail("oblast má tolik vrcholů a hran přes tolik listů, že by její procházení stálo "
                     + FormatGeneral(std::round(cost), {".", ""}) + " kroků, víc než 64 na každý z dovolených "
-                    + std::to_string(area.maxSheets) + " listů (volba --max-sheets)");
+                    + std::to_string(area.maxSheets) + " listů (volba --max-sheets) a víc než sto milionů");
 
     // How far a long walk is, on a terminal's standard error: shown after a
     // second, at most four times a second, wiped when the walk ends.
