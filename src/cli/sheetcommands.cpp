@@ -317,13 +317,42 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
         if (progressShown)
             environment.progress("\r\x1b[K");
     };
+    // The count's walk keeps the sheets it finds as runs of neighbouring
+    // columns of a row (a row inside an area is one run), so that they are
+    // written without a second walk; an area of more runs than this is
+    // walked again instead.
+    struct Run {
+        std::int64_t row, first, last; // columns from first to last, in the walk's order
+    };
+    constexpr std::size_t MaxRuns = std::size_t{1} << 20;
+    std::vector<std::vector<Run>> runs(grids.size());
+    std::size_t runCount = 0;
+    bool kept = true;
     std::uint64_t count = 0;
     for (std::size_t g = 0; g < grids.size(); ++g) {
         const auto [series, scale] = grids[g];
+        std::vector<Run>& these = runs[g];
         shape->ForEachSheet(
             series, scale,
-            [&](const SheetCell&) {
+            [&](const SheetCell& cell) {
                 ++count;
+                if (!kept)
+                    return true;
+                if (!these.empty()) {
+                    Run& run = these.back();
+                    const std::int64_t step = run.last - run.first;
+                    const std::int64_t next = cell.column - run.last;
+                    if (run.row == cell.row && (next == 1 || next == -1) && (step == 0 || (step > 0) == (next > 0))) {
+                        run.last = cell.column;
+                        return true;
+                    }
+                }
+                if (++runCount > MaxRuns) {
+                    kept = false;
+                    runs = {};
+                    return true;
+                }
+                these.push_back({cell.row, cell.column, cell.column});
                 return true;
             },
             [&](double done) {
@@ -341,12 +370,13 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
     bool writing = true;
     std::uint64_t written = 0;
     std::optional<SheetSeries> heading;
-    for (const auto& [series, scale] : grids) {
+    for (std::size_t g = 0; g < grids.size() && writing; ++g) {
+        const auto [series, scale] = grids[g];
         if (reportLines && heading != series) {
             out.AppendLine(SeriesHeading(series), ReportColour::Green);
             heading = series;
         }
-        shape->ForEachSheet(series, scale, [&](const SheetCell& cell) {
+        const auto write = [&](const SheetCell& cell) {
             if (reportLines)
                 out.AppendLine(SheetLineOf(cell, environment.separators).text, ReportColour::Black);
             else
@@ -354,13 +384,26 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
             writing = out.Counted();
             tell(std::to_string(++written) + " z " + std::to_string(count));
             return writing;
-        });
-        if (!writing) {
-            wipe();
-            return true; // the output takes nothing more; the caller reports it
+        };
+        if (!kept) {
+            shape->ForEachSheet(series, scale, write);
+            continue;
+        }
+        for (const Run& run : runs[g]) {
+            const std::int64_t step = run.last >= run.first ? 1 : -1;
+            for (std::int64_t c = run.first;; c += step) {
+                if (!write(SheetCell{series, scale, run.row, c}))
+                    break;
+                if (c == run.last)
+                    break;
+            }
+            if (!writing)
+                break;
         }
     }
     wipe();
+    if (!writing)
+        return true; // the output takes nothing more; the caller reports it
     out.Flush();
     return true;
 }
