@@ -1,29 +1,45 @@
 #include "cli/areafile.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include "datum/datum.h"
+#include "gis/gispolygons.h"
+#include "geodesy/krovak.h"
 #include "input/typedtext.h"
+#include "series/polygoncheck.h"
 
 namespace kladomer::cli {
 namespace {
 
-constexpr std::size_t MaxFileBytes = 64u << 20;
+// The coordinates of a geometry as read: every position once, in one
+// array, with the ends of the arrays that hold them.  A GeoJSON file of
+// millions of vertices costs sixteen bytes a vertex this way, not a value
+// of the document tree each.
+struct Coordinates {
+    int depth = 0; // 1 a position, 2 a ring, 3 a polygon, 4 a multipolygon
+    std::vector<RingVertex> positions;
+    std::vector<std::size_t> ringEnds;    // into positions
+    std::vector<std::size_t> polygonEnds; // into ringEnds
+    std::vector<std::size_t> multiEnds;   // into polygonEnds
+};
 
 // A JSON value, as much of it as an area needs.
 struct Json {
-    enum Kind { Null, Number, String, Array, Object, Other } kind = Null;
+    enum Kind { Null, Number, String, Array, Object, Other, Coords } kind = Null;
     double number = 0;
     std::string text;
     std::vector<Json> items;       // Array, or the values of an Object
     std::vector<std::string> keys; // Object: the names of `items`
+    std::unique_ptr<Coordinates> coordinates;
     const Json* Member(std::string_view name) const
     {
         for (std::size_t i = 0; i < keys.size(); ++i)
@@ -33,14 +49,62 @@ struct Json {
     }
 };
 
+// Where in a text an offset lies, for a message.
+std::string Place(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n')
+            ++line, column = 1;
+        else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++column;
+    }
+    return "řádek " + std::to_string(line) + ", sloupec " + std::to_string(column);
+}
+
+// A number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?,
+// finite.  Not NaN, not Infinity, not a hexadecimal or a leading plus.
+std::size_t JsonNumberLength(std::string_view s, std::size_t i)
+{
+    const std::size_t start = i;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    if (i < s.size() && s[i] == '0')
+        ++i;
+    else if (!digits())
+        return 0;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!digits())
+            return 0;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (!digits())
+            return 0;
+    }
+    return i - start;
+}
+
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text) : s_(text) {}
-    bool Read(Json& value, int depth = 0)
+    JsonReader(std::string_view text, std::size_t start) : s_(text), i_(start) {}
+    bool Read(Json& value, bool plain = false, int depth = 0)
     {
         Blank();
-        if (depth > 64 || i_ >= s_.size())
-            return false;
+        if (depth > 64)
+            return Fail("příliš hluboko vnořené hodnoty");
+        if (i_ >= s_.size())
+            return Fail("text končí uprostřed hodnoty");
         const char c = s_[i_];
         if (c == '{') {
             value.kind = Json::Object;
@@ -52,15 +116,22 @@ public:
                 Blank();
                 std::string key;
                 if (!String(key) || (Blank(), !Take(':')))
-                    return false;
+                    return Fail("čeká se jméno a dvojtečka");
                 Json member;
-                if (!Read(member, depth + 1))
+                Blank();
+                if (!plain && key == "coordinates" && i_ < s_.size() && s_[i_] == '[') {
+                    member.kind = Json::Coords;
+                    member.coordinates = std::make_unique<Coordinates>();
+                    if (!CoordinateArray(*member.coordinates, member.coordinates->depth, 1))
+                        return false;
+                } else if (!Read(member, plain || key == "properties", depth + 1)) {
                     return false;
+                }
                 value.keys.push_back(std::move(key));
                 value.items.push_back(std::move(member));
                 Blank();
             } while (Take(','));
-            return Take('}');
+            return Take('}') || Fail("čeká se čárka nebo }");
         }
         if (c == '[') {
             value.kind = Json::Array;
@@ -70,24 +141,20 @@ public:
                 return true;
             do {
                 Json item;
-                if (!Read(item, depth + 1))
+                if (!Read(item, plain, depth + 1))
                     return false;
                 value.items.push_back(std::move(item));
                 Blank();
             } while (Take(','));
-            return Take(']');
+            return Take(']') || Fail("čeká se čárka nebo ]");
         }
         if (c == '"') {
             value.kind = Json::String;
-            return String(value.text);
+            return String(value.text) || Fail("neukončený řetězec");
         }
         if (c == '-' || (c >= '0' && c <= '9')) {
             value.kind = Json::Number;
-            const auto r = std::from_chars(s_.data() + i_, s_.data() + s_.size(), value.number);
-            if (r.ec != std::errc())
-                return false;
-            i_ = static_cast<std::size_t>(r.ptr - s_.data());
-            return true;
+            return Number(value.number);
         }
         for (const std::string_view word : {"true", "false", "null"})
             if (s_.substr(i_, word.size()) == word) {
@@ -95,18 +162,92 @@ public:
                 i_ += word.size();
                 return true;
             }
-        return false;
+        return Fail("neznámá hodnota");
     }
     bool AtEnd()
     {
         Blank();
-        return i_ == s_.size();
+        return i_ == s_.size() || Fail("za GeoJSON následuje další text");
     }
+    const std::string& Error() const { return error_; }
 
 private:
+    bool Fail(const char* what)
+    {
+        if (error_.empty())
+            error_ = std::string(what) + " (" + Place(s_, i_) + ")";
+        return false;
+    }
+    bool Number(double& out)
+    {
+        const std::size_t length = JsonNumberLength(s_, i_);
+        if (length == 0)
+            return Fail("číslo není zapsáno, jak je JSON píše (NaN a nekonečno nejsou čísla)");
+        const auto r = std::from_chars(s_.data() + i_, s_.data() + i_ + length, out);
+        if (r.ec != std::errc() || !std::isfinite(out))
+            return Fail("číslo mimo rozsah");
+        i_ += length;
+        return true;
+    }
+    // An array of coordinates, of `depth` levels (found here); `level` 1
+    // is the array under "coordinates".
+    bool CoordinateArray(Coordinates& c, int& depth, int level)
+    {
+        if (level > 4)
+            return Fail("souřadnice vnořené hlouběji než u MultiPolygon");
+        ++i_; // '['
+        Blank();
+        if (i_ < s_.size() && (s_[i_] == '-' || (s_[i_] >= '0' && s_[i_] <= '9'))) {
+            // A position: two numbers and up to two more (height, measure).
+            double v[4];
+            int n = 0;
+            do {
+                Blank();
+                if (n == 4)
+                    return Fail("poloha má víc než čtyři čísla");
+                if (!Number(v[n++]))
+                    return false;
+                Blank();
+            } while (Take(','));
+            if (!Take(']'))
+                return Fail("čeká se čárka nebo ] v poloze");
+            if (n < 2)
+                return Fail("poloha má méně než dvě čísla");
+            c.positions.push_back({v[0], v[1]});
+            depth = 1;
+            return true;
+        }
+        if (Take(']'))
+            return Fail("prázdné pole souřadnic");
+        int inner = 0;
+        do {
+            Blank();
+            if (i_ >= s_.size() || s_[i_] != '[')
+                return Fail("souřadnice jsou pole poloh, poloha pole čísel");
+            int d = 0;
+            if (!CoordinateArray(c, d, level + 1))
+                return false;
+            if (inner != 0 && d != inner)
+                return Fail("pole souřadnic různé hloubky");
+            inner = d;
+            Blank();
+        } while (Take(','));
+        if (!Take(']'))
+            return Fail("čeká se čárka nebo ] v souřadnicích");
+        depth = inner + 1;
+        if (depth == 2)
+            c.ringEnds.push_back(c.positions.size());
+        else if (depth == 3)
+            c.polygonEnds.push_back(c.ringEnds.size());
+        else if (depth == 4)
+            c.multiEnds.push_back(c.polygonEnds.size());
+        else
+            return Fail("souřadnice vnořené hlouběji než u MultiPolygon");
+        return true;
+    }
     void Blank()
     {
-        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_])))
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r' || s_[i_] == '\n'))
             ++i_;
     }
     bool Take(char c)
@@ -137,44 +278,32 @@ private:
     }
     std::string_view s_;
     std::size_t i_ = 0;
+    std::string error_;
 };
 
-// Positions as read: x (longitude or E), y (latitude or N).
-using Ring = std::vector<std::pair<double, double>>;
-using Polygon = std::vector<Ring>;
+using Polygon = CheckedPolygon;
 
-bool JsonRing(const Json& value, Ring& ring)
+// The polygons of coordinates of `depth` 3 (one) or 4 (several).
+void AppendPolygons(const Coordinates& c, std::vector<Polygon>& out)
 {
-    if (value.kind != Json::Array || value.items.size() < 3)
-        return false;
-    for (const Json& p : value.items) {
-        if (p.kind != Json::Array || p.items.size() < 2 || p.items[0].kind != Json::Number
-            || p.items[1].kind != Json::Number)
-            return false;
-        ring.emplace_back(p.items[0].number, p.items[1].number);
-    }
-    return true;
-}
-
-bool JsonPolygon(const Json& value, std::vector<Polygon>& out)
-{
-    if (value.kind != Json::Array || value.items.empty())
-        return false;
-    Polygon polygon;
-    for (const Json& r : value.items) {
-        Ring ring;
-        if (!JsonRing(r, ring))
-            return false;
-        polygon.push_back(std::move(ring));
-    }
-    out.push_back(std::move(polygon));
-    return true;
+    std::size_t ring = 0, position = 0;
+    const auto polygon = [&](std::size_t ringEnd) {
+        Polygon p;
+        for (; ring < ringEnd; ++ring) {
+            const std::size_t end = c.ringEnds[ring];
+            p.emplace_back(c.positions.begin() + static_cast<std::ptrdiff_t>(position),
+                           c.positions.begin() + static_cast<std::ptrdiff_t>(end));
+            position = end;
+        }
+        out.push_back(std::move(p));
+    };
+    for (const std::size_t end : c.polygonEnds)
+        polygon(end);
 }
 
 bool JsonGeometry(const Json& geometry, std::vector<Polygon>& out, std::string& error)
 {
     const Json* type = geometry.Member("type");
-    const Json* coordinates = geometry.Member("coordinates");
     if (!type || type->kind != Json::String) {
         error = "GeoJSON bez \"type\"";
         return false;
@@ -194,36 +323,48 @@ bool JsonGeometry(const Json& geometry, std::vector<Polygon>& out, std::string& 
             return error = "Feature bez geometrie", false;
         return JsonGeometry(*g, out, error);
     }
-    if (type->text == "Polygon" && coordinates && JsonPolygon(*coordinates, out))
-        return true;
-    if (type->text == "MultiPolygon" && coordinates && coordinates->kind == Json::Array) {
-        for (const Json& p : coordinates->items)
-            if (!JsonPolygon(p, out))
-                return error = "MultiPolygon se špatnými souřadnicemi", false;
+    const Json* coordinates = geometry.Member("coordinates");
+    const int depth = coordinates && coordinates->kind == Json::Coords ? coordinates->coordinates->depth : 0;
+    if (type->text == "Polygon" || type->text == "MultiPolygon") {
+        const int wanted = type->text == "Polygon" ? 3 : 4;
+        if (depth != wanted)
+            return error = type->text + " se špatnými souřadnicemi (čeká se "
+                           + (wanted == 3 ? "pole hranic, každá pole poloh)" : "pole polygonů, každý pole hranic)"),
+                   false;
+        AppendPolygons(*coordinates->coordinates, out);
         return true;
     }
     error = "oblast musí být Polygon nebo MultiPolygon, ne " + QuoteTypedText(type->text);
     return false;
 }
 
-// WKT: POLYGON ((x y, …), (…)) or MULTIPOLYGON (((x y, …)), …).
+// WKT: POLYGON ((x y, …), (…)) or MULTIPOLYGON (((x y, …)), …), in 2D or
+// with Z, M or ZM (whose third and fourth numbers are not used).
 class WktReader {
 public:
-    explicit WktReader(std::string_view text) : s_(text) {}
+    WktReader(std::string_view text, std::size_t start) : s_(text), i_(start) {}
     bool Read(std::vector<Polygon>& out)
     {
-        std::string word;
         Blank();
-        while (i_ < s_.size() && std::isalpha(static_cast<unsigned char>(s_[i_])))
-            word += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_++])));
+        const std::string word = Word();
+        if (word != "POLYGON" && word != "MULTIPOLYGON")
+            return Fail("čeká se POLYGON nebo MULTIPOLYGON");
+        Blank();
+        const std::size_t mark = i_;
+        const std::string dimension = Word();
+        numbers_ = dimension == "ZM" ? 4 : dimension == "Z" || dimension == "M" ? 3 : 2;
+        if (dimension == "EMPTY")
+            return Fail("prázdný polygon");
+        if (numbers_ == 2)
+            i_ = mark;
         if (word == "POLYGON") {
             Polygon p;
             if (!PolygonText(p))
                 return false;
             out.push_back(std::move(p));
-        } else if (word == "MULTIPOLYGON") {
+        } else {
             if (!Take('('))
-                return false;
+                return Fail("čeká se (");
             do {
                 Polygon p;
                 if (!PolygonText(p))
@@ -231,42 +372,75 @@ public:
                 out.push_back(std::move(p));
             } while (Take(','));
             if (!Take(')'))
-                return false;
-        } else {
-            return false;
+                return Fail("čeká se čárka nebo )");
         }
         Blank();
-        return i_ == s_.size() || (s_[i_] == ';' && ++i_ && (Blank(), i_ == s_.size()));
+        if (i_ < s_.size() && s_[i_] == ';')
+            ++i_, Blank();
+        return i_ == s_.size() || Fail("za polygonem následuje další text");
     }
+    const std::string& Error() const { return error_; }
 
 private:
+    bool Fail(const char* what)
+    {
+        if (error_.empty())
+            error_ = std::string(what) + " (" + Place(s_, i_) + ")";
+        return false;
+    }
+    std::string Word()
+    {
+        std::string word;
+        while (i_ < s_.size() && std::isalpha(static_cast<unsigned char>(s_[i_])))
+            word += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_++])));
+        return word;
+    }
     bool PolygonText(Polygon& p)
     {
         if (!Take('('))
-            return false;
+            return Fail("čeká se (");
         do {
-            Ring ring;
+            std::vector<RingVertex> ring;
             if (!Take('('))
-                return false;
+                return Fail("čeká se ( hranice");
             do {
-                double x = 0, y = 0;
-                if (!Number(x) || !Number(y))
-                    return false;
-                ring.emplace_back(x, y);
+                double v[4];
+                for (int k = 0; k < numbers_; ++k)
+                    if (!Number(v[k]))
+                        return false;
+                ring.push_back({v[0], v[1]});
             } while (Take(','));
-            if (!Take(')') || ring.size() < 3)
-                return false;
+            if (!Take(')'))
+                return Fail("čeká se čárka nebo ) hranice");
             p.push_back(std::move(ring));
         } while (Take(','));
-        return Take(')');
+        return Take(')') || Fail("čeká se čárka nebo )");
     }
+    // A decimal number: an optional sign, digits with an optional full
+    // stop, an optional exponent.  Not NaN or infinity, and finite.
     bool Number(double& v)
     {
         Blank();
-        const auto r = std::from_chars(s_.data() + i_, s_.data() + s_.size(), v);
-        if (r.ec != std::errc())
-            return false;
-        i_ = static_cast<std::size_t>(r.ptr - s_.data());
+        std::size_t j = i_;
+        if (j < s_.size() && (s_[j] == '-' || s_[j] == '+'))
+            ++j;
+        const std::size_t digits = j;
+        while (j < s_.size() && ((s_[j] >= '0' && s_[j] <= '9') || s_[j] == '.'))
+            ++j;
+        if (j == digits || (j == digits + 1 && s_[digits] == '.'))
+            return Fail("čeká se číslo (NaN a nekonečno nejsou souřadnice)");
+        if (j < s_.size() && (s_[j] == 'e' || s_[j] == 'E')) {
+            ++j;
+            if (j < s_.size() && (s_[j] == '-' || s_[j] == '+'))
+                ++j;
+            while (j < s_.size() && s_[j] >= '0' && s_[j] <= '9')
+                ++j;
+        }
+        const std::size_t from = i_ + (s_[i_] == '+' ? 1 : 0);
+        const auto r = std::from_chars(s_.data() + from, s_.data() + j, v);
+        if (r.ec != std::errc() || r.ptr != s_.data() + j || !std::isfinite(v))
+            return Fail("číslo mimo rozsah nebo špatně zapsané");
+        i_ = j;
         return true;
     }
     void Blank()
@@ -285,7 +459,67 @@ private:
     }
     std::string_view s_;
     std::size_t i_ = 0;
+    int numbers_ = 2;
+    std::string error_;
 };
+
+// The systems a polygon file may be in.
+enum class FileCrs { Unsaid, Wgs84, Etrs89, Bessel, Krovak };
+
+struct CrsName {
+    std::optional<FileCrs> crs; // none: a system the program does not take
+    std::string name;           // "EPSG:3857", or the text as given
+};
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+CrsName FromEpsgCode(std::string_view code)
+{
+    CrsName r{std::nullopt, "EPSG:" + std::string(code)};
+    if (code == "4326")
+        r.crs = FileCrs::Wgs84;
+    else if (code == "4258")
+        r.crs = FileCrs::Etrs89;
+    else if (code == "4156")
+        r.crs = FileCrs::Bessel;
+    else if (code == "5514")
+        r.crs = FileCrs::Krovak;
+    return r;
+}
+
+// "EPSG:4156", "urn:ogc:def:crs:EPSG::4156", "urn:ogc:def:crs:EPSG:6.6:4156",
+// "http://www.opengis.net/def/crs/EPSG/0/4156", "urn:ogc:def:crs:OGC:1.3:CRS84".
+CrsName FromCrsText(std::string_view text)
+{
+    const std::string lower = Lower(text);
+    if (lower == "crs84" || lower == "ogc:crs84" || lower == "urn:ogc:def:crs:ogc:1.3:crs84"
+        || lower == "urn:ogc:def:crs:ogc::crs84" || lower == "http://www.opengis.net/def/crs/ogc/1.3/crs84"
+        || lower == "https://www.opengis.net/def/crs/ogc/1.3/crs84")
+        return {FileCrs::Wgs84, "OGC:CRS84"};
+    for (const std::string_view prefix :
+         {"epsg:", "urn:ogc:def:crs:epsg:", "http://www.opengis.net/def/crs/epsg/", "https://www.opengis.net/def/crs/epsg/"})
+        if (lower.starts_with(prefix)) {
+            // The code after the last separator; a version may stand between.
+            const std::size_t cut = lower.find_last_of(":/");
+            const std::string code = lower.substr(cut + 1);
+            if (!code.empty() && code.size() <= 9
+                && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return FromEpsgCode(code);
+        }
+    return {std::nullopt, QuoteTypedText(text)};
+}
+
+std::string CrsRefusal(const std::string& name)
+{
+    return "je v systému " + name + ", který --polygon nepřevádí (převádí EPSG:5514, EPSG:4326 (WGS 84), "
+           "EPSG:4258 (ETRS89) a EPSG:4156 (S-JTSK zeměpisné))";
+}
 
 AreaFileReading Failed(std::string message)
 {
@@ -294,109 +528,249 @@ AreaFileReading Failed(std::string message)
     return r;
 }
 
+std::string PolygonPlace(std::size_t polygon, std::size_t count)
+{
+    return count > 1 ? "polygon " + std::to_string(polygon + 1) + ": " : "";
+}
+
+// Longitude of Greenwich east of Ferro as EPSG counts it for EPSG:4156.
+constexpr double EpsgFerro = 17.0 + 40.0 / 60.0;
+
+// The polygons of a file, checked and taken to the plane from `crs` (or
+// what --polygon-crs says, or WGS 84 for GeoJSON that says nothing).
+AreaFileReading Finish(std::vector<Polygon> polygons, const CrsName& crs, bool geojson, const std::string& name,
+                       const std::string& option);
+
+// Whether a file's first bytes are those of GeoJSON or WKT text.
+bool LooksLikeText(std::string_view head)
+{
+    std::size_t i = head.find_first_not_of(" \t\r\n");
+    if (i != std::string_view::npos && head.compare(i, 3, "\xEF\xBB\xBF") == 0)
+        i = head.find_first_not_of(" \t\r\n", i + 3);
+    if (i == std::string_view::npos)
+        return true; // blank: said to be empty
+    const std::string word = Lower(head.substr(i, 12));
+    if (head[i] == '{')
+        return true;
+    for (const char* wkt : {"srid=", "polygon", "multipolygon", "point", "linestring", "multipoint",
+                            "multilinestring", "geometrycollection", "curvepolygon", "multisurface", "triangle"})
+        if (word.starts_with(wkt))
+            return true;
+    return false;
+}
+
 } // namespace
 
 AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
 {
-    const std::string name = "'" + QuoteTypedText(path) + "'";
+    const std::string name = "soubor oblasti '" + QuoteTypedText(path) + "'";
     std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code))
-        return Failed("soubor oblasti " + name + " není obyčejný soubor");
+    const std::filesystem::file_status status = std::filesystem::status(path, code);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return Failed(name + " neexistuje");
+    if (code)
+        return Failed(name + " nelze otevřít: " + std::strerror(code.value()));
+    if (status.type() != std::filesystem::file_type::regular)
+        return Failed(name + " není obyčejný soubor");
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (!code && size > MaxAreaFileBytes)
+        return Failed(name + " je větší než 64 MiB");
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return Failed("soubor oblasti " + name + " nelze otevřít");
+        return Failed(name + " nelze otevřít" + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
     std::string text;
+    if (!code)
+        text.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > MaxFileBytes)
-            return Failed("soubor oblasti " + name + " je větší než 64 MiB");
+        if (text.size() > MaxAreaFileBytes)
+            return Failed(name + " je větší než 64 MiB");
+        if (text.size() == static_cast<std::size_t>(file.gcount()) && !LooksLikeText(text))
+            break; // not GeoJSON nor WKT: GDAL reads it
     }
     if (file.bad())
-        return Failed("soubor oblasti " + name + " nelze přečíst");
+        return Failed(name + " nelze přečíst");
+    if (LooksLikeText(text))
+        return ReadAreaText(text, name, option);
 
+    // Any other vector source GDAL opens: its rings as the file has them.
+    text = {};
+    gis::PolygonsReading gis = gis::ReadPolygonsFile(path);
+    if (!gis.error.empty())
+        return Failed(name + " " + gis.error);
+    CrsName crs{FileCrs::Unsaid, ""};
+    if (gis.epsg > 0)
+        crs = FromEpsgCode(std::to_string(gis.epsg));
+    else if (gis.epsg < 0)
+        crs = {std::nullopt, gis.crsName};
+    if (!crs.crs)
+        return Failed(name + " " + CrsRefusal(crs.name));
     std::vector<Polygon> polygons;
-    std::string crs; // what the file says
+    polygons.reserve(gis.polygons.size());
+    for (gis::FilePolygon& read : gis.polygons) {
+        Polygon polygon;
+        for (const auto& ring : read) {
+            std::vector<RingVertex> out;
+            out.reserve(ring.size());
+            for (const auto& [x, y] : ring)
+                out.push_back({x, y});
+            polygon.push_back(std::move(out));
+        }
+        read = {};
+        polygons.push_back(std::move(polygon));
+    }
+    return Finish(std::move(polygons), crs, false, name, option);
+}
+
+AreaFileReading ReadAreaText(std::string_view text, const std::string& name, const std::string& option)
+{
+    std::vector<Polygon> polygons;
+    CrsName crs{FileCrs::Unsaid, ""};
     std::size_t start = text.find_first_not_of(" \t\r\n");
     if (start != std::string::npos && text.compare(start, 3, "\xEF\xBB\xBF") == 0)
         start = text.find_first_not_of(" \t\r\n", start + 3);
     if (start == std::string::npos)
-        return Failed("soubor oblasti " + name + " je prázdný");
+        return Failed(name + " je prázdný");
     if (text[start] == '{') {
-        JsonReader reader(std::string_view(text).substr(start));
+        JsonReader reader(text, start);
         Json root;
         if (!reader.Read(root) || !reader.AtEnd() || root.kind != Json::Object)
-            return Failed("soubor oblasti " + name + " není platný GeoJSON");
+            return Failed(name + " není platný GeoJSON: "
+                          + (reader.Error().empty() ? std::string("čeká se objekt") : reader.Error()));
         std::string error;
         if (!JsonGeometry(root, polygons, error))
-            return Failed("soubor oblasti " + name + ": " + error);
-        crs = "wgs84";
-        if (const Json* c = root.Member("crs"))
-            if (const Json* p = c->Member("properties"))
-                if (const Json* n = p->Member("name"); n && n->text.find("5514") != std::string::npos)
-                    crs = "epsg5514";
-        if (!option.empty() && option != crs && root.Member("crs"))
-            return Failed("soubor oblasti " + name + " je v jiném systému, než říká --polygon-crs");
-        if (!option.empty() && !root.Member("crs"))
-            crs = option;
+            return Failed(name + ": " + error);
+        if (const Json* c = root.Member("crs"); c && c->kind != Json::Null) {
+            const Json* type = c->Member("type");
+            const Json* properties = c->Member("properties");
+            const Json* value = nullptr;
+            if (type && properties && type->text == "name")
+                value = properties->Member("name");
+            else if (type && properties && type->text == "EPSG")
+                value = properties->Member("code");
+            if (value && value->kind == Json::String)
+                crs = type->text == "EPSG" ? FromEpsgCode(value->text) : FromCrsText(value->text);
+            else if (value && value->kind == Json::Number && value->number >= 0 && value->number < 1e9
+                     && value->number == std::floor(value->number))
+                crs = FromEpsgCode(std::to_string(static_cast<long>(value->number)));
+            else
+                return Failed(name + ": \"crs\" neříká systém jménem ani kódem EPSG");
+            if (!crs.crs)
+                return Failed(name + " " + CrsRefusal(crs.name));
+        }
     } else {
-        std::string_view wkt = std::string_view(text).substr(start);
-        if (wkt.size() > 5 && (wkt.substr(0, 5) == "SRID=" || wkt.substr(0, 5) == "srid=")) {
+        std::string_view wkt = text.substr(start);
+        std::size_t from = start;
+        if (wkt.size() > 5 && Lower(wkt.substr(0, 5)) == "srid=") {
             const std::size_t semicolon = wkt.find(';');
             if (semicolon == std::string_view::npos)
-                return Failed("soubor oblasti " + name + ": SRID bez středníku");
+                return Failed(name + ": SRID bez středníku");
             const std::string_view srid = wkt.substr(5, semicolon - 5);
-            crs = srid == "5514" ? "epsg5514" : srid == "4326" ? "wgs84" : "?";
-            if (crs == "?")
-                return Failed("soubor oblasti " + name + ": SRID musí být 4326 (WGS 84) nebo 5514");
-            if (!option.empty() && option != crs)
-                return Failed("soubor oblasti " + name + " je v jiném systému, než říká --polygon-crs");
-            wkt.remove_prefix(semicolon + 1);
-        } else {
-            crs = option;
+            if (srid.empty() || srid.size() > 9
+                || !std::all_of(srid.begin(), srid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return Failed(name + ": SRID musí být číslo EPSG: " + QuoteTypedText(srid));
+            crs = FromEpsgCode(srid);
+            if (!crs.crs)
+                return Failed(name + " " + CrsRefusal(crs.name));
+            from += semicolon + 1;
         }
-        WktReader reader(wkt);
+        WktReader reader(text, from);
         if (!reader.Read(polygons))
-            return Failed("soubor oblasti " + name + " není GeoJSON ani WKT POLYGON či MULTIPOLYGON");
-        if (crs.empty())
-            return Failed("soubor oblasti " + name + " neříká, v jakém je systému: uveďte --polygon-crs=wgs84 nebo --polygon-crs=epsg5514");
+            return Failed(name + " není GeoJSON ani WKT POLYGON či MULTIPOLYGON: " + reader.Error());
+    }
+    return Finish(std::move(polygons), crs, text[start] == '{', name, option);
+}
+
+namespace {
+
+AreaFileReading Finish(std::vector<Polygon> polygons, const CrsName& crs, bool geojson, const std::string& name,
+                       const std::string& option)
+{
+    // The option names the system of a file that does not; of one that
+    // does, it must name the same.
+    if (*crs.crs != FileCrs::Unsaid && !option.empty()) {
+        const bool same = option == "epsg5514" ? *crs.crs == FileCrs::Krovak
+                                               : *crs.crs == FileCrs::Wgs84 || *crs.crs == FileCrs::Etrs89;
+        if (!same)
+            return Failed(name + " je v systému " + crs.name + ", ne v tom, který říká --polygon-crs");
+    }
+    FileCrs system = *crs.crs;
+    if (system == FileCrs::Unsaid) {
+        if (option == "epsg5514")
+            system = FileCrs::Krovak;
+        else if (option == "wgs84" || geojson)
+            system = FileCrs::Wgs84; // GeoJSON without "crs" is WGS 84
+        else
+            return Failed(name + " neříká, v jakém je systému: uveďte --polygon-crs=wgs84 nebo --polygon-crs=epsg5514");
     }
     if (polygons.empty())
-        return Failed("soubor oblasti " + name + " neobsahuje žádný polygon");
+        return Failed(name + " neobsahuje žádný polygon");
 
+    // Every polygon as drawn, before any of it is used.
     AreaFileReading reading;
-    for (const Polygon& polygon : polygons) {
+    for (std::size_t n = 0; n < polygons.size(); ++n) {
+        if (const std::string fault = CheckPolygon(polygons[n]); !fault.empty())
+            return Failed(name + ": " + PolygonPlace(n, polygons.size()) + fault);
+        for (const auto& ring : polygons[n])
+            reading.vertices += ring.size();
+    }
+
+    const bool geographic = system != FileCrs::Krovak;
+    const char* const rangeMessage = system == FileCrs::Bessel ? "zeměpisná poloha mimo rozsah" : "poloha WGS 84 mimo rozsah";
+    for (std::size_t n = 0; n < polygons.size(); ++n) {
         AreaPolygon area;
-        for (const Ring& ring : polygon) {
+        for (std::size_t k = 0; k < polygons[n].size(); ++k) {
+            const std::vector<RingVertex>& ring = polygons[n][k];
+            const auto where = [&](std::size_t i) {
+                return name + ": " + PolygonPlace(n, polygons.size()) + (k == 0 ? "vnější hranice" : "díra " + std::to_string(k))
+                       + ", vrchol " + std::to_string(i + 1) + ": ";
+            };
             std::vector<PlaneVertex> out;
-            const std::size_t n = ring.size() - (ring.front() == ring.back() ? 1 : 0);
-            for (std::size_t i = 0; i < n; ++i) {
+            out.reserve(ring.size());
+            const std::size_t last = ring.size() - 1; // the closing vertex repeats the first
+            if (!geographic) {
+                for (std::size_t i = 0; i < last; ++i)
+                    out.push_back({-ring[i].x, -ring[i].y}); // Y = −E, X = −N
+                area.rings.push_back(std::move(out));
+                continue;
+            }
+            for (std::size_t i = 0; i < last; ++i) {
+                const auto [x, y] = ring[i];
+                if (std::fabs(y) > 90 || std::fabs(x) > 360)
+                    return Failed(where(i) + rangeMessage);
+                if (!Wgs84AreaVertexUsable(y, x))
+                    return Failed(where(i) + Wgs84AreaOutsideMessage);
+            }
+            for (std::size_t i = 0; i < last; ++i) {
                 const auto [x0, y0] = ring[i];
-                if (crs == "epsg5514") {
-                    out.push_back({-x0, -y0});
-                    continue;
-                }
-                const auto [x1, y1] = ring[(i + 1) % n];
-                if (!std::isfinite(x0) || !std::isfinite(y0) || std::fabs(y0) > 90 || std::fabs(x0) > 360)
-                    return Failed("soubor oblasti " + name + ": poloha WGS 84 mimo rozsah");
-                if (!Wgs84AreaVertexUsable(y0, x0))
-                    return Failed("soubor oblasti " + name + ": " + Wgs84AreaOutsideMessage);
-                // Pieces of at most 0.001°, and no more than 1 000 to an edge.
-                const int pieces = static_cast<int>(std::clamp(
-                    std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) / 0.001), 1.0, 1000.0));
-                for (int k = 0; k < pieces; ++k) {
-                    const double t = static_cast<double>(k) / pieces;
-                    const datum::ToPlane p = datum::Wgs84ToSjtsk({y0 + t * (y1 - y0), x0 + t * (x1 - x0)});
-                    if (!p.ok)
-                        return Failed("soubor oblasti " + name + ": " + p.error);
-                    out.push_back({p.point.y, p.point.x});
+                const auto [x1, y1] = ring[i + 1];
+                // Pieces of at most 0.001°; both ends are checked and finite.
+                const double steps = std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) / 0.001);
+                const int pieces = static_cast<int>(std::clamp(steps, 1.0, 1000.0));
+                for (int p = 0; p < pieces; ++p) {
+                    const double t = static_cast<double>(p) / pieces;
+                    const double lat = y0 + t * (y1 - y0), lon = x0 + t * (x1 - x0);
+                    if (system == FileCrs::Bessel) {
+                        const SjtskCoordinates s = GeographicToSjtsk(lat, lon + EpsgFerro);
+                        out.push_back({s.y, s.x});
+                        continue;
+                    }
+                    const datum::ToPlane plane = datum::Wgs84ToSjtsk({lat, lon});
+                    if (!plane.ok)
+                        return Failed(where(i) + plane.error);
+                    out.push_back({plane.point.y, plane.point.x});
                 }
             }
             area.rings.push_back(std::move(out));
         }
         reading.polygons.push_back(std::move(area));
+        polygons[n] = {}; // the read positions are not needed any more
     }
     return reading;
 }
+
+} // namespace
 
 } // namespace kladomer::cli

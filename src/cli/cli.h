@@ -4,7 +4,9 @@
 // drive it with string streams.
 
 #include <iosfwd>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/numberformat.h"
@@ -28,6 +30,9 @@ std::string UsageText();
 struct Environment {
     RegionalSeparators separators; ///< of the user's locale
     bool outputIsTerminal = false; ///< for --color=auto
+    /// Where a long run that is not a batch line tells how far it is (the
+    /// terminal of standard error); empty: nowhere.
+    std::function<void(std::string_view)> progress;
 };
 
 /// Runs the front end on `args` (without the program name), reading batch

@@ -20,6 +20,8 @@ int main(int argc, char** argv)
     kladomer::cli::Environment environment;
     environment.separators = kladomer::SystemSeparators();
     environment.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    if (isatty(STDERR_FILENO) == 1)
+        environment.progress = [](std::string_view text) { std::cerr << text << std::flush; };
     // Standard input and output go through buffers that tell a read or
     // write error from the end of the input and from output written.
     kladomer::cli::DescriptorInputBuffer inBuffer(STDIN_FILENO);

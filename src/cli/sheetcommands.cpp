@@ -1,6 +1,7 @@
 #include "cli/sheetcommands.h"
 
 #include <charconv>
+#include <chrono>
 #include <algorithm>
 #include <cmath>
 
@@ -99,12 +100,12 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
             error = "area --polygon=SOUBOR nečeká další slova: " + QuoteTypedText(JoinWords(words, 1));
             return std::nullopt;
         }
-        const AreaFileReading file = ReadAreaFile(request.polygonFile, request.crs);
+        AreaFileReading file = ReadAreaFile(request.polygonFile, request.crs);
         if (!file.error.empty()) {
             error = file.error;
             return std::nullopt;
         }
-        return SheetArea::Polygons(file.polygons);
+        return SheetArea::Polygons(std::move(file.polygons));
     }
     if (words.size() != 6) {
         error = "area čeká sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR";
@@ -277,43 +278,132 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
                         ? "žádná zvolená řada nemá zadané měřítko"
                         : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all");
 
-    // The bound, before anything is written.  An area whose bounds cover
-    // well more cells than the bound (twice as many to cut to the area, or
-    // 64 times as many to walk, which is cheap) is refused on that figure
-    // alone, without walking them.
-    double cells = 0, toClip = 0;
+    // The bound, before anything is written.  An area whose bounds hold
+    // well more cells than the bound allows (64 a sheet), or whose walk
+    // would take well more steps (the cells of the rows it crosses, the
+    // cells its edges run through, its vertices: 64 a sheet, and never less
+    // than a hundred million, a second or two of walking), is refused on
+    // that figure alone, without walking it; otherwise its sheets are
+    // counted by a walk and the count is held to the bound.
+    double cells = 0, cost = 0;
     for (const auto& [series, scale] : grids) {
         cells += shape->CellsToWalk(series, scale);
-        toClip += shape->CellsToClip(series, scale);
+        cost += shape->WalkCost(series, scale);
     }
-    if (toClip > 2.0 * static_cast<double>(area.maxSheets) || cells > 64.0 * static_cast<double>(area.maxSheets))
+    const double allowed = 64.0 * static_cast<double>(area.maxSheets);
+    if (cells > allowed)
         return fail("oblast by dala až " + FormatGeneral(std::round(cells), {".", ""}) + " listů, víc než dovolených "
                     + std::to_string(area.maxSheets) + " (volba --max-sheets)");
+    if (cost > std::max(allowed, 1e8))
+        return fail("oblast má tolik vrcholů a hran přes tolik listů, že by její procházení stálo "
+                    + FormatGeneral(std::round(cost), {".", ""}) + " kroků, víc než 64 na každý z dovolených "
+                    + std::to_string(area.maxSheets) + " listů (volba --max-sheets) a víc než sto milionů");
+
+    // How far a long walk is, on a terminal's standard error: shown after a
+    // second, at most four times a second, wiped when the walk ends.
+    const bool showProgress = environment.progress && prefix.empty();
+    const auto started = std::chrono::steady_clock::now();
+    auto shown = started;
+    bool progressShown = false;
+    const auto tell = [&](const std::string& text) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!showProgress || now - started < std::chrono::seconds(1) || now - shown < std::chrono::milliseconds(250))
+            return;
+        shown = now;
+        progressShown = true;
+        environment.progress("\r\x1b[Klisty oblasti: " + text);
+    };
+    const auto wipe = [&] {
+        if (progressShown)
+            environment.progress("\r\x1b[K");
+    };
+    // The count's walk keeps the sheets it finds as runs of neighbouring
+    // columns of a row (a row inside an area is one run), so that they are
+    // written without a second walk; an area of more runs than this is
+    // walked again instead.
+    struct Run {
+        std::int64_t row, first, last; // columns from first to last, in the walk's order
+    };
+    constexpr std::size_t MaxRuns = std::size_t{1} << 20;
+    std::vector<std::vector<Run>> runs(grids.size());
+    std::size_t runCount = 0;
+    bool kept = true;
     std::uint64_t count = 0;
-    for (const auto& [series, scale] : grids)
-        count += shape->CountSheets(series, scale);
-    if (count > area.maxSheets)
+    for (std::size_t g = 0; g < grids.size(); ++g) {
+        const auto [series, scale] = grids[g];
+        std::vector<Run>& these = runs[g];
+        shape->ForEachSheet(
+            series, scale,
+            [&](const SheetCell& cell) {
+                ++count;
+                if (!kept)
+                    return true;
+                if (!these.empty()) {
+                    Run& run = these.back();
+                    const std::int64_t step = run.last - run.first;
+                    const std::int64_t next = cell.column - run.last;
+                    if (run.row == cell.row && (next == 1 || next == -1) && (step == 0 || (step > 0) == (next > 0))) {
+                        run.last = cell.column;
+                        return true;
+                    }
+                }
+                if (++runCount > MaxRuns) {
+                    kept = false;
+                    runs = {};
+                    return true;
+                }
+                these.push_back({cell.row, cell.column, cell.column});
+                return true;
+            },
+            [&](double done) {
+                tell("počítám, " + std::to_string(static_cast<int>((static_cast<double>(g) + done) * 100
+                                                                     / static_cast<double>(grids.size())))
+                     + " %");
+            });
+    }
+    if (count > area.maxSheets) {
+        wipe();
         return fail("oblast by dala " + std::to_string(count) + " listů, víc než dovolených "
                     + std::to_string(area.maxSheets) + " (volba --max-sheets)");
+    }
 
     bool writing = true;
+    std::uint64_t written = 0;
     std::optional<SheetSeries> heading;
-    for (const auto& [series, scale] : grids) {
+    for (std::size_t g = 0; g < grids.size() && writing; ++g) {
+        const auto [series, scale] = grids[g];
         if (reportLines && heading != series) {
             out.AppendLine(SeriesHeading(series), ReportColour::Green);
             heading = series;
         }
-        shape->ForEachSheet(series, scale, [&](const SheetCell& cell) {
+        const auto write = [&](const SheetCell& cell) {
             if (reportLines)
                 out.AppendLine(SheetLineOf(cell, environment.separators).text, ReportColour::Black);
             else
                 out.Add(SheetRecordOf(cell, environment.separators));
             writing = out.Counted();
+            tell(std::to_string(++written) + " z " + std::to_string(count));
             return writing;
-        });
-        if (!writing)
-            return true; // the output takes nothing more; the caller reports it
+        };
+        if (!kept) {
+            shape->ForEachSheet(series, scale, write);
+            continue;
+        }
+        for (const Run& run : runs[g]) {
+            const std::int64_t step = run.last >= run.first ? 1 : -1;
+            for (std::int64_t c = run.first;; c += step) {
+                if (!write(SheetCell{series, scale, run.row, c}))
+                    break;
+                if (c == run.last)
+                    break;
+            }
+            if (!writing)
+                break;
+        }
     }
+    wipe();
+    if (!writing)
+        return true; // the output takes nothing more; the caller reports it
     out.Flush();
     return true;
 }

@@ -168,7 +168,8 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
                R"([-743750,-1044000],[-742500,-1044000],[-742500,-1043000]]]}})";
         std::ofstream(dir / "area.wkt") << "SRID=5514;POLYGON ((-742500 -1043000, -743750 -1043000, "
                                            "-743750 -1044000, -742500 -1044000, -742500 -1043000))\n";
-        std::ofstream(dir / "nocrs.wkt") << "POLYGON ((-742500 -1043000, -743750 -1043000, -743750 -1044000))\n";
+        std::ofstream(dir / "nocrs.wkt")
+            << "POLYGON ((-742500 -1043000, -743750 -1043000, -743750 -1044000, -742500 -1043000))\n";
         std::ofstream(dir / "line.geojson") << R"({"type":"LineString","coordinates":[[14,50],[15,50]]})";
         std::ofstream(dir / "chile.geojson")
             << R"({"type":"Polygon","coordinates":[[[-70.7,-33.5],[-70.6,-33.5],[-70.6,-33.4],[-70.7,-33.5]]]})";
@@ -193,12 +194,14 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
          "žádná zvolená řada nemá zadané měřítko"},
         {{"--zmvm", "area", "--polygon=" + (dir / "nocrs.wkt").string()}, "uveďte --polygon-crs"},
         {{"--zmvm", "area", "--polygon=" + (dir / "line.geojson").string()}, "Polygon nebo MultiPolygon"},
-        {{"--zmvm", "area", "--polygon=" + (dir / "missing.wkt").string()}, "není obyčejný soubor"},
+        {{"--zmvm", "area", "--polygon=" + (dir / "missing.wkt").string()}, "missing.wkt' neexistuje"},
         {{"--zmvm", "area", "--polygon=" + dir.string()}, "není obyčejný soubor"},
-        // Beyond the bound: a rectangle is counted; IMW cells, which are cut
-        // to the area one by one, are refused on the bounds alone.
+        // Beyond the bound: the sheets are counted before any is written, and
+        // an area whose bounds hold far more cells than the bound allows is
+        // refused on that figure alone.
         {{"--orbeta", "--zmvm", "area", "sjtsk", "-1e12", "-1e12", "1e12", "1e12"}, "listů, víc než dovolených 2000000"},
-        {{"--gauss", "--scale=500", "area", "wgs84", "47", "5", "55", "25"}, "oblast by dala až"},
+        {{"--gauss", "--scale=500", "area", "wgs84", "47", "5", "55", "25"}, "listů, víc než dovolených 2000000"},
+        {{"--gauss", "--scale=500", "--max-sheets=1000", "area", "wgs84", "47", "5", "55", "25"}, "oblast by dala až"},
         // Far from the territory the plane folds over: refused, never an
         // empty or wrong list of sheets.
         {{"--gauss", "--scale=1000000", "area", "wgs84", "-80", "-170", "80", "170"}, "mimo okolí Česka"},

@@ -137,5 +137,52 @@ TEST(SheetArea, SheetsThatOnlyTouchAreLeftOutAndHolesAreHeld)
                                                "760-1060", "750-1060", "740-1060"}));
 }
 
+// A comb of 1 000 teeth 1 m wide at a pitch of 2 m over 2 km, 2 km long:
+// every cell of 1:200 (125 m by 100 m) over it holds teeth, so the comb
+// gives the sheets of its bounds, by whichever rows and columns it is
+// walked, and its walk costs the teeth times the rows they cross, which the
+// estimate counts.  A second comb turned by a quarter has its teeth along
+// the rows.
+TEST(SheetArea, ACombGivesEveryCellItsTeethRunThroughAndItsCostIsCounted)
+{
+    const auto comb = [](bool alongRows) {
+        std::vector<PlaneVertex> ring;
+        const auto at = [&](double across, double along) {
+            ring.push_back(alongRows ? PlaneVertex{742000.0 + along, 1042000.0 + across}
+                                     : PlaneVertex{742000.0 + across, 1042000.0 + along});
+        };
+        at(0, -30);
+        for (int i = 0; i < 1000; ++i) {
+            at(2.0 * i, 0);
+            at(2.0 * i, 2000);
+            at(2.0 * i + 1, 2000);
+            at(2.0 * i + 1, 0);
+        }
+        at(2000, 0);
+        at(2000, -30);
+        return SheetArea::Polygons({AreaPolygon{{ring}}});
+    };
+    for (const bool alongRows : {false, true}) {
+        const SheetArea area = comb(alongRows);
+        const PlaneFrame& b = area.Bounds();
+        const SheetArea bounds = SheetArea::Rectangle(b);
+        std::set<std::string> got, all;
+        area.ForEachSheet(SheetSeries::LargeScale, 200, [&](const SheetCell& c) {
+            got.insert(SheetRecordOf(c, Czech).designation);
+            return true;
+        });
+        bounds.ForEachSheet(SheetSeries::LargeScale, 200, [&](const SheetCell& c) {
+            all.insert(SheetRecordOf(c, Czech).designation);
+            return true;
+        });
+        EXPECT_GT(all.size(), 300u);
+        EXPECT_EQ(got, all) << (alongRows ? "teeth along the rows" : "teeth across the rows");
+        // 2 000 edges 2 km long, each through 16 to 20 rows or columns.
+        const double cost = area.WalkCost(SheetSeries::LargeScale, 200);
+        EXPECT_GT(cost, 2000 * 16.0);
+        EXPECT_LT(cost, 2000 * 20.0 * 4);
+    }
+}
+
 } // namespace
 } // namespace kladomer
