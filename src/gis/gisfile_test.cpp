@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
@@ -54,7 +55,8 @@ protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path()
-                  / ("kladomer_gisfile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                  / ("kladomer_gisfile_test_" + std::to_string(getpid()) + "_"
+                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -199,8 +201,10 @@ TEST(GdalReasonTest, TheUsersReasonFirstAndGdalsTextAsDetails)
         std::string reason;
         bool details;
     };
-    const std::string missing = std::filesystem::temp_directory_path() / "kladomer-no-such-source.gpkg";
-    const std::string junk = std::filesystem::temp_directory_path() / "kladomer-junk-source.gpkg";
+    // Names of this process alone: ctest runs other tests, and other trees, beside it.
+    const std::string own = std::to_string(getpid());
+    const std::string missing = std::filesystem::temp_directory_path() / ("kladomer-no-such-source-" + own + ".gpkg");
+    const std::string junk = std::filesystem::temp_directory_path() / ("kladomer-junk-source-" + own + ".gpkg");
     std::ofstream(junk) << "not a GeoPackage\n";
     const std::string longText(300, 'x');
     const Case cases[] = {
