@@ -142,7 +142,7 @@ build_tree() {
             options="$options $a"
         fi
     done
-    heading "$tree: build ($what)"
+    heading "Build in $tree/ ($what)"
     start=$(now)
     mkdir -p "$here/$tree"
     log="$here/$tree/build.log"
@@ -189,6 +189,7 @@ show_failed_tests() {
             showing = ($0 !~ / Passed +[0-9.]+ sec$/ && $0 !~ / Not Run/ && $0 !~ /Skipped/)
             shown = 0
         }
+        /^[0-9]+% tests passed, / { showing = 0 }
         /^The following tests FAILED:/ { showing = 1; shown = -100000 }
         /^ *Start +[0-9]+: / { if (shown >= 0) showing = 0 }
         showing && shown++ < 150 { print "   | " $0 }
@@ -259,9 +260,17 @@ wait_for_fuzz_targets() {
     echo "   done in $(since "$start") after the sanitizer suite"
 }
 
-# The window program needs somewhere to show its window.
+# ARG...: true when the window program has somewhere to show its window,
+# or is asked for something that opens none (its usage or release) or
+# given a Qt platform of its own.
 has_display() {
-    [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]
+    [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ] && return 0
+    for a in "$@"; do
+        case "$a" in
+        -h|--help|-v|--version|-platform|--platform|-platform=*|--platform=*) return 0 ;;
+        esac
+    done
+    return 1
 }
 
 # The programs alone, without tests and benchmarks, in build/.
@@ -274,7 +283,7 @@ run)
     # shellcheck disable=SC2086
     set_up_packages $build_packages $program_packages
     build_programs -- kladomer kladomer-cli
-    if ! has_display; then
+    if ! has_display "$@"; then
         echo "kladomer: there is no display to open the window on (neither DISPLAY nor" >&2
         echo "WAYLAND_DISPLAY is set).  The programs are built: build/src/app/kladomer and" >&2
         echo "build/src/cli/kladomer-cli; start the window on a desktop, or without a screen with" >&2
