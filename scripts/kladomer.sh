@@ -29,6 +29,12 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 action=${1:-run}
 [ $# -gt 0 ] && shift
 jobs=${KLADOMER_JOBS:-$(nproc 2>/dev/null || echo 2)}
+case "$jobs" in
+'' | 0 | *[!0-9]*)
+    echo "kladomer: KLADOMER_JOBS must be a number of jobs, 1 or more, not '$jobs'" >&2
+    exit 2
+    ;;
+esac
 logs="$here/build-logs"
 
 # What each command needs.  The build: compiler, CMake, Ninja, the Qt, PROJ
