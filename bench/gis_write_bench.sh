@@ -26,8 +26,8 @@ seconds() { # command...: wall seconds of the best of three runs
         start=$(date +%s.%N)
         "$@" > /dev/null 2>&1
         end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" -eq 1 ]; then best=$t; fi
+        t=$(awk -v a="$end" -v b="$start" 'BEGIN { printf "%.3f", a - b }')
+        if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
     done
     echo "$best"
 }
@@ -42,5 +42,7 @@ echo "points: $points, sheet features with a frame: $features"
 echo "records only (tsv):           $records s"
 echo "kladomer-cli -o out.gpkg:     $gpkg s"
 echo "ogr2ogr -f GPKG from .fgb:    $copy s"
-echo "geometry and writing:         $(echo "$gpkg - $records" | bc) s, $(echo "($gpkg - $records) * 1000000 / $points" | bc) µs a point"
-echo "writing against ogr2ogr:      $(echo "scale=2; ($gpkg - $records) / $copy" | bc) (the geometry included)"
+# Arithmetic of the timings in awk (the shell has integers only).
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+echo "geometry and writing:         $(calc %.3f "$gpkg - $records") s, $(calc %d "($gpkg - $records) * 1000000 / $points") µs a point"
+echo "writing against ogr2ogr:      $(calc %.2f "($gpkg - $records) / $copy") (the geometry included)"

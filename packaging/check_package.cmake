@@ -173,14 +173,14 @@ foreach(program IN LISTS programs)
   endif()
 endforeach()
 
-# lintian at its default level, and the pedantic and informational tags
-# shown: an error or a warning fails.
+# lintian with its pedantic and informational tags too: any tag fails,
+# those that are false alarms being overridden in the package itself.
 if(LINTIAN)
   set(debs)
   foreach(deb IN LISTS expected_debs)
     list(APPEND debs ${OUT}/${deb})
   endforeach()
-  execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info --pedantic ${debs}
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning,info,pedantic --display-info --pedantic ${debs}
                   OUTPUT_VARIABLE said ERROR_VARIABLE complaints RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "lintian (${status}):\n${said}${complaints}")

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <new>
 #include <sstream>
@@ -120,7 +122,8 @@ TEST(BatchReader, ReadErrorEndsTheInputWithItsReason)
     EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(outcome.out, "");
     EXPECT_TRUE(in.bad());
-    EXPECT_EQ(FailureReason(in), ": Is a directory");
+    // The reason in the system's own words, whatever language they are in.
+    EXPECT_EQ(FailureReason(in), std::string(": ") + std::strerror(EISDIR));
 }
 
 // A computation that throws (memory running out on one thread) ends the run

@@ -153,8 +153,10 @@ TEST(AboutDialogCzech, EveryTextWholeAndApartWithTheLargestFigures)
 // Run by the second test entry, under LC_ALL=cs_CZ.UTF-8.
 TEST(AboutDialogCzech, PhysicalMemoryGroupedWithTheCzechSeparator)
 {
-    if (QLocale::system().language() != QLocale::Czech)
-        GTEST_SKIP() << "the locale of this run is not Czech";
+    // The figures follow the regional number format (LC_NUMERIC), which
+    // need not be that of the messages' language (LANGUAGE).
+    if (QLocale::system().groupSeparator() != QLocale(QLocale::Czech, QLocale::Czechia).groupSeparator())
+        GTEST_SKIP() << "the numbers of this run are not written the Czech way";
     AboutDialog box(MemoryStatus{16318480ull * 1024, 57, 6880000ull * 1024});
     EXPECT_EQ(LabelText(box, "physicalMemoryLabel"), QString::fromUtf16(u"16\u00A0318\u00A0480 KB"));
     EXPECT_EQ(LabelText(box, "freeMemoryLabel"), QString::fromUtf16(u"6\u00A0880\u00A0000 KB"));

@@ -200,7 +200,7 @@ TEST(FullDisk, FailedSaveKeepsTheOldFileAndSaysWhy)
         }
         EXPECT_FALSE(result.ok) << name;
         EXPECT_TRUE(result.error.contains(file)) << result.error.toStdString();
-        EXPECT_TRUE(result.error.contains(QStringLiteral("No space left on device"))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(test::NoSpaceReason())) << result.error.toStdString();
         EXPECT_TRUE(ReadAll(file) == old) << name;
     }
 }
@@ -216,7 +216,7 @@ TEST(FailingDevice, WriteErrorIsReportedAndTheDeviceStays)
     for (const qsizetype size : {qsizetype(100), qsizetype(40000)}) {
         const FileResult result = WriteReportFile(device, QByteArray(size, 'x'));
         EXPECT_FALSE(result.ok) << size;
-        EXPECT_TRUE(result.error.contains(QStringLiteral("No space left on device"))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(test::NoSpaceReason())) << result.error.toStdString();
         struct stat after {};
         ASSERT_EQ(::stat("/dev/full", &after), 0);
         EXPECT_TRUE(S_ISCHR(after.st_mode));

@@ -73,9 +73,16 @@ QByteArray Mutate(QByteArray bytes, std::mt19937& random)
 
 TEST(RtfReaderFuzz, RandomMutationsOfReportFiles)
 {
+    // Under AddressSanitizer, which makes each read many times dearer, a
+    // fifth of the inputs (the fuzz target goes on where this stops).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int iterations = 30000;
+#else
+    constexpr int iterations = 150000;
+#endif
     std::mt19937 random(20261220u);
     int read = 0;
-    for (int iteration = 0; iteration < 150000; ++iteration) {
+    for (int iteration = 0; iteration < iterations; ++iteration) {
         const auto& seed = Seeds[iteration % std::size(Seeds)];
         QByteArray bytes = Mutate(seed, random);
         if (iteration % 3 == 0)
@@ -112,7 +119,7 @@ TEST(RtfReaderFuzz, RandomMutationsOfReportFiles)
             ASSERT_TRUE(QString::fromUtf8(text).toUtf8() == text) << "iteration " << iteration;
         }
     }
-    EXPECT_GT(read, 125000);
+    EXPECT_GT(read, iterations / 6 * 5);
 }
 
 } // namespace

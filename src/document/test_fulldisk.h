@@ -18,6 +18,13 @@
 
 namespace kladomer::test {
 
+/// What the system says of a full disk, in the language of its messages
+/// (LANGUAGE, LC_MESSAGES): the reason a failed save names.
+inline QString NoSpaceReason()
+{
+    return QString::fromLocal8Bit(std::strerror(ENOSPC));
+}
+
 class FullDisk {
 public:
     explicit FullDisk(const char* size = "size=64k")

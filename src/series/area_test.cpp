@@ -1,6 +1,10 @@
 // The sheets of an area against the report sections: over a 10 km block,
 // every series and scale, the area gives exactly the sheets that the
 // sections name for the points of a 25 m grid over the block and its edges.
+// Under AddressSanitizer, which makes each point many times dearer, the
+// block is 2.5 km across the point Y 750 000, X 1 100 000, where the lines
+// of every S-JTSK series and of the SMO-5 blocks cross; the lines of the
+// IMW sheets are crossed in the 10 km block of the plain build.
 
 #include "series/area.h"
 
@@ -24,13 +28,18 @@ using Found = std::map<Key, std::set<std::string>>;
 
 // The block's edges lie off every sheet line of the S-JTSK series (3.7 m
 // past a multiple of 6.25 m), so no grid point is on a line.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr PlaneFrame Block{748753.7, 751253.7, 1098753.7, 1101253.7};
+#else
 constexpr PlaneFrame Block{740003.7, 750003.7, 1040003.7, 1050003.7};
+#endif
+constexpr int GridSteps = int((Block.yMax - Block.yMin) / 25.0 + 0.5);
 
 Found ForwardSheets()
 {
     Found found;
-    for (int i = 0; i <= 400; ++i) {
-        for (int j = 0; j <= 400; ++j) {
+    for (int i = 0; i <= GridSteps; ++i) {
+        for (int j = 0; j <= GridSteps; ++j) {
             InputPoint point;
             point.valid = true;
             point.y = Block.yMin + 25.0 * i;
@@ -67,7 +76,7 @@ bool OnlyAlongTheEdge(const GeographicFrame& f)
     return true;
 }
 
-TEST(SheetArea, TenKilometreBlockGivesTheSheetsOfItsPoints)
+TEST(SheetArea, BlockGivesTheSheetsOfItsGridPoints)
 {
     const Found forward = ForwardSheets();
     const SheetArea rectangle = SheetArea::Rectangle(Block);

@@ -304,7 +304,7 @@ void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
     Action(form, "saveAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
-    QVERIFY2(prompts->shown[0].text.contains(QStringLiteral("No space left on device")),
+    QVERIFY2(prompts->shown[0].text.contains(kladomer::test::NoSpaceReason()),
              qPrintable(prompts->shown[0].text));
     QVERIFY(Report(form)->isModified());
     QVERIFY(Read(disk.path(QStringLiteral("report.txt"))) == oldReport);
@@ -316,7 +316,7 @@ void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
     Action(form, "saveSheetsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[1].kind, Shown::Error);
-    QVERIFY2(prompts->shown[1].text.contains(QStringLiteral("No space left on device")),
+    QVERIFY2(prompts->shown[1].text.contains(kladomer::test::NoSpaceReason()),
              qPrintable(prompts->shown[1].text));
     QVERIFY(Read(disk.path(QStringLiteral("sheets.geojson"))) == oldSheets);
     QCOMPARE(disk.files(), (QStringList{"report.txt", "sheets.geojson"}));

@@ -528,13 +528,20 @@ TEST(ImwSheetLines, EveryRecordIsOneSheetThatHoldsThePoint)
 {
     // Lines of every grid near Praha (thirds of a degree among them), a
     // point off the lines on the other axis, and the corners of the zones.
+    // Under AddressSanitizer, which makes each point many times dearer, two
+    // lines of each grid in place of five.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::vector<int> lines = {1, 7};
+#else
+    const std::vector<int> lines = {1, 2, 3, 5, 7};
+#endif
     std::vector<double> latitudes = {0, 4, 48, 50, 52, 88, DmsToDegrees(49, 5, 17.3)};
     std::vector<double> longitudes = {0, 6, 12, 14, 18, 174, DmsToDegrees(14, 25, 13.1)};
     for (std::size_t s = 2; s < kHeightsSeconds.size(); ++s)
-        for (int k : {1, 2, 3, 5, 7})
+        for (int k : lines)
             latitudes.push_back(LineDegrees(50, kHeightsSeconds[s], k));
     for (std::size_t s = 2; s < kWidthsSeconds.size(); ++s)
-        for (int k : {1, 2, 3, 5, 7})
+        for (int k : lines)
             longitudes.push_back(LineDegrees(14, kWidthsSeconds[s], k));
 
     const std::string_view placeholders[] = {"Římské číslice", "111111111", "101010101", "-Q", "-q"};
