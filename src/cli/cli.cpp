@@ -15,6 +15,7 @@
 #include "compute/transformedpoint.h"
 #include "gis/gisfile.h"
 #include "input/pastedpoint.h"
+#include "input/readinput.h"
 #include "input/typedtext.h"
 #include "report/report.h"
 
@@ -31,6 +32,7 @@ public:
     {
         err_ << prefix_ << ConversionErrorPrefix << message << '\n';
     }
+    const std::string& Prefix() const { return prefix_; }
 
 private:
     std::ostream& err_;
@@ -73,7 +75,11 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
             input = PrepareWgs84Input({reading.point->wgs84.latitude, reading.point->wgs84.longitude},
                                       environment.separators);
         } else {
-            input = PrepareEpsg5514Input(other.easting, other.northing, environment.separators);
+            // GIS programs print EPSG:5514 with a full stop under any
+            // locale: either decimal mark is taken.
+            input = PrepareEpsg5514Input(WithEitherDecimalMark(other.easting, environment.separators),
+                                         WithEitherDecimalMark(other.northing, environment.separators),
+                                         environment.separators);
             if (!input.ok)
                 return failed(std::string(ConversionErrorPrefix) + input.error);
         }
@@ -92,9 +98,14 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
     std::ostringstream err;
     StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;
-    if (RunComputeCommand(panel, request.series, report, feedback, environment.separators, options))
+    if (RunComputeCommand(panel, request.series, report, feedback, environment.separators, options)) {
+        // The report says so in red on screen; the formats for programs
+        // carry it in a field, and say it on standard error too, so that a
+        // point with no sheets does not pass unnoticed.
+        if (!writer.TakesReportLines() && report.PointOutside())
+            err << feedback.Prefix() << OutsideTerritoryLine << '\n';
         output.out = report.TakeOutput(number, request.input, request.pointId);
-    else
+    } else
         output.failed = true;
     output.err = std::move(err).str();
     return output;
@@ -151,12 +162,14 @@ std::string UsageText()
     text += "  kladomer-cli [volby] --batch < soubor\n"
             "Volby:\n";
     text += OptionsUsage();
-    text += "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
+    text += "Volby mohou stát i za slovem režimu; -743000 je tam číslo, ne volba.\n"
+            "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
             "wgs84: souřadnice WGS 84 (GPS, webové mapy), šířka první, není-li písmeny\n"
             "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
             "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
             "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
-            "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n"
+            "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N),\n"
+            "  s desetinnou tečkou i čárkou.\n"
             "sheet: list podle označení (např. Praha 7-1/41, M-33-65-D-b-3, 743,75-1044,00,\n"
             "  DCCL-ML, 1425), jeho sousedé, list, v němž leží, a listy, na něž se dělí.\n"
             "area: každý list zvolených řad, jehož vnitřek zasahuje do oblasti, jednou;\n"
@@ -248,27 +261,38 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         if (!base.panel && base.sheetWords.empty())
             return usage(MissingModeMessage());
         if (!base.sheetWords.empty()) {
-            // Streamed: an area's sheets go out as they come.
-            out << writer->Begin();
+            // Streamed: an area's sheets go out as they come, the format's
+            // opening with the first of them, so that a run refused before
+            // any sheet prints nothing.
+            bool begun = false;
+            const auto begin = [&] {
+                if (!begun)
+                    out << writer->Begin();
+                begun = true;
+            };
             std::string messages;
             const bool ok = RunSheetCommand(base, 1, {}, environment, *writer,
                                             [&](std::string_view piece) {
+                                                begin();
                                                 const std::string_view text = writer->Next(piece);
                                                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
                                                 return static_cast<bool>(out);
                                             },
                                             messages);
             err << messages;
-            out << writer->End();
+            if (ok)
+                begin();
+            if (begun)
+                out << writer->End();
             if (!ok)
                 return ExitConversionFailed;
             return finish(ExitOk);
         }
         const LineOutput output = RunOnce(base, 1, {}, environment, *writer);
         err << output.err;
-        out << writer->Begin() << writer->Next(output.out) << writer->End();
         if (output.failed)
-            return ExitConversionFailed; // a GIS file is not made (nor replaced) for a failed run
+            return ExitConversionFailed; // nothing printed, and a GIS file not made (nor replaced)
+        out << writer->Begin() << writer->Next(output.out) << writer->End();
         return finish(ExitOk);
     }
 

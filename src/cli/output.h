@@ -31,6 +31,10 @@ public:
     /// The WGS 84 point the run was given, written as the point's position.
     void SetWgs84Input(std::optional<datum::Wgs84Point> point) { result_.wgs84Input = point; }
 
+    /// The run's point lies outside the territory (the report's red line
+    /// was given), as a writer of records holds it.
+    bool PointOutside() const { return result_.point.outsideTerritory; }
+
     /// The output of the run in the writer's format, for input line `line`
     /// typed as `input`.  Consumes the collected lines and records.
     std::string TakeOutput(long line, std::string input, std::optional<std::string> pointId = std::nullopt);

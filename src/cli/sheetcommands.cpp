@@ -29,27 +29,6 @@ std::string JoinWords(const std::vector<std::string>& words, std::size_t from)
     return text;
 }
 
-// A scale denominator: digits, optionally after "1:", blanks inside allowed
-// as the report writes them ("1:1 000").
-std::optional<int> ParseScale(std::string_view text)
-{
-    if (text.starts_with("1:"))
-        text.remove_prefix(2);
-    std::string digits;
-    for (const char c : text) {
-        if (c == ' ')
-            continue;
-        if (c < '0' || c > '9' || digits.size() >= 8)
-            return std::nullopt;
-        digits += c;
-    }
-    if (digits.empty())
-        return std::nullopt;
-    int value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return value;
-}
-
 // A WGS 84 degree value: signed decimal with a full stop.
 std::optional<double> ParseDegrees(const std::string& text)
 {
@@ -114,7 +93,11 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
     double v[4];
     for (int i = 0; i < 4; ++i) {
         const std::string& text = words[2 + static_cast<std::size_t>(i)];
-        const auto number = system == "wgs84" ? ParseDegrees(text) : TextToNumber(text, environment.separators);
+        // EPSG:5514 as GIS programs print it: either decimal mark.
+        const auto number = system == "wgs84" ? ParseDegrees(text)
+                            : system == "epsg5514"
+                                ? TextToNumber(WithEitherDecimalMark(text, environment.separators), environment.separators)
+                                : TextToNumber(text, environment.separators);
         if (!number) {
             error = std::string(ConversionErrorPrefix) + ConversionFailureMessage(text);
             return std::nullopt;
@@ -224,33 +207,10 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
     }
 
     AreaRequest area;
-    for (const std::string& option : request.sheetOptions) {
-        const std::string_view value = std::string_view(option).substr(option.find('=') + 1);
-        if (option.starts_with("--scale=")) {
-            std::size_t start = 0;
-            while (start <= value.size()) {
-                const std::size_t comma = std::min(value.find(',', start), value.size());
-                const auto scale = ParseScale(value.substr(start, comma - start));
-                if (!scale)
-                    return fail("volba --scale čeká jmenovatele měřítek, např. --scale=1000,2000: "
-                                + QuoteTypedText(value));
-                area.scales.push_back(*scale);
-                start = comma + 1;
-            }
-        } else if (option.starts_with("--polygon=")) {
-            area.polygonFile = std::string(value);
-        } else if (option.starts_with("--polygon-crs=")) {
-            if (value != "wgs84" && value != "epsg5514")
-                return fail("volba --polygon-crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value));
-            area.crs = std::string(value);
-        } else {
-            std::uint64_t bound = 0;
-            const auto result = std::from_chars(value.data(), value.data() + value.size(), bound);
-            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || bound == 0)
-                return fail("volba --max-sheets čeká kladné celé číslo: " + QuoteTypedText(value));
-            area.maxSheets = bound;
-        }
-    }
+    area.scales = request.area.scales;
+    area.polygonFile = request.area.polygonFile;
+    area.crs = request.area.polygonCrs;
+    area.maxSheets = request.area.maxSheets.value_or(DefaultMaxSheets);
     std::string error;
     const std::optional<SheetArea> shape = ReadArea(request.sheetWords, area, environment, error);
     if (!shape)

@@ -72,9 +72,11 @@ points = [
     "--gauss geo 10 0 0 S 100 0 0 V",
 ]
 batch = "\n".join(points) + "\n"
+# The point abroad says so on standard error, as the report's red line does.
+abroad = "řádek 7: Bod leží mimo území ČSR\n"
 
 tsv, err, status = run(["--all", "--batch", "--format=tsv"], batch)
-check(status == 0 and err == "", "tsv: %d %s" % (status, err))
+check(status == 0 and err == abroad, "tsv: %d %s" % (status, err))
 header, *rows = [r.split("\t") for r in tsv.rstrip("\n").split("\n")]
 column = {name: i for i, name in enumerate(header)}
 named = [r for r in rows if r[column["sheet"]]]
@@ -101,7 +103,7 @@ for extension, asked, expected_crs in cases:
     path = os.path.join(scratch, name)
     args = ["--all", "--batch", "-o", path] + ([] if asked is None else ["--crs", asked])
     out, err, status = run(args, batch)
-    check(status == 0 and out == "" and err == "", "%s: status %d, out %r, err %r" % (name, status, out[:80], err))
+    check(status == 0 and out == "" and err == abroad, "%s: status %d, out %r, err %r" % (name, status, out[:80], err))
     one_layer_a_file = extension in (".shp", ".fgb", ".geojson", ".csv")
     stem = path[: -len(extension)]
     sheets_path = path
