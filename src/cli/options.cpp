@@ -230,7 +230,7 @@ constexpr OptionDefinition OptionTable[] = {
      OptionPlace::CommandLineOnly,
      [](std::string_view, Request&, GlobalOptions& g) { g.unique = true; return Ok(); }},
     {"--points", 'p', "FILE", "body ze souboru GIS (GeoPackage, Shapefile, GeoJSON,\n"
-                            "GPX, CSV se sloupci lat/lon nebo Y/X)",
+                            "GPX, CSV se sloupci lat/lon, E/N, X/Y nebo Y/X)",
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--points", v, g.points); }},
     {"--jobs", 'j', "N", "počet vláken dávky (výchozí: počet procesorů)", OptionPlace::CommandLineOnly,
