@@ -93,7 +93,13 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
         // with its own meridian.
         panel.ferro = request.ferro;
     }
-    RunCollector report(writer);
+    // The points of a GIS file come with full stops, so that their input
+    // field is the same under every locale.
+    if (request.pointId && panel.mode == InputMode::Sjtsk) {
+        panel.editY = WithEitherDecimalMark(panel.editY, environment.separators);
+        panel.editX = WithEitherDecimalMark(panel.editX, environment.separators);
+    }
+    RunCollector report(writer, environment.separators);
     report.SetWgs84Input(wgs84Input);
     std::ostringstream err;
     StreamFeedback feedback(err, std::move(prefix));
@@ -218,7 +224,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     gis::PointsReading filePoints;
     std::istringstream fileLines;
     if (fromFile) {
-        filePoints = gis::ReadPointsFile(globals.points, environment.separators.decimal);
+        filePoints = gis::ReadPointsFile(globals.points, ".");
         if (!filePoints.error.empty()) {
             err << "kladomer-cli: " << filePoints.error << '\n';
             return ExitConversionFailed;

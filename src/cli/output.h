@@ -21,7 +21,12 @@ std::unique_ptr<sheetexport::SheetWriter> MakeWriter(OutputFormat format, bool c
 /// takes them.
 class RunCollector final : public ResultsReport {
 public:
-    explicit RunCollector(const sheetexport::SheetWriter& writer) : writer_(writer) {}
+    /// `separators`: the locale's, which the report lines keep and the
+    /// records lose (UseFullStops).
+    RunCollector(const sheetexport::SheetWriter& writer, const RegionalSeparators& separators)
+        : writer_(writer), separators_(separators)
+    {
+    }
 
     void AppendLine(std::string_view text, ReportColour colour) override;
     void Clear() override {}
@@ -41,6 +46,7 @@ public:
 
 private:
     const sheetexport::SheetWriter& writer_;
+    RegionalSeparators separators_;
     std::string text_;
     sheetexport::PointResult result_;
 };

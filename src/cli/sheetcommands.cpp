@@ -10,6 +10,7 @@
 #include "input/typedtext.h"
 #include "export/sheetexport.h"
 #include "series/area.h"
+#include "series/sheetname.h"
 #include "series/sheetreport.h"
 #include "series/sheets.h"
 #include "series/table.h"
@@ -27,6 +28,27 @@ std::string JoinWords(const std::vector<std::string>& words, std::size_t from)
     for (std::size_t i = from; i < words.size(); ++i)
         text += (i == from ? "" : " ") + words[i];
     return text;
+}
+
+// The compass directions of a sheet's neighbours, in the order SheetNeighbours
+// gives them: IMW rows grow northward and columns eastward (round the 180°
+// meridian), S-JTSK rows southward and columns westward.
+std::vector<std::string> NeighbourDirections(const SheetCell& cell)
+{
+    std::vector<std::string> directions;
+    for (const SheetCell& n : SheetNeighbours(cell)) {
+        std::int64_t north = n.row - cell.row, east = n.column - cell.column;
+        if (cell.series == SheetSeries::Imw) {
+            if (east > 1 || east < -1)
+                east = east > 0 ? -1 : 1; // across the 180° meridian
+        } else {
+            north = -north, east = -east;
+        }
+        std::string direction = north > 0 ? "N" : north < 0 ? "S" : "";
+        direction += east > 0 ? "E" : east < 0 ? "W" : "";
+        directions.push_back(direction);
+    }
+    return directions;
 }
 
 // A WGS 84 degree value: signed decimal with a full stop.
@@ -135,11 +157,16 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
 // the next: report lines through the writer at once, sheet records held
 // until a piece is full.  A ResultsReport, so that the report of a found
 // sheet can be written into it.
+//
+// The records of a found sheet's report learn from its headings what each
+// sheet is to the sheet named: the sheet itself after the series' green
+// heading, then neighbours (in the order of `directions`), the parent and
+// the children after their blue ones.
 class PieceWriter final : public ResultsReport {
 public:
     PieceWriter(const sheetexport::SheetWriter& writer, long number, std::string input,
-                const std::function<bool(std::string_view)>& write)
-        : writer_(writer), write_(write)
+                const std::function<bool(std::string_view)>& write, const RegionalSeparators& separators)
+        : writer_(writer), write_(write), separators_(separators)
     {
         records_.line = number;
         records_.input = std::move(input);
@@ -148,14 +175,44 @@ public:
     {
         if (writer_.TakesReportLines())
             writer_.AppendLine(text, colour, text_);
+        if (!roles_)
+            return;
+        if (colour == ReportColour::Green)
+            role_ = "sheet";
+        else if (text == NeighboursHeading)
+            role_ = "neighbour";
+        else if (text == ParentHeading)
+            role_ = "parent";
+        else if (text == ChildrenHeading)
+            role_ = "child";
     }
     void Clear() override {}
     void AppendSheetRecord(const SheetRecord& sheet) override
     {
-        if (!writer_.TakesReportLines())
-            records_.sheets.push_back(sheet);
+        if (writer_.TakesReportLines())
+            return;
+        records_.sheets.push_back(sheet);
+        SheetRecord& record = records_.sheets.back();
+        if (roles_) {
+            record.role = role_;
+            if (role_ == "neighbour" && next_ < directions_.size())
+                record.direction = directions_[next_++];
+        }
+        sheetexport::UseFullStops(record, separators_);
     }
-    void Add(SheetRecord record) { records_.sheets.push_back(std::move(record)); }
+    /// The report of one found sheet follows, with its neighbours in these
+    /// directions.
+    void NamedSheet(std::vector<std::string> directions)
+    {
+        roles_ = true;
+        directions_ = std::move(directions);
+        next_ = 0;
+    }
+    void Add(SheetRecord record)
+    {
+        records_.sheets.push_back(std::move(record));
+        sheetexport::UseFullStops(records_.sheets.back(), separators_);
+    }
     bool Flush()
     {
         held_ = 0;
@@ -171,6 +228,11 @@ public:
 private:
     const sheetexport::SheetWriter& writer_;
     const std::function<bool(std::string_view)>& write_;
+    RegionalSeparators separators_;
+    bool roles_ = false;
+    std::string role_;
+    std::vector<std::string> directions_;
+    std::size_t next_ = 0;
     sheetexport::PointResult records_;
     std::string text_;
     std::size_t held_ = 0;
@@ -192,16 +254,20 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
         if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
             return fail(reason);
     const std::string input = JoinWords(request.sheetWords, 0);
-    PieceWriter out(writer, number, input, write);
+    PieceWriter out(writer, number, input, write, environment.separators);
     const bool reportLines = writer.TakesReportLines();
 
     if (request.sheetWords.front() == "sheet") {
         if (!request.sheetOptions.empty())
             return fail("sheet nečeká volbu " + QuoteTypedText(request.sheetOptions.front()));
         const std::string text = JoinWords(request.sheetWords, 1);
-        std::string error;
-        if (!AppendSheetReport(text, out, environment.separators, error))
-            return fail(error);
+        const SheetNameReading reading = ReadSheetName(text);
+        if (reading.sheets.empty())
+            return fail(reading.error);
+        for (const SheetCell& cell : reading.sheets) {
+            out.NamedSheet(NeighbourDirections(cell));
+            AppendSheetReport(cell, out, environment.separators);
+        }
         out.Flush();
         return true;
     }

@@ -303,6 +303,10 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         add(field::Sheet, OFTString, 80);
         for (const auto name2 : field::Frame)
             add(name2, OFTReal, 24);
+        if (!unique) {
+            add(field::Role, OFTString, 10);
+            add(field::Direction, OFTString, 2);
+        }
     } else {
         add(field::Outside, OFTInteger, 1, OFSTBoolean);
         for (const auto name2 : {field::SjtskY, field::SjtskX, field::BesselLatitude, field::BesselLongitude,
@@ -552,6 +556,11 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
     for (std::size_t i = 0; i < field::Frame.size(); ++i) {
         if (values[i])
             feature.SetField(std::string(field::Frame[i]).c_str(), *values[i]);
+    }
+    if (!lines && !sheet.role.empty()) {
+        feature.SetField(std::string(field::Role).c_str(), sheet.role.c_str());
+        if (!sheet.direction.empty())
+            feature.SetField(std::string(field::Direction).c_str(), sheet.direction.c_str());
     }
     if (ring)
         feature.SetGeometryDirectly(Polygon(*ring));

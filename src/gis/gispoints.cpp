@@ -32,12 +32,18 @@ std::string Lower(std::string_view text)
     return out;
 }
 
-/// The shortest text that reads back to `value`, with `decimal` as its
+/// Decimals of the numbers handed on: plane metres to a micrometre, degrees
+/// to 1e-10° (about 0.01 mm); more digits name no other sheet, and a number
+/// such as 1e-300 would otherwise be echoed with hundreds of them.
+constexpr int PlaneDecimals = 6;
+constexpr int DegreeDecimals = 10;
+
+/// `value` with at most PlaneDecimals decimals, with `decimal` as its
 /// decimal separator.
 std::string Number(double value, const std::string& decimal)
 {
     std::string text;
-    sheetexport::AppendShortest(text, value);
+    sheetexport::AppendFixed(text, value, PlaneDecimals);
     if (decimal != ".") {
         if (const std::size_t dot = text.find('.'); dot != std::string::npos)
             text.replace(dot, 1, decimal);
@@ -166,9 +172,9 @@ std::string Arguments(PointSystem system, double x, double y, const std::string&
     case PointSystem::Wgs84: {
         // x longitude, y latitude; the reader takes a full stop and a sign.
         std::string text = "wgs84 ";
-        sheetexport::AppendShortest(text, y);
+        sheetexport::AppendFixed(text, y, DegreeDecimals);
         text += ' ';
-        sheetexport::AppendShortest(text, x);
+        sheetexport::AppendFixed(text, x, DegreeDecimals);
         return text;
     }
     case PointSystem::Epsg5514: return "epsg5514 " + Number(x, decimal) + " " + Number(y, decimal);
