@@ -244,9 +244,13 @@ TEST(Cli, MessagesQuoteTypedTextVisiblyAndShort)
         "řádek 1: Špatně zadaná hodnota: '74\\x003000' is not a valid floating point value\n"
         "řádek 2: Špatně zadaná hodnota: '" + std::string(200, '9') + "\u2026' is not a valid floating point value\n"
         "řádek 3: neznámá volba nebo slovo: --b\\x1B[2Jogus\n"
-        "řádek 4: polokoule šířky musí být S nebo J: \uFFFD\n"
-        "řádek 5: Špatně zadaná hodnota: 'abc' is not a valid floating point value\n";
+        "řádek 4: vstup není v UTF-8, vypadá jako Windows-1250 nebo ISO 8859-2; zbytek vstupu se nečte "
+        "(převeďte ho do UTF-8, např. iconv -f WINDOWS-1250 -t UTF-8)\n";
     EXPECT_EQ(r.err, expected);
+    // On the command line a byte that is not UTF-8 is shown as U+FFFD.
+    const Result typed = Invoke({"geo", "50", "4", "10", "\xc8", "14", "26", "20", "V"});
+    EXPECT_EQ(typed.status, ExitUsage);
+    EXPECT_TRUE(typed.err.starts_with("kladomer-cli: polokoule šířky musí být S nebo J: \uFFFD\n")) << typed.err;
 }
 
 // Typed text that is long or made of invisible characters is quoted once
