@@ -308,7 +308,9 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         const std::vector<std::string> words = SplitAtWhiteSpace(line);
         if (words.empty())
             return LineOutput{};
-        std::string prefix = fromFile ? "bod " + filePoints.points[static_cast<std::size_t>(number - 1)].id + ": "
+        // A point's name as the file has it, shown visibly and short.
+        std::string prefix = fromFile ? "bod " + QuoteTypedText(filePoints.points[static_cast<std::size_t>(number - 1)].id)
+                                            + ": "
                                       : "řádek " + std::to_string(number) + ": ";
         Request request = base; // options of a line add to those of the command line
         const auto error = ParseArguments(words, request, nullptr);

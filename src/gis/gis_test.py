@@ -350,6 +350,11 @@ for path, message in ((os.path.join(scratch, "all.gpkg"), "není bod, ale Polygo
     check(status == 1 and out == "" and message in err and err.startswith("kladomer-cli: body ze souboru "),
           "--points %s: %d %r" % (os.path.basename(path), status, err))
 
+# A point's name in a message is shown visibly, a line end in it too.
+named = text_file("named.csv", 'name,lat,lon\n"a\nb",40,10\n')
+out, err, status = run(["--orbeta", "--format=tsv", "--points", named])
+check(status == 0 and err == "bod a\\x0Ab: Bod leží mimo území ČSR\n", "--points named.csv: %d %r" % (status, err))
+
 # --- unique sheets -----------------------------------------------------------
 neighbours = "".join("sjtsk %d %d\n" % (743000 + 40 * i, 1043000 + 30 * i) for i in range(1, 21))
 path = os.path.join(scratch, "unique.gpkg")

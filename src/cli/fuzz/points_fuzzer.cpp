@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kladomer::cli::Environment environment;
     environment.separators = data[0] & 4 ? kladomer::RegionalSeparators{",", "\xC2\xA0"}
                                          : kladomer::RegionalSeparators{".", ","};
-    std::vector<std::string> args{"--points=" + file.string(), "--jobs=1", "--format=tsv"};
+    std::vector<std::string> args{"--points=" + file.string(), "--jobs=1", "--format=json"};
     if (data[0] & 8)
         args.push_back("--all");
     std::istringstream in;
@@ -45,15 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (status == kladomer::cli::ExitOk && out.str().empty())
         std::abort();
-    // The input field of each record: the point's arguments, whose numbers
-    // are coordinates within the range of their system.
+    // The input field of each record (one JSON object a line): the point's
+    // arguments, whose numbers are coordinates within the range of their
+    // system, so short.
     std::istringstream lines(out.str());
-    std::string line;
-    std::getline(lines, line); // the header
-    while (std::getline(lines, line)) {
-        const std::size_t tab = line.find('\t');
-        const std::size_t next = line.find('\t', tab + 1);
-        if (tab == std::string::npos || next == std::string::npos || next - tab > 64)
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find("\"input\":\"");
+        const std::size_t end = at == std::string::npos ? at : line.find('"', at + 9);
+        if (end == std::string::npos || end - at - 9 > 64)
             std::abort();
     }
     return 0;
