@@ -236,6 +236,19 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
     const Result mixed = Invoke({"--zmvm", "--crs=epsg5514", "area", "--polygon=" + (dir / "nocrs.wkt").string()});
     EXPECT_EQ(mixed.status, ExitUsage);
     EXPECT_NE(mixed.err.find("systém souboru --polygon udává --polygon-crs"), std::string::npos) << mixed.err;
+    // The README's example as written: options after the mode word, the
+    // GIS file among them; and a rectangle in EPSG:5514 with -o after it.
+    const std::filesystem::path gpkg = dir / "sheets.gpkg";
+    const Result readme = Invoke({"--zmvm", "--scale=500", "area", "--polygon=" + (dir / "area.geojson").string(),
+                                  "-o", gpkg.string()});
+    EXPECT_EQ(readme.status, ExitOk) << readme.err;
+    EXPECT_EQ(readme.out, "");
+    EXPECT_GT(std::filesystem::file_size(gpkg), 0u);
+    std::filesystem::remove(gpkg);
+    const Result after = Invoke({"--zmvm", "area", "epsg5514", "-743750", "-1044000", "-742500", "-1043000",
+                                 "--scale=1000", "-o", gpkg.string()});
+    EXPECT_EQ(after.status, ExitOk) << after.err;
+    EXPECT_TRUE(std::filesystem::exists(gpkg));
     const Result given = Invoke({"--zmvm", "--format=tsv", "area", "--polygon-crs=epsg5514",
                                  "--polygon=" + (dir / "nocrs.wkt").string()});
     EXPECT_EQ(given.status, ExitOk) << given.err;
