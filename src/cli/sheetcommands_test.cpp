@@ -113,6 +113,19 @@ TEST(SheetCommand, WritesTheLinesOfTheComputeCommand)
         ASSERT_EQ(fields.size(), 19u) << tsv[i + 1];
         EXPECT_EQ(fields[4] + " " + fields[17] + " " + fields[18], roles[i]);
     }
+    // Across the 180° meridian: the neighbours west of M-1 are those of
+    // column 60.
+    std::vector<std::string> wrapped;
+    for (const std::string& line : Lines(Invoke({"--format=tsv", "sheet", "M-1"}).out)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() >= 19 && fields[17] == "neighbour" && wrapped.size() < 8)
+            wrapped.push_back(fields[4] + " " + fields[18]);
+    }
+    EXPECT_EQ(wrapped, (std::vector<std::string>{"N-60 NW", "N-1 N", "N-2 NE", "M-60 W", "M-2 E", "L-60 SW", "L-1 S",
+                                                 "L-2 SE"}));
     const std::vector<std::string> json = Lines(Invoke({"--format=json", "sheet", "Praha", "7-1/41"}).out);
     ASSERT_EQ(json.size(), 14u);
     EXPECT_EQ(json[0], "{\"line\":1,\"input\":\"sheet Praha 7-1/41\",\"series\":\"largescale\",\"scale\":1000,"
