@@ -323,9 +323,18 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
             request.pointId = filePoints.points[static_cast<std::size_t>(number - 1)].id;
         return RunOnce(request, number, std::move(prefix), environment, *writer);
     };
-    out << writer->Begin();
+    // The format's opening goes out with the first output, so that a batch
+    // whose every line failed prints nothing, as a failed single run.
+    bool begun = false;
+    const auto begin = [&] {
+        if (!begun)
+            out << writer->Begin();
+        begun = true;
+    };
     const auto write = [&](const LineOutput& output) {
         err << output.err;
+        if (!output.out.empty())
+            begin();
         const std::string_view text = writer->Next(output.out);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
@@ -338,7 +347,10 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     }
     std::istream& lines = fromFile ? static_cast<std::istream&>(fileLines) : in;
     int status = RunBatchLines(lines, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
-    out << writer->End();
+    if (status == ExitOk)
+        begin();
+    if (begun)
+        out << writer->End();
     if (in.bad()) {
         err << "kladomer-cli: standardní vstup nelze přečíst" << FailureReason(in) << '\n';
         status = ExitConversionFailed;

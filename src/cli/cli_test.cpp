@@ -495,6 +495,25 @@ TEST(Cli, PointOutsideTheTerritorySaysSoInEveryFormat)
     EXPECT_NE(report.out.find("Bod leží mimo území ČSR\n"), std::string::npos) << report.out;
 }
 
+// A batch whose every line failed prints nothing on standard output either;
+// one with a line that succeeded, or with no line at all, has its format's
+// frame.
+TEST(Cli, BatchOfFailedLinesPrintsNothing)
+{
+    const std::string header = Invoke({"--format=tsv", "--orbeta", "sjtsk", "743000", "1043000"}).out.substr(0, 5);
+    for (const char* format : {"--format=tsv", "--format=json", "--format=geojson"}) {
+        const Result failed = Invoke({format, "--batch"}, "sheet XYZ\nsjtsk 74x 1043000\n");
+        EXPECT_EQ(failed.status, ExitConversionFailed) << format;
+        EXPECT_EQ(failed.out, "") << format;
+        const Result some = Invoke({format, "--batch", "--orbeta"}, "sjtsk 743000 1043000\nsheet XYZ\n");
+        EXPECT_EQ(some.status, ExitConversionFailed) << format;
+        EXPECT_EQ(some.out, Invoke({format, "--orbeta", "sjtsk", "743000", "1043000"}).out) << format;
+    }
+    EXPECT_EQ(header, "line\t");
+    EXPECT_TRUE(Invoke({"--format=tsv", "--batch"}, "").out.starts_with("line\tinput\t"));
+    EXPECT_EQ(Invoke({"--format=geojson", "--batch"}, "\n").out, "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n");
+}
+
 // A bad value of any option is a malformed command line (exit status 2),
 // and on a batch line that line's failure; numbers too large for an option
 // say so.
