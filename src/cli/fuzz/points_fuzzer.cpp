@@ -20,12 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     static const char* const Extensions[] = {".csv", ".gpx", ".geojson", ".kml"};
-    static const std::filesystem::path folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("kladomer_points_fuzz." + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    const std::filesystem::path file = folder / (std::string("points") + Extensions[data[0] & 3]);
+    // A folder of this process's own, removed when the run ends.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("kladomer_points_fuzz." + std::to_string(getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    const std::filesystem::path file = folder.path / (std::string("points") + Extensions[data[0] & 3]);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
