@@ -192,6 +192,7 @@ for args, records, reason in ((["--all", "--batch"], framed_batch, "nomenklatur"
                               (["--gauss", "--crs=EPSG:4326", "--batch"], batch, None)):
     path = os.path.join(scratch, "refused.fgb")
     out, err, status = run(args + ["-o", path], records)
+    err = err.replace(abroad, "")  # said of the point abroad, as in every format
     if reason is None:
         tsv_gauss, _, _ = run(["--gauss", "--batch", "--format=tsv"], records)
         check(status == 0 and err == "" and len(features(path)) == len(tsv_gauss.strip().split("\n")) - 1
