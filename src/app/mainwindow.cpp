@@ -219,6 +219,10 @@ void MainWindow::createActions()
          "(transformace EPSG:5239 a EPSG:15998)",
          nullptr, nullptr, nullptr, Checkable},
 
+        {&MainWindow::undoAction_, "undoAction", "Zpě&t", "Zpět (Ctrl+Z)|Vrátí zpět poslední změnu výpisu", nullptr,
+         "Ctrl+Z", [](MainWindow& w) { w.undo(); }},
+        {&MainWindow::redoAction_, "redoAction", "Z&novu", "Znovu (Ctrl+Y)|Znovu provede změnu výpisu vrácenou zpět",
+         nullptr, "Ctrl+Shift+Z", [](MainWindow& w) { w.redo(); }},
         {&MainWindow::cutAction_, "cutAction", "Vyj&mout", "Vyjmout|Vyjme vybraný text a vloží ho do schránky", "cut",
          "Ctrl+X", [](MainWindow& w) { w.cut(); }},
         {&MainWindow::copyAction_, "copyAction", "&Kopírovat", "Kopírovat|Zkopíruje vybraný text do schránky", "copy",
@@ -231,6 +235,13 @@ void MainWindow::createActions()
          nullptr, [](MainWindow& w) { w.deleteSelection(); }},
         {&MainWindow::clearAction_, "clearAction", "V&ymazat", "Vymazat|Vymaže výsledky", "clear", nullptr,
          [](MainWindow& w) { w.clearReport(); }},
+        {&MainWindow::findAction_, "findAction", "Na&jít…", "Najít (Ctrl+F)|Najde text ve výpisu bez ohledu na velikost písmen",
+         nullptr, "Ctrl+F", [](MainWindow& w) { w.findInReport(); }},
+        {&MainWindow::findNextAction_, "findNextAction", "Najít &další", "Najít další (F3)|Najde další výskyt hledaného textu ve výpisu",
+         nullptr, "F3", [](MainWindow& w) { w.findNextInReport(); }},
+        {&MainWindow::findPreviousAction_, "findPreviousAction", "Najít &předchozí",
+         "Najít předchozí (Shift+F3)|Najde předchozí výskyt hledaného textu ve výpisu", nullptr, "Shift+F3",
+         [](MainWindow& w) { w.findPreviousInReport(); }},
         {&MainWindow::wordWrapAction_, "wordWrapAction", "&Zalamovat řádky",
          "Zalamovat řádky|Zalomí řádky tak, aby nepřesahovaly šířku okna", nullptr, "Ctrl+W",
          [](MainWindow& w) { w.toggleWordWrap(); }, Checkable},
@@ -277,6 +288,10 @@ void MainWindow::createActions()
         if (command.run)
             connect(action, &QAction::triggered, this, [this, run = command.run] { run(*this); });
     }
+
+    // Redo answers both keys desktops use for it.
+    redoAction_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z"), QKeySequence::PortableText),
+                               QKeySequence(QStringLiteral("Ctrl+Y"), QKeySequence::PortableText)});
 
     // The series items of "Výpočet" share caption and hint with the boxes of
     // the input panel; choosing one ticks or unticks its box.
@@ -335,7 +350,11 @@ void MainWindow::createMenus()
     viewMenu_->addAction(s42DatumAction_);
 
     menu(editMenu_, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
+    editMenu_->addActions({undoAction_, redoAction_});
+    editMenu_->addSeparator();
     editMenu_->addActions({cutAction_, copyAction_, pasteAction_, selectAllAction_, deleteAction_, clearAction_});
+    editMenu_->addSeparator();
+    editMenu_->addActions({findAction_, findNextAction_, findPreviousAction_});
     editMenu_->addSeparator();
     editMenu_->addAction(wordWrapAction_);
     // However the menu is opened (pointer, Alt+Ú, F10 and the arrows), its
@@ -419,6 +438,10 @@ void MainWindow::createClientArea()
     connect(panel_, &InputPanelWidget::fieldSelectionChanged, this, &MainWindow::updateEditActions);
     report_ = new ReportView(client);
     connect(report_, &QTextEdit::selectionChanged, this, &MainWindow::updateEditActions);
+    connect(report_, &QTextEdit::undoAvailable, this, &MainWindow::updateEditActions);
+    connect(report_, &QTextEdit::redoAvailable, this, &MainWindow::updateEditActions);
+    for (QLineEdit* field : panel_->fields())
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::updateEditActions);
 
     // The report fills the rest down to the status bar, one pixel in from
     // the left and two from the right as designed.
@@ -574,9 +597,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         for (const QAction* command : actions()) {
             if (command == cutAction_ || command == copyAction_ || command == pasteAction_)
                 continue;
-            if (inField && command == selectAllAction_)
+            if (inField && (command == selectAllAction_ || command == undoAction_ || command == redoAction_))
                 continue;
-            if (!command->shortcut().isEmpty() && command->shortcut() == pressed) {
+            if (command->shortcuts().contains(pressed)) {
                 event->ignore();
                 return true;
             }

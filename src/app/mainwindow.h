@@ -23,6 +23,7 @@ class QMenu;
 class QPainter;
 class QToolBar;
 class AboutDialog;
+class FindTextDialog;
 class MapWindow;
 class InputPanelWidget;
 class ReportView;
@@ -81,12 +82,21 @@ public slots:
     void sendReportByMail();
     void showAbout();
 
+    /// Undo and Redo act on the input field being typed in, otherwise on
+    /// the report.
+    void undo();
+    void redo();
     void cut();
     void copy();
     void paste();
     void selectAll();
     void deleteSelection();
     void clearReport();
+    /// "Najít…" opens the find dialog beside the report; F3 and Shift+F3
+    /// find the next and the previous place of its text.
+    void findInReport();
+    void findNextInReport();
+    void findPreviousInReport();
     void toggleWordWrap();
     void toggleToolBar();
     void toggleStatusBar();
@@ -171,6 +181,11 @@ private:
     QAction* statusBarAction_ = nullptr;
     QAction* wgs84EchoAction_ = nullptr;
     QAction* s42DatumAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* findNextAction_ = nullptr;
+    QAction* findPreviousAction_ = nullptr;
     QAction* cutAction_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* pasteAction_ = nullptr;
@@ -211,6 +226,7 @@ private:
     void restoreHeldSelection();
     bool fittedOnScreen_ = false;
     AboutDialog* aboutDialog_ = nullptr;
+    FindTextDialog* findTextDialog_ = nullptr;
     MapWindow* czechMap_ = nullptr;
     MapWindow* worldMap_ = nullptr;
     std::function<AboutDialog*()> makeAboutDialog_;

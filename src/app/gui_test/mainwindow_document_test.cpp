@@ -86,7 +86,7 @@ private slots:
     void exitAnsweredYesWithSaveAsCancelledStops();
     void newAnsweredNoOrCancel();
     void closingByFrameAsksLikeExit();
-    void clearThenExitAsksNothing();
+    void clearThenExitAsksToSave();
     void clearedTitledReportSavesEmptyToSameFile();
     void printToPdf();
     void printerSetupShowsDialog();
@@ -439,13 +439,24 @@ void MainWindowDocumentTest::closingByFrameAsksLikeExit()
     QCOMPARE(dialogs->saved, 0);
 }
 
-void MainWindowDocumentTest::clearThenExitAsksNothing()
+void MainWindowDocumentTest::clearThenExitAsksToSave()
 {
+    // The cleared lines live on only in the undo history: Exit, New and Open
+    // ask before they are lost, and No lets them go.
     computeSomething();
     QTest::keyClicks(Report(form), QStringLiteral("typed"));
     Action(form, "clearAction")->trigger();
+    for (const char* command : {"newAction", "openAction", "exitAction"}) {
+        prompts->shown.clear();
+        prompts->answers = {QMessageBox::Cancel};
+        Action(form, command)->trigger();
+        QCOMPARE(prompts->shown.size(), size_t(1));
+        QCOMPARE(prompts->shown[0].text, SaveChanges);
+        QVERIFY2(form->isVisible(), command);
+    }
+    QCOMPARE(dialogs->opened, 0);
+    prompts->answers = {QMessageBox::No};
     Action(form, "exitAction")->trigger();
-    QVERIFY(prompts->shown.empty());
     QVERIFY(!form->isVisible());
 }
 
@@ -614,7 +625,7 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     QVERIFY(QFileInfo::exists(saved));
 
     // Open starts where the report was saved and lists the file.
-    form->clearReport();
+    Report(form)->Clear();
     QStringList listed;
     QString openedIn;
     guitest::AnswerNextModal([&](QWidget* modal) {

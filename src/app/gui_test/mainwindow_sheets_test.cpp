@@ -151,7 +151,7 @@ void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
     // an S-JTSK sheet, typed as people type them.
     for (const QString& text : {QStringLiteral("Praha 7-1/41"), QStringLiteral("M-33-65-D-b-3"),
                                 QStringLiteral("dccl-ml")}) {
-        form->clearReport();
+        Report(form)->Clear();
         QVERIFY(!Report(form)->isModified());
         Seen seen;
         AnswerFindSheetDialog(text, seen);

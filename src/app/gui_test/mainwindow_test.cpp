@@ -130,6 +130,8 @@ private slots:
     void selectAllAlwaysSelectsReport();
     void commandKeysReachCommandsFromTextFields();
     void deleteAndClear();
+    void undoTakesBackEachStepOfTheReport();
+    void findInReportIgnoresCaseAndGoesRound();
     void viewSwitches();
     void mapCommandChoosesWindowByMode();
     void aboutBoxOnF1();
@@ -263,8 +265,9 @@ void MainWindowTest::menusAndToolBar()
     QCOMPARE(Items(Menu(form, "viewMenu")),
              (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu",
                           "Listy S–&42 na Pulkovo 1942(83)"}));
-    QCOMPARE(Items(Menu(form, "editMenu")), (QStringList{"Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
-                                                "V&ymazat", "-", "&Zalamovat řádky"}));
+    QCOMPARE(Items(Menu(form, "editMenu")),
+             (QStringList{"Zpě&t", "Z&novu", "-", "Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
+                          "V&ymazat", "-", "Na&jít…", "Najít &další", "Najít &předchozí", "-", "&Zalamovat řádky"}));
     QCOMPARE(Items(Menu(form, "computeMenu")),
              (QStringList{"&Určení kladu", "Vložit &souřadnice…", "-", "Zobrazit na &mapě", "Zobrazit na &OpenStreetMap",
                           "-", "Najít &list…", "&Rámy listů na mapě", "Měřít&ko rámů", "-", "&Gaussovo zobrazení",
@@ -293,9 +296,15 @@ void MainWindowTest::menusAndToolBar()
         {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
         {Action(form, "wgs84EchoAction"), QKeySequence()},
         {Action(form, "findSheetAction"), QKeySequence("Ctrl+L")},
+        {Action(form, "undoAction"), QKeySequence("Ctrl+Z")},
+        {Action(form, "findAction"), QKeySequence("Ctrl+F")},
+        {Action(form, "findNextAction"), QKeySequence("F3")},
+        {Action(form, "findPreviousAction"), QKeySequence("Shift+F3")},
     };
     for (const auto& [action, key] : shortcuts)
         QCOMPARE(action->shortcut(), key);
+    QCOMPARE(Action(form, "redoAction")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
 
     // Tool bar from left to right, "-" for a separator.
     QStringList buttons;
@@ -885,6 +894,9 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
         {Action(form, "aboutAction"), QKeySequence("F1")},
         {Action(form, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
         {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
+        {Action(form, "findAction"), QKeySequence("Ctrl+F")},
+        {Action(form, "findNextAction"), QKeySequence("F3")},
+        {Action(form, "findPreviousAction"), QKeySequence("Shift+F3")},
     };
     for (const auto& [command, key] : commands)
         QVERIFY(disconnect(command, &QAction::triggered, form, nullptr));
@@ -940,14 +952,123 @@ void MainWindowTest::deleteAndClear()
     QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Bod mimo území ČSR")});
     QVERIFY(Report(form)->isModified());
 
+    // Clearing a report that holds lines is a change: they live on only in
+    // the undo history.
     form->setReportFileName(QStringLiteral("/tmp/report.rtf"));
+    Report(form)->setModified(false);
     QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
     QVERIFY(Report(form)->document()->isEmpty());
-    QVERIFY(!Report(form)->isModified());
+    QVERIFY(Report(form)->isModified());
     QCOMPARE(form->reportFileName(), QStringLiteral("/tmp/report.rtf"));
     Report(form)->AppendLine("x");
     Action(form, "clearAction")->trigger();
     QVERIFY(Report(form)->document()->isEmpty());
+    // An empty report cleared is no change.
+    Report(form)->Clear();
+    Action(form, "clearAction")->trigger();
+    QVERIFY(!Report(form)->isModified());
+}
+
+void MainWindowTest::undoTakesBackEachStepOfTheReport()
+{
+    Type(Edit(form, "yEdit"), QStringLiteral("743210,5"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1043210,75"));
+    Check(form, "gaussCheck")->setChecked(true);
+    Action(form, "computeAction")->trigger();
+    const QString firstRun = Report(form)->document()->toHtml();
+    QVERIFY(ReportLines(*form).size() > 10);
+
+    // Vymazat, then Ctrl+Z in the report: every line back in its colour.
+    QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(Report(form)->isModified());
+    Report(form)->setFocus();
+    QTest::keyClick(Report(form), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+    // Redo by either key, undo by the menu's command.
+    for (const QKeySequence& redo : {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}) {
+        QTest::keySequence(Report(form), redo);
+        QVERIFY2(Report(form)->document()->isEmpty(), qPrintable(redo.toString()));
+        Action(form, "undoAction")->trigger();
+        QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+    }
+
+    // A second compute run is one step, and so is a paste into the report.
+    Action(form, "computeAction")->trigger();
+    QVERIFY(ReportLines(*form).size() > 20);
+    Report(form)->setFocus();
+    Report(form)->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("vložená poznámka"));
+    Action(form, "pasteAction")->trigger();
+    QVERIFY(ReportLines(*form).last().endsWith(QStringLiteral("vložená poznámka")));
+    Action(form, "undoAction")->trigger();
+    Action(form, "undoAction")->trigger();
+    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+    QVERIFY(Action(form, "redoAction")->isEnabled());
+
+    // Ctrl+Z in an input field takes back its own typing, not the report's.
+    QLineEdit* y = Edit(form, "yEdit");
+    y->setFocus();
+    QTRY_VERIFY(y->hasFocus());
+    y->setText(QStringLiteral("743210,5"));
+    QTest::keyClicks(y, QStringLiteral("9"));
+    QTest::keyClick(y, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(y->text(), QStringLiteral("743210,5"));
+    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+
+    // Cleared and then closed: the lines are not lost without a question.
+    Action(form, "clearAction")->trigger();
+    prompts->answers = {QMessageBox::Cancel};
+    QVERIFY(!form->close());
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].text, QStringLiteral("Uložit změny v souboru 'Nepojmenovaný'?"));
+    prompts->answers = {QMessageBox::Cancel};
+    Action(form, "newAction")->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(2));
+}
+
+void MainWindowTest::findInReportIgnoresCaseAndGoesRound()
+{
+    for (const char* line : {"Orbeta v S-JTSK", "Základní mapa", "ORBETA druhá", "poslední"})
+        Report(form)->AppendLine(line);
+    Report(form)->moveCursor(QTextCursor::Start);
+    Report(form)->setFocus();
+    QTest::keyClick(Report(form), Qt::Key_F, Qt::ControlModifier);
+    auto* dialog = form->findChild<QDialog*>(QStringLiteral("findTextDialog"));
+    QVERIFY(dialog && dialog->isVisible());
+    Edit(dialog, "findTextEdit")->setText(QStringLiteral("orbeta"));
+
+    // Forwards from the start, on round the end; backwards; F3 and Shift+F3
+    // once the dialog is closed.
+    const struct {
+        const char* how;
+        int line;
+    } steps[] = {{"next", 0}, {"next", 2}, {"next", 0}, {"previous", 2}, {"F3", 0}, {"Shift+F3", 2}};
+    for (const auto& [how, line] : steps) {
+        const QString step = QString::fromLatin1(how);
+        if (step == QLatin1String("next"))
+            QTest::mouseClick(guitest::Find<QPushButton>(dialog, "findNextButton"), Qt::LeftButton);
+        else if (step == QLatin1String("previous"))
+            QTest::mouseClick(guitest::Find<QPushButton>(dialog, "findPreviousButton"), Qt::LeftButton);
+        else {
+            dialog->hide();
+            Report(form)->setFocus();
+            QTest::keySequence(Report(form), QKeySequence(step));
+        }
+        const QTextCursor found = Report(form)->textCursor();
+        QCOMPARE(found.selectedText().toLower(), QStringLiteral("orbeta"));
+        QVERIFY2(found.blockNumber() == line, qPrintable(step));
+    }
+
+    // A text the report does not hold leaves the cursor and says so.
+    dialog->show();
+    Edit(dialog, "findTextEdit")->setText(QStringLiteral("Křovák"));
+    const int before = Report(form)->textCursor().position();
+    QTest::mouseClick(guitest::Find<QPushButton>(dialog, "findNextButton"), Qt::LeftButton);
+    QCOMPARE(Report(form)->textCursor().position(), before);
+    QCOMPARE(Label(dialog, "findResultLabel")->text(), QStringLiteral("Text „Křovák“ ve výpisu není."));
+    QCOMPARE(guitest::StatusLine(form)->currentMessage(), Label(dialog, "findResultLabel")->text());
+    dialog->hide();
 }
 
 void MainWindowTest::viewSwitches()
@@ -1239,8 +1360,11 @@ void MainWindowTest::titleShowsFileAndModifiedMark()
     QVERIFY(form->isWindowModified());
     form->setReportFileName(QStringLiteral("/tmp/body/zprava.txt"));
     QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
-    form->clearReport();
+    // Saved, then cleared: the title marks the change again.
+    Report(form)->setModified(false);
     QVERIFY(!form->isWindowModified());
+    form->clearReport();
+    QVERIFY(form->isWindowModified());
     QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
     Report(form)->setModified(false);
     Action(form, "newAction")->trigger();
