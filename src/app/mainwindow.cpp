@@ -91,6 +91,13 @@ std::string PanelAsTyped(const kladomer::InputPanel& panel)
 
 } // namespace
 
+const char* const MainWindow::SaveSheetsHint =
+    "Uložit listy jako|Uloží rámy listů posledního výpočtu nebo nalezeného listu pro GIS nebo CAD (GeoPackage, "
+    "Shapefile, DXF, KML, FlatGeobuf, GeoJSON, CSV)";
+const char* const MainWindow::NoSheetsHint =
+    "Uložit listy jako|Výpis nemá listy k uložení: po příkazu Nový, Vymazat nebo Otevřít nejdříve spusťte výpočet "
+    "nebo najděte list";
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -192,10 +199,8 @@ void MainWindow::createActions()
          [](MainWindow& w) { w.saveReport(); }},
         {&MainWindow::saveAsAction_, "saveAsAction", "Uložit j&ako...", "Uložit jako|Uloží soubor pod jiným jménem",
          "saveas", nullptr, [](MainWindow& w) { w.saveReportAs(); }},
-        {&MainWindow::saveSheetsAction_, "saveSheetsAction", "Uložit &listy jako…",
-         "Uložit listy jako|Uloží rámy listů posledního výpočtu pro GIS nebo CAD (GeoPackage, Shapefile, DXF, KML, "
-         "FlatGeobuf, GeoJSON, CSV)",
-         nullptr, nullptr, [](MainWindow& w) { w.saveSheetsAs(); }},
+        {&MainWindow::saveSheetsAction_, "saveSheetsAction", "Uložit &listy jako…", SaveSheetsHint, nullptr, nullptr,
+         [](MainWindow& w) { w.saveSheetsAs(); }},
         {&MainWindow::printAction_, "printAction", "&Tisk", "Tisk (Ctrl+P)|Vytiskne soubor na tiskárně", "print",
          "Ctrl+P", [](MainWindow& w) { w.printReport(); }},
         {&MainWindow::printSetupAction_, "printSetupAction", "Nastavení t&isku...",
@@ -470,7 +475,7 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
     {
         const ReportView::Batch batch(*report_);
         SheetsBeside sheets(*report_);
-        lastSheets_.reset();
+        setLastSheets(std::nullopt);
         computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback,
                                                kladomer::SystemSeparators(), options);
         if (computed) {
@@ -480,7 +485,7 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
                 mapFrames_.centre = QPointF(*point.y, *point.x);
             updateMapFrames();
             sheets.result.input = PanelAsTyped(panel);
-            lastSheets_ = std::move(sheets.result);
+            setLastSheets(std::move(sheets.result));
         }
     }
     // The new run is what the user looks at, not the run before it.

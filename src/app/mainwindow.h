@@ -72,7 +72,7 @@ public slots:
     /// Save and Save As; true when the report was written.
     bool saveReport();
     bool saveReportAs();
-    /// Writes the sheets of the last compute run to a GIS file of the format
+    /// Writes the sheets of the last compute run or found sheet to a GIS file of the format
     /// its name says, in that format's coordinate system; true when the file
     /// was written.
     bool saveSheetsAs();
@@ -148,9 +148,14 @@ private:
     /// check boxes and a few lines of the report.
     QSize minimumClientSize() const;
 
-    /// The sheets of the last compute run, for the sheets' save; none before
-    /// the first run or after a run that failed.
+    /// The sheets of what the report shows last, a compute run or a found
+    /// sheet, for the sheets' save; none before the first run, after a run
+    /// that failed and after New, Clear and Open.  The save command is
+    /// enabled only while there are some, its hint saying why not.
     std::optional<kladomer::sheetexport::PointResult> lastSheets_;
+    void setLastSheets(std::optional<kladomer::sheetexport::PointResult> sheets);
+    static const char* const SaveSheetsHint;
+    static const char* const NoSheetsHint;
     QString reportFileName_;
     QString lastFolder_;
 

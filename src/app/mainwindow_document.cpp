@@ -12,6 +12,7 @@
 #include <QTextDocumentFragment>
 
 #include "app/filedialogs.h"
+#include "app/hints.h"
 #include "app/reportview.h"
 #include "document/aboutdialog.h"
 #include "document/mail.h"
@@ -43,9 +44,17 @@ bool MainWindow::maySetReportAside()
     }
 }
 
+void MainWindow::setLastSheets(std::optional<kladomer::sheetexport::PointResult> sheets)
+{
+    lastSheets_ = std::move(sheets);
+    saveSheetsAction_->setEnabled(lastSheets_.has_value());
+    kladomer::hints::SetHint(saveSheetsAction_, QString::fromUtf8(lastSheets_ ? SaveSheetsHint : NoSheetsHint));
+}
+
 void MainWindow::resetReport()
 {
     setReportFileName(UntitledReportName);
+    setLastSheets(std::nullopt);
     report_->Clear();
     report_->setModified(false);
 }
@@ -96,6 +105,7 @@ void MainWindow::openReport()
         return;
     }
     report_->Clear();
+    setLastSheets(std::nullopt);
     QTextCursor cursor(report_->document());
     cursor.insertFragment(content);
     report_->moveCursor(QTextCursor::Start);
@@ -140,7 +150,7 @@ bool MainWindow::saveSheetsAs()
 {
     if (!lastSheets_) {
         kladomer::Prompts::current().error(
-            this, QStringLiteral("Listy se ukládají z posledního výpočtu: nejdříve spusťte výpočet."));
+            this, QStringLiteral("Listy se ukládají z posledního výpočtu nebo nalezeného listu: nejdříve spusťte výpočet nebo najděte list."));
         return false;
     }
     const QString path = kladomer::FileDialogs::current().saveSheetsFileName(this, lastFolder_);

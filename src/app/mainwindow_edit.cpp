@@ -135,6 +135,7 @@ void MainWindow::deleteSelection()
 void MainWindow::clearReport()
 {
     report_->clearLines();
+    setLastSheets(std::nullopt);
     updateEditActions();
 }
 

@@ -43,6 +43,24 @@ QColor ReportColour(kladomer::ReportColour colour)
     return {rgb.r, rgb.g, rgb.b};
 }
 
+/// Passes the lines on to the report and keeps the sheet records beside
+/// them.
+class SheetRecordsBeside final : public kladomer::ResultsReport {
+public:
+    explicit SheetRecordsBeside(kladomer::ResultsReport& report) : report_(report) {}
+    void AppendLine(std::string_view text, kladomer::ReportColour colour) override
+    {
+        report_.AppendLine(text, colour);
+    }
+    void Clear() override { report_.Clear(); }
+    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override { result.sheets.push_back(sheet); }
+
+    kladomer::sheetexport::PointResult result;
+
+private:
+    kladomer::ResultsReport& report_;
+};
+
 } // namespace
 
 void MainWindow::findSheet()
@@ -54,14 +72,19 @@ void MainWindow::findSheet()
     const int firstLine = report_->document()->isEmpty() ? 0 : report_->document()->blockCount();
     std::string error;
     bool found = false;
+    SheetRecordsBeside records(*report_);
     {
         const ReportView::Batch batch(*report_);
-        found = kladomer::AppendSheetReport(dialog.sheetText(), *report_, separators, error);
+        found = kladomer::AppendSheetReport(dialog.sheetText(), records, separators, error);
     }
     if (!found) {
         kladomer::Prompts::current().error(this, FromUtf8(error));
         return;
     }
+    // The sheets' save writes what the report now shows last: the found
+    // sheet with its neighbours, parent and children, as `sheet` does.
+    records.result.input = "sheet " + dialog.sheetText();
+    setLastSheets(std::move(records.result));
     if (report_->document()->blockCount() > firstLine)
         report_->scrollLineToTop(firstLine);
 
