@@ -147,10 +147,10 @@ void MainWindowSheetsTest::cleanup()
 
 void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
 {
-    // A large-scale sheet, an IMW sheet (one each side of the equator) and
-    // an S-JTSK sheet, typed as people type them.
+    // A large-scale sheet, an IMW sheet (the northern one, and the southern
+    // one asked for) and an S-JTSK sheet, typed as people type them.
     for (const QString& text : {QStringLiteral("Praha 7-1/41"), QStringLiteral("M-33-65-D-b-3"),
-                                QStringLiteral("dccl-ml")}) {
+                                QStringLiteral("M-33-65-D-b-3 J"), QStringLiteral("dccl-ml")}) {
         Report(form)->Clear();
         QVERIFY(!Report(form)->isModified());
         Seen seen;
@@ -167,6 +167,9 @@ void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
         }
         QVERIFY(Report(form)->isModified());
         // The preview showed the heading and the sheet's own line, in black.
+        // One sheet: one series heading, one line in the preview.
+        QCOMPARE(window.count(window[0]), qsizetype(1));
+        QVERIFY2(!seen.preview.contains(u'\n'), qPrintable(seen.preview));
         QCOMPARE(seen.heading, window[0]);
         QCOMPARE(seen.preview.section(u'\n', 0, 0).simplified(), window[1].simplified());
         QCOMPARE(seen.previewColour, Rgb(kladomer::ReportColour::Black));
