@@ -10,6 +10,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "platform/screenfit.h"
+
 FindTextDialog::FindTextDialog(QTextEdit* report, QWidget* parent) : QDialog(parent), report_(report)
 {
     setObjectName(QStringLiteral("findTextDialog"));
@@ -40,6 +42,7 @@ FindTextDialog::FindTextDialog(QTextEdit* report, QWidget* parent) : QDialog(par
     layout->addWidget(resultLabel_);
     layout->addWidget(buttons);
 
+    kladomer::KeepInsideScreen(this);
     const auto enable = [this] {
         const bool any = !textEdit_->text().isEmpty();
         nextButton_->setEnabled(any);

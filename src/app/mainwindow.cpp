@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QStatusBar>
@@ -124,6 +125,22 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     centralWidget()->setMinimumSize(minimumClientSize());
     move(234, 131);
     resize(723, 515 + menuBar()->sizeHint().height());
+    // On a screen too small for that at a large scale, the first window is
+    // made smaller: its title bar (a line of the font and the frame, until
+    // the window manager says) stays on the screen, and where the screen
+    // tells of no desktop bars, a twenty-fifth of its height is left for
+    // them.
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const int title = fontMetrics().lineSpacing() + 8;
+        const int bars = available == screen->geometry() ? available.height() / 25 : 0;
+        const QSize room(available.width() - 8, available.height() - title - bars);
+        const QSize first = size().boundedTo(room).expandedTo(centralWidget()->minimumSize());
+        if (first != size()) {
+            resize(first);
+            move(available.left() + (available.width() - first.width()) / 2, available.top() + bars / 2);
+        }
+    }
 
     // Creating the window.
     resetReport();

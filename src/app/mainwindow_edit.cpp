@@ -15,7 +15,6 @@
 
 #include "app/findtextdialog.h"
 #include "app/inputpanel.h"
-#include "platform/screenfit.h"
 #include "app/reportview.h"
 
 // ---------------------------------------------------------------------------
@@ -151,7 +150,6 @@ void MainWindow::findInReport()
     if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
         findTextDialog_->setSearchText(selected);
     findTextDialog_->show();
-    kladomer::FitIntoAvailableScreen(findTextDialog_);
     findTextDialog_->raise();
     findTextDialog_->activateWindow();
 }

@@ -17,6 +17,7 @@
 #include "input/texttonumber.h"
 #include "app/previewlabels.h"
 #include "platform/regional.h"
+#include "platform/screenfit.h"
 #include "report/numberformat.h"
 
 namespace {
@@ -76,6 +77,7 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(planeLabel_);
     layout->addWidget(buttons_);
 
+    kladomer::KeepInsideScreen(this);
     connect(textEdit_, &QLineEdit::textChanged, this, &PasteDialog::readText);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #include "document/aboutdialog.h"
 
 #include "platform/regional.h"
+#include "platform/screenfit.h"
 #include "version.h"
 
 #include <algorithm>
@@ -172,4 +173,7 @@ void AboutDialog::showEvent(QShowEvent* event)
         frame.moveCenter(where->availableGeometry().center());
         move(frame.topLeft());
     }
+    // A box taller than a small screen at a large scale keeps its title bar
+    // and as much of itself as fits inside.
+    kladomer::FitIntoAvailableScreen(this);
 }

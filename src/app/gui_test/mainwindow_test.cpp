@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -1297,6 +1298,71 @@ void MainWindowTest::windowsFitTheScreen()
                                 .arg(available.width())
                                 .arg(available.height())));
     }
+    // The first window leaves room for a title bar and the desktop's bars.
+    QVERIFY2(form->geometry().height() + form->fontMetrics().lineSpacing() < available.height(),
+             qPrintable(QStringLiteral("%1 of %2").arg(form->geometry().height()).arg(available.height())));
+
+    const auto expectInside = [&](QWidget* dialog, const QString& what) {
+        // KLADOMER_SHOTS names a folder for pictures of the dialogs, to look at.
+        if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+            dialog->grab().save(QDir(qEnvironmentVariable("KLADOMER_SHOTS"))
+                                    .filePath(QString(what).replace(QRegularExpression(QStringLiteral("\\W")), QStringLiteral("_"))
+                                              + QStringLiteral(".png")));
+        const QRect frame = dialog->frameGeometry();
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 on %6x%7")
+                                                           .arg(what)
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())
+                                                           .arg(available.width())
+                                                           .arg(available.height())));
+    };
+    // The sheet dialog with the longest previews there are, typed in: it
+    // grows within the screen, and its lines wrap where they would not fit.
+    for (const char* sheet : {"M-33-65-(123)-412", "M-33-65-D-b-3", "M-33-65-D-b-3 J", "Praha 7-1/4/5-2", "DCCL-ML"}) {
+        bool seen = false;
+        guitest::AnswerNextModal([&](QWidget* modal) {
+            QTest::keyClicks(Edit(modal, "sheetNameEdit"), QString::fromLatin1(sheet));
+            QApplication::processEvents();
+            expectInside(modal, QString::fromLatin1(sheet));
+            QLabel* preview = Label(modal, "sheetPreviewLabel");
+            QVERIFY2(preview->width() >= (preview->wordWrap() ? 0 : preview->sizeHint().width()), sheet);
+            seen = true;
+            static_cast<QDialog*>(modal)->reject();
+        });
+        Action(form, "findSheetAction")->trigger();
+        QVERIFY2(seen, sheet);
+    }
+    // An error box with a long reason from a GIS library, as the real box.
+    {
+        const QString folder = QStringLiteral("/home/zememeric/Dokumenty/zakazky/2026/Praha_Holesovice_"
+                                              "dokumentace_skutecneho_provedeni/vystupy_pro_GIS/listy");
+        const QString reason = QStringLiteral("Listy nelze uložit do souboru '%1/listy.gpkg': sqlite3_open(%1/listy.gpkg) "
+                                              "failed: unable to open database file (GDAL: "
+                                              "OGR_DS_CreateLayer_failed_for_layer_sheets_with_geometry_Polygon).")
+                                   .arg(folder);
+        kladomer::Prompts::install(nullptr);
+        const auto reinstall = qScopeGuard([this] { kladomer::Prompts::install(prompts.get()); });
+        bool seen = false;
+        guitest::AnswerNextModal([&](QWidget* modal) {
+            QApplication::processEvents();
+            expectInside(modal, QStringLiteral("error box"));
+            seen = true;
+            static_cast<QDialog*>(modal)->reject();
+        });
+        kladomer::Prompts::current().error(form, reason);
+        QVERIFY(seen);
+    }
+    // The find dialog, not modal.
+    Action(form, "findAction")->trigger();
+    auto* findText = form->findChild<QDialog*>(QStringLiteral("findTextDialog"));
+    QVERIFY(findText);
+    QVERIFY(QTest::qWaitForWindowExposed(findText));
+    QApplication::processEvents();
+    expectInside(findText, QStringLiteral("find"));
+    findText->hide();
+
     // So do the dialogs the commands open.
     for (QAction* command : {Action(form, "aboutAction"), Action(form, "pasteCoordinatesAction")}) {
         QRect dialogFrame;
