@@ -151,6 +151,7 @@ void PasteDialog::readText()
     ShowInReportColour(noteLabel_, noteColour);
     noteLabel_->setVisible(!notes.isEmpty());
     planeLabel_->setText(plane);
+    planeLabel_->setVisible(!plane.isEmpty());
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
     fitToText();
 }

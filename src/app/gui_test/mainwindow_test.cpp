@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,8 @@
 
 #include "compute/compute.h"
 #include "app/gui_test/guitest.h"
+#include "app/findsheetdialog.h"
+#include "app/pastedialog.h"
 #include "app/rememberedstate.h"
 #include "platform/regional.h"
 #include "app/reportview.h"
@@ -95,6 +98,26 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+/// The contrast of a widget's text as it is painted: its most common colour
+/// is the ground, the pixel that stands out most from it the ink.
+double PaintedContrast(QWidget* widget)
+{
+    const QImage picture = widget->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), ground = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Contrast(QColor(it.key()), QColor(ground)));
+    return best;
+}
+
 /// The report's paragraph `line` lies at least partly inside the view.
 bool LineInView(ReportView* report, int line)
 {
@@ -140,6 +163,7 @@ private slots:
     void unhandledFailureIsShownAndProgramGoesOn();
     void secondRunIsScrolledIntoView();
     void reportKeepsItsPaperUnderADarkTheme();
+    void dialogsReadUnderADarkTheme();
     void windowsFitTheScreen();
     void mnemonicsAreUniqueInEveryMenu();
     void titleShowsFileAndModifiedMark();
@@ -1269,6 +1293,68 @@ void MainWindowTest::reportKeepsItsPaperUnderADarkTheme()
     }
     // The window around the report follows the theme.
     QCOMPARE(form->palette().color(QPalette::Window), QColor(53, 53, 53));
+}
+
+void MainWindowTest::dialogsReadUnderADarkTheme()
+{
+    // Light text on dark grey, as a dark desktop theme has it.
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([desktop] { QApplication::setPalette(desktop); });
+    QPalette dark = desktop;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(group, QPalette::WindowText, QColor(238, 238, 236));
+        dark.setColor(group, QPalette::Base, QColor(45, 45, 45));
+        dark.setColor(group, QPalette::Text, QColor(238, 238, 236));
+        dark.setColor(group, QPalette::Button, QColor(60, 60, 60));
+        dark.setColor(group, QPalette::ButtonText, QColor(238, 238, 236));
+    }
+    for (const QPalette& palette : {desktop, dark}) {
+        QApplication::setPalette(palette);
+        const QString theme = palette.color(QPalette::Window).lightness() < 128 ? QStringLiteral("dark")
+                                                                                  : QStringLiteral("light");
+        const auto expectReads = [&](QWidget* widget, const QString& what) {
+            if (!widget->isVisible() || widget->size().isEmpty())
+                return;
+            const double contrast = PaintedContrast(widget);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1, %2 (%3): %4 : 1")
+                                                     .arg(theme, what, widget->objectName())
+                                                     .arg(contrast, 0, 'f', 2)));
+        };
+        // The previews: each colour of the report's lines.
+        for (const char* text : {"48 N 2 E", "50S 14E", "-742798,75 -1043010,48"}) {
+            PasteDialog paste;
+            paste.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&paste));
+            Edit(&paste, "pasteTextEdit")->setText(QString::fromLatin1(text));
+            QApplication::processEvents();
+            for (const char* label : {"pasteReadingLabel", "pasteNoteLabel", "pastePlaneLabel"})
+                expectReads(Label(&paste, label), QString::fromLatin1(text));
+            if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+                paste.grab().save(QDir(qEnvironmentVariable("KLADOMER_SHOTS"))
+                                      .filePath(QStringLiteral("paste_%1_%2.png").arg(theme).arg(qHash(QByteArray(text)))));
+        }
+        for (const char* text : {"M-33-65-D-b-3", "W-33"}) {
+            FindSheetDialog find;
+            find.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&find));
+            Edit(&find, "sheetNameEdit")->setText(QString::fromLatin1(text));
+            QApplication::processEvents();
+            for (const char* label : {"sheetHeadingLabel", "sheetPreviewLabel"})
+                expectReads(Label(&find, label), QString::fromLatin1(text));
+        }
+        // The About box on the palette's roles.
+        AboutDialog about(kladomer::MemoryStatus{8388608ull * 1024, 75, 2097152ull * 1024});
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        for (QLabel* label : about.findChildren<QLabel*>())
+            if (label->pixmap().isNull())
+                expectReads(label, QStringLiteral("About"));
+        expectReads(about.findChild<QTextEdit*>(QStringLiteral("descriptionView"))->viewport(), QStringLiteral("About"));
+        if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+            about.grab().save(QDir(qEnvironmentVariable("KLADOMER_SHOTS")).filePath(QStringLiteral("about_%1.png").arg(theme)));
+        about.hide();
+    }
 }
 
 void MainWindowTest::windowsFitTheScreen()
