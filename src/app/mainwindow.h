@@ -239,6 +239,9 @@ private:
     /// Made when printing is first asked for: finding the printers of the
     /// system takes long, and nothing at start-up needs them.
     std::unique_ptr<QPrinter> printer_;
+    /// The user accepted the printer setup: its orientation is kept, where
+    /// otherwise the page turns the way that gives the larger type.
+    bool orientationPicked_ = false;
     QString mailProgram_ = QStringLiteral("xdg-email");
 };
 

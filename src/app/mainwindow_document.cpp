@@ -202,12 +202,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::printReport()
 {
     QString error;
-    if (!kladomer::PrintReportWithDialog(printer(), *report_->document(), reportFileName_, this, &error)
+    if (!kladomer::PrintReportWithDialog(printer(), *report_->document(), reportFileName_, this, &error,
+                                         orientationPicked_ ? kladomer::PageOrientation::AsSet
+                                                            : kladomer::PageOrientation::LargerType)
         && !error.isEmpty())
         kladomer::Prompts::current().error(this, error);
 }
 
-void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer(), this); }
+void MainWindow::printerSetup()
+{
+    // The orientation the user sees and accepts in the setup is theirs.
+    if (kladomer::ShowPrinterSetup(printer(), this))
+        orientationPicked_ = true;
+}
 
 void MainWindow::sendReportByMail()
 {
