@@ -123,6 +123,14 @@ private:
     /// last point or found sheet, and the found sheets themselves.
     void paintMapFrames(QPainter& painter) const;
     void updateMapFrames();
+    /// The status bar says when the frames are left out for being too dense.
+    void showFramesNote();
+    /// Frames of a scale are drawn only while they stand this many pixels
+    /// apart on the map; a found sheet smaller than the ring's diameter gets
+    /// a ring around it.
+    static constexpr double MinimumFrameSpacing = 4;
+    static constexpr double FoundSheetRingDiameter = 12;
+    mutable bool framesTooDense_ = false;
     /// The caption "name[*] — Kladomer" of the report's file.
     void showFileNameInTitle();
 
