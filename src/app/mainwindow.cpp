@@ -540,7 +540,7 @@ QSize MainWindow::minimumClientSize() const
     const int lines = 4 * report_->fontMetrics().lineSpacing();
     const int reportHeight = lines + 2 * report_->frameWidth() + 2 * int(report_->document()->documentMargin())
                              + report_->horizontalScrollBar()->sizeHint().height();
-    return {panel_->contentRight(), InputPanelWidget::DesignedHeight + reportHeight};
+    return {panel_->contentRight(), panel_->minimumHeight() + reportHeight};
 }
 
 void MainWindow::showEvent(QShowEvent* event)

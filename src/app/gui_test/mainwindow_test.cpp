@@ -31,6 +31,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -96,6 +99,89 @@ double Contrast(const QColor& a, const QColor& b)
 {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// Where a control of the main window stands in its client area.
+QRect InClient(const MainWindow* form, const QWidget* control)
+{
+    return {control->mapTo(form->centralWidget(), QPoint(0, 0)), control->size()};
+}
+
+/// The input panel as the window was designed to have it, in whatever font
+/// and scale: the mode's group box at the left, its title and both choices
+/// inside its frame; right of it the two rows of the point, each a label
+/// right before its fields, the fields of one row side by side on one
+/// line, the hemisphere of each row right of its fields (and Ferro by the
+/// longitude); the series row below all of it, caption first, each box's
+/// caption whole and no box over its neighbour; every control whole inside
+/// the panel.
+void ExpectPanelLaidOut(MainWindow* form, const QString& what)
+{
+    QApplication::processEvents();
+    const auto place = [form](const char* name) {
+        return InClient(form, guitest::Find<QWidget>(form, name));
+    };
+    const auto check = [&](bool ok, const QString& relation) {
+        QVERIFY2(ok, qPrintable(what + QStringLiteral(": ") + relation));
+    };
+    QGroupBox* modeGroup = Group(form, "inputModeGroup");
+    const QRect mode = place("inputModeGroup");
+    // The title sits inside the box, its choices inside the frame under it.
+    QStyleOptionGroupBox option;
+    option.initFrom(modeGroup);
+    option.text = modeGroup->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title = modeGroup->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, modeGroup);
+    check(modeGroup->rect().contains(title), QStringLiteral("title inside its box"));
+    check(title.width() >= modeGroup->fontMetrics().horizontalAdvance(modeGroup->title()), QStringLiteral("title whole"));
+    for (const char* choice : {"sjtskButton", "geographicButton"}) {
+        QWidget* button = guitest::Find<QWidget>(form, choice);
+        check(modeGroup->contentsRect().contains(button->geometry()), QString::fromLatin1(choice) + QStringLiteral(" inside the frame"));
+        check(button->geometry().top() >= title.bottom(), QString::fromLatin1(choice) + QStringLiteral(" under the title"));
+        check(button->width() >= button->sizeHint().width(), QString::fromLatin1(choice) + QStringLiteral(" caption whole"));
+    }
+    const bool geographic = Radio(form, "geographicButton")->isChecked();
+    const QList<QList<const char*>> rows = geographic
+        ? QList<QList<const char*>>{{"firstNameLabel", "firstSymbolLabel", "latDegreesEdit", "latMinutesEdit", "latSecondsEdit", "latHemisphereGroup"},
+                                    {"secondNameLabel", "secondSymbolLabel", "lonDegreesEdit", "lonMinutesEdit", "lonSecondsEdit", "lonHemisphereGroup", "ferroCheck"}}
+        : QList<QList<const char*>>{{"firstSymbolLabel", "yEdit"}, {"secondSymbolLabel", "xEdit"}};
+    QRect lowest;
+    for (const QList<const char*>& row : rows) {
+        QRect previous = mode;
+        for (const char* name : row) {
+            const QRect here = place(name);
+            check(here.left() > previous.right(), QString::fromLatin1(name) + QStringLiteral(" right of what goes before it"));
+            check(here.top() < previous.bottom() || previous == mode, QString::fromLatin1(name) + QStringLiteral(" on its row"));
+            previous = here;
+            lowest |= here;
+        }
+        // A label's text stands level with its fields.
+        const QRect label = place(row[geographic ? 1 : 0]);
+        const QRect field = place(row[geographic ? 2 : 1]);
+        check(std::abs(label.center().y() - field.center().y()) <= 2, QString::fromLatin1(row[0]) + QStringLiteral(" level with its field"));
+    }
+    check(place(rows[0][geographic ? 2 : 1]).bottom() < place(rows[1][geographic ? 2 : 1]).top(), QStringLiteral("latitude over longitude"));
+    if (geographic)
+        check(place("latDegreesEdit").left() == place("lonDegreesEdit").left(), QStringLiteral("the rows' fields under each other"));
+    for (QRadioButton* button : geographic ? Group(form, "latHemisphereGroup")->findChildren<QRadioButton*>()
+                                           : QList<QRadioButton*>{})
+        check(Group(form, "latHemisphereGroup")->contentsRect().contains(button->geometry())
+                  && button->width() >= button->sizeHint().width(),
+              button->objectName() + QStringLiteral(" whole inside its frame"));
+    // The series row below everything above it.
+    QRect previous;
+    for (const char* name : {"seriesLabel", "gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"}) {
+        QWidget* control = guitest::Find<QWidget>(form, name);
+        const QRect here = place(name);
+        check(here.top() > std::max(mode.bottom(), lowest.bottom()), QString::fromLatin1(name) + QStringLiteral(" below the point"));
+        check(previous.isNull() || here.left() > previous.right(), QString::fromLatin1(name) + QStringLiteral(" right of its neighbour"));
+        check(control->width() >= control->sizeHint().width(), QString::fromLatin1(name) + QStringLiteral(" caption whole"));
+        previous = here;
+    }
+    QWidget* panel = guitest::Find<QWidget>(form, "inputPanel");
+    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            check(panel->rect().contains(control->geometry()), control->objectName() + QStringLiteral(" inside the panel"));
 }
 
 /// The contrast of a widget's text as it is painted: its most common colour
@@ -165,6 +251,7 @@ private slots:
     void reportKeepsItsPaperUnderADarkTheme();
     void dialogsReadUnderADarkTheme();
     void windowsFitTheScreen();
+    void panelLaidOutInEveryStyle();
     void mnemonicsAreUniqueInEveryMenu();
     void titleShowsFileAndModifiedMark();
     void stateRememberedAcrossTwoStarts();
@@ -218,40 +305,13 @@ void MainWindowTest::layoutAtStartUp()
     QVERIFY(Radio(form, "northButton")->isChecked());
     QVERIFY(Radio(form, "eastButton")->isChecked());
 
-    // Places in the client area, as the window was designed; inside a group
-    // box from the box's corner.
-    const auto placed = [this](const QWidget* control) {
-        return qobject_cast<QGroupBox*>(control->parentWidget()) ? control->geometry()
-                                                                 : guitest::DesignedPlace(form, control);
-    };
-    QCOMPARE(placed(Edit(form, "yEdit")), QRect(200, 45, 120, 21));
-    QCOMPARE(placed(Edit(form, "xEdit")), QRect(200, 72, 120, 21));
-    QCOMPARE(placed(Edit(form, "latSecondsEdit")), QRect(267, 45, 70, 21));
-    QCOMPARE(placed(Edit(form, "lonMinutesEdit")), QRect(230, 72, 38, 21));
-    QCOMPARE(placed(Group(form, "latHemisphereGroup")), QRect(344, 33, 80, 33));
-    QCOMPARE(placed(Group(form, "inputModeGroup")), QRect(0, 32, 145, 65));
-    // The series row: each box at its designed place or, where the font
-    // needs the room, further right; every caption fits and no box covers
-    // its neighbour.
-    const struct {
-        QWidget* control;
-        QRect designed;
-    } captioned[] = {
-        {Label(form, "seriesLabel"), QRect(8, 112, 66, 13)},          {Check(form, "gaussCheck"), QRect(80, 112, 97, 17)},
-        {Check(form, "largeScaleCheck"), QRect(184, 112, 65, 17)},  {Check(form, "sjtskSheetsCheck"), QRect(256, 112, 81, 17)},
-        {Check(form, "nomenclatureCheck"), QRect(344, 112, 89, 17)},     {Radio(form, "southButton"), QRect(48, 11, 25, 17)},
-        {Radio(form, "westButton"), QRect(48, 11, 25, 17)},    {Check(form, "ferroCheck"), QRect(432, 78, 60, 17)},
-    };
-    for (const auto& [control, designed] : captioned) {
-        const QRect place = placed(control);
-        QVERIFY2(place.left() >= designed.left() && place.top() == designed.top()
-                     && place.height() == designed.height() && place.width() >= designed.width(),
-                 qPrintable(control->objectName()));
-        QVERIFY2(place.width() >= control->sizeHint().width(), qPrintable(control->objectName()));
-    }
-    for (int i = 0; i + 1 < 5; ++i)
-        QVERIFY(placed(captioned[i].control).right() < placed(captioned[i + 1].control).left());
-    QVERIFY(Radio(form, "southButton")->geometry().right() < Group(form, "latHemisphereGroup")->width());
+    ExpectPanelLaidOut(form, QStringLiteral("S-JTSK"));
+    Radio(form, "geographicButton")->click();
+    ExpectPanelLaidOut(form, QStringLiteral("zeměpisné"));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_geographic.png"));
+    Radio(form, "sjtskButton")->click();
+    const auto placed = [this](const QWidget* control) { return guitest::DesignedPlace(form, control); };
     // The window's own tool bar and status bar, and the report between the
     // panel and the status bar: at 1, 136, three pixels narrower than the
     // client area, as every resize lays it out.
@@ -394,6 +454,7 @@ void MainWindowTest::modeSwitchKeepsTypedValues()
 {
     Type(Edit(form, "yEdit"), QStringLiteral("745000"));
     Type(Edit(form, "xEdit"), QStringLiteral("1045000,5"));
+    const int yLeft = Edit(form, "yEdit")->mapTo(form, QPoint(0, 0)).x();
     QTest::mouseClick(Radio(form, "geographicButton"), Qt::LeftButton, {}, QPoint(5, 8));
     QVERIFY(Radio(form, "geographicButton")->isChecked());
     QCOMPARE(Label(form, "firstSymbolLabel")->text(), QStringLiteral("φ"));
@@ -405,9 +466,9 @@ void MainWindowTest::modeSwitchKeepsTypedValues()
                            static_cast<QWidget*>(Group(form, "latHemisphereGroup")), static_cast<QWidget*>(Group(form, "lonHemisphereGroup")),
                            static_cast<QWidget*>(Check(form, "ferroCheck"))})
         QVERIFY(shown->isVisible());
-    // Right-aligned labels keep their right edge.
-    QCOMPARE(Label(form, "firstNameLabel")->geometry().right(), 179);
-    QCOMPARE(Label(form, "firstSymbolLabel")->geometry().right(), 191);
+    // The fields stand where the S-JTSK ones stood: the labels keep their
+    // room in either mode.
+    QCOMPARE(Edit(form, "latDegreesEdit")->mapTo(form, QPoint(0, 0)).x(), yLeft);
     Type(Edit(form, "latDegreesEdit"), QStringLiteral("49"));
     Radio(form, "southButton")->click();
 
@@ -1357,6 +1418,27 @@ void MainWindowTest::dialogsReadUnderADarkTheme()
     }
 }
 
+void MainWindowTest::panelLaidOutInEveryStyle()
+{
+    // The panel stands on layouts: in each style Qt has here it reads as
+    // designed, in both modes.
+    const QString before = QApplication::style()->name();
+    const auto restore = qScopeGuard([before] { QApplication::setStyle(before); });
+    for (const QString& style : QStyleFactory::keys()) {
+        windows.reset();
+        QApplication::setStyle(style);
+        windows = std::make_unique<guitest::Windows>();
+        form = windows->mainWindow.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        ExpectPanelLaidOut(form, style + QStringLiteral(", S-JTSK"));
+        Radio(form, "geographicButton")->click();
+        ExpectPanelLaidOut(form, style + QStringLiteral(", zeměpisné"));
+        if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+            form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_%1.png").arg(style));
+    }
+}
+
 void MainWindowTest::windowsFitTheScreen()
 {
     // Run also at QT_SCALE_FACTOR=2 on a screen of 1600 by 1000 pixels
@@ -1384,6 +1466,14 @@ void MainWindowTest::windowsFitTheScreen()
                                 .arg(available.width())
                                 .arg(available.height())));
     }
+    // The panel reads as designed at this scale, in both modes.
+    ExpectPanelLaidOut(form, QStringLiteral("S-JTSK"));
+    Radio(form, "geographicButton")->click();
+    ExpectPanelLaidOut(form, QStringLiteral("zeměpisné"));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_scaled.png"));
+    Radio(form, "sjtskButton")->click();
+
     // The first window leaves room for a title bar and the desktop's bars.
     QVERIFY2(form->geometry().height() + form->fontMetrics().lineSpacing() < available.height(),
              qPrintable(QStringLiteral("%1 of %2").arg(form->geometry().height()).arg(available.height())));
