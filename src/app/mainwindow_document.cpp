@@ -108,6 +108,8 @@ void MainWindow::openReport()
     setLastSheets(std::nullopt);
     QTextCursor cursor(report_->document());
     cursor.insertFragment(content);
+    // An opened file starts its own history: Undo does not take it out again.
+    report_->document()->clearUndoRedoStacks();
     report_->moveCursor(QTextCursor::Start);
     setReportFileName(path);
     report_->setFocus();

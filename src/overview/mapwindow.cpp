@@ -235,8 +235,9 @@ void MapWindow::moveMarkerWithView()
         return;
     const QPointF shown = picture_->mapTo(this, picture_->view().map(*markerPoint_).toPoint());
     MoveMarker(marker_, {shown.x() + markerOffset_.x(), shown.y() + markerOffset_.y()});
-    // Panned out of the picture's control, the marker is out of sight.
-    marker_->setVisible(picture_->geometry().contains(shown.toPoint()));
+    // Zoomed in, a point panned out of the picture's control takes its
+    // marker out of sight.
+    marker_->setVisible(picture_->zoom == 1 || picture_->geometry().contains(shown.toPoint()));
 }
 
 bool MapWindow::eventFilter(QObject* watched, QEvent* event)
