@@ -299,6 +299,8 @@ void MainWindowSheetsTest::mapZoomsAndPansToAFoundLargeScaleSheet()
 
     // Zoomed in as far as it goes with Ctrl+plus, the sheet itself is a
     // rectangle at least 8 pixels wide, whole in the view.
+    map.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&map));
     for (int i = 0; i < 8; ++i)
         QTest::keySequence(&map, QKeySequence(Qt::CTRL | Qt::Key_Plus));
     QCOMPARE(map.zoom(), MapWindow::MaxZoom);

@@ -1057,6 +1057,9 @@ void MainWindowTest::deleteAndClear()
 
 void MainWindowTest::undoTakesBackEachStepOfTheReport()
 {
+    // The keys reach the window's commands only in the active window.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     Type(Edit(form, "yEdit"), QStringLiteral("743210,5"));
     Type(Edit(form, "xEdit"), QStringLiteral("1043210,75"));
     Check(form, "gaussCheck")->setChecked(true);
@@ -1115,6 +1118,9 @@ void MainWindowTest::undoTakesBackEachStepOfTheReport()
 
 void MainWindowTest::findInReportIgnoresCaseAndGoesRound()
 {
+    // The keys reach the window's commands only in the active window.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     for (const char* line : {"Orbeta v S-JTSK", "Základní mapa", "ORBETA druhá", "poslední"})
         Report(form)->AppendLine(line);
     Report(form)->moveCursor(QTextCursor::Start);
