@@ -145,6 +145,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // Creating the window.
     resetReport();
     connect(report_, &ReportView::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(report_->document(), &QTextDocument::undoCommandAdded, this, &MainWindow::forgetRedoneSheets);
+    connect(report_, &ReportView::historyMoved, this, &MainWindow::followSheetsHistory);
     restoreRememberedState();
     kladomer::FitIntoAvailableScreen(this);
 
@@ -489,6 +491,7 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
     // one of an empty report.
     const int firstLine = report_->document()->isEmpty() ? 0 : report_->document()->blockCount();
     bool computed = false;
+    std::optional<kladomer::sheetexport::PointResult> result;
     {
         const ReportView::Batch batch(*report_);
         SheetsBeside sheets(*report_);
@@ -502,9 +505,12 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
                 mapFrames_.centre = QPointF(*point.y, *point.x);
             updateMapFrames();
             sheets.result.input = PanelAsTyped(panel);
-            setLastSheets(std::move(sheets.result));
+            result = std::move(sheets.result);
         }
     }
+    // After the run's step of the report's history, so that Undo and Redo
+    // find its sheets again.
+    recordSheets(std::move(result));
     // The new run is what the user looks at, not the run before it.
     if (computed && report_->document()->blockCount() > firstLine)
         report_->scrollLineToTop(firstLine);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -162,6 +163,13 @@ private:
     /// enabled only while there are some, its hint saying why not.
     std::optional<kladomer::sheetexport::PointResult> lastSheets_;
     void setLastSheets(std::optional<kladomer::sheetexport::PointResult> sheets);
+    /// The sheets a run, a found sheet or a Clear leaves, noted with the
+    /// step of the report's history it made, so that Undo and Redo bring
+    /// back the sheets of what the report then shows.
+    void recordSheets(std::optional<kladomer::sheetexport::PointResult> sheets);
+    void forgetRedoneSheets();
+    void followSheetsHistory();
+    std::vector<std::pair<int, std::optional<kladomer::sheetexport::PointResult>>> sheetsHistory_;
     static const char* const SaveSheetsHint;
     static const char* const NoSheetsHint;
     QString reportFileName_;

@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -51,9 +52,38 @@ void MainWindow::setLastSheets(std::optional<kladomer::sheetexport::PointResult>
     kladomer::hints::SetHint(saveSheetsAction_, QString::fromUtf8(lastSheets_ ? SaveSheetsHint : NoSheetsHint));
 }
 
+void MainWindow::recordSheets(std::optional<kladomer::sheetexport::PointResult> sheets)
+{
+    sheetsHistory_.emplace_back(report_->document()->availableUndoSteps(), sheets);
+    setLastSheets(std::move(sheets));
+}
+
+void MainWindow::forgetRedoneSheets()
+{
+    // A new step after some were taken back: those can no longer be redone,
+    // nor can the sheets they brought.
+    const int steps = report_->document()->availableUndoSteps();
+    sheetsHistory_.erase(std::remove_if(sheetsHistory_.begin(), sheetsHistory_.end(),
+                                        [steps](const auto& entry) { return entry.first >= steps; }),
+                         sheetsHistory_.end());
+}
+
+void MainWindow::followSheetsHistory()
+{
+    // The sheets of the last run or found sheet (or none after a Clear) at
+    // or before the step the report's history now stands at.
+    const int steps = report_->document()->availableUndoSteps();
+    std::optional<kladomer::sheetexport::PointResult> sheets;
+    for (const auto& [step, recorded] : sheetsHistory_)
+        if (step <= steps)
+            sheets = recorded;
+    setLastSheets(std::move(sheets));
+}
+
 void MainWindow::resetReport()
 {
     setReportFileName(UntitledReportName);
+    sheetsHistory_.clear();
     setLastSheets(std::nullopt);
     report_->Clear();
     report_->setModified(false);
@@ -105,6 +135,7 @@ void MainWindow::openReport()
         return;
     }
     report_->Clear();
+    sheetsHistory_.clear();
     setLastSheets(std::nullopt);
     QTextCursor cursor(report_->document());
     cursor.insertFragment(content);

@@ -134,7 +134,7 @@ void MainWindow::deleteSelection()
 void MainWindow::clearReport()
 {
     report_->clearLines();
-    setLastSheets(std::nullopt);
+    recordSheets(std::nullopt);
     updateEditActions();
 }
 

@@ -85,7 +85,7 @@ void MainWindow::findSheet()
     // The sheets' save writes what the report now shows last: the found
     // sheet with its neighbours, parent and children, as `sheet` does.
     records.result.input = "sheet " + dialog.sheetText();
-    setLastSheets(std::move(records.result));
+    recordSheets(std::move(records.result));
     if (report_->document()->blockCount() > firstLine)
         report_->scrollLineToTop(firstLine);
 

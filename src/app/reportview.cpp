@@ -168,12 +168,14 @@ void ReportView::undo()
 {
     QTextEdit::undo();
     forgetHeldEmptyLine();
+    emit historyMoved();
 }
 
 void ReportView::redo()
 {
     QTextEdit::redo();
     forgetHeldEmptyLine();
+    emit historyMoved();
 }
 
 void ReportView::keyPressEvent(QKeyEvent* event)

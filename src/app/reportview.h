@@ -57,6 +57,8 @@ signals:
     /// The modified flag changed, also where emptying the report cleared it
     /// without the document saying so.
     void modifiedChanged(bool modified);
+    /// Undo or Redo moved the report along its history.
+    void historyMoved();
 
 public:
 

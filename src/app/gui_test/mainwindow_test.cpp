@@ -1072,15 +1072,26 @@ void MainWindowTest::undoTakesBackEachStepOfTheReport()
     QVERIFY(Report(form)->document()->isEmpty());
     QVERIFY(Report(form)->isModified());
     Report(form)->setFocus();
+    QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
     QTest::keyClick(Report(form), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+    // The run's sheets come back with its lines.
+    QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
     // Redo by either key, undo by the menu's command.
     for (const QKeySequence& redo : {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}) {
         QTest::keySequence(Report(form), redo);
         QVERIFY2(Report(form)->document()->isEmpty(), qPrintable(redo.toString()));
+        QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
         Action(form, "undoAction")->trigger();
         QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+        QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
     }
+    // Taken back to before the run, nothing is left to save.
+    Action(form, "undoAction")->trigger();
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
+    Action(form, "redoAction")->trigger();
+    QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
 
     // A second compute run is one step, and so is a paste into the report.
     Action(form, "computeAction")->trigger();
