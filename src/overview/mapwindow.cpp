@@ -48,6 +48,17 @@ public:
         transform.translate(-origin.x(), -origin.y());
         return transform;
     }
+    /// The least zoom: the whole picture as large as the control holds it,
+    /// never smaller than its own pixels.
+    double fittingZoom() const
+    {
+        if (designed.isEmpty())
+            return 1;
+        return std::max(1.0, std::min(double(width()) / designed.width(), double(height()) / designed.height()));
+    }
+    /// The control's size as designed, where the picture shows whole at
+    /// its own pixels.
+    QSize designed;
     /// The origin held where the picture still covers the control.
     void clampOrigin()
     {
@@ -147,6 +158,7 @@ MapWindow::MapWindow(Map map, std::function<InputPanel()> readMainWindow, QWidge
     picture_ = new overview::MapPicture(this);
     picture_->setObjectName(QStringLiteral("mapPicture"));
     picture_->setGeometry(QRect(QPoint(0, 0), design.pictureSize));
+    picture_->designed = design.pictureSize;
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_->setScaledContents(false);
     picture_->setPixmap(QPixmap(QString::fromLatin1(design.picture)));
@@ -195,7 +207,8 @@ MapWindow::MapWindow(Map map, std::function<InputPanel()> readMainWindow, QWidge
     command("zoomInAction", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
             [this] { zoomBy(2); });
     command("zoomOutAction", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { zoomBy(0.5); });
-    command("wholeMapAction", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { zoomBy(1 / picture_->zoom); });
+    command("wholeMapAction", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+            [this] { zoomBy(picture_->fittingZoom() / picture_->zoom); });
     command("closeMapAction", {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
     FitIntoAvailableScreen(this);
 }
@@ -213,7 +226,7 @@ void MapWindow::zoomBy(double factor, std::optional<QPointF> anchor)
     else if (focus && QRectF(picture_->rect()).contains(picture_->view().map(*focus)))
         at = picture_->view().map(*focus);
     const QPointF under = picture_->origin + at / picture_->zoom;
-    picture_->zoom = std::clamp(picture_->zoom * factor, 1.0, MaxZoom);
+    picture_->zoom = std::clamp(picture_->zoom * factor, picture_->fittingZoom(), MaxZoom);
     picture_->origin = under - at / picture_->zoom;
     picture_->clampOrigin();
     picture_->update();
@@ -296,6 +309,8 @@ void MapWindow::resizeEvent(QResizeEvent* event)
     const int buttonTop = picture_->height() + (320 - design.pictureSize.height());
     for (QPushButton* button : findChildren<QPushButton*>())
         button->move(button->x(), buttonTop);
+    // Never less of the picture than the control can show.
+    picture_->zoom = std::clamp(picture_->zoom, picture_->fittingZoom(), MaxZoom);
     picture_->clampOrigin();
     moveMarkerWithView();
 }

@@ -56,7 +56,8 @@ public:
     /// The view of the picture: the wheel and Ctrl+plus/minus zoom it (to
     /// MaxZoom picture pixels a pixel, where a 1:1 000 sheet of the Czech map
     /// is a rectangle of some 16 pixels), dragging pans it, Ctrl+0 shows it
-    /// whole again.  Layers paint through the same view.
+    /// whole again.  Layers paint through the same view.  A larger window
+    /// shows the whole picture larger.
     static constexpr double MaxZoom = 32;
     double zoom() const;
     /// Zooms by `factor` keeping the picture point under `anchor` (in the

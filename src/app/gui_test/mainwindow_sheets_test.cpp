@@ -345,6 +345,21 @@ void MainWindowSheetsTest::mapZoomsAndPansToAFoundLargeScaleSheet()
     QVERIFY(!ColourBounds(CzechPicture(map), blue).isEmpty());
     QTRY_VERIFY(guitest::StatusLine(form)->currentMessage().isEmpty());
 
+    // A larger window shows the whole map larger, the buttons under it.
+    const QSize before = map.size();
+    map.resize(before * 2);
+    QApplication::processEvents();
+    QLabel* grown = map.findChild<QLabel*>(QStringLiteral("mapPicture"));
+    QVERIFY2(map.zoom() >= 1.9, qPrintable(QString::number(map.zoom())));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        map.grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/map_grown.png"));
+    QVERIFY(grown->height() > before.height());
+    QVERIFY(map.findChild<QPushButton*>(QStringLiteral("okButton"))->geometry().top() > grown->geometry().bottom());
+    QTest::keySequence(&map, QKeySequence(Qt::CTRL | Qt::Key_0));
+    QVERIFY(map.zoom() >= 1.9);
+    map.resize(before);
+    QApplication::processEvents();
+
     // Esc closes the map.
     QTest::keyClick(&map, Qt::Key_Escape);
     QVERIFY(!map.isVisible());
