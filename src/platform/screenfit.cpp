@@ -61,8 +61,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == dialog_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize
-                                   || event->type() == QEvent::Move)) {
+        // Moved by the user, a dialog goes where they put it; shown or grown
+        // by its texts, it is brought inside.
+        if (watched == dialog_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
             // After the event has done its work (a show places the dialog
             // over its owner), once per turn of the event loop.
             if (!pending_) {

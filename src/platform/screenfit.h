@@ -25,8 +25,8 @@ QSize ClientRoomOnScreen(const QWidget* window);
 
 /// Keeps a dialog inside the available area of its screen for as long as
 /// it lives: it may never grow wider or taller than that area, and whenever
-/// it is shown or changes its size it is moved (down and left first, its
-/// top-left corner kept where the area allows) to lie inside it.
+/// it is shown or changes its size it is moved (its top-left corner kept
+/// where the area allows) to lie inside it.
 void KeepInsideScreen(QWidget* dialog);
 
 /// A text for a message box whose long unbroken runs (paths, a library's
