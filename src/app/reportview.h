@@ -49,7 +49,8 @@ public:
     };
 
     /// The modified flag: set by every change of the text (appended lines
-    /// included), cleared only by the program.
+    /// included), cleared by the program and by Undo or Redo back to the
+    /// step at which it was last cleared.
     bool isModified() const;
     void setModified(bool modified);
 
