@@ -139,19 +139,30 @@ SheetNameReading ReadSheetName(std::string_view typed)
     }
     if (digitsOnly)
         return plane(planesheets::ReadNomenclature(text));
+    // An IMW designation names the sheet north of the equator, where Czech
+    // users work; the hemisphere may follow it after a blank, as the report
+    // writes it after a latitude: "S" (sever) north, "J" (jih) south.
+    std::string imw = text;
+    bool south = false;
+    if (imw.size() > 2 && imw[imw.size() - 2] == ' '
+        && (imw.back() == 'S' || imw.back() == 's' || imw.back() == 'J' || imw.back() == 'j')) {
+        south = imw.back() == 'J' || imw.back() == 'j';
+        imw.resize(imw.size() - 2);
+    }
+    const bool imwShape = imw.size() >= 2 && IsLetter(imw[0]) && imw[1] == '-'
+                          && imw.find(' ') == std::string::npos;
+    if (imwShape && (imw.size() == 2 || IsDigit(imw[2]) || imw != text || !lettersDash)) {
+        const imwsheets::Reading r = imwsheets::Read(imw);
+        if (!r.error.empty())
+            return fail(r.error);
+        // The reader gives the north row first, then the south one.
+        reading.sheets.push_back({SheetSeries::Imw, imwsheets::Scales[r.index], r.rows[south ? 1 : 0], r.column});
+        return reading;
+    }
     if (text.find(' ') != std::string::npos)
         return plane(planesheets::ReadLargeScale(text));
     if (IsDigit(text[0]))
         return plane(planesheets::ReadSjtskDesignation(text));
-    if (text.size() >= 2 && IsLetter(text[0]) && text[1] == '-' && (text.size() == 2 || IsDigit(text[2]) || !lettersDash))
-    {
-        const imwsheets::Reading r = imwsheets::Read(text);
-        if (!r.error.empty())
-            return fail(r.error);
-        for (const std::int64_t row : r.rows)
-            reading.sheets.push_back({SheetSeries::Imw, imwsheets::Scales[r.index], row, r.column});
-        return reading;
-    }
     if (lettersDash)
         return plane(planesheets::ReadSjtskDesignation(text));
     return fail("neodpovídá označení listu žádné řady (např. M-33-65-D-b-3, Praha 7-1/41, "
