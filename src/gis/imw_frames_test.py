@@ -188,10 +188,11 @@ check_territory()
 # Sheets far from the territory, in EPSG:4326.
 path = os.path.join(scratch, "distant.gpkg")
 # The point abroad typed in WGS 84 lies where it was typed; one typed on
-# the Bessel ellipsoid is placed as its sheets are, marked approx too.
+# the Bessel ellipsoid is placed as its sheets are, marked approx too;
+# the southern twin of a sheet of the territory lies far from it.
 for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"], "K-18", False),
                                    (["--gauss", "geo", "10", "0", "0", "S", "100", "0", "0", "V"], "C-47", True),
-                                   (["sheet", "M-33-65-D-b-3"], "-", None)):
+                                   (["sheet", "M-33-65-D-b-3 J"], "-", None)):
     _, err, status = run(["--crs=EPSG:4326", "-o", path] + args)
     # A point abroad is said to lie outside the territory, as in every format.
     said = "" if args[0] == "sheet" else "Bod leží mimo území ČSR\n"
