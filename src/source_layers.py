@@ -32,7 +32,7 @@ LAYERS = [
     ("the release number (version.h, written by the build)", [
         ("release", []),
     ]),
-    ("the run-time loader of the modules' libraries", [
+    ("the run-time loader of the modules' libraries (where the folder is)", [
         ("loader", []),
     ]),
     ("core: angles and the projection; the report and number renderings; "
@@ -200,10 +200,12 @@ def read_includes(src, path):
     return result
 
 
-def resolve(path, name, files):
-    """The project file a quoted include names: beside the including file
-    first, then from src/ (the include root), as the compiler looks."""
-    for candidate in (os.path.join(os.path.dirname(path), name), name):
+def resolve(path, quoted, name, files):
+    """The project file an include names: for a quoted one beside the
+    including file first, then from src/ (the include root), as the compiler
+    looks; one in angle brackets from src/ only."""
+    places = (os.path.join(os.path.dirname(path), name), name) if quoted else (name,)
+    for candidate in places:
         candidate = os.path.normpath(candidate).replace(os.sep, "/")
         if candidate in files:
             return candidate
@@ -230,31 +232,30 @@ def check(src, layers=LAYERS):
     for path in files:
         resolved[path] = []
         for line, quoted, name in includes[path]:
-            if not quoted:
-                continue
-            target = resolve(path, name, known)
+            target = resolve(path, quoted, name, known)
             if target is None:
-                if not GENERATED.search(os.path.basename(name)):
+                if quoted and not GENERATED.search(os.path.basename(name)):
                     faults.append(f'{path}:{line}: #include "{name}" names no file under src/')
                 continue
+            shown = f'"{name}"' if quoted else f"<{name}>"
             resolved[path].append((line, name, target))
             source, used = unit[path], unit[target]
             if source is None or used is None:
                 continue
             if used == TEST_SUPPORT:
                 if not is_test(path):
-                    faults.append(f'{path}:{line}: #include "{name}": test support, in a file that '
+                    faults.append(f"{path}:{line}: #include {shown}: test support, in a file that "
                                   f"is no test")
                 continue
             if source == TEST_SUPPORT:
-                faults.append(f'{path}:{line}: #include "{name}": test support includes only Qt and '
+                faults.append(f"{path}:{line}: #include {shown}: test support includes only Qt and "
                               f"the system")
                 continue
             if used != source:
                 edges.setdefault((source, used), f"{path}:{line}")
                 if used not in below.get(source, set()):
                     where = "above" if source in below.get(used, set()) else "beside"
-                    faults.append(f'{path}:{line}: #include "{name}": {source} includes from {used}, '
+                    faults.append(f"{path}:{line}: #include {shown}: {source} includes from {used}, "
                                   f"a layer {where} it")
 
     # System headers, directly and through the project's own headers.
@@ -265,7 +266,7 @@ def check(src, layers=LAYERS):
         if path in reached:
             return reached[path]
         result = [(name, f"{path}:{line}") for line, quoted, name in includes[path]
-                  if not quoted or resolve(path, name, known) is None]
+                  if resolve(path, quoted, name, known) is None]
         for _line, _name, target in resolved[path]:
             if target not in seen:
                 result += system_headers(target, seen | {target})
@@ -293,7 +294,7 @@ def check(src, layers=LAYERS):
         if source is None:
             continue
         for line, quoted, name in includes[path]:
-            target = resolve(path, name, known) if quoted else None
+            target = resolve(path, quoted, name, known)
             shown = f'"{name}"' if quoted else f"<{name}>"
             for what, pattern, itself, through in rules:
                 headers = []
@@ -391,7 +392,9 @@ def main(argv):
         print(f"{len(faults)} fault(s) in the layers of {src}", file=sys.stderr)
         return 1
     files = source_files(src)
-    count = sum(1 for path in files for _l, quoted, _n in read_includes(src, path) if quoted)
+    known = set(files)
+    count = sum(1 for path in files for _l, quoted, name in read_includes(src, path)
+                if resolve(path, quoted, name, known) is not None)
     print(f"{len(files)} files, {count} includes of the project's own headers, all within the layers")
     return 0
 

@@ -97,6 +97,11 @@ CASES = [
     ("an include of no file",
      {"input/readinput.cpp": '#include "input/inputpoint.h"\n#include "input/readinptu.h"\n'},
      ['input/readinput.cpp:2: #include "input/readinptu.h" names no file under src/']),
+    ("a header of the project in angle brackets",
+     {"report/records.h": "#pragma once\n#include <string>\n#include <series/imw/imw.h>\n"},
+     ["report/records.h:3: #include <series/imw/imw.h>: report includes from series/imw, a layer above it",
+      "units in a cycle: input -> report (input/inputpoint.h:3), report -> series/imw (report/records.h:3), "
+      "series/imw -> input (series/imw/imw.h:2)"]),
     ("a header found beside the including file",
      {"platform/windows/posix.cpp": '#include "../prompts.h"\n#include "../../app/mainwindow.h"\n',
       "app/mainwindow.h": "#pragma once\n"},
