@@ -58,16 +58,17 @@ LAYERS = [
         ("compute", ["series", "datum"]),
         ("overview/core", ["input"]),
     ]),
-    ("modules over the core: the sheet exports; the Qt helpers", [
-        ("export", ["compute", "datum"]),
+    ("modules: the sheet exports, beside the core over datum; the Qt helpers, "
+     "over the core", [
+        ("export", ["geodesy", "report", "datum"]),
         ("platform", ["compute"]),
     ]),
-    ("GDAL, over the exports", [
-        ("gis", ["export", "loader"]),
+    ("GDAL, over the exports and the compute command (the records it writes)", [
+        ("gis", ["export", "compute", "loader"]),
     ]),
     ("front ends: report files and printing; the overview maps; the command line", [
         ("document", ["platform"]),
-        ("overview", ["platform", "overview/core", "series"]),
+        ("overview", ["platform", "overview/core"]),
         ("cli", ["platform", "gis"]),
     ]),
     ("the window program, over report files and the overview maps; the "
