@@ -30,7 +30,11 @@ check "--color=" kladomer-cli --gauss --co
 check "sjtsk sheet" kladomer-cli --all s
 check "wgs84" kladomer-cli --all w
 check "" kladomer-cli wgs84 50.0875N ""
-check "" kladomer-cli epsg5514 -742798,75 --
+# Options after the mode word too; a negative number there is no option.
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --s42 --color= --batch --format= --output= --driver= --crs= --unique --points= --jobs= --scale= --polygon= --polygon-crs= --max-sheets= --help --version" kladomer-cli epsg5514 -742798,75 --
+check "--output=" kladomer-cli --zmvm area sjtsk 1 2 3 4 --outp
+check "" kladomer-cli sjtsk -7
+check "S J" kladomer-cli geo 50 --all 4 -o x.gpkg 10 ""
 check "auto always never" kladomer-cli --color =
 check "always" kladomer-cli --color = al
 check "--color=never" kladomer-cli --color=n
@@ -45,5 +49,5 @@ check "S J" kladomer-cli --gauss geo 50 4 10 ""
 check "V Z" kladomer-cli geo 50 4 10 S 14 26 20 ""
 check "" kladomer-cli geo 50 4 ""
 check "" kladomer-cli sjtsk 743000 ""
-check "" kladomer-cli sjtsk --
+check "--gauss --zmvm --orbeta --nomenklatura --all --ferro --wgs84 --s42 --color= --batch --format= --output= --driver= --crs= --unique --points= --jobs= --scale= --polygon= --polygon-crs= --max-sheets= --help --version" kladomer-cli sjtsk --
 exit $((failures > 0))

@@ -10,6 +10,7 @@
 
 #include "app/previewlabels.h"
 #include "platform/regional.h"
+#include "platform/screenfit.h"
 #include "report/report.h"
 #include "series/sheetname.h"
 
@@ -49,6 +50,7 @@ FindSheetDialog::FindSheetDialog(QWidget* parent) : QDialog(parent)
     layout->addStretch(1);
     layout->addWidget(buttons_);
 
+    kladomer::KeepInsideScreen(this);
     connect(textEdit_, &QLineEdit::textChanged, this, &FindSheetDialog::readText);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -81,9 +83,13 @@ void FindSheetDialog::readText()
     }
     headingLabel_->setText(heading);
     headingLabel_->setVisible(!heading.isEmpty());
-    // A sheet's line stays one line, as in the report; a reason wraps.
-    previewLabel_->setWordWrap(sheets_.empty());
+    // A sheet's line stays one line, as in the report, where the screen has
+    // room for it; a reason wraps, and so does a line wider than the screen.
+    previewLabel_->setWordWrap(false);
     previewLabel_->setText(lines.join(QLatin1Char('\n')));
+    const int room = kladomer::ClientRoomOnScreen(this).width() - layout()->contentsMargins().left()
+                     - layout()->contentsMargins().right();
+    previewLabel_->setWordWrap(sheets_.empty() || previewLabel_->sizeHint().width() > room);
     ShowInReportColour(previewLabel_, colour);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(!sheets_.empty());
     fitToText();
@@ -96,7 +102,8 @@ void FindSheetDialog::fitToText()
     QLayout* box = layout();
     box->invalidate();
     box->activate();
-    const int width = std::max(this->width(), box->totalMinimumSize().width());
+    const int widest = kladomer::ClientRoomOnScreen(this).width();
+    const int width = std::min(widest, std::max(this->width(), box->totalMinimumSize().width()));
     const int height = box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalMinimumSize().height();
     setMinimumSize(box->totalMinimumSize().width(), height);
     if (this->width() < width || this->height() < height)

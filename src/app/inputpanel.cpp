@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,43 +19,6 @@ namespace {
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-/// A place of the designed window (left, top below the menu bar) in the
-/// panel, which starts below the tool bar.
-QRect Designed(int left, int top, int width, int height)
-{
-    return {left, top - InputPanelWidget::DesignedToolBarHeight, width, height};
-}
-
-/// A label whose right edge stays where the layout puts it while its width
-/// follows its text.
-void PlaceRightAligned(QLabel* label, QRect designed)
-{
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    const int needed = std::max(designed.width(), label->sizeHint().width());
-    label->setGeometry(designed.right() + 1 - needed, designed.top(), needed, designed.height());
-}
-
-void PlaceLeftAligned(QLabel* label, QRect designed)
-{
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(designed.left(), designed.top(), std::max(designed.width(), label->sizeHint().width()),
-                       designed.height());
-}
-
-/// Places a captioned control at its designed place, widened where the
-/// desktop's font needs more room than the designed width gave its caption.
-void Place(QWidget* control, QRect designed)
-{
-    control->setGeometry(designed.left(), designed.top(), std::max(designed.width(), control->sizeHint().width()),
-                         designed.height());
-}
-
-/// Inside a group box the places count from the box's corner, as designed.
-void PlaceInGroup(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(left, top, std::max(width, control->sizeHint().width()), height);
-}
-
 template <class Widget>
 Widget* Named(Widget* widget, const char* name)
 {
@@ -63,6 +28,15 @@ Widget* Named(Widget* widget, const char* name)
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+/// A field as wide as the designed pixels or as `sample` needs in the
+/// field's font, whichever is more.
+void SizeField(QLineEdit* field, int designedWidth, const QString& sample)
+{
+    const int margins = field->sizeHint().width() - field->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    const int needed = field->fontMetrics().horizontalAdvance(sample) + std::max(8, margins);
+    field->setFixedWidth(std::max(designedWidth, needed));
+}
+
 } // namespace
 
 InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
@@ -71,84 +45,155 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
 
     // The fields come first in the order of the Tab key, so that Tab from
     // the report reaches the first field of the mode; the choices follow.
-    auto edit = [&](QLineEdit*& field, const char* name, QRect designed) {
+    auto edit = [&](QLineEdit*& field, const char* name, int designedWidth, const char* sample) {
         field = Named(new QLineEdit(this), name);
-        field->setGeometry(designed);
+        SizeField(field, designedWidth, QString::fromUtf8(sample));
         connect(field, &QLineEdit::selectionChanged, this, &InputPanelWidget::fieldSelectionChanged);
     };
-    edit(yEdit, "yEdit", Designed(200, 45, 120, 21));
-    edit(xEdit, "xEdit", Designed(200, 72, 120, 21));
-    edit(latDegreesEdit, "latDegreesEdit", Designed(200, 45, 30, 21));
-    edit(latMinutesEdit, "latMinutesEdit", Designed(230, 45, 38, 21));
-    edit(latSecondsEdit, "latSecondsEdit", Designed(267, 45, 70, 21));
-    edit(lonDegreesEdit, "lonDegreesEdit", Designed(200, 72, 30, 21));
-    edit(lonMinutesEdit, "lonMinutesEdit", Designed(230, 72, 38, 21));
-    edit(lonSecondsEdit, "lonSecondsEdit", Designed(267, 72, 70, 21));
+    edit(yEdit, "yEdit", 120, "-1 234 567,8901");
+    edit(xEdit, "xEdit", 120, "-1 234 567,8901");
+    edit(latDegreesEdit, "latDegreesEdit", 30, "180");
+    edit(latMinutesEdit, "latMinutesEdit", 38, "59");
+    edit(latSecondsEdit, "latSecondsEdit", 70, "59,9999");
+    edit(lonDegreesEdit, "lonDegreesEdit", 30, "180");
+    edit(lonMinutesEdit, "lonMinutesEdit", 38, "59");
+    edit(lonSecondsEdit, "lonSecondsEdit", 70, "59,9999");
 
-    latHemisphereGroup = Named(new QGroupBox(this), "latHemisphereGroup");
-    latHemisphereGroup->setGeometry(Designed(344, 33, 80, 33));
-    SetHint(latHemisphereGroup, QStringLiteral("Zeměpisná šířka|Volba severní nebo jižní zemepisné šířky"));
-    auto* northButton = Named(new QRadioButton(QStringLiteral("S"), latHemisphereGroup), "northButton");
-    PlaceInGroup(northButton, 8, 11, 33, 17);
-    northButton->setChecked(true);
-    southButton = Named(new QRadioButton(QStringLiteral("J"), latHemisphereGroup), "southButton");
-    PlaceInGroup(southButton, 48, 11, 25, 17);
-
-    lonHemisphereGroup = Named(new QGroupBox(this), "lonHemisphereGroup");
-    lonHemisphereGroup->setGeometry(Designed(344, 67, 80, 33));
-    SetHint(lonHemisphereGroup, QStringLiteral("Zeměpisná délka|Volba východní nebo západní zeměpisné délky"));
-    auto* eastButton = Named(new QRadioButton(QStringLiteral("V"), lonHemisphereGroup), "eastButton");
-    PlaceInGroup(eastButton, 8, 11, 33, 17);
-    eastButton->setChecked(true);
-    westButton = Named(new QRadioButton(QStringLiteral("Z"), lonHemisphereGroup), "westButton");
-    PlaceInGroup(westButton, 48, 11, 25, 17);
+    // A hemisphere: two radio buttons side by side in a frame of their own.
+    const auto hemisphere = [this](QGroupBox*& group, const char* groupName, const QString& hint, const char* first,
+                                   const char* firstName, const char* second, const char* secondName) {
+        group = Named(new QGroupBox(this), groupName);
+        SetHint(group, hint);
+        auto* one = Named(new QRadioButton(QString::fromUtf8(first), group), firstName);
+        auto* other = Named(new QRadioButton(QString::fromUtf8(second), group), secondName);
+        one->setChecked(true);
+        auto* row = new QHBoxLayout(group);
+        row->setContentsMargins(8, 4, 6, 4);
+        row->setSpacing(8);
+        row->addWidget(one);
+        row->addWidget(other);
+        group->setMinimumWidth(80);
+        return other;
+    };
+    southButton = hemisphere(latHemisphereGroup, "latHemisphereGroup",
+                             QStringLiteral("Zeměpisná šířka|Volba severní nebo jižní zemepisné šířky"), "S",
+                             "northButton", "J", "southButton");
+    westButton = hemisphere(lonHemisphereGroup, "lonHemisphereGroup",
+                            QStringLiteral("Zeměpisná délka|Volba východní nebo západní zeměpisné délky"), "V",
+                            "eastButton", "Z", "westButton");
 
     ferroCheck = Named(new QCheckBox(QStringLiteral("Ferro"), this), "ferroCheck");
-    Place(ferroCheck, Designed(432, 78, 60, 17));
     SetHint(ferroCheck, QStringLiteral(
                             "Základní poledník|Při zaškrtnutí je jako nulový poledník bráno Ferro (jinak Greenwitch)"));
 
+    // The input mode: a group box with its title over the two choices.
     auto* inputModeGroup = Named(new QGroupBox(QStringLiteral("Vstupní souřadnice:"), this), "inputModeGroup");
-    inputModeGroup->setGeometry(Designed(0, 32, 145, 65));
     sjtskButton = Named(new QRadioButton(QStringLiteral("S—JTSK"), inputModeGroup), "sjtskButton");
-    PlaceInGroup(sjtskButton, 16, 16, 65, 17);
     SetHint(sjtskButton, QStringLiteral("S-JTSK|Vstupní souřadnice v systému S-JTSK"));
     geographicButton = Named(new QRadioButton(QStringLiteral("zeměpisné"), inputModeGroup), "geographicButton");
     geographicButton->setFont(kladomer::DesktopSansFont(11));
-    PlaceInGroup(geographicButton, 16, 40, 81, 17);
     SetHint(geographicButton,
             QStringLiteral("Zeměpisné souřadnice|Jako vstupní souřadnice se použijí souřadnice zeměpisné"));
+    auto* modes = new QVBoxLayout(inputModeGroup);
+    modes->setContentsMargins(16, 4, 8, 4);
+    modes->setSpacing(4);
+    modes->addWidget(sjtskButton);
+    modes->addWidget(geographicButton);
+    inputModeGroup->setMinimumWidth(145);
 
     firstNameLabel = Named(new QLabel(this), "firstNameLabel");
     firstSymbolLabel = Named(new QLabel(this), "firstSymbolLabel");
     secondNameLabel = Named(new QLabel(this), "secondNameLabel");
     secondSymbolLabel = Named(new QLabel(this), "secondSymbolLabel");
+    for (QLabel* label : {firstNameLabel, firstSymbolLabel, secondNameLabel, secondSymbolLabel})
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    firstSymbolLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Y")) + 4);
+    secondSymbolLabel->setMinimumWidth(firstSymbolLabel->minimumWidth());
 
+    // The point's two rows: name and symbol labels, the fields of the mode,
+    // the hemisphere of each row, Ferro by the longitude.
+    auto* coordinates = new QGridLayout;
+    coordinates->setContentsMargins(0, 0, 0, 0);
+    coordinates->setHorizontalSpacing(6);
+    coordinates->setVerticalSpacing(1);
+    const auto fieldRow = [](std::initializer_list<QLineEdit*> fields) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        for (QLineEdit* field : fields)
+            row->addWidget(field);
+        row->addStretch(1);
+        return row;
+    };
+    coordinates->addWidget(firstNameLabel, 0, 0);
+    coordinates->addWidget(firstSymbolLabel, 0, 1);
+    coordinates->addLayout(fieldRow({yEdit, latDegreesEdit, latMinutesEdit, latSecondsEdit}), 0, 2);
+    coordinates->addWidget(latHemisphereGroup, 0, 3);
+    coordinates->addWidget(secondNameLabel, 1, 0);
+    coordinates->addWidget(secondSymbolLabel, 1, 1);
+    coordinates->addLayout(fieldRow({xEdit, lonDegreesEdit, lonMinutesEdit, lonSecondsEdit}), 1, 2);
+    coordinates->addWidget(lonHemisphereGroup, 1, 3);
+    coordinates->addWidget(ferroCheck, 1, 4, Qt::AlignBottom);
+    // The name labels keep their room in either mode, so that the fields do
+    // not move when the mode changes.
+    coordinates->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("šířka")) + 4);
+    coordinates->setColumnMinimumWidth(2, latDegreesEdit->width() + latMinutesEdit->width() + latSecondsEdit->width());
+    coordinates->setColumnMinimumWidth(3, 80);
+    coordinates->setColumnMinimumWidth(4, ferroCheck->sizeHint().width());
+
+    auto* point = new QHBoxLayout;
+    point->setContentsMargins(0, 0, 0, 0);
+    point->setSpacing(12);
+    point->addWidget(inputModeGroup, 0, Qt::AlignTop);
+    point->addLayout(coordinates);
+    point->addStretch(1);
+
+    // The series row below: the caption, then a box for each series.
     auto* seriesLabel = Named(new QLabel(QStringLiteral("Určit klad pro:"), this), "seriesLabel");
-    PlaceLeftAligned(seriesLabel, Designed(8, 112, 66, 13));
-
-    // The series row keeps its designed places as long as the captions fit;
-    // a wider font moves a box right just as far as its left neighbour needs.
-    static constexpr int designedLeft[] = {80, 184, 256, 344};
-    static constexpr int designedWidth[] = {97, 65, 81, 89};
-    int rowEnd = seriesLabel->geometry().right() + 1;
+    auto* seriesRow = new QHBoxLayout;
+    seriesRow->setContentsMargins(8, 0, 0, 0);
+    seriesRow->setSpacing(8);
+    seriesRow->addWidget(seriesLabel);
     for (size_t i = 0; i < SeriesChoices.size(); ++i) {
         const kladomer::SeriesRow& row = kladomer::SeriesTable[i];
         QCheckBox* box = Named(new QCheckBox(Utf8(row.boxCaption), this), SeriesChoices[i].boxName);
-        Place(box, Designed(std::max(designedLeft[i], rowEnd + 6), 112, designedWidth[i], 17));
-        rowEnd = box->geometry().right() + 1;
         SetHint(box, Utf8(row.hint));
         seriesChecks[i] = box;
+        seriesRow->addWidget(box);
     }
+    seriesRow->addStretch(1);
+
+    auto* panel = new QVBoxLayout(this);
+    panel->setContentsMargins(0, 2, 8, 6);
+    panel->setSpacing(4);
+    panel->addLayout(point);
+    panel->addStretch(1);
+    panel->addLayout(seriesRow);
+
+    // The Tab key goes through the fields first, then the choices.
+    QWidget::setTabOrder(yEdit, xEdit);
+    QWidget::setTabOrder(xEdit, latDegreesEdit);
+    QWidget::setTabOrder(latDegreesEdit, latMinutesEdit);
+    QWidget::setTabOrder(latMinutesEdit, latSecondsEdit);
+    QWidget::setTabOrder(latSecondsEdit, lonDegreesEdit);
+    QWidget::setTabOrder(lonDegreesEdit, lonMinutesEdit);
+    QWidget::setTabOrder(lonMinutesEdit, lonSecondsEdit);
 
     connect(sjtskButton, &QRadioButton::toggled, this, &InputPanelWidget::showSjtskFields);
     connect(geographicButton, &QRadioButton::toggled, this, &InputPanelWidget::showGeographicFields);
+
+    // The widest mode sets the panel's width.
+    showModeControls(true);
+    panel->activate();
+    contentRight_ = panel->minimumSize().width();
     sjtskButton->setChecked(true);
     showSjtskFields();
 
-    setMinimumSize(contentRight(), DesignedHeight);
+    setMinimumSize(contentRight(), std::max(DesignedHeight, panel->minimumSize().height()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
+
+QSize InputPanelWidget::sizeHint() const { return minimumSize(); }
 
 kladomer::InputPanel InputPanelWidget::read() const
 {
@@ -215,26 +260,10 @@ QList<QLineEdit*> InputPanelWidget::fields() const
             lonSecondsEdit};
 }
 
-int InputPanelWidget::contentRight() const
-{
-    // Every control of either mode, with the margin the designed layout
-    // leaves right of the series row.
-    int right = 0;
-    for (const QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        right = std::max(right, control->geometry().right() + 1);
-    return right + 8;
-}
+int InputPanelWidget::contentRight() const { return contentRight_; }
 
 // ---------------------------------------------------------------------------
 // The two input modes
-
-void InputPanelWidget::placeRowLabels()
-{
-    PlaceRightAligned(firstNameLabel, Designed(165, 50, 15, 13));
-    PlaceRightAligned(firstSymbolLabel, Designed(185, 50, 7, 13));
-    PlaceRightAligned(secondNameLabel, Designed(166, 76, 15, 13));
-    PlaceRightAligned(secondSymbolLabel, Designed(185, 76, 7, 13));
-}
 
 void InputPanelWidget::showModeControls(bool geographic)
 {
@@ -256,7 +285,6 @@ void InputPanelWidget::showSjtskFields()
     secondSymbolLabel->setText(QStringLiteral("X"));
     firstNameLabel->setText(QString());
     secondNameLabel->setText(QString());
-    placeRowLabels();
     showModeControls(false);
     emit modeChanged();
 }
@@ -269,7 +297,6 @@ void InputPanelWidget::showGeographicFields()
     secondSymbolLabel->setText(QStringLiteral("λ"));
     firstNameLabel->setText(QStringLiteral("šířka"));
     secondNameLabel->setText(QStringLiteral("délka"));
-    placeRowLabels();
     showModeControls(true);
     emit modeChanged();
 }

@@ -3,8 +3,10 @@
 // input mode (S-JTSK Y, X or latitude and longitude in degrees, minutes and
 // seconds), the hemisphere and meridian choices and the series check boxes.
 // The panel reads itself into the input record the compute command and the
-// maps take.  Its controls keep the places the window was designed with;
-// a wider desktop font only widens a caption and moves the series row on.
+// maps take.  Its controls stand on layouts in the order the window was
+// designed with: the mode's group box, the two rows of the point with their
+// hemispheres, the series row below; a larger font or scale gives them the
+// room their texts need.
 
 #include <array>
 
@@ -61,13 +63,15 @@ public:
 
     /// The eight text fields, in both modes.
     QList<QLineEdit*> fields() const;
-    /// The right edge of the rightmost control in either mode.
+    /// The width the panel needs in its wider mode.
     int contentRight() const;
+    QSize sizeHint() const override;
 
     /// Placed below a tool bar of this height, the controls stand where the
     /// window was designed to have them.
     static constexpr int DesignedToolBarHeight = 30;
-    /// The panel's height: from below the tool bar to the report's top.
+    /// The panel's height as designed, from below the tool bar to the
+    /// report's top; more where the font needs it.
     static constexpr int DesignedHeight = 136 - DesignedToolBarHeight;
 
 signals:
@@ -100,6 +104,6 @@ private:
     QRadioButton* westButton = nullptr;
     QCheckBox* ferroCheck = nullptr;
     std::array<QCheckBox*, 4> seriesChecks{};
-    void placeRowLabels();
+    int contentRight_ = 0;
     void showModeControls(bool geographic);
 };

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QStatusBar>
@@ -91,6 +92,13 @@ std::string PanelAsTyped(const kladomer::InputPanel& panel)
 
 } // namespace
 
+const char* const MainWindow::SaveSheetsHint =
+    "Uložit listy jako|Uloží rámy listů posledního výpočtu nebo nalezeného listu pro GIS nebo CAD (GeoPackage, "
+    "Shapefile, DXF, KML, FlatGeobuf, GeoJSON, CSV)";
+const char* const MainWindow::NoSheetsHint =
+    "Uložit listy jako|Výpis nemá listy k uložení: po příkazu Nový, Vymazat nebo Otevřít nejdříve spusťte výpočet "
+    "nebo najděte list";
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -117,10 +125,28 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     centralWidget()->setMinimumSize(minimumClientSize());
     move(234, 131);
     resize(723, 515 + menuBar()->sizeHint().height());
+    // On a screen too small for that at a large scale, the first window is
+    // made smaller: its title bar (a line of the font and the frame, until
+    // the window manager says) stays on the screen, and where the screen
+    // tells of no desktop bars, a twenty-fifth of its height is left for
+    // them.
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const int title = fontMetrics().lineSpacing() + 8;
+        const int bars = available == screen->geometry() ? available.height() / 25 : 0;
+        const QSize room(available.width() - 8, available.height() - title - bars);
+        const QSize first = size().boundedTo(room).expandedTo(centralWidget()->minimumSize());
+        if (first != size()) {
+            resize(first);
+            move(available.left() + (available.width() - first.width()) / 2, available.top() + bars / 2);
+        }
+    }
 
     // Creating the window.
     resetReport();
     connect(report_, &ReportView::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(report_->document(), &QTextDocument::undoCommandAdded, this, &MainWindow::forgetRedoneSheets);
+    connect(report_, &ReportView::historyMoved, this, &MainWindow::followSheetsHistory);
     restoreRememberedState();
     kladomer::FitIntoAvailableScreen(this);
 
@@ -192,10 +218,8 @@ void MainWindow::createActions()
          [](MainWindow& w) { w.saveReport(); }},
         {&MainWindow::saveAsAction_, "saveAsAction", "Uložit j&ako...", "Uložit jako|Uloží soubor pod jiným jménem",
          "saveas", nullptr, [](MainWindow& w) { w.saveReportAs(); }},
-        {&MainWindow::saveSheetsAction_, "saveSheetsAction", "Uložit &listy jako…",
-         "Uložit listy jako|Uloží rámy listů posledního výpočtu pro GIS nebo CAD (GeoPackage, Shapefile, DXF, KML, "
-         "FlatGeobuf, GeoJSON, CSV)",
-         nullptr, nullptr, [](MainWindow& w) { w.saveSheetsAs(); }},
+        {&MainWindow::saveSheetsAction_, "saveSheetsAction", "Uložit &listy jako…", SaveSheetsHint, nullptr, nullptr,
+         [](MainWindow& w) { w.saveSheetsAs(); }},
         {&MainWindow::printAction_, "printAction", "&Tisk", "Tisk (Ctrl+P)|Vytiskne soubor na tiskárně", "print",
          "Ctrl+P", [](MainWindow& w) { w.printReport(); }},
         {&MainWindow::printSetupAction_, "printSetupAction", "Nastavení t&isku...",
@@ -219,6 +243,10 @@ void MainWindow::createActions()
          "(transformace EPSG:5239 a EPSG:15998)",
          nullptr, nullptr, nullptr, Checkable},
 
+        {&MainWindow::undoAction_, "undoAction", "Zpě&t", "Zpět (Ctrl+Z)|Vrátí zpět poslední změnu výpisu", nullptr,
+         "Ctrl+Z", [](MainWindow& w) { w.undo(); }},
+        {&MainWindow::redoAction_, "redoAction", "Z&novu", "Znovu (Ctrl+Y)|Znovu provede změnu výpisu vrácenou zpět",
+         nullptr, "Ctrl+Shift+Z", [](MainWindow& w) { w.redo(); }},
         {&MainWindow::cutAction_, "cutAction", "Vyj&mout", "Vyjmout|Vyjme vybraný text a vloží ho do schránky", "cut",
          "Ctrl+X", [](MainWindow& w) { w.cut(); }},
         {&MainWindow::copyAction_, "copyAction", "&Kopírovat", "Kopírovat|Zkopíruje vybraný text do schránky", "copy",
@@ -231,6 +259,13 @@ void MainWindow::createActions()
          nullptr, [](MainWindow& w) { w.deleteSelection(); }},
         {&MainWindow::clearAction_, "clearAction", "V&ymazat", "Vymazat|Vymaže výsledky", "clear", nullptr,
          [](MainWindow& w) { w.clearReport(); }},
+        {&MainWindow::findAction_, "findAction", "Na&jít…", "Najít (Ctrl+F)|Najde text ve výpisu bez ohledu na velikost písmen",
+         nullptr, "Ctrl+F", [](MainWindow& w) { w.findInReport(); }},
+        {&MainWindow::findNextAction_, "findNextAction", "Najít &další", "Najít další (F3)|Najde další výskyt hledaného textu ve výpisu",
+         nullptr, "F3", [](MainWindow& w) { w.findNextInReport(); }},
+        {&MainWindow::findPreviousAction_, "findPreviousAction", "Najít &předchozí",
+         "Najít předchozí (Shift+F3)|Najde předchozí výskyt hledaného textu ve výpisu", nullptr, "Shift+F3",
+         [](MainWindow& w) { w.findPreviousInReport(); }},
         {&MainWindow::wordWrapAction_, "wordWrapAction", "&Zalamovat řádky",
          "Zalamovat řádky|Zalomí řádky tak, aby nepřesahovaly šířku okna", nullptr, "Ctrl+W",
          [](MainWindow& w) { w.toggleWordWrap(); }, Checkable},
@@ -277,6 +312,10 @@ void MainWindow::createActions()
         if (command.run)
             connect(action, &QAction::triggered, this, [this, run = command.run] { run(*this); });
     }
+
+    // Redo answers both keys desktops use for it.
+    redoAction_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z"), QKeySequence::PortableText),
+                               QKeySequence(QStringLiteral("Ctrl+Y"), QKeySequence::PortableText)});
 
     // The series items of "Výpočet" share caption and hint with the boxes of
     // the input panel; choosing one ticks or unticks its box.
@@ -335,7 +374,11 @@ void MainWindow::createMenus()
     viewMenu_->addAction(s42DatumAction_);
 
     menu(editMenu_, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
+    editMenu_->addActions({undoAction_, redoAction_});
+    editMenu_->addSeparator();
     editMenu_->addActions({cutAction_, copyAction_, pasteAction_, selectAllAction_, deleteAction_, clearAction_});
+    editMenu_->addSeparator();
+    editMenu_->addActions({findAction_, findNextAction_, findPreviousAction_});
     editMenu_->addSeparator();
     editMenu_->addAction(wordWrapAction_);
     // However the menu is opened (pointer, Alt+Ú, F10 and the arrows), its
@@ -419,6 +462,10 @@ void MainWindow::createClientArea()
     connect(panel_, &InputPanelWidget::fieldSelectionChanged, this, &MainWindow::updateEditActions);
     report_ = new ReportView(client);
     connect(report_, &QTextEdit::selectionChanged, this, &MainWindow::updateEditActions);
+    connect(report_, &QTextEdit::undoAvailable, this, &MainWindow::updateEditActions);
+    connect(report_, &QTextEdit::redoAvailable, this, &MainWindow::updateEditActions);
+    for (QLineEdit* field : panel_->fields())
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::updateEditActions);
 
     // The report fills the rest down to the status bar, one pixel in from
     // the left and two from the right as designed.
@@ -444,10 +491,11 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
     // one of an empty report.
     const int firstLine = report_->document()->isEmpty() ? 0 : report_->document()->blockCount();
     bool computed = false;
+    std::optional<kladomer::sheetexport::PointResult> result;
     {
         const ReportView::Batch batch(*report_);
         SheetsBeside sheets(*report_);
-        lastSheets_.reset();
+        setLastSheets(std::nullopt);
         computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback,
                                                kladomer::SystemSeparators(), options);
         if (computed) {
@@ -457,9 +505,12 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
                 mapFrames_.centre = QPointF(*point.y, *point.x);
             updateMapFrames();
             sheets.result.input = PanelAsTyped(panel);
-            lastSheets_ = std::move(sheets.result);
+            result = std::move(sheets.result);
         }
     }
+    // After the run's step of the report's history, so that Undo and Redo
+    // find its sheets again.
+    recordSheets(std::move(result));
     // The new run is what the user looks at, not the run before it.
     if (computed && report_->document()->blockCount() > firstLine)
         report_->scrollLineToTop(firstLine);
@@ -495,7 +546,7 @@ QSize MainWindow::minimumClientSize() const
     const int lines = 4 * report_->fontMetrics().lineSpacing();
     const int reportHeight = lines + 2 * report_->frameWidth() + 2 * int(report_->document()->documentMargin())
                              + report_->horizontalScrollBar()->sizeHint().height();
-    return {panel_->contentRight(), InputPanelWidget::DesignedHeight + reportHeight};
+    return {panel_->contentRight(), panel_->minimumHeight() + reportHeight};
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -574,9 +625,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         for (const QAction* command : actions()) {
             if (command == cutAction_ || command == copyAction_ || command == pasteAction_)
                 continue;
-            if (inField && command == selectAllAction_)
+            if (inField && (command == selectAllAction_ || command == undoAction_ || command == redoAction_))
                 continue;
-            if (!command->shortcut().isEmpty() && command->shortcut() == pressed) {
+            if (command->shortcuts().contains(pressed)) {
                 event->ignore();
                 return true;
             }

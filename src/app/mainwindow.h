@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -23,6 +24,7 @@ class QMenu;
 class QPainter;
 class QToolBar;
 class AboutDialog;
+class FindTextDialog;
 class MapWindow;
 class InputPanelWidget;
 class ReportView;
@@ -71,7 +73,7 @@ public slots:
     /// Save and Save As; true when the report was written.
     bool saveReport();
     bool saveReportAs();
-    /// Writes the sheets of the last compute run to a GIS file of the format
+    /// Writes the sheets of the last compute run or found sheet to a GIS file of the format
     /// its name says, in that format's coordinate system; true when the file
     /// was written.
     bool saveSheetsAs();
@@ -81,12 +83,21 @@ public slots:
     void sendReportByMail();
     void showAbout();
 
+    /// Undo and Redo act on the input field being typed in, otherwise on
+    /// the report.
+    void undo();
+    void redo();
     void cut();
     void copy();
     void paste();
     void selectAll();
     void deleteSelection();
     void clearReport();
+    /// "Najít…" opens the find dialog beside the report; F3 and Shift+F3
+    /// find the next and the previous place of its text.
+    void findInReport();
+    void findNextInReport();
+    void findPreviousInReport();
     void toggleWordWrap();
     void toggleToolBar();
     void toggleStatusBar();
@@ -113,6 +124,14 @@ private:
     /// last point or found sheet, and the found sheets themselves.
     void paintMapFrames(QPainter& painter) const;
     void updateMapFrames();
+    /// The status bar says when the frames are left out for being too dense.
+    void showFramesNote();
+    /// Frames of a scale are drawn only while they stand this many pixels
+    /// apart on the map; a found sheet smaller than the ring's diameter gets
+    /// a ring around it.
+    static constexpr double MinimumFrameSpacing = 4;
+    static constexpr double FoundSheetRingDiameter = 12;
+    mutable bool framesTooDense_ = false;
     /// The caption "name[*] — Kladomer" of the report's file.
     void showFileNameInTitle();
 
@@ -138,9 +157,21 @@ private:
     /// check boxes and a few lines of the report.
     QSize minimumClientSize() const;
 
-    /// The sheets of the last compute run, for the sheets' save; none before
-    /// the first run or after a run that failed.
+    /// The sheets of what the report shows last, a compute run or a found
+    /// sheet, for the sheets' save; none before the first run, after a run
+    /// that failed and after New, Clear and Open.  The save command is
+    /// enabled only while there are some, its hint saying why not.
     std::optional<kladomer::sheetexport::PointResult> lastSheets_;
+    void setLastSheets(std::optional<kladomer::sheetexport::PointResult> sheets);
+    /// The sheets a run, a found sheet or a Clear leaves, noted with the
+    /// step of the report's history it made, so that Undo and Redo bring
+    /// back the sheets of what the report then shows.
+    void recordSheets(std::optional<kladomer::sheetexport::PointResult> sheets);
+    void forgetRedoneSheets();
+    void followSheetsHistory();
+    std::vector<std::pair<int, std::optional<kladomer::sheetexport::PointResult>>> sheetsHistory_;
+    static const char* const SaveSheetsHint;
+    static const char* const NoSheetsHint;
     QString reportFileName_;
     QString lastFolder_;
 
@@ -171,6 +202,11 @@ private:
     QAction* statusBarAction_ = nullptr;
     QAction* wgs84EchoAction_ = nullptr;
     QAction* s42DatumAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* findNextAction_ = nullptr;
+    QAction* findPreviousAction_ = nullptr;
     QAction* cutAction_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* pasteAction_ = nullptr;
@@ -211,6 +247,7 @@ private:
     void restoreHeldSelection();
     bool fittedOnScreen_ = false;
     AboutDialog* aboutDialog_ = nullptr;
+    FindTextDialog* findTextDialog_ = nullptr;
     MapWindow* czechMap_ = nullptr;
     MapWindow* worldMap_ = nullptr;
     std::function<AboutDialog*()> makeAboutDialog_;
@@ -218,6 +255,9 @@ private:
     /// Made when printing is first asked for: finding the printers of the
     /// system takes long, and nothing at start-up needs them.
     std::unique_ptr<QPrinter> printer_;
+    /// The user accepted the printer setup: its orientation is kept, where
+    /// otherwise the page turns the way that gives the larger type.
+    bool orientationPicked_ = false;
     QString mailProgram_ = QStringLiteral("xdg-email");
 };
 

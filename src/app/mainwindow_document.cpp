@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include <QTextDocumentFragment>
 
 #include "app/filedialogs.h"
+#include "app/hints.h"
 #include "app/reportview.h"
 #include "document/aboutdialog.h"
 #include "document/mail.h"
@@ -43,9 +45,46 @@ bool MainWindow::maySetReportAside()
     }
 }
 
+void MainWindow::setLastSheets(std::optional<kladomer::sheetexport::PointResult> sheets)
+{
+    lastSheets_ = std::move(sheets);
+    saveSheetsAction_->setEnabled(lastSheets_.has_value());
+    kladomer::hints::SetHint(saveSheetsAction_, QString::fromUtf8(lastSheets_ ? SaveSheetsHint : NoSheetsHint));
+}
+
+void MainWindow::recordSheets(std::optional<kladomer::sheetexport::PointResult> sheets)
+{
+    sheetsHistory_.emplace_back(report_->document()->availableUndoSteps(), sheets);
+    setLastSheets(std::move(sheets));
+}
+
+void MainWindow::forgetRedoneSheets()
+{
+    // A new step after some were taken back: those can no longer be redone,
+    // nor can the sheets they brought.
+    const int steps = report_->document()->availableUndoSteps();
+    sheetsHistory_.erase(std::remove_if(sheetsHistory_.begin(), sheetsHistory_.end(),
+                                        [steps](const auto& entry) { return entry.first >= steps; }),
+                         sheetsHistory_.end());
+}
+
+void MainWindow::followSheetsHistory()
+{
+    // The sheets of the last run or found sheet (or none after a Clear) at
+    // or before the step the report's history now stands at.
+    const int steps = report_->document()->availableUndoSteps();
+    std::optional<kladomer::sheetexport::PointResult> sheets;
+    for (const auto& [step, recorded] : sheetsHistory_)
+        if (step <= steps)
+            sheets = recorded;
+    setLastSheets(std::move(sheets));
+}
+
 void MainWindow::resetReport()
 {
     setReportFileName(UntitledReportName);
+    sheetsHistory_.clear();
+    setLastSheets(std::nullopt);
     report_->Clear();
     report_->setModified(false);
 }
@@ -96,8 +135,12 @@ void MainWindow::openReport()
         return;
     }
     report_->Clear();
+    sheetsHistory_.clear();
+    setLastSheets(std::nullopt);
     QTextCursor cursor(report_->document());
     cursor.insertFragment(content);
+    // An opened file starts its own history: Undo does not take it out again.
+    report_->document()->clearUndoRedoStacks();
     report_->moveCursor(QTextCursor::Start);
     setReportFileName(path);
     report_->setFocus();
@@ -140,7 +183,7 @@ bool MainWindow::saveSheetsAs()
 {
     if (!lastSheets_) {
         kladomer::Prompts::current().error(
-            this, QStringLiteral("Listy se ukládají z posledního výpočtu: nejdříve spusťte výpočet."));
+            this, QStringLiteral("Listy se ukládají z posledního výpočtu nebo nalezeného listu: nejdříve spusťte výpočet nebo najděte list."));
         return false;
     }
     const QString path = kladomer::FileDialogs::current().saveSheetsFileName(this, lastFolder_);
@@ -192,12 +235,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::printReport()
 {
     QString error;
-    if (!kladomer::PrintReportWithDialog(printer(), *report_->document(), reportFileName_, this, &error)
+    if (!kladomer::PrintReportWithDialog(printer(), *report_->document(), reportFileName_, this, &error,
+                                         orientationPicked_ ? kladomer::PageOrientation::AsSet
+                                                            : kladomer::PageOrientation::LargerType)
         && !error.isEmpty())
         kladomer::Prompts::current().error(this, error);
 }
 
-void MainWindow::printerSetup() { kladomer::ShowPrinterSetup(printer(), this); }
+void MainWindow::printerSetup()
+{
+    // The orientation the user sees and accepts in the setup is theirs.
+    if (kladomer::ShowPrinterSetup(printer(), this))
+        orientationPicked_ = true;
+}
 
 void MainWindow::sendReportByMail()
 {

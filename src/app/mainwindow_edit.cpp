@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/findtextdialog.h"
 #include "app/inputpanel.h"
 #include "app/reportview.h"
 
@@ -46,6 +47,17 @@ void MainWindow::updateEditActions()
     else if (target == report_)
         selection = report_->textCursor().hasSelection();
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    bool undo = false;
+    bool redo = false;
+    if (auto* field = qobject_cast<QLineEdit*>(target)) {
+        undo = field->isUndoAvailable();
+        redo = field->isRedoAvailable();
+    } else {
+        undo = report_->document()->isUndoAvailable();
+        redo = report_->document()->isRedoAvailable();
+    }
+    undoAction_->setEnabled(undo);
+    redoAction_->setEnabled(redo);
     cutAction_->setEnabled(selection);
     copyAction_->setEnabled(selection);
     pasteAction_->setEnabled(target && clipboard && clipboard->hasText());
@@ -55,6 +67,24 @@ void MainWindow::restoreHeldSelection()
 {
     if (heldSelection_.field && heldSelection_.length > 0 && !heldSelection_.field->hasSelectedText())
         heldSelection_.field->setSelection(heldSelection_.start, heldSelection_.length);
+}
+
+void MainWindow::undo()
+{
+    if (auto* field = qobject_cast<QLineEdit*>(focusedTextField()))
+        field->undo();
+    else
+        report_->undo();
+    updateEditActions();
+}
+
+void MainWindow::redo()
+{
+    if (auto* field = qobject_cast<QLineEdit*>(focusedTextField()))
+        field->redo();
+    else
+        report_->redo();
+    updateEditActions();
 }
 
 void MainWindow::cut()
@@ -101,7 +131,44 @@ void MainWindow::deleteSelection()
     }
 }
 
-void MainWindow::clearReport() { report_->Clear(); }
+void MainWindow::clearReport()
+{
+    report_->clearLines();
+    recordSheets(std::nullopt);
+    updateEditActions();
+}
+
+void MainWindow::findInReport()
+{
+    if (!findTextDialog_) {
+        findTextDialog_ = new FindTextDialog(report_, this);
+        connect(findTextDialog_, &FindTextDialog::searched, this,
+                [this](const QString& result) { statusBar()->showMessage(result, 10000); });
+    }
+    // The selected words of the report are the likely search.
+    const QString selected = report_->textCursor().selectedText();
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+        findTextDialog_->setSearchText(selected);
+    findTextDialog_->show();
+    findTextDialog_->raise();
+    findTextDialog_->activateWindow();
+}
+
+void MainWindow::findNextInReport()
+{
+    if (!findTextDialog_ || findTextDialog_->searchText().isEmpty())
+        findInReport();
+    else
+        findTextDialog_->findNext();
+}
+
+void MainWindow::findPreviousInReport()
+{
+    if (!findTextDialog_ || findTextDialog_->searchText().isEmpty())
+        findInReport();
+    else
+        findTextDialog_->findPrevious();
+}
 
 void MainWindow::toggleWordWrap()
 {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QStatusBar>
 #include <QTextDocument>
 
 #include "app/findsheetdialog.h"
@@ -43,6 +44,24 @@ QColor ReportColour(kladomer::ReportColour colour)
     return {rgb.r, rgb.g, rgb.b};
 }
 
+/// Passes the lines on to the report and keeps the sheet records beside
+/// them.
+class SheetRecordsBeside final : public kladomer::ResultsReport {
+public:
+    explicit SheetRecordsBeside(kladomer::ResultsReport& report) : report_(report) {}
+    void AppendLine(std::string_view text, kladomer::ReportColour colour) override
+    {
+        report_.AppendLine(text, colour);
+    }
+    void Clear() override { report_.Clear(); }
+    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override { result.sheets.push_back(sheet); }
+
+    kladomer::sheetexport::PointResult result;
+
+private:
+    kladomer::ResultsReport& report_;
+};
+
 } // namespace
 
 void MainWindow::findSheet()
@@ -54,14 +73,19 @@ void MainWindow::findSheet()
     const int firstLine = report_->document()->isEmpty() ? 0 : report_->document()->blockCount();
     std::string error;
     bool found = false;
+    SheetRecordsBeside records(*report_);
     {
         const ReportView::Batch batch(*report_);
-        found = kladomer::AppendSheetReport(dialog.sheetText(), *report_, separators, error);
+        found = kladomer::AppendSheetReport(dialog.sheetText(), records, separators, error);
     }
     if (!found) {
         kladomer::Prompts::current().error(this, FromUtf8(error));
         return;
     }
+    // The sheets' save writes what the report now shows last: the found
+    // sheet with its neighbours, parent and children, as `sheet` does.
+    records.result.input = "sheet " + dialog.sheetText();
+    recordSheets(std::move(records.result));
     if (report_->document()->blockCount() > firstLine)
         report_->scrollLineToTop(firstLine);
 
@@ -93,12 +117,15 @@ void MainWindow::findSheet()
         mapFrames_.found.push_back(std::move(outline));
     }
     updateMapFrames();
-    // The Czech map comes up when the sheet lies on its picture.
+    // The Czech map comes up when the sheet lies on its picture, with the
+    // sheet in the middle of its view.
     if (bounds.intersects(QRectF(0, 0, kladomer::CzechMapWidth, kladomer::CzechMapHeight))) {
         if (!czechMap_ && !worldMap_ && makeMapWindows_)
             std::exchange(makeMapWindows_, nullptr)();
-        if (czechMap_)
+        if (czechMap_) {
             czechMap_->show();
+            czechMap_->centreOn(bounds.center());
+        }
     }
 }
 
@@ -114,6 +141,10 @@ void MainWindow::paintMapFrames(QPainter& painter) const
 {
     if (!mapFramesAction_->isChecked())
         return;
+    // Lengths on the screen: the painter draws picture pixels through the
+    // map's zoom.
+    const double zoom = painter.transform().m11();
+    bool tooDense = false;
     if (mapFrames_.centre) {
         const auto chosen = std::find_if(frameScaleActions_.begin(), frameScaleActions_.end(),
                                          [](const QAction* action) { return action->isChecked(); });
@@ -124,16 +155,32 @@ void MainWindow::paintMapFrames(QPainter& painter) const
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             const QPointF centre = *mapFrames_.centre;
-            for (const kladomer::SheetCell& cell :
-                 kladomer::PlaneSheetsAround(scale.series, scale.scale, centre.x(), centre.y(), scale.radius)) {
+            const std::vector<kladomer::SheetCell> cells =
+                kladomer::PlaneSheetsAround(scale.series, scale.scale, centre.x(), centre.y(), scale.radius);
+            // Frames closer than a few pixels would only fill the map with
+            // blue: they are drawn once the map is zoomed in far enough.
+            std::vector<QRectF> frames;
+            for (const kladomer::SheetCell& cell : cells) {
                 const kladomer::PlaneFrame frame = kladomer::PlaneCellFrame(cell);
                 // East is to the right, toward smaller Y; south down, toward larger X.
-                painter.drawRect(QRectF(OnPicture({frame.yMax, frame.xMin}), OnPicture({frame.yMin, frame.xMax})));
+                frames.emplace_back(OnPicture({frame.yMax, frame.xMin}), OnPicture({frame.yMin, frame.xMax}));
             }
+            for (const QRectF& frame : frames)
+                tooDense = tooDense || std::min(frame.width(), frame.height()) * zoom < MinimumFrameSpacing;
+            if (!tooDense)
+                for (const QRectF& frame : frames)
+                    painter.drawRect(frame);
         }
+    }
+    if (tooDense != framesTooDense_) {
+        framesTooDense_ = tooDense;
+        // Painting is no time to change the status bar: a moment later.
+        auto* window = const_cast<MainWindow*>(this);
+        QMetaObject::invokeMethod(window, [window] { window->showFramesNote(); }, Qt::QueuedConnection);
     }
     QPen pen(ReportColour(kladomer::ReportColour::Red));
     pen.setWidth(2);
+    pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     for (const std::vector<QPointF>& outline : mapFrames_.found) {
@@ -141,5 +188,25 @@ void MainWindow::paintMapFrames(QPainter& painter) const
         for (const QPointF& p : outline)
             polygon << OnPicture(p);
         painter.drawPolygon(polygon);
+        // A sheet a few pixels across gets a ring around it, so that it is
+        // seen at all.
+        const QRectF shown = painter.transform().mapRect(polygon.boundingRect());
+        if (std::max(shown.width(), shown.height()) < FoundSheetRingDiameter) {
+            painter.save();
+            painter.resetTransform();
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double radius = FoundSheetRingDiameter / 2.0;
+            painter.drawEllipse(shown.center(), radius, radius);
+            painter.restore();
+        }
     }
+}
+
+void MainWindow::showFramesNote()
+{
+    if (framesTooDense_)
+        statusBar()->showMessage(QStringLiteral("Rámy listů zvoleného měřítka jsou na mapě příliš hustě, ukážou se "
+                                                "po přiblížení mapy (kolečko myši nebo Ctrl+plus)"));
+    else
+        statusBar()->clearMessage();
 }

@@ -7,16 +7,48 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+
+#include <QApplication>
+#include <QClipboard>
+
 #include "input/pastedpoint.h"
+#include "input/texttonumber.h"
 #include "app/previewlabels.h"
 #include "platform/regional.h"
+#include "platform/screenfit.h"
 #include "report/numberformat.h"
 
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+/// Longer texts on the clipboard are not a point (a whole report, say).
+constexpr qsizetype LongestClipboardPoint = 200;
+
 } // namespace
+
+DmsFields DecimalDegreesAsDms(const std::string& degrees, const kladomer::RegionalSeparators& separators)
+{
+    const std::optional<double> value = kladomer::TextToNumber(degrees, separators);
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > 360)
+        return {degrees, "0", "0"};
+    // Counted in units of 1e-8″ (2.8e-12°), finer than the 1e-12° of the
+    // degrees, so that minutes and seconds never carry 60.
+    constexpr long long perSecond = 100000000;
+    const long long total = std::llround(std::fabs(*value) * 3600.0 * double(perSecond));
+    const long long whole = total / (3600 * perSecond);
+    const long long minutes = total / (60 * perSecond) % 60;
+    const long long inSecond = total % (60 * perSecond);
+    std::string seconds = std::to_string(inSecond / perSecond);
+    std::string fraction = std::to_string(perSecond + inSecond % perSecond).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty())
+        seconds += separators.decimal + fraction;
+    return {std::to_string(whole), std::to_string(minutes), seconds};
+}
 
 PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
 {
@@ -45,9 +77,18 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(planeLabel_);
     layout->addWidget(buttons_);
 
+    kladomer::KeepInsideScreen(this);
     connect(textEdit_, &QLineEdit::textChanged, this, &PasteDialog::readText);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The point the user has just copied is what the command is for: the
+    // dialog opens with it, selected, so that typing replaces it.
+    QString clipboard = QGuiApplication::clipboard()->text().trimmed();
+    clipboard.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!clipboard.isEmpty() && clipboard.size() <= LongestClipboardPoint) {
+        textEdit_->setText(clipboard);
+        textEdit_->selectAll();
+    }
     readText();
 }
 
@@ -70,8 +111,29 @@ void PasteDialog::readText()
                 lines.push_back({input_.error, kladomer::ReportColour::Red});
             } else {
                 lines = input_.leadingLines;
-                plane = QStringLiteral("S-JTSK: Y = %1 m, X = %2 m")
-                            .arg(FromUtf8(input_.panel.editY), FromUtf8(input_.panel.editX));
+                if (input_.panel.mode == kladomer::InputMode::Sjtsk) {
+                    plane = QStringLiteral("S-JTSK: Y = %1 m, X = %2 m")
+                                .arg(FromUtf8(input_.panel.editY), FromUtf8(input_.panel.editX));
+                } else {
+                    // Outside the window of S-JTSK the panel takes the
+                    // Bessel latitude and longitude, in degrees, minutes and
+                    // seconds as they are typed there.
+                    kladomer::InputPanel& panel = input_.panel;
+                    const DmsFields lat = DecimalDegreesAsDms(panel.latDeg, separators);
+                    const DmsFields lon = DecimalDegreesAsDms(panel.lonDeg, separators);
+                    panel.latDeg = lat.degrees, panel.latMin = lat.minutes, panel.latSec = lat.seconds;
+                    panel.lonDeg = lon.degrees, panel.lonMin = lon.minutes, panel.lonSec = lon.seconds;
+                    QStringList outside{QStringLiteral("Bod leží mimo okno souřadnic S-JTSK.")};
+                    if (input_.wgs84)
+                        outside << QStringLiteral("WGS 84: ")
+                                       + FromUtf8(kladomer::Wgs84PointText(*input_.wgs84, separators));
+                    outside << QStringLiteral("Bessel: %1° %2′ %3″ %4, %5° %6′ %7″ %8")
+                                   .arg(FromUtf8(lat.degrees), FromUtf8(lat.minutes), FromUtf8(lat.seconds),
+                                        panel.south ? QStringLiteral("j. š.") : QStringLiteral("s. š."),
+                                        FromUtf8(lon.degrees), FromUtf8(lon.minutes), FromUtf8(lon.seconds),
+                                        panel.west ? QStringLiteral("z. d.") : QStringLiteral("v. d."));
+                    plane = outside.join(QLatin1Char('\n'));
+                }
             }
         }
     }
@@ -89,6 +151,7 @@ void PasteDialog::readText()
     ShowInReportColour(noteLabel_, noteColour);
     noteLabel_->setVisible(!notes.isEmpty());
     planeLabel_->setText(plane);
+    planeLabel_->setVisible(!plane.isEmpty());
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
     fitToText();
 }

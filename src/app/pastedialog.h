@@ -1,9 +1,12 @@
 #pragma once
 // The dialog of the command "Vložit souřadnice…": one text field for a point
 // as it is pasted from a GPS receiver, a phone, a web map (WGS 84) or a GIS
-// (EPSG:5514).  The text is read as it is typed; below the field the dialog
-// shows the understood point and its S-JTSK Y, X, or why the text is not
-// understood.  OK is enabled only while the text is understood.
+// (EPSG:5514).  It opens with the clipboard's text.  The text is read as it
+// is typed; below the field the dialog shows the understood point and its
+// S-JTSK Y, X (for a point outside the window of S-JTSK its WGS 84 and
+// Bessel latitude and longitude), or why the text is not understood.  OK is enabled only while the text is understood.
+
+#include <string>
 
 #include <QDialog>
 
@@ -12,6 +15,19 @@
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+
+/// An angle in the three fields of the geographic panel.
+struct DmsFields {
+    std::string degrees;
+    std::string minutes;
+    std::string seconds;
+};
+
+/// Decimal degrees as typed in the locale's format ("48,857537627158") in
+/// whole degrees, whole minutes and seconds to 1e-8″ without trailing
+/// zeros ("48", "51", "27,13545857"), the sign dropped (the hemisphere
+/// buttons carry it).
+DmsFields DecimalDegreesAsDms(const std::string& degrees, const kladomer::RegionalSeparators& separators);
 
 class PasteDialog : public QDialog {
     Q_OBJECT

@@ -11,6 +11,11 @@ QLabel* MakePreviewLabel(const QString& objectName, QWidget* parent)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The lines are shown as the report shows them: on its white paper, so
+    // that its inks read whatever the desktop's theme.
+    label->setAutoFillBackground(true);
+    label->setMargin(3);
+    ShowInReportColour(label, kladomer::ReportColour::Black);
     return label;
 }
 
@@ -18,6 +23,9 @@ void ShowInReportColour(QLabel* label, kladomer::ReportColour colour)
 {
     const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(rgb.r, rgb.g, rgb.b));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, QColor(rgb.r, rgb.g, rgb.b));
+        palette.setColor(group, QPalette::Window, Qt::white);
+    }
     label->setPalette(palette);
 }

@@ -10,9 +10,10 @@
 class QLabel;
 class QWidget;
 
-/// A plain-text label that wraps its text and can be selected with the mouse.
+/// A plain-text label that wraps its text and can be selected with the
+/// mouse, black on the report's white paper.
 QLabel* MakePreviewLabel(const QString& objectName, QWidget* parent);
 
-/// `label` in the colour of a report line, in every state of the window
-/// (active, inactive, disabled), whatever the desktop's palette.
+/// `label` in the colour of a report line on white, in every state of the
+/// window (active, inactive, disabled), whatever the desktop's palette.
 void ShowInReportColour(QLabel* label, kladomer::ReportColour colour);

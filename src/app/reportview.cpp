@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -40,11 +41,9 @@ ReportView::ReportView(QWidget* parent) : QTextEdit(parent)
     setObjectName(QStringLiteral("report"));
     setFont(kladomer::DesktopSansFont(13));
     document()->setDefaultFont(font());
-    // The report is a document the program writes by the hundred lines; an
-    // undo history of every appended line would only grow.  Without it the
-    // modified flag also stays set once the text has changed, even when the
-    // user types a change and takes it back.
-    setUndoRedoEnabled(false);
+    // Typing, pasting, the Clear command and each compute run (one edit
+    // block) are steps of the undo history.
+    setUndoRedoEnabled(true);
     // Tabs the user types step by the report's tab distance; the program's
     // own lines get the stops that line their columns up.
     setTabStopDistance(kladomer::ReportTabDistance(*document()));
@@ -139,12 +138,69 @@ ReportView::Batch::~Batch()
 void ReportView::Clear()
 {
     clear();
+    document()->clearUndoRedoStacks();
     emptyLineHeld_ = false;
     setCurrentCharFormat(LineFormat(kladomer::ReportColour::Black));
     setModified(false);
     // QTextEdit::clear() clears the flag with the document's signals
     // blocked.
     emit modifiedChanged(false);
+}
+
+void ReportView::clearLines()
+{
+    if (document()->isEmpty() && !emptyLineHeld_)
+        return;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(LineFormat(kladomer::ReportColour::Black));
+    cursor.endEditBlock();
+    emptyLineHeld_ = false;
+    setCurrentCharFormat(LineFormat(kladomer::ReportColour::Black));
+    // The held empty line was a line too: its removal is a change.
+    setModified(true);
+}
+
+void ReportView::undo()
+{
+    QTextEdit::undo();
+    forgetHeldEmptyLine();
+    emit historyMoved();
+}
+
+void ReportView::redo()
+{
+    QTextEdit::redo();
+    forgetHeldEmptyLine();
+    emit historyMoved();
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event)
+{
+    // The keys go the same way as the commands, which keep the held empty
+    // line right.
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)
+        || event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+        redo();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void ReportView::forgetHeldEmptyLine()
+{
+    // What the history brings back is text; an empty report it leaves is
+    // the place of the next line.
+    emptyLineHeld_ = false;
 }
 
 bool ReportView::isModified() const { return document()->isModified(); }

@@ -18,8 +18,13 @@ public:
     /// are.  The line after it is black again.
     void AppendLine(std::string_view text,
                     kladomer::ReportColour colour = kladomer::ReportColour::Black) override;
-    /// Removes every line; the report then counts as unchanged.
+    /// Removes every line and the undo history; the report then counts as
+    /// unchanged (a new or freshly opened report).
     void Clear() override;
+    /// The Clear command: removes every line as one step that Undo takes
+    /// back.  A report that held lines counts as modified afterwards, since
+    /// its lines now live only in the undo history.
+    void clearLines();
 
     /// Groups the lines appended while it lives into one change of the
     /// document, so that the report is laid out and repainted once for a
@@ -44,7 +49,8 @@ public:
     };
 
     /// The modified flag: set by every change of the text (appended lines
-    /// included), cleared only by the program.
+    /// included), cleared by the program and by Undo or Redo back to the
+    /// step at which it was last cleared.
     bool isModified() const;
     void setModified(bool modified);
 
@@ -52,6 +58,8 @@ signals:
     /// The modified flag changed, also where emptying the report cleared it
     /// without the document saying so.
     void modifiedChanged(bool modified);
+    /// Undo or Redo moved the report along its history.
+    void historyMoved();
 
 public:
 
@@ -65,10 +73,18 @@ public:
     /// the selection stay where they are.
     void scrollLineToTop(int line);
 
+    /// Undo and Redo of the report's history: a compute run, a paste, the
+    /// Clear command or what was typed, one step at a time.
+    void undo();
+    void redo();
+
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Undo and Redo may bring back or take away the held empty line.
+    void forgetHeldEmptyLine();
     /// The report is paper: white ground and black text whatever the
     /// desktop's colours, so that its coloured lines read as they print.
     void usePaperColours();

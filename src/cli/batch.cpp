@@ -8,6 +8,7 @@
 #include <istream>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -23,10 +24,65 @@ namespace {
 
 /// One input line as read: its text, or why it is not passed on.
 struct InputLine {
-    enum class Kind { Text, TooLong, NotText };
+    enum class Kind { Text, TooLong, NotText, NotUtf8 };
     Kind kind = Kind::Text;
-    std::string text;
+    std::string text; ///< for NotUtf8: the encoding the line looks like
 };
+
+/// Whether `text` is UTF-8 throughout.
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char c = byte(i);
+        std::size_t n = 0;
+        unsigned code = 0, lowest = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF)
+            n = 2, lowest = 0x80, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            n = 3, lowest = 0x800, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            n = 4, lowest = 0x10000, code = c & 0x07;
+        else
+            return false;
+        if (i + n > text.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (byte(i + k) & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+/// The 8-bit encoding a line that is not UTF-8 looks like, by the bytes
+/// that tell the Czech encodings apart: Windows-1250 writes š, ž, ť, Š, Ž,
+/// Ť where ISO 8859-2 has C1 controls, and ISO 8859-2 has them where
+/// Windows-1250 writes other letters.
+std::string EncodingLookedLike(std::string_view text)
+{
+    bool windows = false, iso = false;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0x8A || c == 0x8D || c == 0x8E || c == 0x9A || c == 0x9D || c == 0x9E)
+            windows = true;
+        else if (c == 0xA9 || c == 0xAB || c == 0xAE || c == 0xB9 || c == 0xBB || c == 0xBE)
+            iso = true;
+    }
+    if (iso && !windows)
+        return "ISO 8859-2 (Latin 2)";
+    if (windows && !iso)
+        return "Windows-1250";
+    return "Windows-1250 nebo ISO 8859-2";
+}
 
 std::string LinePrefix(long number) { return "řádek " + std::to_string(number) + ": "; }
 
@@ -45,7 +101,19 @@ public:
         nulInLine_ = false;
         if (encoding_ == Encoding::Unknown)
             ReadByteOrderMark();
-        return encoding_ == Encoding::Utf8 ? NextUtf8(line) : NextUtf16(line);
+        if (encoding_ != Encoding::Utf8)
+            return NextUtf16(line);
+        if (!NextUtf8(line))
+            return false;
+        // Text in another encoding (Windows-1250, as older Windows programs
+        // save it) fails as a whole at its first such line, not line by line.
+        if (line.kind == InputLine::Kind::Text && !IsUtf8(line.text)) {
+            line.kind = InputLine::Kind::NotUtf8;
+            line.text = EncodingLookedLike(line.text);
+            ended_ = true;
+            pos_ = end_ = 0;
+        }
+        return true;
     }
 
 private:
@@ -278,6 +346,12 @@ LineOutput ComputeLine(const LineFunction& compute, long number, const InputLine
                 LinePrefix(number)
                     + "řádek je delší než 65 536 bajtů a obsahuje bajt NUL: vstup není text; "
                       "zbytek vstupu se nečte\n",
+                true};
+    case InputLine::Kind::NotUtf8:
+        return {{},
+                LinePrefix(number) + "vstup není v UTF-8, vypadá jako " + line.text
+                    + "; zbytek vstupu se nečte (převeďte ho do UTF-8, např. iconv -f "
+                    + (line.text.starts_with("ISO") ? "ISO-8859-2" : "WINDOWS-1250") + " -t UTF-8)\n",
                 true};
     case InputLine::Kind::Text:
         break;

@@ -52,6 +52,13 @@ Outcome Batch(std::istream& in, int jobs, long throwAt = 0)
 
 std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
+std::string NotUtf8(int line, const std::string& encoding)
+{
+    return "řádek " + std::to_string(line) + ": vstup není v UTF-8, vypadá jako " + encoding
+           + "; zbytek vstupu se nečte (převeďte ho do UTF-8, např. iconv -f "
+           + (encoding.starts_with("ISO") ? "ISO-8859-2" : "WINDOWS-1250") + " -t UTF-8)\n";
+}
+
 TEST(BatchReader, EncodingsLineEndsAndBounds)
 {
     const std::string tooLong = "řádek 2: řádek je delší než 65 536 bajtů; vynechává se\n";
@@ -67,7 +74,14 @@ TEST(BatchReader, EncodingsLineEndsAndBounds)
         {"UTF-8", "a\nb", "1:a\n2:b\n", ""},
         {"UTF-8 byte-order mark skipped", "\xEF\xBB\xBF" "a\nb\n", "1:a\n2:b\n", ""},
         {"nothing but the mark", "\xEF\xBB\xBF", "", ""},
-        {"start of a mark only", "\xEF\xBBx\n", "1:\xEF\xBBx\n", ""},
+        // Text that is not UTF-8: one message naming the encoding it looks
+        // like, at its first such line, and the rest is not read.
+        {"start of a mark only", "\xEF\xBBx\n", "", NotUtf8(1, "ISO 8859-2 (Latin 2)")},
+        {"Windows-1250", "a\nb \x8Atvanice\nc\n", "1:a\n", NotUtf8(2, "Windows-1250")},
+        {"Windows-1250, last line", "a\n\x9E\xE1k", "1:a\n", NotUtf8(2, "Windows-1250")},
+        {"ISO 8859-2", "\xA9t\xECp\xE1nek\nb\n", "", NotUtf8(1, "ISO 8859-2 (Latin 2)")},
+        {"UTF-8 cut in a letter", "\xC5\n", "", NotUtf8(1, "Windows-1250 nebo ISO 8859-2")},
+        {"UTF-8 letters pass", "\xC5\xA0tvanice\n", "1:\xC5\xA0tvanice\n", ""},
         {"mark later in the file kept", "a\n\xEF\xBB\xBF" "b\n", "1:a\n2:\xEF\xBB\xBF" "b\n", ""},
         {"UTF-16LE with its mark", Bytes("\xFF\xFE" "a\0\r\0\n\0\x0D\x01\n\0", 12), "1:a\r\n2:\xC4\x8D\n", ""},
         {"UTF-16BE with its mark", Bytes("\xFE\xFF\0a\0\n\x01\x0D", 8), "1:a\n2:\xC4\x8D\n", ""},

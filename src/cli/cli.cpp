@@ -15,6 +15,7 @@
 #include "compute/transformedpoint.h"
 #include "gis/gisfile.h"
 #include "input/pastedpoint.h"
+#include "input/readinput.h"
 #include "input/typedtext.h"
 #include "report/report.h"
 
@@ -31,6 +32,7 @@ public:
     {
         err_ << prefix_ << ConversionErrorPrefix << message << '\n';
     }
+    const std::string& Prefix() const { return prefix_; }
 
 private:
     std::ostream& err_;
@@ -73,7 +75,11 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
             input = PrepareWgs84Input({reading.point->wgs84.latitude, reading.point->wgs84.longitude},
                                       environment.separators);
         } else {
-            input = PrepareEpsg5514Input(other.easting, other.northing, environment.separators);
+            // GIS programs print EPSG:5514 with a full stop under any
+            // locale: either decimal mark is taken.
+            input = PrepareEpsg5514Input(WithEitherDecimalMark(other.easting, environment.separators),
+                                         WithEitherDecimalMark(other.northing, environment.separators),
+                                         environment.separators);
             if (!input.ok)
                 return failed(std::string(ConversionErrorPrefix) + input.error);
         }
@@ -87,14 +93,25 @@ LineOutput RunOnce(const Request& request, long number, std::string prefix,
         // with its own meridian.
         panel.ferro = request.ferro;
     }
-    RunCollector report(writer);
+    // The points of a GIS file come with full stops, so that their input
+    // field is the same under every locale.
+    if (request.pointId && panel.mode == InputMode::Sjtsk) {
+        panel.editY = WithEitherDecimalMark(panel.editY, environment.separators);
+        panel.editX = WithEitherDecimalMark(panel.editX, environment.separators);
+    }
+    RunCollector report(writer, environment.separators);
     report.SetWgs84Input(wgs84Input);
     std::ostringstream err;
     StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;
-    if (RunComputeCommand(panel, request.series, report, feedback, environment.separators, options))
+    if (RunComputeCommand(panel, request.series, report, feedback, environment.separators, options)) {
+        // The report says so in red on screen; the formats for programs
+        // carry it in a field, and say it on standard error too, so that a
+        // point with no sheets does not pass unnoticed.
+        if (!writer.TakesReportLines() && report.PointOutside())
+            err << feedback.Prefix() << OutsideTerritoryLine << '\n';
         output.out = report.TakeOutput(number, request.input, request.pointId);
-    else
+    } else
         output.failed = true;
     output.err = std::move(err).str();
     return output;
@@ -151,12 +168,14 @@ std::string UsageText()
     text += "  kladomer-cli [volby] --batch < soubor\n"
             "Volby:\n";
     text += OptionsUsage();
-    text += "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
+    text += "Volby mohou stát i za slovem režimu; -743000 je tam číslo, ne volba.\n"
+            "Čísla se píší s desetinným oddělovačem podle místního nastavení.\n"
             "wgs84: souřadnice WGS 84 (GPS, webové mapy), šířka první, není-li písmeny\n"
             "  určeno jinak; desetinná tečka, např. 50.0875N, 14.4214E nebo 50°5'15\"N 14°25'17\"E;\n"
             "  polokoule N/S/E/W nebo česky S/J/V/Z (S s E/W se odmítne jako nejednoznačné).\n"
             "  Převod transformací EPSG:5239 (přesnost 1 m; ETRS89 se bere jako WGS 84).\n"
-            "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N).\n"
+            "epsg5514: S-JTSK / Krovak East North z GIS, E N se znaménkem (Y = -E, X = -N),\n"
+            "  s desetinnou tečkou i čárkou.\n"
             "sheet: list podle označení (např. Praha 7-1/41, M-33-65-D-b-3, 743,75-1044,00,\n"
             "  DCCL-ML, 1425), jeho sousedé, list, v němž leží, a listy, na něž se dělí.\n"
             "area: každý list zvolených řad, jehož vnitřek zasahuje do oblasti, jednou;\n"
@@ -205,7 +224,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     gis::PointsReading filePoints;
     std::istringstream fileLines;
     if (fromFile) {
-        filePoints = gis::ReadPointsFile(globals.points, environment.separators.decimal);
+        filePoints = gis::ReadPointsFile(globals.points, ".");
         if (!filePoints.error.empty()) {
             err << "kladomer-cli: " << filePoints.error << '\n';
             return ExitConversionFailed;
@@ -254,27 +273,38 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         if (!base.panel && base.sheetWords.empty())
             return usage(MissingModeMessage());
         if (!base.sheetWords.empty()) {
-            // Streamed: an area's sheets go out as they come.
-            out << writer->Begin();
+            // Streamed: an area's sheets go out as they come, the format's
+            // opening with the first of them, so that a run refused before
+            // any sheet prints nothing.
+            bool begun = false;
+            const auto begin = [&] {
+                if (!begun)
+                    out << writer->Begin();
+                begun = true;
+            };
             std::string messages;
             const bool ok = RunSheetCommand(base, 1, {}, environment, *writer,
                                             [&](std::string_view piece) {
+                                                begin();
                                                 const std::string_view text = writer->Next(piece);
                                                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
                                                 return static_cast<bool>(out);
                                             },
                                             messages);
             err << messages;
-            out << writer->End();
+            if (ok)
+                begin();
+            if (begun)
+                out << writer->End();
             if (!ok)
                 return ExitConversionFailed;
             return finish(ExitOk);
         }
         const LineOutput output = RunOnce(base, 1, {}, environment, *writer);
         err << output.err;
-        out << writer->Begin() << writer->Next(output.out) << writer->End();
         if (output.failed)
-            return ExitConversionFailed; // a GIS file is not made (nor replaced) for a failed run
+            return ExitConversionFailed; // nothing printed, and a GIS file not made (nor replaced)
+        out << writer->Begin() << writer->Next(output.out) << writer->End();
         return finish(ExitOk);
     }
 
@@ -284,7 +314,9 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         const std::vector<std::string> words = SplitAtWhiteSpace(line);
         if (words.empty())
             return LineOutput{};
-        std::string prefix = fromFile ? "bod " + filePoints.points[static_cast<std::size_t>(number - 1)].id + ": "
+        // A point's name as the file has it, shown visibly and short.
+        std::string prefix = fromFile ? "bod " + QuoteTypedText(filePoints.points[static_cast<std::size_t>(number - 1)].id)
+                                            + ": "
                                       : "řádek " + std::to_string(number) + ": ";
         Request request = base; // options of a line add to those of the command line
         const auto error = ParseArguments(words, request, nullptr);
@@ -297,9 +329,18 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
             request.pointId = filePoints.points[static_cast<std::size_t>(number - 1)].id;
         return RunOnce(request, number, std::move(prefix), environment, *writer);
     };
-    out << writer->Begin();
+    // The format's opening goes out with the first output, so that a batch
+    // whose every line failed prints nothing, as a failed single run.
+    bool begun = false;
+    const auto begin = [&] {
+        if (!begun)
+            out << writer->Begin();
+        begun = true;
+    };
     const auto write = [&](const LineOutput& output) {
         err << output.err;
+        if (!output.out.empty())
+            begin();
         const std::string_view text = writer->Next(output.out);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
@@ -312,7 +353,10 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     }
     std::istream& lines = fromFile ? static_cast<std::istream&>(fileLines) : in;
     int status = RunBatchLines(lines, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
-    out << writer->End();
+    if (status == ExitOk)
+        begin();
+    if (begun)
+        out << writer->End();
     if (in.bad()) {
         err << "kladomer-cli: standardní vstup nelze přečíst" << FailureReason(in) << '\n';
         status = ExitConversionFailed;

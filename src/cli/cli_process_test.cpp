@@ -303,4 +303,117 @@ TEST(CliProcess, Wgs84EchoOfSjtskPointsAgreesWithCs2cs)
     std::printf("largest difference of the WGS 84 echo from cs2cs %.3g°\n", worst);
 }
 
+// The data formats are the same bytes under every locale: 1 000 random
+// points, each typed with its locale's decimal mark, give byte-identical
+// TSV, JSON Lines and GeoJSON under Czech settings and under C, apart from
+// the input field, which keeps the text as typed; the report keeps the
+// locale.
+std::string WithoutInput(const std::string& text, bool tsv)
+{
+    std::string out;
+    for (const std::string& line : Lines(text)) {
+        std::string kept = line;
+        if (tsv) {
+            const std::size_t first = kept.find('\t'), second = kept.find('\t', first + 1);
+            if (first != std::string::npos && second != std::string::npos)
+                kept.erase(first + 1, second - first - 1);
+        } else {
+            for (std::size_t at = 0; (at = kept.find("\"input\":\"", at)) != std::string::npos;) {
+                const std::size_t from = at + 9, to = kept.find('"', from);
+                kept.erase(from, to - from);
+                at = from;
+            }
+        }
+        out += kept + '\n';
+    }
+    return out;
+}
+
+TEST(CliProcess, DataFormatsAreTheSameBytesUnderEveryLocale)
+{
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> y(12000, 948000), x(902000, 1398000), second(0, 59.999);
+    std::uniform_int_distribution<int> kind(0, 2), latMinute(0, 59), lonDegree(12, 18), latDegree(48, 50);
+    std::string czech, c;
+    const auto both = [&](const std::string& line) {
+        std::string comma = line;
+        std::replace(comma.begin(), comma.end(), '.', ',');
+        czech += comma + '\n';
+        c += line + '\n';
+    };
+    char line[160];
+    for (int i = 0; i < 1000; ++i) {
+        switch (kind(random)) {
+        case 0: std::snprintf(line, sizeof line, "sjtsk %.4f %.4f", y(random), x(random)); break;
+        case 1: std::snprintf(line, sizeof line, "epsg5514 -%.3f -%.3f", y(random), x(random)); break;
+        default:
+            std::snprintf(line, sizeof line, "geo %d %d %.5f S %d %d %.5f V", latDegree(random), latMinute(random),
+                          second(random), lonDegree(random), latMinute(random), second(random));
+        }
+        both(line);
+    }
+    // The report differs: it keeps the locale.
+    const std::string reportCzech = RunCommand(Cli("cs_CZ.UTF-8") + " --all", czech);
+    const std::string reportC = RunCommand(Cli("C") + " --all", c);
+    EXPECT_NE(reportCzech, reportC);
+    EXPECT_NE(reportCzech.find(","), std::string::npos);
+    for (const char* format : {"tsv", "json", "geojson"}) {
+        const std::string options = std::string(" --all --format=") + format;
+        const std::string inCzech = RunCommand(Cli("cs_CZ.UTF-8") + options, czech);
+        const std::string inC = RunCommand(Cli("C") + options, c);
+        ASSERT_GE(Lines(inC).size(), 1000u) << format;
+        const bool tsv = std::string(format) == "tsv";
+        EXPECT_TRUE(WithoutInput(inCzech, tsv) == WithoutInput(inC, tsv)) << format;
+        // ML designations written with a full stop in both.
+        for (const std::string* text : {&inCzech, &inC}) {
+            bool commaInDesignation = false;
+            for (const std::string& record : Lines(*text))
+                if (record.find("sjtsk") != std::string::npos && std::string(format) == "tsv") {
+                    const std::size_t sheet = record.find('\t', record.find("\tsjtsk\t") + 7);
+                    const std::string designation = record.substr(sheet + 1, record.find('\t', sheet + 1) - sheet - 1);
+                    commaInDesignation = commaInDesignation || designation.find(',') != std::string::npos;
+                }
+            EXPECT_FALSE(commaInDesignation) << format;
+        }
+    }
+}
+
+// The Bessel longitudes count from Greenwich through the program's Ferro,
+// 17°39'59.7354" west of Greenwich, where EPSG:4156 puts Ferro at 17°40':
+// besselLon lies exactly 0.2646" east of PROJ's EPSG:4156 longitude, while
+// besselLonF and the latitude agree with PROJ's EPSG:4818.
+TEST(CliProcess, BesselLongitudesDifferFromEpsg4156ByTheFerroOffset)
+{
+    std::mt19937_64 random(4156);
+    std::uniform_real_distribution<double> y(400000, 940000), x(930000, 1250000);
+    std::string batch, points;
+    for (int i = 0; i < 200; ++i) {
+        char line[64];
+        const double py = y(random), px = x(random);
+        std::snprintf(line, sizeof line, "sjtsk %.3f %.3f", py, px);
+        batch += std::string(line) + "\n";
+        std::snprintf(line, sizeof line, "%.3f %.3f", -py, -px);
+        points += std::string(line) + "\n";
+    }
+    const std::vector<Cs2csPair> greenwich = Cs2cs("EPSG:5514 +to EPSG:4156", points);
+    const std::vector<Cs2csPair> ferro = Cs2cs("EPSG:5514 +to EPSG:4818", points);
+    ASSERT_EQ(greenwich.size(), 200u);
+    ASSERT_EQ(ferro.size(), 200u);
+    const std::vector<std::string> lines = Lines(RunCommand(Cli("C") + " --format=json", batch));
+    ASSERT_EQ(lines.size(), 200u);
+    const auto member = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find("\"" + name + "\":");
+        return at == std::string::npos ? NAN : std::stod(line.substr(at + name.size() + 3));
+    };
+    const double offset = 0.2646 / 3600;
+    double worst = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        worst = std::max({worst, std::fabs(member(lines[i], "besselLon") - greenwich[i].b - offset),
+                          std::fabs(member(lines[i], "besselLonF") - ferro[i].b),
+                          std::fabs(member(lines[i], "besselLat") - greenwich[i].a)});
+    }
+    EXPECT_LT(worst, 1e-8);
+    std::printf("largest departure from PROJ with the Ferro offset of 0.2646\": %.3g°\n", worst);
+}
+
 } // namespace

@@ -34,7 +34,10 @@ TEST(Cli, MalformedCommandLinesPrintUsageAndExitTwo)
         {"--gauss"},
         {"--bogus", "sjtsk", "743000", "1043000"},
         {"sjtsk", "743000"},
-        {"sjtsk", "743000", "1043000", "--gauss"}, // options only before the mode word
+        {"sjtsk", "743000", "1043000", "--gauss=yes"}, // after the mode word an option still
+        {"sjtsk", "743000", "--bogus", "1043000"},
+        {"sjtsk", "743000", "--", "-x", "1043000"},   // after "--" a value, even "-x"
+        {"-743000", "sjtsk", "1043000"},              // a number only after the mode word
         {"geo", "50", "4", "10", "N", "14", "26", "20", "V"},
         {"geo", "50", "4", "10", "S", "14", "26", "20", "E"},
         {"geo", "50", "4", "10", "S", "14", "26", "20"},
@@ -99,6 +102,18 @@ TEST(Cli, OptionsWrittenAsGnuToolsTakeThem)
         {{"--jobs", "2", "--batch"}, {"--jobs=2", "--batch"}},
         {{"-j", "2", "--batch"}, {"--jobs=2", "--batch"}},
         {{"-j2", "--batch"}, {"--jobs=2", "--batch"}},
+        // Options after the mode word and among its values, as GNU's getopt
+        // permutes them; negative numbers there stay numbers.
+        {{"sjtsk", "743000", "1043000", "--orbeta", "--format", "tsv"},
+         {"--format=tsv", "--orbeta", "sjtsk", "743000", "1043000"}},
+        {{"epsg5514", "-742798.75", "--orbeta", "-1043010.48"},
+         {"--orbeta", "epsg5514", "-742798.75", "-1043010.48"}},
+        {{"--zmvm", "area", "sjtsk", "742000", "1042000", "744000", "1044000", "--scale", "5000"},
+         {"--zmvm", "--scale=5000", "area", "sjtsk", "742000", "1042000", "744000", "1044000"}},
+        {{"area", "epsg5514", "-744000", "-1044000", "-742000", "-1042000", "--scale=2000", "--orbeta"},
+         {"--orbeta", "--scale=2000", "area", "epsg5514", "-744000", "-1044000", "-742000", "-1042000"}},
+        {{"sheet", "Praha", "--format=json", "7-1/41"}, {"--format=json", "sheet", "Praha", "7-1/41"}},
+        {{"--batch", "-j", "1", "--orbeta"}, {"--orbeta", "--jobs=1", "--batch"}},
     };
     const std::string batch = "--orbeta sjtsk 743000 1043000\nsjtsk 743000 1043000\n";
     for (const auto& [written, canonical] : cases) {
@@ -116,6 +131,17 @@ TEST(Cli, OptionsWrittenAsGnuToolsTakeThem)
     // A batch line takes the long and the "--" forms of its own options.
     const Result line = Invoke({"--batch"}, "--orbeta -- sjtsk 743000 1043000\n");
     EXPECT_EQ(line.out, Invoke({"--orbeta", "sjtsk", "743000", "1043000"}).out);
+    const Result after = Invoke({"--batch"}, "sjtsk 743000 1043000 --orbeta\nsjtsk -- 743000 1043000\n");
+    EXPECT_EQ(after.status, ExitOk) << after.err;
+    EXPECT_EQ(after.out, line.out + Invoke({"sjtsk", "743000", "1043000"}).out);
+    // Negative numbers after the mode word, with a digit or a decimal mark
+    // after the dash: the point lies outside, the run is no usage error.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--format=tsv", "sjtsk", "-743000", "-1043000"}, {"--format=tsv", "sjtsk", "-.5", "-1043000"}}) {
+        const Result negative = Invoke(args);
+        EXPECT_EQ(negative.status, ExitOk) << args[2] << negative.err;
+        EXPECT_EQ(negative.err, "Bod leží mimo území ČSR\n") << args[2];
+    }
 }
 
 TEST(Cli, EchoWithFullStopSeparatorsAndNoColourOffTerminal)
@@ -218,9 +244,13 @@ TEST(Cli, MessagesQuoteTypedTextVisiblyAndShort)
         "řádek 1: Špatně zadaná hodnota: '74\\x003000' is not a valid floating point value\n"
         "řádek 2: Špatně zadaná hodnota: '" + std::string(200, '9') + "\u2026' is not a valid floating point value\n"
         "řádek 3: neznámá volba nebo slovo: --b\\x1B[2Jogus\n"
-        "řádek 4: polokoule šířky musí být S nebo J: \uFFFD\n"
-        "řádek 5: Špatně zadaná hodnota: 'abc' is not a valid floating point value\n";
+        "řádek 4: vstup není v UTF-8, vypadá jako Windows-1250 nebo ISO 8859-2; zbytek vstupu se nečte "
+        "(převeďte ho do UTF-8, např. iconv -f WINDOWS-1250 -t UTF-8)\n";
     EXPECT_EQ(r.err, expected);
+    // On the command line a byte that is not UTF-8 is shown as U+FFFD.
+    const Result typed = Invoke({"geo", "50", "4", "10", "\xc8", "14", "26", "20", "V"});
+    EXPECT_EQ(typed.status, ExitUsage);
+    EXPECT_TRUE(typed.err.starts_with("kladomer-cli: polokoule šířky musí být S nebo J: \uFFFD\n")) << typed.err;
 }
 
 // Typed text that is long or made of invisible characters is quoted once
@@ -410,21 +440,120 @@ TEST(Cli, FormatAndJobsAreNotOptionsOfABatchLine)
                      "řádek 2: neznámá volba nebo slovo: --jobs=2\n");
 }
 
-// A failed single run writes the empty frame of its format and nothing else.
+// A failed single run prints nothing on standard output in any format,
+// not even the format's header or empty collection: a point, a sheet's
+// designation and an area.
 TEST(Cli, FailedRunInEachFormat)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"--format=report", ""},
-        {"--format=tsv", "line\tinput\tseries\tscale\tsheet\tbesselLatS\tbesselLatN\tbesselLonW\tbesselLonE\t"
-                         "sjtskYMin\tsjtskYMax\tsjtskXMin\tsjtskXMax\ts42LatS\ts42LatN\ts42LonW\ts42LonE\n"},
-        {"--format=json", ""},
-        {"--format=geojson", "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n"},
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
     };
-    for (const auto& [option, expected] : cases) {
-        const Result r = Invoke({option, "--all", "sjtsk", "74x", "1043000"});
-        EXPECT_EQ(r.status, ExitConversionFailed) << option;
-        EXPECT_EQ(r.out, expected) << option;
-        EXPECT_EQ(r.err, "Špatně zadaná hodnota: '74x' is not a valid floating point value\n") << option;
+    const Case cases[] = {
+        {{"--all", "sjtsk", "74x", "1043000"}, "Špatně zadaná hodnota: '74x' is not a valid floating point value\n"},
+        {{"sheet", "XYZ"}, "'XYZ' neoznačuje žádný list: list v S-JTSK má tvar Y-X\n"},
+        {{"--zmvm", "area", "sjtsk", "743000", "1043000", "742000", "1044000"},
+         "oblast musí mít první dvojici čísel menší než druhou: sjtsk 743000 1043000 742000 1044000\n"},
+    };
+    for (const char* format : {"--format=report", "--format=tsv", "--format=json", "--format=geojson"}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = c.args;
+            args.insert(args.begin(), format);
+            const Result r = Invoke(args);
+            EXPECT_EQ(r.status, ExitConversionFailed) << format << " " << c.err;
+            EXPECT_EQ(r.out, "") << format << " " << c.err;
+            EXPECT_EQ(r.err, c.err) << format;
+        }
+    }
+}
+
+// A point outside the territory names no sheet: the formats for programs
+// say so on standard error, as the report's red line does on screen, in
+// a single run and on the batch line it came from; the run succeeds.
+TEST(Cli, PointOutsideTheTerritorySaysSoInEveryFormat)
+{
+    const std::vector<std::string> outside[] = {
+        {"sjtsk", "-992677", "-785161"}, {"epsg5514", "-100", "-100"}, {"wgs84", "40N", "10E"}};
+    for (const char* format : {"--format=tsv", "--format=json", "--format=geojson"}) {
+        for (const auto& point : outside) {
+            std::vector<std::string> args = point;
+            args.insert(args.begin(), {format, "--orbeta"});
+            const Result r = Invoke(args);
+            EXPECT_EQ(r.status, ExitOk) << format << " " << point[0];
+            EXPECT_EQ(r.err, "Bod leží mimo území ČSR\n") << format << " " << point[0];
+        }
+        const Result batch = Invoke({format, "--orbeta", "--batch"},
+                                    "sjtsk 743000 1043000\nsjtsk -992677 -785161\n");
+        EXPECT_EQ(batch.status, ExitOk) << format;
+        EXPECT_EQ(batch.err, "řádek 2: Bod leží mimo území ČSR\n") << format;
+        // A point inside says nothing there.
+        EXPECT_EQ(Invoke({format, "--orbeta", "sjtsk", "743000", "1043000"}).err, "") << format;
+    }
+    // The report has its red line on standard output, and nothing more.
+    const Result report = Invoke({"--orbeta", "sjtsk", "-992677", "-785161"});
+    EXPECT_EQ(report.err, "");
+    EXPECT_NE(report.out.find("Bod leží mimo území ČSR\n"), std::string::npos) << report.out;
+}
+
+// A batch whose every line failed prints nothing on standard output either;
+// one with a line that succeeded, or with no line at all, has its format's
+// frame.
+TEST(Cli, BatchOfFailedLinesPrintsNothing)
+{
+    const std::string header = Invoke({"--format=tsv", "--orbeta", "sjtsk", "743000", "1043000"}).out.substr(0, 5);
+    for (const char* format : {"--format=tsv", "--format=json", "--format=geojson"}) {
+        const Result failed = Invoke({format, "--batch"}, "sheet XYZ\nsjtsk 74x 1043000\n");
+        EXPECT_EQ(failed.status, ExitConversionFailed) << format;
+        EXPECT_EQ(failed.out, "") << format;
+        const Result some = Invoke({format, "--batch", "--orbeta"}, "sjtsk 743000 1043000\nsheet XYZ\n");
+        EXPECT_EQ(some.status, ExitConversionFailed) << format;
+        EXPECT_EQ(some.out, Invoke({format, "--orbeta", "sjtsk", "743000", "1043000"}).out) << format;
+    }
+    EXPECT_EQ(header, "line\t");
+    EXPECT_TRUE(Invoke({"--format=tsv", "--batch"}, "").out.starts_with("line\tinput\t"));
+    EXPECT_EQ(Invoke({"--format=geojson", "--batch"}, "\n").out, "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n");
+}
+
+// A bad value of any option is a malformed command line (exit status 2),
+// and on a batch line that line's failure; numbers too large for an option
+// say so.
+TEST(Cli, BadOptionValuesAreUsageErrors)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"--max-sheets=0", "volba --max-sheets čeká kladné celé číslo: 0"},
+        {"--max-sheets=-5", "volba --max-sheets čeká kladné celé číslo: -5"},
+        {"--max-sheets=99999999999999999999", "hodnota volby --max-sheets je příliš velká (nejvýš 1000000000000)"},
+        {"--max-sheets=1000000000001", "hodnota volby --max-sheets je příliš velká"},
+        {"--scale=abc", "volba --scale čeká jmenovatele měřítek"},
+        {"--scale=1000,", "volba --scale čeká jmenovatele měřítek"},
+        {"--scale=99999999999999999999", "měřítko volby --scale je příliš velké"},
+        {"--polygon-crs=foo", "volba --polygon-crs čeká wgs84 nebo epsg5514: foo"},
+        {"--polygon=", "volba --polygon čeká jméno souboru"},
+        {"--jobs=0", "volba --jobs čeká kladné celé číslo: 0"},
+        {"--jobs=1025", "hodnota volby --jobs je příliš velká (nejvýš 1024)"},
+        {"--jobs=99999999999999999999", "hodnota volby --jobs je příliš velká"},
+        {"--crs=EPSG:3857", "neznámá hodnota volby --crs: EPSG:3857"},
+    };
+    for (const auto& [option, says] : cases) {
+        const Result r = Invoke({"--zmvm", option, "area", "sjtsk", "742000", "1042000", "744000", "1044000"});
+        EXPECT_EQ(r.status, ExitUsage) << option;
+        EXPECT_EQ(r.out, "") << option;
+        EXPECT_TRUE(r.err.starts_with("kladomer-cli: " + says)) << r.err;
+    }
+    const Result line = Invoke({"--batch", "--zmvm"}, "--scale=abc area sjtsk 742000 1042000 744000 1044000\n"
+                                                      "--max-sheets=99999999999999999999 sheet Praha 7-1/41\n");
+    EXPECT_EQ(line.status, ExitConversionFailed);
+    EXPECT_EQ(line.err, "řádek 1: volba --scale čeká jmenovatele měřítek, např. --scale=1000,2000: abc\n"
+                        "řádek 2: hodnota volby --max-sheets je příliš velká (nejvýš 1000000000000): "
+                        "99999999999999999999\n");
+    // The largest values taken are taken, --crs in any letter case.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--zmvm", "--max-sheets=1000000000000", "--scale=1:5 000", "area", "sjtsk", "742000", "1042000",
+              "744000", "1044000"},
+             {"--jobs=1024", "--batch"}}) {
+        const Result ok = Invoke(args, "sjtsk 743000 1043000\n");
+        EXPECT_EQ(ok.status, ExitOk) << args[1] << ok.err;
+        EXPECT_FALSE(ok.out.empty()) << args[1];
     }
 }
 
@@ -504,10 +633,22 @@ TEST(CliEpsg5514, TheReportOfTheNegatedPlanePointAfterItsLine)
     EXPECT_EQ(gis.out, "Souřadnice EPSG:5514: E = -742798.7500, N = -1043010.4800 (S-JTSK / Krovak "
                        "East North, Y = −E, X = −N, bez transformace)\n" + plane.out);
 
-    const Result bad = Invoke({"epsg5514", "-742798,75", "-1043010.48"});
-    EXPECT_EQ(bad.status, ExitConversionFailed);
-    EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err, "Špatně zadaná hodnota: '-742798,75' is not a valid floating point value\n");
+    // GIS programs print a full stop whatever the locale: either decimal
+    // mark is taken, under a locale with either; the echo keeps the locale.
+    const Result comma = Invoke({"--all", "epsg5514", "-742798,75", "-1043010.48"});
+    EXPECT_EQ(comma.status, ExitOk) << comma.err;
+    EXPECT_EQ(comma.out, gis.out);
+    const Result czech = Invoke({"--all", "epsg5514", "-742798.75", "-1043010,48"}, {}, false, {",", "\xC2\xA0"});
+    EXPECT_EQ(czech.status, ExitOk) << czech.err;
+    EXPECT_EQ(czech.out, Invoke({"--all", "epsg5514", "-742798,75", "-1043010,48"}, {}, false, {",", "\xC2\xA0"}).out);
+    EXPECT_NE(czech.out.find("E = -742798,7500, N = -1043010,4800"), std::string::npos) << czech.out;
+
+    for (const std::string text : {"-742798,7,5", "-742798.75,1", "-742 798.75"}) {
+        const Result bad = Invoke({"epsg5514", text, "-1043010.48"});
+        EXPECT_EQ(bad.status, ExitConversionFailed) << text;
+        EXPECT_EQ(bad.out, "") << text;
+        EXPECT_EQ(bad.err, "Špatně zadaná hodnota: '" + text + "' is not a valid floating point value\n");
+    }
 }
 
 TEST(CliWgs84, EchoOptionInEveryModeAndOnBatchLines)

@@ -111,7 +111,7 @@ tsv_rows = [r.split("\t") for r in tsv.rstrip("\n").split("\n")]
 header, rows = tsv_rows[0], tsv_rows[1:]
 check(header == ["line", "input", "series", "scale", "sheet", "besselLatS", "besselLatN", "besselLonW",
                   "besselLonE", "sjtskYMin", "sjtskYMax", "sjtskXMin", "sjtskXMax", "s42LatS", "s42LatN",
-                  "s42LonW", "s42LonE"], "tsv header %r" % header)
+                  "s42LonW", "s42LonE", "role", "direction"], "tsv header %r" % header)
 check(all(len(r) == len(header) for r in rows), "every tsv row has every field")
 check(set(r[2] for r in rows) == {"imw", "largescale", "sjtsk", "nomenclature"}, "all four series in tsv")
 check(all(r[1] == points[int(r[0]) - 1].replace("--gauss ", "") for r in rows), "tsv input as typed")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "input/texttonumber.h"
 #include "input/typedtext.h"
 #include "series/table.h"
 
@@ -13,21 +14,43 @@ using Apply = std::optional<std::string> (*)(std::string_view, Request&, GlobalO
 
 constexpr std::optional<std::string> Ok() { return std::nullopt; }
 
-/// A count of threads: a whole number from 1 to 1024.
-std::optional<int> ParseJobs(std::string_view text)
+/// A whole number from 1 to `largest`, or the reason why not: not a
+/// positive whole number, or too large.
+std::optional<std::uint64_t> PositiveInteger(std::string_view option, std::string_view text,
+                                             std::uint64_t largest, std::string& error)
 {
-    int value = 0;
-    if (text.empty() || text.size() > 4)
-        return std::nullopt;
+    std::uint64_t value = 0;
+    bool tooLarge = false;
+    bool digits = !text.empty();
     for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
+        if (c < '0' || c > '9') {
+            digits = false;
+            break;
+        }
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (largest - digit) / 10)
+            tooLarge = true;
+        else
+            value = value * 10 + digit;
     }
-    if (value < 1 || value > 1024)
+    if (!digits || (!tooLarge && value == 0)) {
+        error = "volba " + std::string(option) + " čeká kladné celé číslo: " + QuoteTypedText(text);
         return std::nullopt;
+    }
+    if (tooLarge) {
+        error = "hodnota volby " + std::string(option) + " je příliš velká (nejvýš " + std::to_string(largest)
+                + "): " + QuoteTypedText(text);
+        return std::nullopt;
+    }
     return value;
 }
+
+/// The largest count of threads taken.
+constexpr std::uint64_t MostJobs = 1024;
+/// The largest bound on the sheets of `area`.
+constexpr std::uint64_t MostSheets = 1'000'000'000'000;
+/// The largest scale denominator.
+constexpr int LargestScale = 99'999'999;
 
 std::string UnknownValue(std::string_view option, std::string_view value)
 {
@@ -45,16 +68,72 @@ constexpr OptionDefinition SeriesOption()
             }};
 }
 
-// An option of `area`, kept as "--name=value" for the command to read.
-template <std::size_t N>
-struct Name {
-    char text[N];
-    constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
-};
-template <Name OptionName>
-std::optional<std::string> KeepAreaOption(std::string_view value, Request& r, GlobalOptions&)
+// The options of `area`: each read when it is given, and kept as
+// "--name=value" for the message that it belongs to `area` alone.
+void KeepAreaOption(std::string_view name, std::string_view value, Request& r)
 {
-    r.sheetOptions.push_back(std::string(OptionName.text) + "=" + std::string(value));
+    r.sheetOptions.push_back(std::string(name) + "=" + std::string(value));
+}
+
+// A scale denominator: digits, optionally after "1:", blanks inside allowed
+// as the report writes them ("1:1 000").
+std::optional<std::string> ApplyScale(std::string_view value, Request& r, GlobalOptions&)
+{
+    const std::string bad = "volba --scale čeká jmenovatele měřítek, např. --scale=1000,2000: " + QuoteTypedText(value);
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        std::string_view text = value.substr(start, comma - start);
+        if (text.starts_with("1:"))
+            text.remove_prefix(2);
+        long long scale = 0;
+        bool any = false;
+        for (const char c : text) {
+            if (c == ' ')
+                continue;
+            if (c < '0' || c > '9')
+                return bad;
+            scale = std::min<long long>(scale * 10 + (c - '0'), LargestScale + 1LL);
+            any = true;
+        }
+        if (!any)
+            return bad;
+        if (scale > LargestScale)
+            return "měřítko volby --scale je příliš velké (nejvýš 1:" + std::to_string(LargestScale)
+                   + "): " + QuoteTypedText(value);
+        r.area.scales.push_back(static_cast<int>(scale));
+        start = comma + 1;
+    }
+    KeepAreaOption("--scale", value, r);
+    return Ok();
+}
+
+std::optional<std::string> ApplyPolygon(std::string_view value, Request& r, GlobalOptions&)
+{
+    if (value.empty())
+        return std::string("volba --polygon čeká jméno souboru");
+    r.area.polygonFile = std::string(value);
+    KeepAreaOption("--polygon", value, r);
+    return Ok();
+}
+
+std::optional<std::string> ApplyPolygonCrs(std::string_view value, Request& r, GlobalOptions&)
+{
+    if (value != "wgs84" && value != "epsg5514")
+        return "volba --polygon-crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value);
+    r.area.polygonCrs = std::string(value);
+    KeepAreaOption("--polygon-crs", value, r);
+    return Ok();
+}
+
+std::optional<std::string> ApplyMaxSheets(std::string_view value, Request& r, GlobalOptions&)
+{
+    std::string error;
+    const auto bound = PositiveInteger("--max-sheets", value, MostSheets, error);
+    if (!bound)
+        return error;
+    r.area.maxSheets = *bound;
+    KeepAreaOption("--max-sheets", value, r);
     return Ok();
 }
 
@@ -138,34 +217,39 @@ constexpr OptionDefinition OptionTable[] = {
          if (v == "wgs84" || v == "epsg5514") // the words of the polygon file's system
              return UnknownValue("--crs", v) + " (--crs je systém souboru --output; systém souboru --polygon "
                                               "udává --polygon-crs)";
-         if (v != "EPSG:4326" && v != "EPSG:5514")
+         // Written as GIS programs write it, in any letter case.
+         std::string upper(v);
+         for (char& c : upper)
+             c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+         if (upper != "EPSG:4326" && upper != "EPSG:5514")
              return UnknownValue("--crs", v);
-         g.crs = v;
+         g.crs = upper;
          return Ok();
      }},
     {"--unique", 0, "", "každý list souboru --output jednou, s řádky bodů v něm",
      OptionPlace::CommandLineOnly,
      [](std::string_view, Request&, GlobalOptions& g) { g.unique = true; return Ok(); }},
     {"--points", 'p', "FILE", "body ze souboru GIS (GeoPackage, Shapefile, GeoJSON,\n"
-                            "GPX, CSV se sloupci lat/lon nebo Y/X)",
+                            "GPX, CSV se sloupci lat/lon, E/N, X/Y nebo Y/X)",
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--points", v, g.points); }},
     {"--jobs", 'j', "N", "počet vláken dávky (výchozí: počet procesorů)", OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
-         const auto jobs = ParseJobs(v);
+         std::string error;
+         const auto jobs = PositiveInteger("--jobs", v, MostJobs, error);
          if (!jobs)
-             return "volba --jobs čeká kladné celé číslo: " + QuoteTypedText(v);
-         g.jobs = *jobs;
+             return error;
+         g.jobs = static_cast<int>(*jobs);
          return Ok();
      }},
     {"--scale", 0, "N[,N…]", "area: jen listy těchto měřítek (např. --scale=1000,2000)", OptionPlace::Anywhere,
-     KeepAreaOption<"--scale">},
+     ApplyScale},
     {"--polygon", 0, "SOUBOR", "area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)", OptionPlace::Anywhere,
-     KeepAreaOption<"--polygon">},
+     ApplyPolygon},
     {"--polygon-crs", 0, "wgs84|epsg5514", "area: systém souboru --polygon, který to sám neříká",
-     OptionPlace::Anywhere, KeepAreaOption<"--polygon-crs">},
+     OptionPlace::Anywhere, ApplyPolygonCrs},
     {"--max-sheets", 0, "N", "area: nejvýš N listů (výchozí 2000000), jinak odmítnuto", OptionPlace::Anywhere,
-     KeepAreaOption<"--max-sheets">},
+     ApplyMaxSheets},
     {"--help", 'h', "", "tento přehled", OptionPlace::CommandLineOnly,
      [](std::string_view, Request&, GlobalOptions& g) { g.help = true; return Ok(); }},
     {"--version", 0, "", "verze programu", OptionPlace::CommandLineOnly,
@@ -251,17 +335,12 @@ std::optional<ParseError> ReadSheet(const std::vector<std::string>& values, Requ
     return std::nullopt;
 }
 
-// `area` takes its own options after the word too.
+// `area` takes a system and four numbers, or none with --polygon (its
+// options come through the option table wherever they stand).
 std::optional<ParseError> ReadArea(const std::vector<std::string>& values, Request& request)
 {
     request.sheetWords = {"area"};
-    for (const std::string& value : values) {
-        if (value.starts_with("--scale=") || value.starts_with("--polygon=") || value.starts_with("--polygon-crs=")
-            || value.starts_with("--max-sheets="))
-            request.sheetOptions.push_back(value);
-        else
-            request.sheetWords.push_back(value);
-    }
+    request.sheetWords.insert(request.sheetWords.end(), values.begin(), values.end());
     if (request.sheetWords.size() == 1 && request.sheetOptions.empty())
         return ParseError{"area čeká oblast: sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR"};
     return std::nullopt;
@@ -304,6 +383,24 @@ const OptionDefinition* FindShort(char name)
 constexpr std::size_t HelpColumn = 19;
 
 } // namespace
+
+std::string WithEitherDecimalMark(const std::string& text, const RegionalSeparators& separators)
+{
+    if (TextToNumber(text, separators))
+        return text;
+    for (const std::string_view mark : {".", ","}) {
+        if (mark == separators.decimal)
+            continue;
+        const std::size_t at = text.find(mark);
+        if (at == std::string::npos || text.find(mark, at + 1) != std::string::npos)
+            continue;
+        std::string local = text;
+        local.replace(at, mark.size(), separators.decimal);
+        if (TextToNumber(local, separators))
+            return local;
+    }
+    return text;
+}
 
 bool OptionDefinition::valueIsWordList() const
 {
@@ -348,26 +445,54 @@ std::string OptionsUsage()
     return text;
 }
 
+namespace {
+
+/// A word after the mode word that is one of its values although it starts
+/// with a dash: a negative number ("-743000", "-.5", "-,5").
+bool NegativeNumber(std::string_view word)
+{
+    return word.size() >= 2 && word[0] == '-' && ((word[1] >= '0' && word[1] <= '9') || word[1] == '.' || word[1] == ',');
+}
+
+std::string ModeWords()
+{
+    std::string words;
+    for (const ModeDefinition& m : ModeTable)
+        words += (words.empty() ? "" : ", ") + std::string(m.word);
+    return words;
+}
+
+} // namespace
+
 std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, Request& request,
                                          GlobalOptions* globals)
 {
+    // Options and the mode word with its values in any order, as GNU's
+    // getopt permutes them: a word that starts with a dash is an option
+    // (after the mode word, unless it is a negative number), every other
+    // word is the mode word or, after it, one of its values; "--" ends the
+    // options.
     GlobalOptions unused;
-    std::size_t i = 0;
     bool optionsEnded = false;
     const ModeDefinition* mode = nullptr;
-    for (; i < args.size(); ++i) {
+    std::vector<std::string> words; // the mode word and its values
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((mode = FindMode(a)) != nullptr)
-            break;
-        if (optionsEnded)
-            return ParseError{"po -- čeká slovo " + [] {
-                std::string words;
-                for (const ModeDefinition& m : ModeTable)
-                    words += (words.empty() ? "" : ", ") + std::string(m.word);
-                return words;
-            }() + ": " + QuoteTypedText(a)};
-        if (a == "--") {
+        if (!optionsEnded && a == "--") {
             optionsEnded = true;
+            continue;
+        }
+        const bool optionLike = a.size() >= 2 && a[0] == '-' && !(mode && NegativeNumber(a));
+        if (optionsEnded || !optionLike) {
+            if (!mode) {
+                mode = FindMode(a);
+                if (!mode) {
+                    if (optionsEnded)
+                        return ParseError{"po -- čeká slovo " + ModeWords() + ": " + QuoteTypedText(a)};
+                    return ParseError{"neznámá volba nebo slovo: " + QuoteTypedText(a)};
+                }
+            }
+            words.push_back(a);
             continue;
         }
         const OptionDefinition* option = nullptr;
@@ -377,7 +502,7 @@ std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, R
             option = FindLong(std::string_view(a).substr(0, equals));
             if (equals != std::string::npos)
                 value = a.substr(equals + 1);
-        } else if (a.size() >= 2 && a[0] == '-' && a[1] != '-') {
+        } else if (a[1] != '-') {
             option = FindShort(a[1]);
             if (option && a.size() > 2) {
                 if (option->value.empty())
@@ -402,9 +527,9 @@ std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, R
     if (!mode)
         return std::nullopt; // no mode word
     request.input.clear();
-    for (std::size_t k = i; k < args.size(); ++k)
-        request.input += (k == i ? "" : " ") + args[k];
-    const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    for (std::size_t k = 0; k < words.size(); ++k)
+        request.input += (k == 0 ? "" : " ") + words[k];
+    const std::vector<std::string> values(words.begin() + 1, words.end());
     return mode->read(values, request);
 }
 

@@ -7,7 +7,11 @@
 // The parsing follows GNU tools: a long option's value after "=" or as the
 // next word ("--format=tsv", "--format tsv"), a short option's value joined
 // or as the next word ("-oFILE", "-o FILE"), and "--" ending the options.
+// Options stand before, among and after the mode word and its values, as
+// GNU's getopt permutes them; after the mode word a word that starts with a
+// dash and a digit or a decimal mark is a negative number, not an option.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +20,7 @@
 
 #include "compute/compute.h"
 #include "input/readinput.h"
+#include "report/numberformat.h"
 
 namespace kladomer::cli {
 
@@ -31,6 +36,14 @@ struct OtherSystemPoint {
     std::string easting, northing;
 };
 
+/// The options of `area`, their values read when the option is.
+struct AreaOptions {
+    std::vector<int> scales;  ///< --scale: empty for every scale
+    std::string polygonFile;  ///< --polygon
+    std::string polygonCrs;   ///< --polygon-crs: "", "wgs84" or "epsg5514"
+    std::optional<std::uint64_t> maxSheets; ///< --max-sheets
+};
+
 /// What one argument set asks for: the command line, or a batch line on top
 /// of the command line's.
 struct Request {
@@ -44,8 +57,10 @@ struct Request {
     std::optional<std::string> pointId;    ///< the name or id of a point read from a file
     /// A `sheet` or `area` run: the command word and what follows it.
     std::vector<std::string> sheetWords;
-    /// The options of `area` (--scale=…, --polygon=…), wherever they stood.
+    /// The options of `area` (--scale=…, --polygon=…) as given, wherever
+    /// they stood, and their values read.
     std::vector<std::string> sheetOptions;
+    AreaOptions area;
 };
 
 /// Options that only the command line itself may carry.
@@ -110,6 +125,13 @@ std::span<const ModeDefinition> Modes();
 
 /// The "--name[=VALUE]" lines of the options of the usage text.
 std::string OptionsUsage();
+
+/// A number typed in the locale's format, or with the other decimal mark
+/// (a full stop where the locale has a comma, or the reverse), given back
+/// with the locale's mark; the text as it stands when neither reads.  For
+/// the EPSG:5514 coordinates GIS programs print with a full stop under any
+/// locale.
+std::string WithEitherDecimalMark(const std::string& text, const RegionalSeparators& separators);
 
 /// Reads one argument set into `request`; options of `globals` are allowed
 /// only when `globals` is given (the command line, not a batch line).

@@ -29,8 +29,10 @@ void RunCollector::AppendPointRecord(const PointRecord& point)
 
 void RunCollector::AppendSheetRecord(const SheetRecord& sheet)
 {
-    if (!writer_.TakesReportLines())
+    if (!writer_.TakesReportLines()) {
         result_.sheets.push_back(sheet);
+        sheetexport::UseFullStops(result_.sheets.back(), separators_);
+    }
 }
 
 std::string RunCollector::TakeOutput(long line, std::string input, std::optional<std::string> pointId)

@@ -21,7 +21,12 @@ std::unique_ptr<sheetexport::SheetWriter> MakeWriter(OutputFormat format, bool c
 /// takes them.
 class RunCollector final : public ResultsReport {
 public:
-    explicit RunCollector(const sheetexport::SheetWriter& writer) : writer_(writer) {}
+    /// `separators`: the locale's, which the report lines keep and the
+    /// records lose (UseFullStops).
+    RunCollector(const sheetexport::SheetWriter& writer, const RegionalSeparators& separators)
+        : writer_(writer), separators_(separators)
+    {
+    }
 
     void AppendLine(std::string_view text, ReportColour colour) override;
     void Clear() override {}
@@ -31,12 +36,17 @@ public:
     /// The WGS 84 point the run was given, written as the point's position.
     void SetWgs84Input(std::optional<datum::Wgs84Point> point) { result_.wgs84Input = point; }
 
+    /// The run's point lies outside the territory (the report's red line
+    /// was given), as a writer of records holds it.
+    bool PointOutside() const { return result_.point.outsideTerritory; }
+
     /// The output of the run in the writer's format, for input line `line`
     /// typed as `input`.  Consumes the collected lines and records.
     std::string TakeOutput(long line, std::string input, std::optional<std::string> pointId = std::nullopt);
 
 private:
     const sheetexport::SheetWriter& writer_;
+    RegionalSeparators separators_;
     std::string text_;
     sheetexport::PointResult result_;
 };

@@ -11,6 +11,7 @@
 #include "input/typedtext.h"
 #include "export/sheetexport.h"
 #include "series/area.h"
+#include "series/sheetname.h"
 #include "series/sheetreport.h"
 #include "series/sheets.h"
 #include "series/table.h"
@@ -30,25 +31,25 @@ std::string JoinWords(const std::vector<std::string>& words, std::size_t from)
     return text;
 }
 
-// A scale denominator: digits, optionally after "1:", blanks inside allowed
-// as the report writes them ("1:1 000").
-std::optional<int> ParseScale(std::string_view text)
+// The compass directions of a sheet's neighbours, in the order SheetNeighbours
+// gives them: IMW rows grow northward and columns eastward (round the 180°
+// meridian), S-JTSK rows southward and columns westward.
+std::vector<std::string> NeighbourDirections(const SheetCell& cell)
 {
-    if (text.starts_with("1:"))
-        text.remove_prefix(2);
-    std::string digits;
-    for (const char c : text) {
-        if (c == ' ')
-            continue;
-        if (c < '0' || c > '9' || digits.size() >= 8)
-            return std::nullopt;
-        digits += c;
+    std::vector<std::string> directions;
+    for (const SheetCell& n : SheetNeighbours(cell)) {
+        std::int64_t north = n.row - cell.row, east = n.column - cell.column;
+        if (cell.series == SheetSeries::Imw) {
+            if (east > 1 || east < -1)
+                east = east > 0 ? -1 : 1; // across the 180° meridian
+        } else {
+            north = -north, east = -east;
+        }
+        std::string direction = north > 0 ? "N" : north < 0 ? "S" : "";
+        direction += east > 0 ? "E" : east < 0 ? "W" : "";
+        directions.push_back(direction);
     }
-    if (digits.empty())
-        return std::nullopt;
-    int value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return value;
+    return directions;
 }
 
 // A WGS 84 degree value: signed decimal with a full stop.
@@ -115,7 +116,11 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
     double v[4];
     for (int i = 0; i < 4; ++i) {
         const std::string& text = words[2 + static_cast<std::size_t>(i)];
-        const auto number = system == "wgs84" ? ParseDegrees(text) : TextToNumber(text, environment.separators);
+        // EPSG:5514 as GIS programs print it: either decimal mark.
+        const auto number = system == "wgs84" ? ParseDegrees(text)
+                            : system == "epsg5514"
+                                ? TextToNumber(WithEitherDecimalMark(text, environment.separators), environment.separators)
+                                : TextToNumber(text, environment.separators);
         if (!number) {
             error = std::string(ConversionErrorPrefix) + ConversionFailureMessage(text);
             return std::nullopt;
@@ -153,11 +158,16 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
 // the next: report lines through the writer at once, sheet records held
 // until a piece is full.  A ResultsReport, so that the report of a found
 // sheet can be written into it.
+//
+// The records of a found sheet's report learn from its headings what each
+// sheet is to the sheet named: the sheet itself after the series' green
+// heading, then neighbours (in the order of `directions`), the parent and
+// the children after their blue ones.
 class PieceWriter final : public ResultsReport {
 public:
     PieceWriter(const sheetexport::SheetWriter& writer, long number, std::string input,
-                const std::function<bool(std::string_view)>& write)
-        : writer_(writer), write_(write)
+                const std::function<bool(std::string_view)>& write, const RegionalSeparators& separators)
+        : writer_(writer), write_(write), separators_(separators)
     {
         records_.line = number;
         records_.input = std::move(input);
@@ -166,14 +176,44 @@ public:
     {
         if (writer_.TakesReportLines())
             writer_.AppendLine(text, colour, text_);
+        if (!roles_)
+            return;
+        if (colour == ReportColour::Green)
+            role_ = "sheet";
+        else if (text == NeighboursHeading)
+            role_ = "neighbour";
+        else if (text == ParentHeading)
+            role_ = "parent";
+        else if (text == ChildrenHeading)
+            role_ = "child";
     }
     void Clear() override {}
     void AppendSheetRecord(const SheetRecord& sheet) override
     {
-        if (!writer_.TakesReportLines())
-            records_.sheets.push_back(sheet);
+        if (writer_.TakesReportLines())
+            return;
+        records_.sheets.push_back(sheet);
+        SheetRecord& record = records_.sheets.back();
+        if (roles_) {
+            record.role = role_;
+            if (role_ == "neighbour" && next_ < directions_.size())
+                record.direction = directions_[next_++];
+        }
+        sheetexport::UseFullStops(record, separators_);
     }
-    void Add(SheetRecord record) { records_.sheets.push_back(std::move(record)); }
+    /// The report of one found sheet follows, with its neighbours in these
+    /// directions.
+    void NamedSheet(std::vector<std::string> directions)
+    {
+        roles_ = true;
+        directions_ = std::move(directions);
+        next_ = 0;
+    }
+    void Add(SheetRecord record)
+    {
+        records_.sheets.push_back(std::move(record));
+        sheetexport::UseFullStops(records_.sheets.back(), separators_);
+    }
     bool Flush()
     {
         held_ = 0;
@@ -189,6 +229,11 @@ public:
 private:
     const sheetexport::SheetWriter& writer_;
     const std::function<bool(std::string_view)>& write_;
+    RegionalSeparators separators_;
+    bool roles_ = false;
+    std::string role_;
+    std::vector<std::string> directions_;
+    std::size_t next_ = 0;
     sheetexport::PointResult records_;
     std::string text_;
     std::size_t held_ = 0;
@@ -210,48 +255,29 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
         if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
             return fail(reason);
     const std::string input = JoinWords(request.sheetWords, 0);
-    PieceWriter out(writer, number, input, write);
+    PieceWriter out(writer, number, input, write, environment.separators);
     const bool reportLines = writer.TakesReportLines();
 
     if (request.sheetWords.front() == "sheet") {
         if (!request.sheetOptions.empty())
             return fail("sheet nečeká volbu " + QuoteTypedText(request.sheetOptions.front()));
         const std::string text = JoinWords(request.sheetWords, 1);
-        std::string error;
-        if (!AppendSheetReport(text, out, environment.separators, error))
-            return fail(error);
+        const SheetNameReading reading = ReadSheetName(text);
+        if (reading.sheets.empty())
+            return fail(reading.error);
+        for (const SheetCell& cell : reading.sheets) {
+            out.NamedSheet(NeighbourDirections(cell));
+            AppendSheetReport(cell, out, environment.separators);
+        }
         out.Flush();
         return true;
     }
 
     AreaRequest area;
-    for (const std::string& option : request.sheetOptions) {
-        const std::string_view value = std::string_view(option).substr(option.find('=') + 1);
-        if (option.starts_with("--scale=")) {
-            std::size_t start = 0;
-            while (start <= value.size()) {
-                const std::size_t comma = std::min(value.find(',', start), value.size());
-                const auto scale = ParseScale(value.substr(start, comma - start));
-                if (!scale)
-                    return fail("volba --scale čeká jmenovatele měřítek, např. --scale=1000,2000: "
-                                + QuoteTypedText(value));
-                area.scales.push_back(*scale);
-                start = comma + 1;
-            }
-        } else if (option.starts_with("--polygon=")) {
-            area.polygonFile = std::string(value);
-        } else if (option.starts_with("--polygon-crs=")) {
-            if (value != "wgs84" && value != "epsg5514")
-                return fail("volba --polygon-crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value));
-            area.crs = std::string(value);
-        } else {
-            std::uint64_t bound = 0;
-            const auto result = std::from_chars(value.data(), value.data() + value.size(), bound);
-            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || bound == 0)
-                return fail("volba --max-sheets čeká kladné celé číslo: " + QuoteTypedText(value));
-            area.maxSheets = bound;
-        }
-    }
+    area.scales = request.area.scales;
+    area.polygonFile = request.area.polygonFile;
+    area.crs = request.area.polygonCrs;
+    area.maxSheets = request.area.maxSheets.value_or(DefaultMaxSheets);
     std::string error;
     const std::optional<SheetArea> shape = ReadArea(request.sheetWords, area, environment, error);
     if (!shape)

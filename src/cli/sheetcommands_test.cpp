@@ -94,14 +94,47 @@ TEST(SheetCommand, WritesTheLinesOfTheComputeCommand)
               }));
     const std::vector<std::string> tsv = Lines(Invoke({"--format=tsv", "sheet", "Praha", "7-1/41"}).out);
     ASSERT_EQ(tsv.size(), 1u + 14u);
-    EXPECT_EQ(tsv[1], "1\tsheet Praha 7-1/41\tlargescale\t1000\tPraha 7-1/41\t\t\t\t\t743125\t743750\t1043000\t1043500\t\t\t\t");
+    EXPECT_EQ(tsv[1], "1\tsheet Praha 7-1/41\tlargescale\t1000\tPraha 7-1/41\t\t\t\t\t743125\t743750\t1043000\t1043500\t\t\t\t"
+                      "\tsheet\t");
+    // Each record says what it is to the sheet named, a neighbour also
+    // where it lies: the columns role and direction, after the frame.
+    const std::vector<std::string> roles = {
+        "Praha 7-1/41 sheet ",      "Praha 7-1/14 neighbour NW", "Praha 7-1/23 neighbour N",
+        "Praha 7-1/24 neighbour NE", "Praha 7-1/32 neighbour W",  "Praha 7-1/42 neighbour E",
+        "Praha 7-1/34 neighbour SW", "Praha 7-1/43 neighbour S",  "Praha 7-1/44 neighbour SE",
+        "Praha 7-1/4 parent ",      "Praha 7-1/411 child ",      "Praha 7-1/412 child ",
+        "Praha 7-1/413 child ",     "Praha 7-1/414 child "};
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = tsv[i + 1].find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(tsv[i + 1].substr(start, tab - start));
+        fields.push_back(tsv[i + 1].substr(start));
+        ASSERT_EQ(fields.size(), 19u) << tsv[i + 1];
+        EXPECT_EQ(fields[4] + " " + fields[17] + " " + fields[18], roles[i]);
+    }
+    // Across the 180° meridian: the neighbours west of M-1 are those of
+    // column 60.
+    std::vector<std::string> wrapped;
+    for (const std::string& line : Lines(Invoke({"--format=tsv", "sheet", "M-1"}).out)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() >= 19 && fields[17] == "neighbour" && wrapped.size() < 8)
+            wrapped.push_back(fields[4] + " " + fields[18]);
+    }
+    EXPECT_EQ(wrapped, (std::vector<std::string>{"N-60 NW", "N-1 N", "N-2 NE", "M-60 W", "M-2 E", "L-60 SW", "L-1 S",
+                                                 "L-2 SE"}));
     const std::vector<std::string> json = Lines(Invoke({"--format=json", "sheet", "Praha", "7-1/41"}).out);
     ASSERT_EQ(json.size(), 14u);
     EXPECT_EQ(json[0], "{\"line\":1,\"input\":\"sheet Praha 7-1/41\",\"series\":\"largescale\",\"scale\":1000,"
                        "\"sheet\":\"Praha 7-1/41\",\"besselLatS\":null,\"besselLatN\":null,"
                        "\"besselLonW\":null,\"besselLonE\":null,\"sjtskYMin\":743125,\"sjtskYMax\":743750,"
                        "\"sjtskXMin\":1043000,\"sjtskXMax\":1043500,\"s42LatS\":null,\"s42LatN\":null,"
-                       "\"s42LonW\":null,\"s42LonE\":null}");
+                       "\"s42LonW\":null,\"s42LonE\":null,\"role\":\"sheet\",\"direction\":null}");
+    EXPECT_NE(json[1].find(",\"role\":\"neighbour\",\"direction\":\"NW\"}"), std::string::npos) << json[1];
+    EXPECT_NE(json[9].find(",\"role\":\"parent\",\"direction\":null}"), std::string::npos) << json[9];
     const std::string geojson = Invoke({"--format=geojson", "sheet", "Praha", "7-1/41"}).out;
     EXPECT_TRUE(geojson.starts_with("{\"type\":\"FeatureCollection\",\"features\":[\n{\"type\":\"Feature\""));
     EXPECT_TRUE(geojson.ends_with("\n]}\n"));
@@ -151,8 +184,8 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
     EXPECT_EQ(Designations(r.out),
               (std::set<std::string>{"largescale 1000 Praha 7-1/41", "largescale 1000 Praha 7-1/42",
                                      "largescale 1000 Praha 7-1/43", "largescale 1000 Praha 7-1/44",
-                                     "sjtsk 1000 743,750-1043,500", "sjtsk 1000 743,125-1043,500",
-                                     "sjtsk 1000 743,750-1044,000", "sjtsk 1000 743,125-1044,000"}));
+                                     "sjtsk 1000 743.750-1043.500", "sjtsk 1000 743.125-1043.500",
+                                     "sjtsk 1000 743.750-1044.000", "sjtsk 1000 743.125-1044.000"}));
     // EPSG:5514 is the same plane with both signs turned.
     const Result e = Invoke({"--zmvm", "--orbeta", "--format=tsv", "area", "--scale=1000", "epsg5514", "-743750",
                              "-1044000", "-742500", "-1043000"});
@@ -219,6 +252,19 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
     const Result mixed = Invoke({"--zmvm", "--crs=epsg5514", "area", "--polygon=" + (dir / "nocrs.wkt").string()});
     EXPECT_EQ(mixed.status, ExitUsage);
     EXPECT_NE(mixed.err.find("systém souboru --polygon udává --polygon-crs"), std::string::npos) << mixed.err;
+    // The README's example as written: options after the mode word, the
+    // GIS file among them; and a rectangle in EPSG:5514 with -o after it.
+    const std::filesystem::path gpkg = dir / "sheets.gpkg";
+    const Result readme = Invoke({"--zmvm", "--scale=500", "area", "--polygon=" + (dir / "area.geojson").string(),
+                                  "-o", gpkg.string()});
+    EXPECT_EQ(readme.status, ExitOk) << readme.err;
+    EXPECT_EQ(readme.out, "");
+    EXPECT_GT(std::filesystem::file_size(gpkg), 0u);
+    std::filesystem::remove(gpkg);
+    const Result after = Invoke({"--zmvm", "area", "epsg5514", "-743750", "-1044000", "-742500", "-1043000",
+                                 "--scale=1000", "-o", gpkg.string()});
+    EXPECT_EQ(after.status, ExitOk) << after.err;
+    EXPECT_TRUE(std::filesystem::exists(gpkg));
     const Result given = Invoke({"--zmvm", "--format=tsv", "area", "--polygon-crs=epsg5514",
                                  "--polygon=" + (dir / "nocrs.wkt").string()});
     EXPECT_EQ(given.status, ExitOk) << given.err;

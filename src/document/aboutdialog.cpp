@@ -1,6 +1,8 @@
 #include "document/aboutdialog.h"
 
+#include "platform/appearance.h"
 #include "platform/regional.h"
+#include "platform/screenfit.h"
 #include "version.h"
 
 #include <algorithm>
@@ -61,9 +63,6 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panel"));
@@ -81,9 +80,6 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     nameFont.setPixelSize(13);
     nameFont.setBold(true);
     productName->setFont(nameFont);
-    QPalette navy = productName->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    productName->setPalette(navy);
     productName->move(88, 8);
     productName->adjustSize();
 
@@ -101,9 +97,6 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     description->setLineWrapMode(QTextEdit::NoWrap);
     description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette silver = description->palette();
-    silver.setColor(QPalette::Base, QColor(192, 192, 192));
-    description->setPalette(silver);
     description->setPlainText(DescriptionLines().join(QLatin1Char('\n')));
     QTextCursor cursor(description->document());
     cursor.select(QTextCursor::Document);
@@ -162,6 +155,48 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(box);
+    applyColours();
+}
+
+void AboutDialog::applyColours()
+{
+    // The designed navy name and silver description where the desktop's
+    // colours read on them (4.5 : 1 or better), otherwise the palette's own
+    // roles: a dark theme gets its light text on its dark ground.
+    const QPalette desktop = QApplication::palette(this);
+    const QColor ground = desktop.color(QPalette::Window);
+    const QColor ink = desktop.color(QPalette::WindowText);
+    const QColor navy(0, 0, 128);
+    const QColor silver(192, 192, 192);
+    const auto setRoles = [](QWidget* widget, QPalette::ColorRole groundRole, const QColor& g, QPalette::ColorRole inkRole,
+                             const QColor& i) {
+        QPalette palette = widget->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, groundRole, g);
+            palette.setColor(group, inkRole, i);
+        }
+        widget->setPalette(palette);
+    };
+    if (auto* name = findChild<QLabel*>(QStringLiteral("productNameLabel")))
+        setRoles(name, QPalette::Window, ground, QPalette::WindowText,
+                 kladomer::ContrastRatio(navy, ground) >= 4.5 ? navy : ink);
+    if (auto* description = findChild<QTextEdit*>(QStringLiteral("descriptionView"))) {
+        const QColor text = desktop.color(QPalette::Text);
+        if (kladomer::ContrastRatio(text, silver) >= 4.5)
+            setRoles(description, QPalette::Base, silver, QPalette::Text, text);
+        else
+            setRoles(description, QPalette::Base, ground, QPalette::Text, ink);
+    }
+}
+
+void AboutDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !applyingColours_) {
+        applyingColours_ = true;
+        applyColours();
+        applyingColours_ = false;
+    }
 }
 
 void AboutDialog::showEvent(QShowEvent* event)
@@ -172,4 +207,7 @@ void AboutDialog::showEvent(QShowEvent* event)
         frame.moveCenter(where->availableGeometry().center());
         move(frame.topLeft());
     }
+    // A box taller than a small screen at a large scale keeps its title bar
+    // and as much of itself as fits inside.
+    kladomer::FitIntoAvailableScreen(this);
 }

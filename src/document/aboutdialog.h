@@ -25,7 +25,13 @@ public:
 protected:
     /// The box opens in the middle of the screen, wherever its owner is.
     void showEvent(QShowEvent* event) override;
+    /// A theme changed while the program runs gets its colours again.
+    void changeEvent(QEvent* event) override;
 
 private:
     void build(const kladomer::MemoryStatus& memory);
+    /// The name and the description in colours that read on the desktop's
+    /// ground.
+    void applyColours();
+    bool applyingColours_ = false;
 };

@@ -372,17 +372,38 @@ QString PrintDateText(const QDate& date)
     return QStringLiteral("%1. %2. %3").arg(date.day()).arg(date.month()).arg(date.year());
 }
 
-PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report)
+PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report, PageOrientation orientation)
 {
     GiveReportPageDefaults(printer);
     PrintedReport printed;
     double factor = 1.0;
-    printed.document = FitToWidth(printer, report, printer.width(), &factor);
-    if (!printed.document && printer.pageLayout().orientation() == QPageLayout::Portrait) {
+    const QPageLayout::Orientation set = printer.pageLayout().orientation();
+    if (orientation == PageOrientation::LargerType) {
+        // The report laid out both ways; the page goes the way that gives
+        // the larger type (upright where both give the same).
+        printer.setPageOrientation(QPageLayout::Portrait);
+        double portraitFactor = 0;
+        auto portrait = FitToWidth(printer, report, printer.width(), &portraitFactor);
         printer.setPageOrientation(QPageLayout::Landscape);
-        printed.landscape = true;
+        double landscapeFactor = 0;
+        auto landscape = portrait && portraitFactor >= 1.0
+                             ? nullptr
+                             : FitToWidth(printer, report, printer.width(), &landscapeFactor);
+        if (landscape && (!portrait || landscapeFactor > portraitFactor + 1e-6)) {
+            printed.document = std::move(landscape);
+            factor = landscapeFactor;
+        } else {
+            printer.setPageOrientation(QPageLayout::Portrait);
+            printed.document = std::move(portrait);
+            factor = portraitFactor;
+        }
+        if (!printed.document)
+            printer.setPageOrientation(QPageLayout::Landscape);
+    } else {
+        // The orientation the user picked stays, the lines shrink to fit it.
         printed.document = FitToWidth(printer, report, printer.width(), &factor);
     }
+    printed.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape && set == QPageLayout::Portrait;
     if (!printed.document) {
         factor = MinimumPrintPointSize / PointSize(report.defaultFont());
         printed.document = MakeCopy(printer, report, factor, true, printer.width());
@@ -394,19 +415,20 @@ PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report)
     return printed;
 }
 
-std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocument& report)
+std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocument& report, PageOrientation choice)
 {
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
-    PrintedReport printed = LayOutForPrinter(printer, report);
+    PrintedReport printed = LayOutForPrinter(printer, report, choice);
     printer.setPageOrientation(orientation);
     return std::move(printed.document);
 }
 
-QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle, const QDate& date)
+QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle, const QDate& date,
+                    PageOrientation choice)
 {
     printer.setDocName(jobTitle);
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
-    const PrintedReport printed = LayOutForPrinter(printer, report);
+    const PrintedReport printed = LayOutForPrinter(printer, report, choice);
     const auto failure = [&printer] {
         if (printer.outputFormat() == QPrinter::PdfFormat)
             return QStringLiteral("Soubor '%1' nelze vytisknout.").arg(printer.outputFileName());
@@ -483,7 +505,7 @@ QString PrintReport(QPrinter& printer, const QTextDocument& report, const QStrin
 }
 
 bool PrintReportWithDialog(QPrinter& printer, const QTextDocument& report, const QString& jobTitle,
-                           QWidget* parent, QString* error)
+                           QWidget* parent, QString* error, PageOrientation choice)
 {
     if (error)
         error->clear();
@@ -491,17 +513,17 @@ bool PrintReportWithDialog(QPrinter& printer, const QTextDocument& report, const
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QString failure = PrintReport(printer, report, jobTitle);
+    const QString failure = PrintReport(printer, report, jobTitle, QDate::currentDate(), choice);
     if (error)
         *error = failure;
     return failure.isEmpty();
 }
 
-void ShowPrinterSetup(QPrinter& printer, QWidget* parent)
+bool ShowPrinterSetup(QPrinter& printer, QWidget* parent)
 {
     GiveReportPageDefaults(printer);
     QPageSetupDialog dialog(&printer, parent);
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace kladomer

@@ -3,8 +3,9 @@
 //
 // Each line of the report prints as one line of the page: the print copy's
 // font is made smaller until the widest line fits the page's width, down to
-// MinimumPrintPointSize; a report that needs less turns the page to
-// landscape, and only when even that is too narrow do its longest lines go
+// MinimumPrintPointSize.  The page goes upright or on its side, whichever
+// gives the larger type, unless the user picked the orientation in the
+// printer setup; only when even that is too narrow do the longest lines go
 // on in the next line of the page.  A number's blanks never break a line.
 // Every page carries a header (the program, the report's file name, the
 // date) and a footer "strana N z M", and the lines of one compute run stay
@@ -27,20 +28,26 @@ inline constexpr double MinimumPrintPointSize = 6.0;
 /// The page margins a printer gets before the report first uses it.
 inline constexpr double DefaultPrintMarginMm = 15.0;
 
+/// How the page is turned: the way that gives the larger type, or as the
+/// printer is set (the user picked it in the printer setup).
+enum class PageOrientation { LargerType, AsSet };
+
 /// Shows the print dialog on `printer`; when the user accepts it, prints the
 /// report with `jobTitle` as the document name of the job.  Returns whether
 /// it printed: false when the dialog was cancelled or printing failed; in
 /// the latter case `error` (when given) receives the reason, and stays empty
 /// after a cancel.
 bool PrintReportWithDialog(QPrinter& printer, const QTextDocument& report, const QString& jobTitle,
-                           QWidget* parent, QString* error = nullptr);
+                           QWidget* parent, QString* error = nullptr,
+                           PageOrientation choice = PageOrientation::LargerType);
 
 /// Prints the whole report on `printer` without a dialog, `jobTitle` as the
 /// document name ("Nepojmenovaný" or the file's path; its file name goes in
 /// the header), `date` in the header.  Returns an empty text on success,
 /// otherwise the reason it failed.
 QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle,
-                    const QDate& date = QDate::currentDate());
+                    const QDate& date = QDate::currentDate(),
+                    PageOrientation choice = PageOrientation::LargerType);
 
 /// The report as it goes onto the pages of `printer`.
 struct PrintedReport {
@@ -49,7 +56,7 @@ struct PrintedReport {
     std::unique_ptr<QTextDocument> document;
     /// The size of the report's own font in the print copy, in points.
     double pointSize = 0;
-    /// The page had to turn to landscape for the lines to fit.
+    /// The page was turned from upright to landscape for the larger type.
     bool landscape = false;
     /// Lines too wide even at the smallest size go on in the next line.
     bool wrapped = false;
@@ -61,18 +68,21 @@ struct PrintedReport {
 };
 
 /// Lays the report out for `printer`; gives a printer the report has not
-/// used yet the report's margins, and turns it to landscape when the report
-/// needs it (PrintReport turns it back afterwards).
-PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report);
+/// used yet the report's margins, and turns its page the way `choice` says
+/// (PrintReport turns it back afterwards).
+PrintedReport LayOutForPrinter(QPrinter& printer, const QTextDocument& report,
+                               PageOrientation choice = PageOrientation::LargerType);
 
 /// The print copy alone, as LayOutForPrinter lays it out.
-std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocument& report);
+std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocument& report,
+                                           PageOrientation choice = PageOrientation::LargerType);
 
 /// The date as the header shows it: "21. 12. 2026".
 QString PrintDateText(const QDate& date);
 
-/// Printer setup: the page setup dialog on `printer`.  The answer is not
-/// used; what the user chose applies to later printing.
-void ShowPrinterSetup(QPrinter& printer, QWidget* parent);
+/// Printer setup: the page setup dialog on `printer`.  What the user chose
+/// applies to later printing; true when they accepted it (the orientation
+/// then counts as picked).
+bool ShowPrinterSetup(QPrinter& printer, QWidget* parent);
 
 } // namespace kladomer

@@ -211,12 +211,12 @@ QString WithoutBlanks(QString text)
     return text;
 }
 
-// All four series for three points, as a surveyor hands it in: every
-// report line is one printed line with all its columns, a header with the
-// date on every page and "strana N z M" under it, and no point's lines split
-// over two pages (two points fill the first page, the third goes whole onto
-// the second).
-TEST_F(PdfPrinting, FourSeriesForThreePointsOnA4Portrait)
+// All four series for three points, as a surveyor hands it in: the page
+// turns to landscape, where the wide IMW lines print in a larger type than
+// upright, at least 8 points; every report line is one printed line with
+// all its columns, a header with the date on every page and "strana N z M"
+// under it, and no point's lines split over two pages.
+TEST_F(PdfPrinting, FourSeriesForThreePointsOnA4)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -235,11 +235,18 @@ TEST_F(PdfPrinting, FourSeriesForThreePointsOnA4Portrait)
     const QString before = report.document.toPlainText();
     QStringList reportLines = before.split(QLatin1Char('\n'));
 
+    const PrintedReport upright = LayOutForPrinter(printer, report.document, PageOrientation::AsSet);
+    EXPECT_FALSE(upright.landscape);
     const PrintedReport layout = LayOutForPrinter(printer, report.document);
-    EXPECT_FALSE(layout.landscape);
+    EXPECT_TRUE(layout.landscape);
     EXPECT_FALSE(layout.wrapped);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    printer.setPageOrientation(QPageLayout::Portrait);
 
-    EXPECT_GE(layout.pointSize, MinimumPrintPointSize);
+    RecordProperty("uprightPointSize", QString::number(upright.pointSize, 'f', 2).toStdString());
+    RecordProperty("landscapePointSize", QString::number(layout.pointSize, 'f', 2).toStdString());
+    EXPECT_GT(layout.pointSize, upright.pointSize);
+    EXPECT_GE(layout.pointSize, 8.0);
     EXPECT_LT(layout.pointSize, 9.75); // smaller than on screen: the IMW lines are wide
     // Each line is one line of the page, its numbers' blanks non-breaking.
     for (QTextBlock block = layout.document->begin(); block.isValid(); block = block.next())
@@ -320,8 +327,7 @@ TEST_F(PdfPrinting, FourSeriesForThreePointsOnA4Portrait)
 }
 
 // A line too wide for a landscape page even at the smallest size goes on in
-// the next line of the page, never between a number's digits; a line a
-// little too wide for portrait at the smallest size turns the page.
+// the next line of the page, never between a number's digits.
 TEST_F(PdfPrinting, TooWideLinesTurnThePageAndThenGoOnInTheNextLine)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -337,11 +343,26 @@ TEST_F(PdfPrinting, TooWideLinesTurnThePageAndThenGoOnInTheNextLine)
         bool landscape;
         bool wrapped;
     };
-    for (const Case& c : {Case{4, false, false}, Case{8, false, false}, Case{11, true, false}, Case{60, true, true}}) {
+    // Upright while the line fits at the report's own size; wider lines
+    // turn the page, where they print larger; the orientation the user
+    // picked stays, the line wrapping where it must.
+    struct Orientation {
+        int numbers;
+        PageOrientation choice;
+        bool landscape;
+        bool wrapped;
+    };
+    for (const Orientation& c : {Orientation{4, PageOrientation::LargerType, false, false},
+                                 Orientation{8, PageOrientation::LargerType, true, false},
+                                 Orientation{11, PageOrientation::LargerType, true, false},
+                                 Orientation{60, PageOrientation::LargerType, true, true},
+                                 Orientation{8, PageOrientation::AsSet, false, false},
+                                 Orientation{20, PageOrientation::AsSet, false, true}}) {
         SCOPED_TRACE(c.numbers);
+        SCOPED_TRACE(c.choice == PageOrientation::AsSet ? "as set" : "larger type");
         std::unique_ptr<QTextDocument> report(Report({QStringLiteral("Souřadnice v S-JTSK"), numbers(c.numbers)}));
         report->setDefaultFont(DesktopSansFont(13));
-        const PrintedReport layout = LayOutForPrinter(printer, *report);
+        const PrintedReport layout = LayOutForPrinter(printer, *report, c.choice);
         EXPECT_EQ(layout.landscape, c.landscape);
         EXPECT_EQ(layout.wrapped, c.wrapped);
         EXPECT_GE(layout.pointSize, MinimumPrintPointSize - 0.01);

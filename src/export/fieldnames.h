@@ -16,6 +16,10 @@ inline constexpr std::string_view Series = "series"; ///< imw, largescale, sjtsk
 inline constexpr std::string_view Scale = "scale";   ///< scale denominator
 inline constexpr std::string_view Sheet = "sheet";   ///< the designation of the sheet
 inline constexpr std::string_view PointId = "pointId"; ///< the name or id of a point read from a file
+/// What a sheet of `sheet` is to the sheet named: sheet, neighbour, parent
+/// or child, and a neighbour's compass direction (N, NE, … NW).
+inline constexpr std::string_view Role = "role";
+inline constexpr std::string_view Direction = "direction";
 /// Unique sheets: the input lines whose points fell in the sheet ("1-3,7")
 /// and their number.
 inline constexpr std::string_view Lines = "lines";

@@ -41,6 +41,15 @@ void SheetMembers(JsonWriter& json, const SheetRecord& sheet)
     const auto values = FrameValues(sheet);
     for (std::size_t i = 0; i < field::Frame.size(); ++i)
         OptionalNumber(json, field::Frame[i], values[i]);
+    // The sheets of `sheet` say what each is to the sheet named.
+    if (!sheet.role.empty()) {
+        json.Key(field::Role), json.String(sheet.role);
+        json.Key(field::Direction);
+        if (sheet.direction.empty())
+            json.Null();
+        else
+            json.String(sheet.direction);
+    }
 }
 
 // The members every record of a run starts with: its line, its input and
@@ -142,6 +151,16 @@ std::array<std::optional<double>, 12> FrameValues(const SheetRecord& sheet)
     return values;
 }
 
+void UseFullStops(SheetRecord& sheet, const RegionalSeparators& separators)
+{
+    if (sheet.series != SheetSeries::Sjtsk || separators.decimal == "." || separators.decimal.empty())
+        return;
+    std::string& text = sheet.designation;
+    for (std::size_t at = text.find(separators.decimal); at != std::string::npos;
+         at = text.find(separators.decimal, at + 1))
+        text.replace(at, separators.decimal.size(), ".");
+}
+
 std::string TsvHeader(bool withPointId)
 {
     std::string header;
@@ -154,6 +173,8 @@ std::string TsvHeader(bool withPointId)
         add(name);
     for (const std::string_view name : field::Frame)
         add(name);
+    add(field::Role);
+    add(field::Direction);
     if (withPointId) {
         header += '\t';
         header += field::PointId;
@@ -195,6 +216,10 @@ void AppendTsv(const PointResult& result, std::string& out)
             if (value)
                 AppendShortest(out, *value);
         }
+        out += '\t';
+        out += sheet.role;
+        out += '\t';
+        out += sheet.direction;
         if (result.pointId) {
             out += '\t';
             AppendTsvText(out, *result.pointId);

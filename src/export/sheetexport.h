@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datum/datum.h"
+#include "report/numberformat.h"
 #include "report/records.h"
 
 namespace kladomer::sheetexport {
@@ -50,7 +51,13 @@ std::optional<datum::Wgs84Point> PositionOf(const PointResult& result);
 /// kind, none in the others.
 std::array<std::optional<double>, 12> FrameValues(const SheetRecord& sheet);
 
-/// The header line of the tab-separated text, with its line feed; with the
+/// The record as the data formats write it, the same under every locale:
+/// an ML designation made with the locale's decimal mark `separators`
+/// ("578,75-1088,00") with a full stop in its place ("578.75-1088.00").
+void UseFullStops(SheetRecord& sheet, const RegionalSeparators& separators);
+
+/// The header line of the tab-separated text, with its line feed; the
+/// columns role and direction after the frame; with the
 /// column "pointId" at its end for points read from a GIS file.
 std::string TsvHeader(bool withPointId = false);
 /// Appends a text field of the tab-separated text: as it stands, or, when it

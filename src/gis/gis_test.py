@@ -77,9 +77,11 @@ batch = "\n".join(points) + "\n"
 # nomenclature (no frames) and the point abroad (no position).
 FRAMED = ["--gauss", "--zmvm", "--orbeta"]
 framed_batch = "\n".join(points[:-1]) + "\n"
+# The point abroad says so on standard error, as the report's red line does.
+abroad = "řádek 7: Bod leží mimo území ČSR\n"
 
 tsv, err, status = run(["--all", "--batch", "--format=tsv"], batch)
-check(status == 0 and err == "", "tsv: %d %s" % (status, err))
+check(status == 0 and err == abroad, "tsv: %d %s" % (status, err))
 header, *rows = [r.split("\t") for r in tsv.rstrip("\n").split("\n")]
 column = {name: i for i, name in enumerate(header)}
 named = [r for r in rows if r[column["sheet"]]]
@@ -107,7 +109,8 @@ for extension, asked, expected_crs in cases:
     series, records = (FRAMED, framed_batch) if extension == ".fgb" else (["--all"], batch)
     args = series + ["--batch", "-o", path] + ([] if asked is None else ["--crs", asked])
     out, err, status = run(args, records)
-    check(status == 0 and out == "" and err == "", "%s: status %d, out %r, err %r" % (name, status, out[:80], err))
+    said = "" if extension == ".fgb" else abroad
+    check(status == 0 and out == "" and err == said, "%s: status %d, out %r, err %r" % (name, status, out[:80], err))
     one_layer_a_file = extension in (".shp", ".fgb", ".geojson", ".csv")
     stem = path[: -len(extension)]
     sheets_path = path
@@ -189,6 +192,7 @@ for args, records, reason in ((["--all", "--batch"], framed_batch, "nomenklatur"
                               (["--gauss", "--crs=EPSG:4326", "--batch"], batch, None)):
     path = os.path.join(scratch, "refused.fgb")
     out, err, status = run(args + ["-o", path], records)
+    err = err.replace(abroad, "")  # said of the point abroad, as in every format
     if reason is None:
         tsv_gauss, _, _ = run(["--gauss", "--batch", "--format=tsv"], records)
         check(status == 0 and err == "" and len(features(path)) == len(tsv_gauss.strip().split("\n")) - 1
@@ -305,7 +309,17 @@ with open(yx_csv, "w") as f:
 yx_bare_csv = os.path.join(scratch, "yx_bare.csv")
 with open(yx_bare_csv, "w") as f:
     f.write("Y,X\n" + "".join("%r,%r\n" % (-e, -n) for e, n in plane))
+# X and Y as GDAL writes EPSG:5514 (X the easting, Y the northing, both
+# negative), and the same columns holding S-JTSK X and Y (positive).
+xy_csv = os.path.join(scratch, "xy.csv")
+tool(["ogr2ogr", "-f", "CSV", xy_csv, plane_gpkg, "-lco", "GEOMETRY=AS_XY"])
+xy_sjtsk_csv = os.path.join(scratch, "xy_sjtsk.csv")
+with open(xy_sjtsk_csv, "w") as f:
+    f.write("X,Y\n" + "".join("%r,%r\n" % (-n, -e) for e, n in plane))
 for path, typed_lines, ids in ((plane_gpkg, ["epsg5514 %r %r" % p for p in plane], ["p0", "p1"]),
+                               (plane_csv, ["epsg5514 %r %r" % p for p in plane], ["p0", "p1"]),
+                               (xy_csv, ["epsg5514 %r %r" % p for p in plane], ["p0", "p1"]),
+                               (xy_sjtsk_csv, ["sjtsk %r %r" % (-e, -n) for e, n in plane], ["1", "2"]),
                                (yx_csv, ["sjtsk %r %r" % (-e, -n) for e, n in plane], ["b0", "b1"]),
                                (yx_bare_csv, ["sjtsk %r %r" % (-e, -n) for e, n in plane], ["1", "2"])):
     out, err, status = run(["--zmvm", "--orbeta", "--format=tsv", "--points", path])
@@ -328,14 +342,52 @@ os.remove(os.path.join(scratch, "nocrs.prj"))  # a Shapefile without its .prj
 junk = os.path.join(scratch, "junk.gpkg")
 with open(junk, "w") as f:
     f.write("not a GeoPackage\n")
+# Numbers outside the system the columns name, a point beyond the range of
+# WGS 84, and what is no file of points: refused at once, never read until
+# it ends (a named pipe nobody writes into would never end).
+def text_file(name, text):
+    path = os.path.join(scratch, name)
+    with open(path, "w") as f:
+        f.write(text)
+    return path
+
+
+fifo = os.path.join(scratch, "points.fifo")
+if os.path.exists(fifo):
+    os.remove(fifo)
+os.mkfifo(fifo)
 for path, message in ((os.path.join(scratch, "all.gpkg"), "není bod, ale Polygon"),
                       (utm, "není WGS 84, ETRS89 ani EPSG:5514"),
                       (no_crs, "nemá souřadnicový systém"),
                       (junk, "nelze otevřít jako zdroj GIS"),
-                      (os.path.join(scratch, "missing.gpkg"), "nelze otevřít jako zdroj GIS")):
-    out, err, status = run(["--all", "--points", path])
+                      (os.path.join(scratch, "missing.gpkg"), "soubor neexistuje"),
+                      (fifo, "není obyčejný soubor"),
+                      ("/dev/null", "není obyčejný soubor"),
+                      (scratch, "je to složka"),
+                      (text_file("en_positive.csv", "E,N\n742798.75,1043010.48\n"),
+                       "čísla E a N (EPSG:5514) mají být záporná"),
+                      (text_file("sjtsk_negative.csv", "SJTSKY,SJTSKX\n-742798.75,-1043010.48\n"),
+                       "čísla Y a X (S-JTSK) mají být kladná"),
+                      (text_file("xy_mixed.csv", "X,Y\n-742798.75,1043010.48\n"), "nejsou obě záporná"),
+                      (text_file("xy_changing.csv", "X,Y\n-742798.75,-1043010.48\n742798.75,1043010.48\n"),
+                       "prvek 2 vrstvy xy_changing: čísla X a Y nejsou záporná"),
+                      (text_file("xy_far.csv", "X,Y\n-1e300,-1043010.48\n"), "mimo rozsah soustavy"),
+                      (text_file("lat_far.csv", "lat,lon\n95,14\n"), "souřadnice WGS 84 leží mimo rozsah"),
+                      (text_file("far.gpx", '<?xml version="1.0"?>\n<gpx version="1.1" creator="t" '
+                                            'xmlns="http://www.topografix.com/GPX/1/1"><wpt lat="1e308" lon="14.4">'
+                                            '<name>A</name></wpt></gpx>\n'), "souřadnice WGS 84 leží mimo rozsah")):
+    try:
+        result = subprocess.run([cli, "--all", "--points", path], capture_output=True, timeout=60)
+        out, err, status = result.stdout.decode(), result.stderr.decode(), result.returncode
+    except subprocess.TimeoutExpired:
+        out, err, status = "", "timed out", -1
     check(status == 1 and out == "" and message in err and err.startswith("kladomer-cli: body ze souboru "),
           "--points %s: %d %r" % (os.path.basename(path), status, err))
+
+# A point's name in a message is shown visibly, a line end in it too.
+named = text_file("named.csv", 'name,lat,lon\n"a\nb",40,10\n')
+out, err, status = run(["--orbeta", "--format=tsv", "--points", named])
+check(status == 0 and err == "bod a\\x0Ab: Bod leží mimo území ČSR\n", "--points named.csv: %d %r" % (status, err))
 
 # --- unique sheets -----------------------------------------------------------
 neighbours = "".join("sjtsk %d %d\n" % (743000 + 40 * i, 1043000 + 30 * i) for i in range(1, 21))

@@ -366,6 +366,10 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         for (const auto name2 : field::Frame)
             add(name2, OFTReal, 24);
         add(kApproximate, OFTInteger, 1, OFSTBoolean);
+        if (!unique) {
+            add(field::Role, OFTString, 10);
+            add(field::Direction, OFTString, 2);
+        }
     } else {
         add(field::Outside, OFTInteger, 1, OFSTBoolean);
         for (const auto name2 : {field::SjtskY, field::SjtskX, field::BesselLatitude, field::BesselLongitude,
@@ -668,6 +672,11 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
     for (std::size_t i = 0; i < field::Frame.size(); ++i) {
         if (values[i])
             feature.SetField(std::string(field::Frame[i]).c_str(), *values[i]);
+    }
+    if (!lines && !sheet.role.empty()) {
+        feature.SetField(std::string(field::Role).c_str(), sheet.role.c_str());
+        if (!sheet.direction.empty())
+            feature.SetField(std::string(field::Direction).c_str(), sheet.direction.c_str());
     }
     if (ring) {
         feature.SetGeometryDirectly(Polygon(*ring));

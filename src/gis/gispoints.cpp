@@ -5,7 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
@@ -29,12 +32,18 @@ std::string Lower(std::string_view text)
     return out;
 }
 
-/// The shortest text that reads back to `value`, with `decimal` as its
+/// Decimals of the numbers handed on: plane metres to a micrometre, degrees
+/// to 1e-10° (about 0.01 mm); more digits name no other sheet, and a number
+/// such as 1e-300 would otherwise be echoed with hundreds of them.
+constexpr int PlaneDecimals = 6;
+constexpr int DegreeDecimals = 10;
+
+/// `value` with at most PlaneDecimals decimals, with `decimal` as its
 /// decimal separator.
 std::string Number(double value, const std::string& decimal)
 {
     std::string text;
-    sheetexport::AppendShortest(text, value);
+    sheetexport::AppendFixed(text, value, PlaneDecimals);
     if (decimal != ".") {
         if (const std::size_t dot = text.find('.'); dot != std::string::npos)
             text.replace(dot, 1, decimal);
@@ -121,15 +130,51 @@ int IdentifyingField(OGRFeatureDefn& definition, int a, int b)
     return -1;
 }
 
+/// The largest plane coordinate taken, in metres: ten times the size of the
+/// territory, beyond which a number is no S-JTSK position but a mistake.
+constexpr double LargestPlaneCoordinate = 10'000'000;
+
+/// Why a point's numbers do not fit its system, or empty: WGS 84 degrees
+/// within ±90 and ±180, plane metres within LargestPlaneCoordinate.
+/// (x, y): longitude and latitude, E and N, or Y and X.
+std::string OutOfRange(PointSystem system, double x, double y)
+{
+    if (system == PointSystem::Wgs84) {
+        if (std::fabs(y) > 90 || std::fabs(x) > 180)
+            return "souřadnice WGS 84 leží mimo rozsah (šířka od -90 do 90, délka od -180 do 180)";
+        return {};
+    }
+    if (std::fabs(x) > LargestPlaneCoordinate || std::fabs(y) > LargestPlaneCoordinate)
+        return std::string(system == PointSystem::Epsg5514 ? "souřadnice EPSG:5514" : "souřadnice S-JTSK")
+               + " leží mimo rozsah soustavy (nejvýš 10 000 km od počátku)";
+    return {};
+}
+
+/// A number in a message: ten significant digits at most.
+std::string Brief(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+/// How the coordinate columns of a table without geometry (CSV) are read.
+enum class Columns {
+    Wgs84,    ///< lat and lon
+    EastNorth,///< E and N: EPSG:5514, negative
+    Sjtsk,    ///< SJTSKY and SJTSKX: S-JTSK, positive
+    XY        ///< X and Y: EPSG:5514 E, N when negative, S-JTSK X, Y when positive
+};
+
 std::string Arguments(PointSystem system, double x, double y, const std::string& decimal)
 {
     switch (system) {
     case PointSystem::Wgs84: {
         // x longitude, y latitude; the reader takes a full stop and a sign.
         std::string text = "wgs84 ";
-        sheetexport::AppendShortest(text, y);
+        sheetexport::AppendFixed(text, y, DegreeDecimals);
         text += ' ';
-        sheetexport::AppendShortest(text, x);
+        sheetexport::AppendFixed(text, x, DegreeDecimals);
         return text;
     }
     case PointSystem::Epsg5514: return "epsg5514 " + Number(x, decimal) + " " + Number(y, decimal);
@@ -150,6 +195,19 @@ PointsReading ReadPointsFile(const std::string& path, const std::string& decimal
         reading.error = "body ze souboru " + path + ": " + std::move(message);
         return reading;
     };
+    // A named pipe or a device would be read until it ends (or never),
+    // a folder is no file of points; a missing file is called missing.
+    // GDAL's virtual file systems (/vsizip/…) are GDAL's to open.
+    if (!path.starts_with("/vsi")) {
+        std::error_code code;
+        const std::filesystem::file_status status = std::filesystem::status(path, code);
+        if (status.type() == std::filesystem::file_type::not_found)
+            return fail("soubor neexistuje");
+        if (status.type() == std::filesystem::file_type::directory)
+            return fail("je to složka, ne soubor");
+        if (!code && status.type() != std::filesystem::file_type::regular)
+            return fail("není obyčejný soubor (roura nebo zařízení se nečte)");
+    }
     GDALDatasetUniquePtr dataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
     if (!dataset)
         return fail("soubor nelze otevřít jako zdroj GIS" + quiet.Reason(path, false));
@@ -171,20 +229,37 @@ PointsReading ReadPointsFile(const std::string& path, const std::string& decimal
         const OGRSpatialReference* srs = layer->GetSpatialRef();
         std::optional<PointSystem> system;
         // A table without geometry (CSV): the coordinates from its columns.
+        // The columns: `longitudeField` holds the first number of the
+        // point's arguments (longitude, E, S-JTSK Y), `latitudeField` the
+        // second (latitude, N, S-JTSK X).
         int latitudeField = -1, longitudeField = -1;
+        Columns kind = Columns::Wgs84;
         const bool columns = definition.GetGeomFieldCount() == 0;
         if (columns) {
             latitudeField = FieldNamed(definition, {"lat", "latitude", "sirka", "šířka", "wgs84lat"});
             longitudeField = FieldNamed(definition, {"lon", "lng", "long", "longitude", "delka", "délka", "wgs84lon"});
             if (latitudeField >= 0 && longitudeField >= 0) {
+                kind = Columns::Wgs84;
                 system = PointSystem::Wgs84;
+            } else if ((longitudeField = FieldNamed(definition, {"e", "easting"})) >= 0
+                       && (latitudeField = FieldNamed(definition, {"n", "northing"})) >= 0) {
+                kind = Columns::EastNorth;
+                system = PointSystem::Epsg5514;
+            } else if ((longitudeField = FieldNamed(definition, {"sjtsky"})) >= 0
+                       && (latitudeField = FieldNamed(definition, {"sjtskx"})) >= 0) {
+                kind = Columns::Sjtsk;
+                system = PointSystem::SjtskYX;
             } else {
-                longitudeField = FieldNamed(definition, {"y", "sjtsky"});
-                latitudeField = FieldNamed(definition, {"x", "sjtskx"});
+                // X and Y as GIS programs write them: X the easting and Y
+                // the northing of EPSG:5514 (negative), or S-JTSK Y and X
+                // (positive), which the first row's signs tell apart.
+                kind = Columns::XY;
+                longitudeField = FieldNamed(definition, {"x"});
+                latitudeField = FieldNamed(definition, {"y"});
                 if (longitudeField < 0 || latitudeField < 0)
                     return fail("vrstva " + layerName
-                                + " nemá geometrii ani sloupce lat a lon (WGS 84) nebo Y a X (S-JTSK)");
-                system = PointSystem::SjtskYX;
+                                + " nemá geometrii ani sloupce lat a lon (WGS 84), E a N nebo X a Y (EPSG:5514), "
+                                  "Y a X (S-JTSK)");
             }
         } else {
             if (!srs)
@@ -214,6 +289,28 @@ PointsReading ReadPointsFile(const std::string& path, const std::string& decimal
                 if (!a || !b)
                     return fail(where + ": souřadnice nejsou čísla s desetinnou tečkou");
                 x = *a, y = *b;
+                const bool negative = x < 0 && y < 0, positive = x > 0 && y > 0;
+                if (kind == Columns::XY) {
+                    if (!system) {
+                        if (!negative && !positive)
+                            return fail(where + ": čísla X a Y nejsou obě záporná (EPSG:5514, X = E, Y = N) "
+                                                "ani obě kladná (S-JTSK Y a X)");
+                        system = negative ? PointSystem::Epsg5514 : PointSystem::SjtskYX;
+                    }
+                    if (*system == PointSystem::Epsg5514 && !negative)
+                        return fail(where + ": čísla X a Y nejsou záporná jako v prvním řádku (EPSG:5514)");
+                    if (*system == PointSystem::SjtskYX) {
+                        if (!positive)
+                            return fail(where + ": čísla X a Y nejsou kladná jako v prvním řádku (S-JTSK)");
+                        std::swap(x, y); // Y first
+                    }
+                } else if (kind == Columns::EastNorth && !negative) {
+                    return fail(where + ": čísla E a N (EPSG:5514) mají být záporná, jsou "
+                                + Brief(x) + " a " + Brief(y));
+                } else if (kind == Columns::Sjtsk && !positive) {
+                    return fail(where + ": čísla Y a X (S-JTSK) mají být kladná, jsou "
+                                + Brief(x) + " a " + Brief(y));
+                }
             } else {
                 const OGRGeometry* geometry = feature->GetGeometryRef();
                 if (!geometry)
@@ -232,6 +329,8 @@ PointsReading ReadPointsFile(const std::string& path, const std::string& decimal
                 if (swapAxes)
                     std::swap(x, y);
             }
+            if (const std::string range = OutOfRange(*system, x, y); !range.empty())
+                return fail(where + ": " + range);
             FilePoint filePoint;
             filePoint.arguments = Arguments(*system, x, y, decimal);
             if (idField >= 0 && feature->IsFieldSetAndNotNull(idField))

@@ -193,7 +193,9 @@ for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"]
                                    (["--gauss", "geo", "10", "0", "0", "S", "100", "0", "0", "V"], "C-47", True),
                                    (["sheet", "M-33-65-D-b-3"], "-", None)):
     _, err, status = run(["--crs=EPSG:4326", "-o", path] + args)
-    check(status == 0 and err == "", "%r: %d %r" % (args, status, err))
+    # A point abroad is said to lie outside the territory, as in every format.
+    said = "" if args[0] == "sheet" else "Bod leží mimo území ČSR\n"
+    check(status == 0 and err == said, "%r: %d %r" % (args, status, err))
     dataset = ogr.Open(path)
     worst, count = 0.0, 0
     for f in dataset.GetLayerByName("sheets"):

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAction>
 #include <QFont>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QTransform>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -25,20 +30,52 @@ using namespace kladomer;
 
 namespace kladomer::overview {
 
-/// The map picture, drawn unscaled from its top-left corner, with the
-/// window's drawing layers over it.
+/// The map picture through a view that zooms and pans it, with the
+/// window's drawing layers over it through the same view.
 class MapPicture final : public QLabel {
 public:
     explicit MapPicture(QWidget* parent) : QLabel(parent) {}
     std::vector<MapWindow::Layer> layers;
+    /// Picture pixels a screen pixel, and the picture point at the control's
+    /// top-left corner.
+    double zoom = 1;
+    QPointF origin;
+
+    QTransform view() const
+    {
+        QTransform transform;
+        transform.scale(zoom, zoom);
+        transform.translate(-origin.x(), -origin.y());
+        return transform;
+    }
+    /// The least zoom: the whole picture as large as the control holds it,
+    /// never smaller than its own pixels.
+    double fittingZoom() const
+    {
+        if (designed.isEmpty())
+            return 1;
+        return std::max(1.0, std::min(double(width()) / designed.width(), double(height()) / designed.height()));
+    }
+    /// The control's size as designed, where the picture shows whole at
+    /// its own pixels.
+    QSize designed;
+    /// The origin held where the picture still covers the control.
+    void clampOrigin()
+    {
+        const QSizeF seen = QSizeF(size()) / zoom;
+        const QSizeF whole = pixmap().deviceIndependentSize();
+        origin.setX(std::clamp(origin.x(), 0.0, std::max(0.0, whole.width() - seen.width())));
+        origin.setY(std::clamp(origin.y(), 0.0, std::max(0.0, whole.height() - seen.height())));
+    }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        QLabel::paintEvent(event);
-        if (layers.empty())
-            return;
         QPainter painter(this);
+        painter.setTransform(view());
+        // Zoomed in, the picture's pixels grow as squares: nothing is made
+        // up between them.
+        painter.drawPixmap(QPointF(0, 0), pixmap());
         for (const MapWindow::Layer& layer : layers) {
             painter.save();
             layer(painter);
@@ -121,6 +158,7 @@ MapWindow::MapWindow(Map map, std::function<InputPanel()> readMainWindow, QWidge
     picture_ = new overview::MapPicture(this);
     picture_->setObjectName(QStringLiteral("mapPicture"));
     picture_->setGeometry(QRect(QPoint(0, 0), design.pictureSize));
+    picture_->designed = design.pictureSize;
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_->setScaledContents(false);
     picture_->setPixmap(QPixmap(QString::fromLatin1(design.picture)));
@@ -154,7 +192,127 @@ MapWindow::MapWindow(Map map, std::function<InputPanel()> readMainWindow, QWidge
     auto* okButton = AddButton(this, "okButton", QStringLiteral("OK"), 264, 320);
     connect(otherMapButton, &QPushButton::clicked, this, &MapWindow::showOtherMap);
     connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+
+    // Zooming and panning the picture; Esc closes the map as OK does.
+    picture_->installEventFilter(this);
+    picture_->setCursor(Qt::OpenHandCursor);
+    const auto command = [this](const char* name, QList<QKeySequence> keys, auto run) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, run);
+        addAction(action);
+    };
+    command("zoomInAction", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            [this] { zoomBy(2); });
+    command("zoomOutAction", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { zoomBy(0.5); });
+    command("wholeMapAction", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+            [this] { zoomBy(picture_->fittingZoom() / picture_->zoom); });
+    command("closeMapAction", {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
     FitIntoAvailableScreen(this);
+}
+
+double MapWindow::zoom() const { return picture_->zoom; }
+
+void MapWindow::zoomBy(double factor, std::optional<QPointF> anchor)
+{
+    // The keys zoom into the point the map was centred on (a found sheet)
+    // or its marker while that is in view, otherwise into the middle.
+    QPointF at(picture_->width() / 2.0, picture_->height() / 2.0);
+    const std::optional<QPointF> focus = focus_ ? focus_ : markerPoint_;
+    if (anchor)
+        at = *anchor;
+    else if (focus && QRectF(picture_->rect()).contains(picture_->view().map(*focus)))
+        at = picture_->view().map(*focus);
+    const QPointF under = picture_->origin + at / picture_->zoom;
+    picture_->zoom = std::clamp(picture_->zoom * factor, picture_->fittingZoom(), MaxZoom);
+    picture_->origin = under - at / picture_->zoom;
+    picture_->clampOrigin();
+    picture_->update();
+    moveMarkerWithView();
+}
+
+void MapWindow::centreOn(QPointF picturePoint)
+{
+    focus_ = picturePoint;
+    picture_->origin = picturePoint - QPointF(picture_->width() / 2.0, picture_->height() / 2.0) / picture_->zoom;
+    picture_->clampOrigin();
+    picture_->update();
+    moveMarkerWithView();
+}
+
+void MapWindow::moveMarkerWithView()
+{
+    if (!markerPoint_)
+        return;
+    const QPointF shown = picture_->mapTo(this, picture_->view().map(*markerPoint_).toPoint());
+    MoveMarker(marker_, {shown.x() + markerOffset_.x(), shown.y() + markerOffset_.y()});
+    // Zoomed in, a point panned out of the picture's control takes its
+    // marker out of sight.
+    marker_->setVisible(picture_->zoom == 1 || picture_->geometry().contains(shown.toPoint()));
+}
+
+bool MapWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != picture_)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const double notches = wheel->angleDelta().y() / 120.0;
+        if (notches != 0)
+            zoomBy(std::pow(1.25, notches), wheel->position());
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            dragFrom_ = static_cast<QMouseEvent*>(event)->position();
+            picture_->setCursor(Qt::ClosedHandCursor);
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (dragFrom_) {
+            const QPointF now = static_cast<QMouseEvent*>(event)->position();
+            picture_->origin -= (now - *dragFrom_) / picture_->zoom;
+            picture_->clampOrigin();
+            dragFrom_ = now;
+            picture_->update();
+            moveMarkerWithView();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (dragFrom_) {
+            dragFrom_.reset();
+            picture_->setCursor(Qt::OpenHandCursor);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A larger window shows more of a zoomed picture: the picture's control
+    // takes the room, the buttons stay under it.
+    const MapDesign& design = DesignOf(map_);
+    const int designedHeight = design.outerSize.height() - FrameHeight;
+    const int strip = designedHeight - design.pictureSize.height();
+    picture_->resize(std::max(design.pictureSize.width(), width()),
+                     std::max(design.pictureSize.height(), height() - strip));
+    const int buttonTop = picture_->height() + (320 - design.pictureSize.height());
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->move(button->x(), buttonTop);
+    // Never less of the picture than the control can show.
+    picture_->zoom = std::clamp(picture_->zoom, picture_->fittingZoom(), MaxZoom);
+    picture_->clampOrigin();
+    moveMarkerWithView();
 }
 
 MapWindow::~MapWindow() = default;
@@ -208,17 +366,30 @@ void MapWindow::showEvent(QShowEvent* event)
 
 void MapWindow::placeMarker()
 {
+    // The marker's place on the whole picture, kept as its point and its
+    // corner from there, so that it follows the view.
+    const auto place = [this](MarkerPosition position, QPointF point) {
+        MoveMarker(marker_, position);
+        marker_->setVisible(true);
+        markerPoint_.reset();
+        if (std::isfinite(point.x()) && std::isfinite(point.y()) && std::abs(position.left) < FarOffScreen
+            && std::abs(position.top) < FarOffScreen) {
+            markerPoint_ = point;
+            markerOffset_ = QPointF(position.left, position.top) - picture_->mapTo(this, point.toPoint());
+            moveMarkerWithView();
+        }
+    };
     if (map_ == Map::World) {
         const WorldMapPoint point = ReadWorldMapPoint(readMainWindow_(), SystemSeparators());
         if (point.conversionError)
             ShowConversionError(this, QString::fromStdString(*point.conversionError));
-        MoveMarker(marker_, WorldMapMarker(point.latitude, point.longitude));
+        place(WorldMapMarker(point.latitude, point.longitude), WorldPicturePoint(point.latitude, point.longitude));
         return;
     }
     const CzechMapPoint point = ReadCzechMapPoint(readMainWindow_(), SystemSeparators());
     if (point.conversionError)
         ShowConversionError(this, QString::fromStdString(*point.conversionError));
-    MoveMarker(marker_, CzechMapMarker(point.y, point.x));
+    place(CzechMapMarker(point.y, point.x), CzechPicturePoint(point.y, point.x));
     const std::string_view name = Smo5BlockName(point.y, point.x);
     blockNameLabel_->setText(name == OutsideTerritoryName ? QString()
                                                           : QString::fromUtf8(name.data(), qsizetype(name.size())));

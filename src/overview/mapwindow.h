@@ -7,6 +7,7 @@
 // its picture (sheet frames, grids), painted in the picture's pixels.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QPointF>
@@ -52,14 +53,32 @@ public:
     /// Showing a window that is already visible only brings it to the front.
     void setVisible(bool visible) override;
 
+    /// The view of the picture: the wheel and Ctrl+plus/minus zoom it (to
+    /// MaxZoom picture pixels a pixel, where a 1:1 000 sheet of the Czech map
+    /// is a rectangle of some 16 pixels), dragging pans it, Ctrl+0 shows it
+    /// whole again.  Layers paint through the same view.  A larger window
+    /// shows the whole picture larger.
+    static constexpr double MaxZoom = 32;
+    double zoom() const;
+    /// Zooms by `factor` keeping the picture point under `anchor` (in the
+    /// picture control's pixels) where it is; the middle when none given.
+    void zoomBy(double factor, std::optional<QPointF> anchor = std::nullopt);
+    /// Pans the view so that this picture point is in the middle, as far as
+    /// the picture reaches; the zoom keys then zoom into it.
+    void centreOn(QPointF picturePoint);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void showOtherMap();
 
 private:
     void placeMarker();
+    /// The marker where the view shows its point.
+    void moveMarkerWithView();
 
     Map map_;
     std::function<kladomer::InputPanel()> readMainWindow_;
@@ -69,4 +88,12 @@ private:
     /// The SMO-5 block of the point; on the Czech map only.
     QLabel* blockNameLabel_ = nullptr;
     bool fittedOnScreen_ = false;
+    /// The marker's point in the picture's pixels and its top-left corner
+    /// from there; no point while the marker is out of sight.
+    std::optional<QPointF> markerPoint_;
+    QPointF markerOffset_;
+    /// The point the view was last centred on.
+    std::optional<QPointF> focus_;
+    /// Where a drag of the picture last was.
+    std::optional<QPointF> dragFrom_;
 };

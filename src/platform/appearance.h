@@ -2,6 +2,7 @@
 // The look of the windows: the desktop's sans-serif at given pixel heights,
 // and the program's own pictures for the tool bar, the menus and the icon.
 
+#include <QColor>
 #include <QFont>
 #include <QIcon>
 
@@ -17,5 +18,9 @@ QIcon Picture(const char* name);
 
 /// The program's icon, in all its sizes.
 QIcon ProgramIcon();
+
+/// How well two colours read on each other: the ratio of their relative
+/// luminances (each plus 0.05), 1 to 21; text wants 4.5 or more.
+double ContrastRatio(const QColor& a, const QColor& b);
 
 } // namespace kladomer

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "compute/compute.h"
+#include "platform/screenfit.h"
 
 namespace kladomer {
 namespace {
@@ -14,17 +15,22 @@ public:
         // An error box has its kind's own caption; an empty one would leave
         // the desktop to show the program's title, the caption of the plain
         // messages.
-        QMessageBox::critical(parent, QStringLiteral("Chyba"), text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), BreakableText(text), QMessageBox::Ok, parent);
+        KeepInsideScreen(&box);
+        box.exec();
     }
     void information(QWidget* parent, const QString& text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kladomer"), text, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kladomer"), BreakableText(text), QMessageBox::Ok, parent);
+        KeepInsideScreen(&box);
         box.exec();
     }
     QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                     const QString& text, QMessageBox::StandardButtons buttons) override
     {
-        QMessageBox box(icon, caption, text, buttons, parent);
+        // A long file name wraps at its slashes; the box stays on the screen.
+        QMessageBox box(icon, caption, BreakableText(text), buttons, parent);
+        KeepInsideScreen(&box);
         if (buttons.testFlag(QMessageBox::Cancel))
             box.setEscapeButton(QMessageBox::Cancel);
         const int answer = box.exec();

@@ -64,6 +64,13 @@ struct SheetRecord {
     /// The geographic frame lies on Pulkovo 1942(83), the datum of real S-42
     /// maps, in place of the Bessel ellipsoid (the IMW section on that datum).
     bool pulkovo = false;
+    /// What the sheet is to the sheet a designation named (the command
+    /// line's `sheet`): "sheet" itself, a "neighbour", its "parent" or a
+    /// "child"; empty for the sheets of a point or an area.
+    std::string role;
+    /// A neighbour's compass direction from the named sheet: "N", "NE", "E",
+    /// "SE", "S", "SW", "W" or "NW"; empty for any other record.
+    std::string direction;
 
     bool placeholder() const { return designation.empty(); }
     friend bool operator==(const SheetRecord&, const SheetRecord&) = default;

@@ -62,7 +62,9 @@ void CheckRoundTrip(SheetSeries series, const InputPoint& point, const RegionalS
         if (record.placeholder())
             continue;
         const std::string& line = section.lines()[k + offset].text;
-        const SheetNameReading reading = ReadSheetName(record.designation);
+        // An IMW designation south of the equator is read with its "J".
+        const bool south = series == SheetSeries::Imw && record.geographicFrame && record.geographicFrame->north <= 0;
+        const SheetNameReading reading = ReadSheetName(record.designation + (south ? " J" : ""));
         ASSERT_TRUE(reading.error.empty()) << record.designation << ": " << reading.error;
         bool matched = false;
         for (const SheetCell& cell : reading.sheets) {
@@ -154,11 +156,36 @@ TEST(SheetRoundTrip, WorkedExampleDesignations)
         for (const SheetCell& cell : reading.sheets)
             EXPECT_EQ(SheetRecordOf(cell, Czech).designation, c.designation) << c.typed;
     }
-    // The IMW designation names no hemisphere: a sheet on each side.
-    const SheetNameReading m33 = ReadSheetName("M-33");
-    ASSERT_EQ(m33.sheets.size(), 2u);
-    EXPECT_EQ(*SheetRecordOf(m33.sheets[0], Czech).geographicFrame, (GeographicFrame{48, 52, 12, 18}));
-    EXPECT_EQ(*SheetRecordOf(m33.sheets[1], Czech).geographicFrame, (GeographicFrame{-52, -48, 12, 18}));
+    // An IMW designation alone is the northern sheet; the southern one is
+    // asked for by "J" after it, the northern one may be by "S".
+    struct Hemisphere {
+        const char* typed;
+        GeographicFrame frame;
+    };
+    const Hemisphere hemispheres[] = {
+        {"M-33", {48, 52, 12, 18}},
+        {"M-33 S", {48, 52, 12, 18}},
+        {"m-33 s", {48, 52, 12, 18}},
+        {"M-33 J", {-52, -48, 12, 18}},
+        {" m-33   j ", {-52, -48, 12, 18}},
+        {"M-33-XV J", {}},
+        {"M-33-65-D-b-3", {}},
+        {"M-33-65-D-b-3 J", {}},
+    };
+    for (const Hemisphere& h : hemispheres) {
+        const SheetNameReading reading = ReadSheetName(h.typed);
+        ASSERT_EQ(reading.sheets.size(), 1u) << h.typed << ": " << reading.error;
+        const GeographicFrame frame = *SheetRecordOf(reading.sheets[0], Czech).geographicFrame;
+        if (h.frame.north != 0)
+            EXPECT_EQ(frame, h.frame) << h.typed;
+        const bool south = std::string_view(h.typed).find_first_of("Jj") != std::string_view::npos;
+        EXPECT_EQ(frame.north <= 0, south) << h.typed;
+    }
+    const SheetNameReading north = ReadSheetName("M-33-65-D-b-3");
+    const SheetNameReading south = ReadSheetName("M-33-65-D-b-3 J");
+    EXPECT_EQ(SheetRecordOf(south.sheets[0], Czech).designation, SheetRecordOf(north.sheets[0], Czech).designation);
+    EXPECT_EQ(SheetRecordOf(south.sheets[0], Czech).geographicFrame->south,
+              -SheetRecordOf(north.sheets[0], Czech).geographicFrame->north);
 }
 
 TEST(SheetName, BadTextsSayWhatIsWrong)

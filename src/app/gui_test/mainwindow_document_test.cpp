@@ -86,10 +86,11 @@ private slots:
     void exitAnsweredYesWithSaveAsCancelledStops();
     void newAnsweredNoOrCancel();
     void closingByFrameAsksLikeExit();
-    void clearThenExitAsksNothing();
+    void clearThenExitAsksToSave();
     void clearedTitledReportSavesEmptyToSameFile();
     void printToPdf();
     void printerSetupShowsDialog();
+    void orientationPickedInPrinterSetupStays();
     void sendHandsTextToMailProgram();
     void realFileDialogAddsExtensionAndKeepsNoHistory();
     void realSaveChangesQuestionSpeaksCzech();
@@ -182,6 +183,9 @@ void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
     QVERIFY(!Report(form)->isModified());
     QVERIFY(Report(form)->hasFocus());
     QVERIFY(!Report(form)->isReadOnly());
+    // The opened file starts a history of its own: nothing to take back.
+    QVERIFY(!Report(form)->document()->isUndoAvailable());
+    QVERIFY(!Action(form, "undoAction")->isEnabled());
 
     // Lines appended after the loaded ones go under them.
     Report(form)->AppendLine("další");
@@ -439,13 +443,24 @@ void MainWindowDocumentTest::closingByFrameAsksLikeExit()
     QCOMPARE(dialogs->saved, 0);
 }
 
-void MainWindowDocumentTest::clearThenExitAsksNothing()
+void MainWindowDocumentTest::clearThenExitAsksToSave()
 {
+    // The cleared lines live on only in the undo history: Exit, New and Open
+    // ask before they are lost, and No lets them go.
     computeSomething();
     QTest::keyClicks(Report(form), QStringLiteral("typed"));
     Action(form, "clearAction")->trigger();
+    for (const char* command : {"newAction", "openAction", "exitAction"}) {
+        prompts->shown.clear();
+        prompts->answers = {QMessageBox::Cancel};
+        Action(form, command)->trigger();
+        QCOMPARE(prompts->shown.size(), size_t(1));
+        QCOMPARE(prompts->shown[0].text, SaveChanges);
+        QVERIFY2(form->isVisible(), command);
+    }
+    QCOMPARE(dialogs->opened, 0);
+    prompts->answers = {QMessageBox::No};
     Action(form, "exitAction")->trigger();
-    QVERIFY(prompts->shown.empty());
     QVERIFY(!form->isVisible());
 }
 
@@ -534,6 +549,45 @@ void MainWindowDocumentTest::printerSetupShowsDialog()
     QVERIFY(prompts->shown.empty());
 }
 
+void MainWindowDocumentTest::orientationPickedInPrinterSetupStays()
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    // The wide IMW lines of all four series.
+    Edit(form, "yEdit")->setText(QStringLiteral("743210,5"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043210,75"));
+    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"),
+                           Check(form, "nomenclatureCheck")})
+        box->setChecked(true);
+    form->compute();
+    QPrinter& printer = form->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    // The first page's width over its height, as printed through the dialog.
+    const auto printedWide = [&](const QString& name) {
+        const QString pdf = dir.filePath(name);
+        printer.setOutputFileName(pdf);
+        guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+        Action(form, "printAction")->trigger();
+        QProcess info;
+        info.start(pdfinfo, {pdf});
+        info.waitForFinished(30000);
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size: *([0-9.]+) x ([0-9.]+)"))
+                                                 .match(QString::fromUtf8(info.readAllStandardOutput()));
+        return size.hasMatch() && size.captured(1).toDouble() > size.captured(2).toDouble();
+    };
+    // Left to the program, the page turns for the larger type.
+    QVERIFY(printedWide(QStringLiteral("sam.pdf")));
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    // Upright as accepted in Nastavení tisku, it stays upright.
+    guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+    Action(form, "printSetupAction")->trigger();
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    QVERIFY(!printedWide(QStringLiteral("na_vysku.pdf")));
+    QVERIFY(prompts->shown.empty());
+}
+
 void MainWindowDocumentTest::sendHandsTextToMailProgram()
 {
     const QString body = dir.filePath(QStringLiteral("body.txt"));
@@ -614,7 +668,7 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     QVERIFY(QFileInfo::exists(saved));
 
     // Open starts where the report was saved and lists the file.
-    form->clearReport();
+    Report(form)->Clear();
     QStringList listed;
     QString openedIn;
     guitest::AnswerNextModal([&](QWidget* modal) {

@@ -339,6 +339,13 @@ void MainWindowPasteTest::pointsAbroadAndTheS42Item()
     AnswerPasteDialog(QStringLiteral("49,69 11,33"), [](PasteDialog*) {}, true);
     Action(form, "pasteCoordinatesAction")->trigger();
     QVERIFY(Radio(form, "geographicButton")->isChecked());
+    // In the fields as a user types them: whole degrees and minutes.
+    for (const char* field : {"latDegreesEdit", "latMinutesEdit", "lonDegreesEdit", "lonMinutesEdit"}) {
+        bool whole = false;
+        Edit(form, field)->text().toInt(&whole);
+        QVERIFY2(whole, qPrintable(Edit(form, field)->text()));
+    }
+    QVERIFY(Edit(form, "latDegreesEdit")->text() == QLatin1String("49"));
     ExpectSameReport(*form, CommandLineReport({"--gauss", "wgs84", "49,69", "11,33"}));
 
     // OpenStreetMap opens it, and the status bar says the position is

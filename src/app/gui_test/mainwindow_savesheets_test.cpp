@@ -78,6 +78,7 @@ private slots:
     void cleanup();
 
     void nothingToSaveBeforeAComputeRun();
+    void savesWhatTheReportShowsLast();
     void eachFormatWrittenAndReadBack();
     void failedSaveKeepsTheEarlierFileAndSaysWhy();
     void existingFileReplacedOnlyWhenAllowed();
@@ -129,9 +130,14 @@ void MainWindowSaveSheetsTest::computeSomething()
 
 void MainWindowSaveSheetsTest::nothingToSaveBeforeAComputeRun()
 {
-    QVERIFY(Menu(form, "fileMenu")->actions().contains(Action(form, "saveSheetsAction")));
-    QCOMPARE(Action(form, "saveSheetsAction")->text(), QStringLiteral("Uložit &listy jako…"));
-    Action(form, "saveSheetsAction")->trigger();
+    QAction* save = Action(form, "saveSheetsAction");
+    QVERIFY(Menu(form, "fileMenu")->actions().contains(save));
+    QCOMPARE(save->text(), QStringLiteral("Uložit &listy jako…"));
+    // Greyed out, its hint says why; the command itself says so as well.
+    QVERIFY(!save->isEnabled());
+    QVERIFY2(save->statusTip().contains(QStringLiteral("nejdříve spusťte výpočet nebo najděte list")),
+             qPrintable(save->statusTip()));
+    form->saveSheetsAs();
     QCOMPARE(dialogs->savedSheets, 0);
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
@@ -140,12 +146,70 @@ void MainWindowSaveSheetsTest::nothingToSaveBeforeAComputeRun()
 
     // A run that fails leaves nothing to save either.
     computeSomething();
+    QVERIFY(save->isEnabled());
     Edit(form, "yEdit")->setText(QStringLiteral("74x"));
     form->compute();
     prompts->shown.clear();
-    Action(form, "saveSheetsAction")->trigger();
+    QVERIFY(!save->isEnabled());
+    form->saveSheetsAs();
     QCOMPARE(dialogs->savedSheets, 0);
     QCOMPARE(prompts->shown.size(), size_t(1));
+}
+
+void MainWindowSaveSheetsTest::savesWhatTheReportShowsLast()
+{
+    QAction* save = Action(form, "saveSheetsAction");
+    computeSomething();
+    const qsizetype runLines = ReportLines(*form).size();
+
+    // A found sheet after the run: the file holds its sheets (the sheet, its
+    // neighbours, parent and children), none of the run's.
+    guitest::AnswerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        QVERIFY(dialog);
+        Edit(dialog, "sheetNameEdit")->setText(QStringLiteral("Praha 7-1/41"));
+        dialog->accept();
+    });
+    Action(form, "findSheetAction")->trigger();
+    const QStringList lines = ReportLines(*form);
+    QVERIFY(lines.size() > runLines + 2);
+    const QString runText = lines.mid(0, runLines).join(QLatin1Char('\n'));
+    const QString foundText = lines.mid(runLines).join(QLatin1Char('\n'));
+    QVERIFY(save->isEnabled());
+    const QString path = dir.filePath(QStringLiteral("nalezeny.gpkg"));
+    dialogs->sheetsAnswers = {path};
+    save->trigger();
+    QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
+    GDALDatasetUniquePtr file = OpenVector(path);
+    QVERIFY(file);
+    OGRLayer* sheets = file->GetLayerByName("sheets");
+    QVERIFY(sheets);
+    std::set<QString> written;
+    for (auto& feature : *sheets)
+        written.insert(QString::fromUtf8(feature->GetFieldAsString("sheet")));
+    QVERIFY(written.size() > 1);
+    QVERIFY(written.count(QStringLiteral("Praha 7-1/41")));
+    for (const QString& designation : written) {
+        QVERIFY2(foundText.contains(designation), qPrintable(designation));
+        QVERIFY2(!runText.contains(designation), qPrintable(designation));
+    }
+
+    // New, Clear and Open each leave nothing to save until the next run.
+    const QString report = dir.filePath(QStringLiteral("vypis.txt"));
+    dialogs->saveAnswers = {report};
+    QVERIFY(form->saveReportAs());
+    for (const char* command : {"newAction", "clearAction", "openAction"}) {
+        computeSomething();
+        QVERIFY2(save->isEnabled(), command);
+        // The run's lines are not saved: New and Open ask, and are told No.
+        prompts->answers = {QMessageBox::No};
+        dialogs->openAnswers = {report};
+        Action(form, command)->trigger();
+        QVERIFY2(!save->isEnabled(), command);
+        QVERIFY2(save->statusTip().contains(QStringLiteral("Nový, Vymazat nebo Otevřít")), command);
+        prompts->shown.clear();
+    }
+    QCOMPARE(dialogs->opened, 1);
 }
 
 void MainWindowSaveSheetsTest::eachFormatWrittenAndReadBack()

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QApplication>
+#include <QWheelEvent>
 
 #include "app/findsheetdialog.h"
 #include "app/gui_test/guitest.h"
@@ -113,6 +115,17 @@ bool ColourNear(const QImage& image, QPointF at, const QColor& colour)
     return false;
 }
 
+/// The bounding box of the pixels of `colour`.
+QRect ColourBounds(const QImage& image, const QColor& colour)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 } // namespace
 
 class MainWindowSheetsTest : public QObject {
@@ -123,6 +136,7 @@ private slots:
     void foundSheetGivesTheCommandLineLines();
     void textNamingNoSheetKeepsOkDisabledAndSaysWhy();
     void czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint();
+    void mapZoomsAndPansToAFoundLargeScaleSheet();
 
 private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
@@ -147,11 +161,11 @@ void MainWindowSheetsTest::cleanup()
 
 void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
 {
-    // A large-scale sheet, an IMW sheet (one each side of the equator) and
-    // an S-JTSK sheet, typed as people type them.
+    // A large-scale sheet, an IMW sheet (the northern one, and the southern
+    // one asked for) and an S-JTSK sheet, typed as people type them.
     for (const QString& text : {QStringLiteral("Praha 7-1/41"), QStringLiteral("M-33-65-D-b-3"),
-                                QStringLiteral("dccl-ml")}) {
-        form->clearReport();
+                                QStringLiteral("M-33-65-D-b-3 J"), QStringLiteral("dccl-ml")}) {
+        Report(form)->Clear();
         QVERIFY(!Report(form)->isModified());
         Seen seen;
         AnswerFindSheetDialog(text, seen);
@@ -167,6 +181,9 @@ void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
         }
         QVERIFY(Report(form)->isModified());
         // The preview showed the heading and the sheet's own line, in black.
+        // One sheet: one series heading, one line in the preview.
+        QCOMPARE(window.count(window[0]), qsizetype(1));
+        QVERIFY2(!seen.preview.contains(u'\n'), qPrintable(seen.preview));
         QCOMPARE(seen.heading, window[0]);
         QCOMPARE(seen.preview.section(u'\n', 0, 0).simplified(), window[1].simplified());
         QCOMPARE(seen.previewColour, Rgb(kladomer::ReportColour::Black));
@@ -260,6 +277,92 @@ void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint(
     QVERIFY(!Action(form, "frames100000Action")->isChecked());
     QVERIFY(ColourNear(CzechPicture(map), fineEdge, blue));
     map.hide();
+}
+
+void MainWindowSheetsTest::mapZoomsAndPansToAFoundLargeScaleSheet()
+{
+    const QColor red = Rgb(kladomer::ReportColour::Red);
+    const QColor blue = Rgb(kladomer::ReportColour::Blue);
+    MapWindow& map = *windows->czechMap;
+    // A 1:1 000 sheet, half a picture pixel wide: on the whole map a ring
+    // shows where it is.
+    Seen seen;
+    AnswerFindSheetDialog(QStringLiteral("Praha 7-1/41"), seen);
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY(map.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    QCOMPARE(map.zoom(), 1.0);
+    const QRect ring = ColourBounds(CzechPicture(map), red);
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        map.grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/map_ring.png"));
+    QVERIFY2(ring.width() >= 10 && ring.height() >= 10, qPrintable(QStringLiteral("%1x%2").arg(ring.width()).arg(ring.height())));
+
+    // Zoomed in as far as it goes with Ctrl+plus, the sheet itself is a
+    // rectangle at least 8 pixels wide, whole in the view.
+    map.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&map));
+    for (int i = 0; i < 8; ++i)
+        QTest::keySequence(&map, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    QCOMPARE(map.zoom(), MapWindow::MaxZoom);
+    const QImage zoomed = CzechPicture(map);
+    const QRect sheet = ColourBounds(zoomed, red);
+    QVERIFY2(sheet.width() >= 8 && sheet.height() >= 8, qPrintable(QStringLiteral("%1x%2").arg(sheet.width()).arg(sheet.height())));
+    QVERIFY2(sheet.width() < ring.width() * 3, "the ring is drawn only round a sheet too small to see");
+    QVERIFY(zoomed.rect().adjusted(1, 1, -1, -1).contains(sheet));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        map.grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/map_zoomed.png"));
+
+    // Dragged, the view follows the pointer.
+    QLabel* picture = map.findChild<QLabel*>(QStringLiteral("mapPicture"));
+    const QPoint from = picture->rect().center();
+    QTest::mousePress(picture, Qt::LeftButton, {}, from);
+    QTest::mouseMove(picture, from + QPoint(-60, 30));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, from + QPoint(-60, 30));
+    const QRect dragged = ColourBounds(CzechPicture(map), red);
+    QVERIFY2((dragged.topLeft() - (sheet.topLeft() + QPoint(-60, 30))).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(dragged.x()).arg(dragged.y())));
+
+    // The wheel zooms out again; Ctrl+minus too.
+    QWheelEvent wheel(QPointF(from), picture->mapToGlobal(QPointF(from)), {}, QPoint(0, -120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picture, &wheel);
+    QVERIFY(map.zoom() < MapWindow::MaxZoom);
+    QTest::keySequence(&map, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QVERIFY(map.zoom() < MapWindow::MaxZoom / 2);
+
+    // The 1:5 000 frames around a computed point are too dense on the whole
+    // map: left out, and the status bar says so; zoomed in they are drawn.
+    Edit(form, "yEdit")->setText(QStringLiteral("743000"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043000"));
+    form->compute();
+    Action(form, "frames5000Action")->trigger();
+    QTest::keySequence(&map, QKeySequence(Qt::CTRL | Qt::Key_0));
+    QCOMPARE(map.zoom(), 1.0);
+    QVERIFY(ColourBounds(CzechPicture(map), blue).isEmpty());
+    QTRY_VERIFY(guitest::StatusLine(form)->currentMessage().contains(QStringLiteral("příliš hustě")));
+    map.centreOn(MapWindow::CzechPicturePoint(743000, 1043000));
+    map.zoomBy(8);
+    QVERIFY(!ColourBounds(CzechPicture(map), blue).isEmpty());
+    QTRY_VERIFY(guitest::StatusLine(form)->currentMessage().isEmpty());
+
+    // A larger window shows the whole map larger, the buttons under it.
+    const QSize before = map.size();
+    map.resize(before * 2);
+    QApplication::processEvents();
+    QLabel* grown = map.findChild<QLabel*>(QStringLiteral("mapPicture"));
+    QVERIFY2(map.zoom() >= 1.9, qPrintable(QString::number(map.zoom())));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        map.grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/map_grown.png"));
+    QVERIFY(grown->height() > before.height());
+    QVERIFY(map.findChild<QPushButton*>(QStringLiteral("okButton"))->geometry().top() > grown->geometry().bottom());
+    QTest::keySequence(&map, QKeySequence(Qt::CTRL | Qt::Key_0));
+    QVERIFY(map.zoom() >= 1.9);
+    map.resize(before);
+    QApplication::processEvents();
+
+    // Esc closes the map.
+    QTest::keyClick(&map, Qt::Key_Escape);
+    QVERIFY(!map.isVisible());
 }
 
 KLADOMER_GUI_TEST_MAIN(MainWindowSheetsTest)

@@ -15,12 +15,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -29,12 +31,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "compute/compute.h"
 #include "app/gui_test/guitest.h"
+#include "app/findsheetdialog.h"
+#include "app/pastedialog.h"
 #include "app/rememberedstate.h"
 #include "platform/regional.h"
 #include "app/reportview.h"
@@ -94,6 +101,109 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+/// Where a control of the main window stands in its client area.
+QRect InClient(const MainWindow* form, const QWidget* control)
+{
+    return {control->mapTo(form->centralWidget(), QPoint(0, 0)), control->size()};
+}
+
+/// The input panel as the window was designed to have it, in whatever font
+/// and scale: the mode's group box at the left, its title and both choices
+/// inside its frame; right of it the two rows of the point, each a label
+/// right before its fields, the fields of one row side by side on one
+/// line, the hemisphere of each row right of its fields (and Ferro by the
+/// longitude); the series row below all of it, caption first, each box's
+/// caption whole and no box over its neighbour; every control whole inside
+/// the panel.
+void ExpectPanelLaidOut(MainWindow* form, const QString& what)
+{
+    QApplication::processEvents();
+    const auto place = [form](const char* name) {
+        return InClient(form, guitest::Find<QWidget>(form, name));
+    };
+    const auto check = [&](bool ok, const QString& relation) {
+        QVERIFY2(ok, qPrintable(what + QStringLiteral(": ") + relation));
+    };
+    QGroupBox* modeGroup = Group(form, "inputModeGroup");
+    const QRect mode = place("inputModeGroup");
+    // The title sits inside the box, its choices inside the frame under it.
+    QStyleOptionGroupBox option;
+    option.initFrom(modeGroup);
+    option.text = modeGroup->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title = modeGroup->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, modeGroup);
+    check(modeGroup->rect().contains(title), QStringLiteral("title inside its box"));
+    check(title.width() >= modeGroup->fontMetrics().horizontalAdvance(modeGroup->title()), QStringLiteral("title whole"));
+    for (const char* choice : {"sjtskButton", "geographicButton"}) {
+        QWidget* button = guitest::Find<QWidget>(form, choice);
+        check(modeGroup->contentsRect().contains(button->geometry()), QString::fromLatin1(choice) + QStringLiteral(" inside the frame"));
+        check(button->geometry().top() >= title.bottom(), QString::fromLatin1(choice) + QStringLiteral(" under the title"));
+        check(button->width() >= button->sizeHint().width(), QString::fromLatin1(choice) + QStringLiteral(" caption whole"));
+    }
+    const bool geographic = Radio(form, "geographicButton")->isChecked();
+    const QList<QList<const char*>> rows = geographic
+        ? QList<QList<const char*>>{{"firstNameLabel", "firstSymbolLabel", "latDegreesEdit", "latMinutesEdit", "latSecondsEdit", "latHemisphereGroup"},
+                                    {"secondNameLabel", "secondSymbolLabel", "lonDegreesEdit", "lonMinutesEdit", "lonSecondsEdit", "lonHemisphereGroup", "ferroCheck"}}
+        : QList<QList<const char*>>{{"firstSymbolLabel", "yEdit"}, {"secondSymbolLabel", "xEdit"}};
+    QRect lowest;
+    for (const QList<const char*>& row : rows) {
+        QRect previous = mode;
+        for (const char* name : row) {
+            const QRect here = place(name);
+            check(here.left() > previous.right(), QString::fromLatin1(name) + QStringLiteral(" right of what goes before it"));
+            check(here.top() < previous.bottom() || previous == mode, QString::fromLatin1(name) + QStringLiteral(" on its row"));
+            previous = here;
+            lowest |= here;
+        }
+        // A label's text stands level with its fields.
+        const QRect label = place(row[geographic ? 1 : 0]);
+        const QRect field = place(row[geographic ? 2 : 1]);
+        check(std::abs(label.center().y() - field.center().y()) <= 2, QString::fromLatin1(row[0]) + QStringLiteral(" level with its field"));
+    }
+    check(place(rows[0][geographic ? 2 : 1]).bottom() < place(rows[1][geographic ? 2 : 1]).top(), QStringLiteral("latitude over longitude"));
+    if (geographic)
+        check(place("latDegreesEdit").left() == place("lonDegreesEdit").left(), QStringLiteral("the rows' fields under each other"));
+    for (QRadioButton* button : geographic ? Group(form, "latHemisphereGroup")->findChildren<QRadioButton*>()
+                                           : QList<QRadioButton*>{})
+        check(Group(form, "latHemisphereGroup")->contentsRect().contains(button->geometry())
+                  && button->width() >= button->sizeHint().width(),
+              button->objectName() + QStringLiteral(" whole inside its frame"));
+    // The series row below everything above it.
+    QRect previous;
+    for (const char* name : {"seriesLabel", "gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"}) {
+        QWidget* control = guitest::Find<QWidget>(form, name);
+        const QRect here = place(name);
+        check(here.top() > std::max(mode.bottom(), lowest.bottom()), QString::fromLatin1(name) + QStringLiteral(" below the point"));
+        check(previous.isNull() || here.left() > previous.right(), QString::fromLatin1(name) + QStringLiteral(" right of its neighbour"));
+        check(control->width() >= control->sizeHint().width(), QString::fromLatin1(name) + QStringLiteral(" caption whole"));
+        previous = here;
+    }
+    QWidget* panel = guitest::Find<QWidget>(form, "inputPanel");
+    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            check(panel->rect().contains(control->geometry()), control->objectName() + QStringLiteral(" inside the panel"));
+}
+
+/// The contrast of a widget's text as it is painted: its most common colour
+/// is the ground, the pixel that stands out most from it the ink.
+double PaintedContrast(QWidget* widget)
+{
+    const QImage picture = widget->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), ground = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Contrast(QColor(it.key()), QColor(ground)));
+    return best;
+}
+
 /// The report's paragraph `line` lies at least partly inside the view.
 bool LineInView(ReportView* report, int line)
 {
@@ -130,6 +240,8 @@ private slots:
     void selectAllAlwaysSelectsReport();
     void commandKeysReachCommandsFromTextFields();
     void deleteAndClear();
+    void undoTakesBackEachStepOfTheReport();
+    void findInReportIgnoresCaseAndGoesRound();
     void viewSwitches();
     void mapCommandChoosesWindowByMode();
     void aboutBoxOnF1();
@@ -137,7 +249,9 @@ private slots:
     void unhandledFailureIsShownAndProgramGoesOn();
     void secondRunIsScrolledIntoView();
     void reportKeepsItsPaperUnderADarkTheme();
+    void dialogsReadUnderADarkTheme();
     void windowsFitTheScreen();
+    void panelLaidOutInEveryStyle();
     void mnemonicsAreUniqueInEveryMenu();
     void titleShowsFileAndModifiedMark();
     void stateRememberedAcrossTwoStarts();
@@ -191,40 +305,13 @@ void MainWindowTest::layoutAtStartUp()
     QVERIFY(Radio(form, "northButton")->isChecked());
     QVERIFY(Radio(form, "eastButton")->isChecked());
 
-    // Places in the client area, as the window was designed; inside a group
-    // box from the box's corner.
-    const auto placed = [this](const QWidget* control) {
-        return qobject_cast<QGroupBox*>(control->parentWidget()) ? control->geometry()
-                                                                 : guitest::DesignedPlace(form, control);
-    };
-    QCOMPARE(placed(Edit(form, "yEdit")), QRect(200, 45, 120, 21));
-    QCOMPARE(placed(Edit(form, "xEdit")), QRect(200, 72, 120, 21));
-    QCOMPARE(placed(Edit(form, "latSecondsEdit")), QRect(267, 45, 70, 21));
-    QCOMPARE(placed(Edit(form, "lonMinutesEdit")), QRect(230, 72, 38, 21));
-    QCOMPARE(placed(Group(form, "latHemisphereGroup")), QRect(344, 33, 80, 33));
-    QCOMPARE(placed(Group(form, "inputModeGroup")), QRect(0, 32, 145, 65));
-    // The series row: each box at its designed place or, where the font
-    // needs the room, further right; every caption fits and no box covers
-    // its neighbour.
-    const struct {
-        QWidget* control;
-        QRect designed;
-    } captioned[] = {
-        {Label(form, "seriesLabel"), QRect(8, 112, 66, 13)},          {Check(form, "gaussCheck"), QRect(80, 112, 97, 17)},
-        {Check(form, "largeScaleCheck"), QRect(184, 112, 65, 17)},  {Check(form, "sjtskSheetsCheck"), QRect(256, 112, 81, 17)},
-        {Check(form, "nomenclatureCheck"), QRect(344, 112, 89, 17)},     {Radio(form, "southButton"), QRect(48, 11, 25, 17)},
-        {Radio(form, "westButton"), QRect(48, 11, 25, 17)},    {Check(form, "ferroCheck"), QRect(432, 78, 60, 17)},
-    };
-    for (const auto& [control, designed] : captioned) {
-        const QRect place = placed(control);
-        QVERIFY2(place.left() >= designed.left() && place.top() == designed.top()
-                     && place.height() == designed.height() && place.width() >= designed.width(),
-                 qPrintable(control->objectName()));
-        QVERIFY2(place.width() >= control->sizeHint().width(), qPrintable(control->objectName()));
-    }
-    for (int i = 0; i + 1 < 5; ++i)
-        QVERIFY(placed(captioned[i].control).right() < placed(captioned[i + 1].control).left());
-    QVERIFY(Radio(form, "southButton")->geometry().right() < Group(form, "latHemisphereGroup")->width());
+    ExpectPanelLaidOut(form, QStringLiteral("S-JTSK"));
+    Radio(form, "geographicButton")->click();
+    ExpectPanelLaidOut(form, QStringLiteral("zeměpisné"));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_geographic.png"));
+    Radio(form, "sjtskButton")->click();
+    const auto placed = [this](const QWidget* control) { return guitest::DesignedPlace(form, control); };
     // The window's own tool bar and status bar, and the report between the
     // panel and the status bar: at 1, 136, three pixels narrower than the
     // client area, as every resize lays it out.
@@ -263,8 +350,9 @@ void MainWindowTest::menusAndToolBar()
     QCOMPARE(Items(Menu(form, "viewMenu")),
              (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu",
                           "Listy S–&42 na Pulkovo 1942(83)"}));
-    QCOMPARE(Items(Menu(form, "editMenu")), (QStringList{"Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
-                                                "V&ymazat", "-", "&Zalamovat řádky"}));
+    QCOMPARE(Items(Menu(form, "editMenu")),
+             (QStringList{"Zpě&t", "Z&novu", "-", "Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
+                          "V&ymazat", "-", "Na&jít…", "Najít &další", "Najít &předchozí", "-", "&Zalamovat řádky"}));
     QCOMPARE(Items(Menu(form, "computeMenu")),
              (QStringList{"&Určení kladu", "Vložit &souřadnice…", "-", "Zobrazit na &mapě", "Zobrazit na &OpenStreetMap",
                           "-", "Najít &list…", "&Rámy listů na mapě", "Měřít&ko rámů", "-", "&Gaussovo zobrazení",
@@ -293,9 +381,15 @@ void MainWindowTest::menusAndToolBar()
         {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
         {Action(form, "wgs84EchoAction"), QKeySequence()},
         {Action(form, "findSheetAction"), QKeySequence("Ctrl+L")},
+        {Action(form, "undoAction"), QKeySequence("Ctrl+Z")},
+        {Action(form, "findAction"), QKeySequence("Ctrl+F")},
+        {Action(form, "findNextAction"), QKeySequence("F3")},
+        {Action(form, "findPreviousAction"), QKeySequence("Shift+F3")},
     };
     for (const auto& [action, key] : shortcuts)
         QCOMPARE(action->shortcut(), key);
+    QCOMPARE(Action(form, "redoAction")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
 
     // Tool bar from left to right, "-" for a separator.
     QStringList buttons;
@@ -360,6 +454,7 @@ void MainWindowTest::modeSwitchKeepsTypedValues()
 {
     Type(Edit(form, "yEdit"), QStringLiteral("745000"));
     Type(Edit(form, "xEdit"), QStringLiteral("1045000,5"));
+    const int yLeft = Edit(form, "yEdit")->mapTo(form, QPoint(0, 0)).x();
     QTest::mouseClick(Radio(form, "geographicButton"), Qt::LeftButton, {}, QPoint(5, 8));
     QVERIFY(Radio(form, "geographicButton")->isChecked());
     QCOMPARE(Label(form, "firstSymbolLabel")->text(), QStringLiteral("φ"));
@@ -371,9 +466,9 @@ void MainWindowTest::modeSwitchKeepsTypedValues()
                            static_cast<QWidget*>(Group(form, "latHemisphereGroup")), static_cast<QWidget*>(Group(form, "lonHemisphereGroup")),
                            static_cast<QWidget*>(Check(form, "ferroCheck"))})
         QVERIFY(shown->isVisible());
-    // Right-aligned labels keep their right edge.
-    QCOMPARE(Label(form, "firstNameLabel")->geometry().right(), 179);
-    QCOMPARE(Label(form, "firstSymbolLabel")->geometry().right(), 191);
+    // The fields stand where the S-JTSK ones stood: the labels keep their
+    // room in either mode.
+    QCOMPARE(Edit(form, "latDegreesEdit")->mapTo(form, QPoint(0, 0)).x(), yLeft);
     Type(Edit(form, "latDegreesEdit"), QStringLiteral("49"));
     Radio(form, "southButton")->click();
 
@@ -885,6 +980,9 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
         {Action(form, "aboutAction"), QKeySequence("F1")},
         {Action(form, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
         {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
+        {Action(form, "findAction"), QKeySequence("Ctrl+F")},
+        {Action(form, "findNextAction"), QKeySequence("F3")},
+        {Action(form, "findPreviousAction"), QKeySequence("Shift+F3")},
     };
     for (const auto& [command, key] : commands)
         QVERIFY(disconnect(command, &QAction::triggered, form, nullptr));
@@ -940,14 +1038,140 @@ void MainWindowTest::deleteAndClear()
     QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Bod mimo území ČSR")});
     QVERIFY(Report(form)->isModified());
 
+    // Clearing a report that holds lines is a change: they live on only in
+    // the undo history.
     form->setReportFileName(QStringLiteral("/tmp/report.rtf"));
+    Report(form)->setModified(false);
     QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
     QVERIFY(Report(form)->document()->isEmpty());
-    QVERIFY(!Report(form)->isModified());
+    QVERIFY(Report(form)->isModified());
     QCOMPARE(form->reportFileName(), QStringLiteral("/tmp/report.rtf"));
     Report(form)->AppendLine("x");
     Action(form, "clearAction")->trigger();
     QVERIFY(Report(form)->document()->isEmpty());
+    // An empty report cleared is no change.
+    Report(form)->Clear();
+    Action(form, "clearAction")->trigger();
+    QVERIFY(!Report(form)->isModified());
+}
+
+void MainWindowTest::undoTakesBackEachStepOfTheReport()
+{
+    // The keys reach the window's commands only in the active window.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    Type(Edit(form, "yEdit"), QStringLiteral("743210,5"));
+    Type(Edit(form, "xEdit"), QStringLiteral("1043210,75"));
+    Check(form, "gaussCheck")->setChecked(true);
+    Action(form, "computeAction")->trigger();
+    const QString firstRun = Report(form)->document()->toHtml();
+    QVERIFY(ReportLines(*form).size() > 10);
+
+    // Vymazat, then Ctrl+Z in the report: every line back in its colour.
+    QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(Report(form)->isModified());
+    Report(form)->setFocus();
+    QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
+    QTest::keyClick(Report(form), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+    // The run's sheets come back with its lines.
+    QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
+    // Redo by either key, undo by the menu's command.
+    for (const QKeySequence& redo : {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}) {
+        QTest::keySequence(Report(form), redo);
+        QVERIFY2(Report(form)->document()->isEmpty(), qPrintable(redo.toString()));
+        QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
+        Action(form, "undoAction")->trigger();
+        QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+        QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
+    }
+    // Taken back to before the run, nothing is left to save.
+    Action(form, "undoAction")->trigger();
+    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
+    Action(form, "redoAction")->trigger();
+    QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
+
+    // A second compute run is one step, and so is a paste into the report.
+    Action(form, "computeAction")->trigger();
+    QVERIFY(ReportLines(*form).size() > 20);
+    Report(form)->setFocus();
+    Report(form)->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("vložená poznámka"));
+    Action(form, "pasteAction")->trigger();
+    QVERIFY(ReportLines(*form).last().endsWith(QStringLiteral("vložená poznámka")));
+    Action(form, "undoAction")->trigger();
+    Action(form, "undoAction")->trigger();
+    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+    QVERIFY(Action(form, "redoAction")->isEnabled());
+
+    // Ctrl+Z in an input field takes back its own typing, not the report's.
+    QLineEdit* y = Edit(form, "yEdit");
+    y->setFocus();
+    QTRY_VERIFY(y->hasFocus());
+    y->setText(QStringLiteral("743210,5"));
+    QTest::keyClicks(y, QStringLiteral("9"));
+    QTest::keyClick(y, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(y->text(), QStringLiteral("743210,5"));
+    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+
+    // Cleared and then closed: the lines are not lost without a question.
+    Action(form, "clearAction")->trigger();
+    prompts->answers = {QMessageBox::Cancel};
+    QVERIFY(!form->close());
+    QCOMPARE(prompts->shown.size(), size_t(1));
+    QCOMPARE(prompts->shown[0].text, QStringLiteral("Uložit změny v souboru 'Nepojmenovaný'?"));
+    prompts->answers = {QMessageBox::Cancel};
+    Action(form, "newAction")->trigger();
+    QCOMPARE(prompts->shown.size(), size_t(2));
+}
+
+void MainWindowTest::findInReportIgnoresCaseAndGoesRound()
+{
+    // The keys reach the window's commands only in the active window.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    for (const char* line : {"Orbeta v S-JTSK", "Základní mapa", "ORBETA druhá", "poslední"})
+        Report(form)->AppendLine(line);
+    Report(form)->moveCursor(QTextCursor::Start);
+    Report(form)->setFocus();
+    QTest::keyClick(Report(form), Qt::Key_F, Qt::ControlModifier);
+    auto* dialog = form->findChild<QDialog*>(QStringLiteral("findTextDialog"));
+    QVERIFY(dialog && dialog->isVisible());
+    Edit(dialog, "findTextEdit")->setText(QStringLiteral("orbeta"));
+
+    // Forwards from the start, on round the end; backwards; F3 and Shift+F3
+    // once the dialog is closed.
+    const struct {
+        const char* how;
+        int line;
+    } steps[] = {{"next", 0}, {"next", 2}, {"next", 0}, {"previous", 2}, {"F3", 0}, {"Shift+F3", 2}};
+    for (const auto& [how, line] : steps) {
+        const QString step = QString::fromLatin1(how);
+        if (step == QLatin1String("next"))
+            QTest::mouseClick(guitest::Find<QPushButton>(dialog, "findNextButton"), Qt::LeftButton);
+        else if (step == QLatin1String("previous"))
+            QTest::mouseClick(guitest::Find<QPushButton>(dialog, "findPreviousButton"), Qt::LeftButton);
+        else {
+            dialog->hide();
+            Report(form)->setFocus();
+            QTest::keySequence(Report(form), QKeySequence(step));
+        }
+        const QTextCursor found = Report(form)->textCursor();
+        QCOMPARE(found.selectedText().toLower(), QStringLiteral("orbeta"));
+        QVERIFY2(found.blockNumber() == line, qPrintable(step));
+    }
+
+    // A text the report does not hold leaves the cursor and says so.
+    dialog->show();
+    Edit(dialog, "findTextEdit")->setText(QStringLiteral("Křovák"));
+    const int before = Report(form)->textCursor().position();
+    QTest::mouseClick(guitest::Find<QPushButton>(dialog, "findNextButton"), Qt::LeftButton);
+    QCOMPARE(Report(form)->textCursor().position(), before);
+    QCOMPARE(Label(dialog, "findResultLabel")->text(), QStringLiteral("Text „Křovák“ ve výpisu není."));
+    QCOMPARE(guitest::StatusLine(form)->currentMessage(), Label(dialog, "findResultLabel")->text());
+    dialog->hide();
 }
 
 void MainWindowTest::viewSwitches()
@@ -1149,6 +1373,89 @@ void MainWindowTest::reportKeepsItsPaperUnderADarkTheme()
     QCOMPARE(form->palette().color(QPalette::Window), QColor(53, 53, 53));
 }
 
+void MainWindowTest::dialogsReadUnderADarkTheme()
+{
+    // Light text on dark grey, as a dark desktop theme has it.
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([desktop] { QApplication::setPalette(desktop); });
+    QPalette dark = desktop;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(group, QPalette::WindowText, QColor(238, 238, 236));
+        dark.setColor(group, QPalette::Base, QColor(45, 45, 45));
+        dark.setColor(group, QPalette::Text, QColor(238, 238, 236));
+        dark.setColor(group, QPalette::Button, QColor(60, 60, 60));
+        dark.setColor(group, QPalette::ButtonText, QColor(238, 238, 236));
+    }
+    for (const QPalette& palette : {desktop, dark}) {
+        QApplication::setPalette(palette);
+        const QString theme = palette.color(QPalette::Window).lightness() < 128 ? QStringLiteral("dark")
+                                                                                  : QStringLiteral("light");
+        const auto expectReads = [&](QWidget* widget, const QString& what) {
+            if (!widget->isVisible() || widget->size().isEmpty())
+                return;
+            const double contrast = PaintedContrast(widget);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1, %2 (%3): %4 : 1")
+                                                     .arg(theme, what, widget->objectName())
+                                                     .arg(contrast, 0, 'f', 2)));
+        };
+        // The previews: each colour of the report's lines.
+        for (const char* text : {"48 N 2 E", "50S 14E", "-742798,75 -1043010,48"}) {
+            PasteDialog paste;
+            paste.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&paste));
+            Edit(&paste, "pasteTextEdit")->setText(QString::fromLatin1(text));
+            QApplication::processEvents();
+            for (const char* label : {"pasteReadingLabel", "pasteNoteLabel", "pastePlaneLabel"})
+                expectReads(Label(&paste, label), QString::fromLatin1(text));
+            if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+                paste.grab().save(QDir(qEnvironmentVariable("KLADOMER_SHOTS"))
+                                      .filePath(QStringLiteral("paste_%1_%2.png").arg(theme).arg(qHash(QByteArray(text)))));
+        }
+        for (const char* text : {"M-33-65-D-b-3", "W-33"}) {
+            FindSheetDialog find;
+            find.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&find));
+            Edit(&find, "sheetNameEdit")->setText(QString::fromLatin1(text));
+            QApplication::processEvents();
+            for (const char* label : {"sheetHeadingLabel", "sheetPreviewLabel"})
+                expectReads(Label(&find, label), QString::fromLatin1(text));
+        }
+        // The About box on the palette's roles.
+        AboutDialog about(kladomer::MemoryStatus{8388608ull * 1024, 75, 2097152ull * 1024});
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        for (QLabel* label : about.findChildren<QLabel*>())
+            if (label->pixmap().isNull())
+                expectReads(label, QStringLiteral("About"));
+        expectReads(about.findChild<QTextEdit*>(QStringLiteral("descriptionView"))->viewport(), QStringLiteral("About"));
+        if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+            about.grab().save(QDir(qEnvironmentVariable("KLADOMER_SHOTS")).filePath(QStringLiteral("about_%1.png").arg(theme)));
+        about.hide();
+    }
+}
+
+void MainWindowTest::panelLaidOutInEveryStyle()
+{
+    // The panel stands on layouts: in each style Qt has here it reads as
+    // designed, in both modes.
+    const QString before = QApplication::style()->name();
+    const auto restore = qScopeGuard([before] { QApplication::setStyle(before); });
+    for (const QString& style : QStyleFactory::keys()) {
+        windows.reset();
+        QApplication::setStyle(style);
+        windows = std::make_unique<guitest::Windows>();
+        form = windows->mainWindow.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        ExpectPanelLaidOut(form, style + QStringLiteral(", S-JTSK"));
+        Radio(form, "geographicButton")->click();
+        ExpectPanelLaidOut(form, style + QStringLiteral(", zeměpisné"));
+        if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+            form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_%1.png").arg(style));
+    }
+}
+
 void MainWindowTest::windowsFitTheScreen()
 {
     // Run also at QT_SCALE_FACTOR=2 on a screen of 1600 by 1000 pixels
@@ -1176,6 +1483,79 @@ void MainWindowTest::windowsFitTheScreen()
                                 .arg(available.width())
                                 .arg(available.height())));
     }
+    // The panel reads as designed at this scale, in both modes.
+    ExpectPanelLaidOut(form, QStringLiteral("S-JTSK"));
+    Radio(form, "geographicButton")->click();
+    ExpectPanelLaidOut(form, QStringLiteral("zeměpisné"));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_scaled.png"));
+    Radio(form, "sjtskButton")->click();
+
+    // The first window leaves room for a title bar and the desktop's bars.
+    QVERIFY2(form->geometry().height() + form->fontMetrics().lineSpacing() < available.height(),
+             qPrintable(QStringLiteral("%1 of %2").arg(form->geometry().height()).arg(available.height())));
+
+    const auto expectInside = [&](QWidget* dialog, const QString& what) {
+        // KLADOMER_SHOTS names a folder for pictures of the dialogs, to look at.
+        if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+            dialog->grab().save(QDir(qEnvironmentVariable("KLADOMER_SHOTS"))
+                                    .filePath(QString(what).replace(QRegularExpression(QStringLiteral("\\W")), QStringLiteral("_"))
+                                              + QStringLiteral(".png")));
+        const QRect frame = dialog->frameGeometry();
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 on %6x%7")
+                                                           .arg(what)
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())
+                                                           .arg(available.width())
+                                                           .arg(available.height())));
+    };
+    // The sheet dialog with the longest previews there are, typed in: it
+    // grows within the screen, and its lines wrap where they would not fit.
+    for (const char* sheet : {"M-33-65-(123)-412", "M-33-65-D-b-3", "M-33-65-D-b-3 J", "Praha 7-1/4/5-2", "DCCL-ML"}) {
+        bool seen = false;
+        guitest::AnswerNextModal([&](QWidget* modal) {
+            QTest::keyClicks(Edit(modal, "sheetNameEdit"), QString::fromLatin1(sheet));
+            QApplication::processEvents();
+            expectInside(modal, QString::fromLatin1(sheet));
+            QLabel* preview = Label(modal, "sheetPreviewLabel");
+            QVERIFY2(preview->width() >= (preview->wordWrap() ? 0 : preview->sizeHint().width()), sheet);
+            seen = true;
+            static_cast<QDialog*>(modal)->reject();
+        });
+        Action(form, "findSheetAction")->trigger();
+        QVERIFY2(seen, sheet);
+    }
+    // An error box with a long reason from a GIS library, as the real box.
+    {
+        const QString folder = QStringLiteral("/home/zememeric/Dokumenty/zakazky/2026/Praha_Holesovice_"
+                                              "dokumentace_skutecneho_provedeni/vystupy_pro_GIS/listy");
+        const QString reason = QStringLiteral("Listy nelze uložit do souboru '%1/listy.gpkg': sqlite3_open(%1/listy.gpkg) "
+                                              "failed: unable to open database file (GDAL: "
+                                              "OGR_DS_CreateLayer_failed_for_layer_sheets_with_geometry_Polygon).")
+                                   .arg(folder);
+        kladomer::Prompts::install(nullptr);
+        const auto reinstall = qScopeGuard([this] { kladomer::Prompts::install(prompts.get()); });
+        bool seen = false;
+        guitest::AnswerNextModal([&](QWidget* modal) {
+            QApplication::processEvents();
+            expectInside(modal, QStringLiteral("error box"));
+            seen = true;
+            static_cast<QDialog*>(modal)->reject();
+        });
+        kladomer::Prompts::current().error(form, reason);
+        QVERIFY(seen);
+    }
+    // The find dialog, not modal.
+    Action(form, "findAction")->trigger();
+    auto* findText = form->findChild<QDialog*>(QStringLiteral("findTextDialog"));
+    QVERIFY(findText);
+    QVERIFY(QTest::qWaitForWindowExposed(findText));
+    QApplication::processEvents();
+    expectInside(findText, QStringLiteral("find"));
+    findText->hide();
+
     // So do the dialogs the commands open.
     for (QAction* command : {Action(form, "aboutAction"), Action(form, "pasteCoordinatesAction")}) {
         QRect dialogFrame;
@@ -1239,8 +1619,11 @@ void MainWindowTest::titleShowsFileAndModifiedMark()
     QVERIFY(form->isWindowModified());
     form->setReportFileName(QStringLiteral("/tmp/body/zprava.txt"));
     QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
-    form->clearReport();
+    // Saved, then cleared: the title marks the change again.
+    Report(form)->setModified(false);
     QVERIFY(!form->isWindowModified());
+    form->clearReport();
+    QVERIFY(form->isWindowModified());
     QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
     Report(form)->setModified(false);
     Action(form, "newAction")->trigger();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,9 @@
 #include "app/gui_test/guitest.h"
 #include "app/pastedialog.h"
 #include "compute/transformedpoint.h"
+#include "input/pastedpoint.h"
+#include "input/texttonumber.h"
+#include "platform/regional.h"
 #include "report/report.h"
 
 namespace {
@@ -94,6 +98,9 @@ private slots:
     void labelsAsTallAsTheirTexts_data();
     void labelsAsTallAsTheirTexts();
     void linesInTheReportsColoursAtAnySize();
+    void decimalDegreesInDmsFields_data();
+    void decimalDegreesInDmsFields();
+    void opensWithTheClipboardAndPreviewsAPointAbroad();
 };
 
 void PasteDialogTest::labelsAsTallAsTheirTexts_data()
@@ -158,6 +165,82 @@ void PasteDialogTest::linesInTheReportsColoursAtAnySize()
     Type(dialog, QStringLiteral("50S 14E"));
     QVERIFY(!note->isVisible());
     QVERIFY(InkOnlyIn(reading, red));
+}
+
+void PasteDialogTest::decimalDegreesInDmsFields_data()
+{
+    QTest::addColumn<QString>("degrees");
+    QTest::addColumn<QString>("d");
+    QTest::addColumn<QString>("m");
+    QTest::addColumn<QString>("s");
+    QTest::newRow("Paris, Bessel latitude") << "48,857537627158" << "48" << "51" << "27,13545777";
+    QTest::newRow("whole minutes") << "0,5" << "0" << "30" << "0";
+    QTest::newRow("whole degrees") << "14" << "14" << "0" << "0";
+    QTest::newRow("seconds carry into degrees") << "14,999999999999" << "15" << "0" << "0";
+    QTest::newRow("just under a minute") << "49,016666666" << "49" << "0" << "59,9999976";
+    QTest::newRow("sign dropped") << "-2,25" << "2" << "15" << "0";
+    QTest::newRow("not a number kept") << "abc" << "abc" << "0" << "0";
+}
+
+void PasteDialogTest::decimalDegreesInDmsFields()
+{
+    QFETCH(QString, degrees);
+    QFETCH(QString, d);
+    QFETCH(QString, m);
+    QFETCH(QString, s);
+    const kladomer::RegionalSeparators czech{",", "\xc2\xa0"};
+    const DmsFields fields = DecimalDegreesAsDms(degrees.toStdString(), czech);
+    QCOMPARE(QString::fromStdString(fields.degrees), d);
+    QCOMPARE(QString::fromStdString(fields.minutes), m);
+    QCOMPARE(QString::fromStdString(fields.seconds), s);
+}
+
+void PasteDialogTest::opensWithTheClipboardAndPreviewsAPointAbroad()
+{
+    // Paris, copied from a web map: the dialog opens with it.
+    const QString paris = QStringLiteral("48.8566 2.3522");
+    QGuiApplication::clipboard()->setText(paris);
+    PasteDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("pasteTextEdit"));
+    QCOMPARE(edit->text(), paris);
+    QCOMPARE(edit->selectedText(), paris);
+    QVERIFY(dialog.input().ok);
+
+    // Outside the window of S-JTSK: no plane coordinates, but its WGS 84
+    // and Bessel positions with numbers.
+    const QString preview = Label(dialog, "pastePlaneLabel")->text();
+    QVERIFY2(preview.contains(QStringLiteral("mimo okno souřadnic S-JTSK")), qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("WGS 84: 48,8566000° s. š., 2,3522000° v. d.")), qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("Bessel: 48° 51′ 27,135")), qPrintable(preview));
+    QVERIFY2(!preview.contains(QStringLiteral("Y =")), qPrintable(preview));
+
+    // The panel's fields in degrees, minutes and seconds, the same angle as
+    // the Bessel decimal degrees the point transforms to.
+    const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+    const kladomer::PastedReading pasted = kladomer::ReadPastedText(paris.toStdString(), separators);
+    QVERIFY(pasted.point);
+    const kladomer::InputPanel decimal = kladomer::PreparePastedInput(*pasted.point, separators).panel;
+    const kladomer::InputPanel& panel = dialog.input().panel;
+    QCOMPARE(panel.mode, kladomer::InputMode::Geographic);
+    QCOMPARE(QString::fromStdString(decimal.latDeg), QStringLiteral("48,857537627158"));
+    QCOMPARE(panel.latDeg, std::string("48"));
+    QCOMPARE(panel.latMin, std::string("51"));
+    QVERIFY2(QString::fromStdString(panel.latSec).startsWith(QStringLiteral("27,135")), panel.latSec.c_str());
+    const auto angle = [&](const std::string& d, const std::string& m, const std::string& s) {
+        return *kladomer::TextToNumber(d, separators) + *kladomer::TextToNumber(m, separators) / 60
+               + *kladomer::TextToNumber(s, separators) / 3600;
+    };
+    QVERIFY(std::abs(angle(panel.latDeg, panel.latMin, panel.latSec) - *kladomer::TextToNumber(decimal.latDeg, separators)) < 3e-12);
+    QVERIFY(std::abs(angle(panel.lonDeg, panel.lonMin, panel.lonSec) - *kladomer::TextToNumber(decimal.lonDeg, separators)) < 3e-12);
+    QCOMPARE(panel.south, decimal.south);
+    QCOMPARE(panel.west, decimal.west);
+
+    // A clipboard that holds no short text leaves the field empty.
+    QGuiApplication::clipboard()->setText(QString(500, QLatin1Char('x')));
+    PasteDialog second;
+    QVERIFY(second.findChild<QLineEdit*>(QStringLiteral("pasteTextEdit"))->text().isEmpty());
 }
 
 KLADOMER_GUI_TEST_MAIN(PasteDialogTest)

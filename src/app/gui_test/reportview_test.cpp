@@ -224,6 +224,17 @@ void ReportViewTest::modifiedFlag()
     QTest::keyClick(&report, Qt::Key_Backspace);
     QCOMPARE(Lines(report), QStringList{QStringLiteral("line")});
     QVERIFY(report.isModified());
+
+    // Undo back to where the flag was cleared (a save) is no change; Redo
+    // is one again.
+    report.setModified(false);
+    QTest::keyClick(&report, Qt::Key_Y);
+    QVERIFY(report.isModified());
+    report.undo();
+    QCOMPARE(Lines(report), QStringList{QStringLiteral("line")});
+    QVERIFY(!report.isModified());
+    report.redo();
+    QVERIFY(report.isModified());
 }
 
 void ReportViewTest::wordWrapAndScrollBars()

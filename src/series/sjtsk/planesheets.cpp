@@ -395,10 +395,10 @@ Reading ReadSjtskDesignation(std::string_view text)
     if (a.value % grid.stepY != 0 || b.value % grid.stepX != 0 || a.value == 0 || b.value == 0)
         return Failed(std::string("čísla nejsou roh listu ") + grid.name);
     reading.scale = grid.scale;
+    // Whether the series has the sheet (it meets the territory window) is
+    // the caller's question: the cells along the window's upper edges hold
+    // only the edge's points.
     reading.cells = {{b.value / grid.stepX - 1, a.value / grid.stepY - 1}};
-    const PlaneScale* scale = FindScale(SheetSeries::Sjtsk, grid.scale);
-    if (!Exists(SheetSeries::Sjtsk, *scale, reading.cells[0].first, reading.cells[0].second))
-        return Failed("list leží mimo území (Y 10 až 950 km, X 900 až 1 400 km)");
     return reading;
 }
 

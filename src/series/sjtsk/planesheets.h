@@ -55,7 +55,8 @@ struct Reading {
 };
 
 /// "DCCL-ML", "750-1050", "743,75-1044,00" / "743.75-1044.00" (either
-/// decimal mark), any letter case.
+/// decimal mark), any letter case: the cell the designation names, whether
+/// or not it meets the territory window.
 Reading ReadSjtskDesignation(std::string_view text);
 /// "1425": block number and sheet number, two digits each.
 Reading ReadNomenclature(std::string_view text);
