@@ -20,6 +20,7 @@
 
 #include "export/fieldnames.h"
 #include "gis/gdalsession.h"
+#include "gis/partfiles.h"
 
 namespace kladomer::gis {
 
@@ -116,16 +117,19 @@ std::string LineRanges(const std::vector<long>& lines)
 }
 
 /// One file being written under a temporary name, and the name it gets.
+/// The temporary name is the target's folder, a dot, the target's name,
+/// ".part", the process and a serial number, then the driver's own
+/// extension (so that a driver never takes the name for a folder): every
+/// part the driver makes starts with `temporaryStem` and a dot, and the file whose
+/// name is `temporaryPath` takes the target's name as it was given.
 struct PendingFile {
     GDALDataset* dataset = nullptr;
-    std::string temporaryStem; ///< the temporary path without its extension
-    std::string finalStem;     ///< the target's path without its extension
+    std::string temporaryStem; ///< the temporary path without the driver's extension (absolute)
+    std::string temporaryPath; ///< the main part: temporaryStem and the driver's extension
+    std::string target;        ///< the name the main part takes
+    std::string finalStem;     ///< the target less the driver's extension: the name of the other parts
     std::vector<std::string> files; ///< what the dataset is made of
     std::vector<std::pair<std::string, OGRLayer*>> layers; ///< the layers made in it, by name
-    /// Where a DXF file is drawn in memory before it is copied beside the
-    /// target: GDAL's DXF writer overruns a buffer of its own when the disk
-    /// fills under it.
-    std::string memoryPath;
 };
 
 class GisWriter final : public sheetexport::SheetWriter {
@@ -149,6 +153,9 @@ public:
 private:
     bool dxf() const { return driverName_ == "DXF"; }
     std::string Create(const std::string& finalPath, PendingFile& file);
+    /// Whether `path` ends in an extension of the driver (.json and
+    /// .geojson for GeoJSON; either case).
+    bool HasDriverExtension(const std::string& path) const { return DriverForFileName(path) == driverName_; }
     OGRLayer* CreateLayer(PendingFile& file, const char* name, OGRwkbGeometryType type, bool sheets);
     void Write(PreparedRun& run);
     void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
@@ -161,8 +168,8 @@ private:
     /// Reads the closed files back: a driver that meets a full disk may
     /// close a file short without saying so.
     void CheckWrittenFiles();
-    /// Writes the file drawn in memory to its temporary name on disk.
-    void CopyFromMemory(PendingFile& file);
+    /// Sets the error when a write to the parts of `file` failed.
+    bool WritesHeld(const PendingFile& file);
     void Discard();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
 
@@ -192,18 +199,31 @@ private:
     mutable std::atomic<std::uint64_t> nextToken_{1};
 };
 
-/// The files whose names start with the temporary stem: every part the
-/// driver made of the file.
-std::vector<std::string> PartsOf(const std::string& temporaryStem)
+/// The extension GDAL's driver gives its files.
+std::string DriverExtension(const std::string& driver)
 {
-    std::vector<std::string> parts;
-    const std::filesystem::path stem(temporaryStem);
-    const std::string prefix = stem.filename().string() + ".";
+    for (const KnownDriver& known : KnownDrivers)
+        if (driver == known.name)
+            return known.extension;
+    return {};
+}
+
+/// What keeps `path` from being a target: a folder that is not there, an
+/// existing name that is not a regular file (a folder, a device such as
+/// /dev/full, a pipe).
+std::string TargetProblem(const std::string& path)
+{
     std::error_code failure;
-    for (const auto& entry : std::filesystem::directory_iterator(stem.parent_path().empty() ? "." : stem.parent_path(), failure))
-        if (entry.path().filename().string().starts_with(prefix))
-            parts.push_back((stem.parent_path() / entry.path().filename()).string());
-    return parts;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, failure))
+        return "soubor " + path + " nelze vytvořit: "
+               + std::strerror(std::filesystem::exists(folder, failure) ? ENOTDIR : ENOENT);
+    const auto status = std::filesystem::status(path, failure);
+    if (failure || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return {};
+    if (std::filesystem::is_directory(status))
+        return "soubor " + path + " nelze zapsat: " + std::strerror(EISDIR);
+    return "soubor " + path + " nelze zapsat: není obyčejný soubor";
 }
 
 std::string StemOf(const std::string& path)
@@ -216,26 +236,26 @@ std::string ExtensionOf(const std::string& path) { return std::filesystem::path(
 
 std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
 {
+    if (std::string problem = TargetProblem(finalPath); !problem.empty())
+        return problem;
     const std::filesystem::path target(finalPath);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
+    std::error_code failure;
+    std::filesystem::path folder = std::filesystem::absolute(target, failure).parent_path();
+    if (failure || target.filename().empty())
+        return "soubor " + finalPath + " nelze vytvořit: chybí jméno souboru";
     static std::atomic<int> serial{0};
-    file.finalStem = StemOf(finalPath);
-    file.temporaryStem = (folder / ("." + target.stem().string() + ".part" + std::to_string(getpid()) + "-"
+    const std::string extension = DriverExtension(driverName_);
+    file.target = finalPath;
+    file.finalStem = HasDriverExtension(finalPath) ? StemOf(finalPath) : finalPath;
+    file.temporaryStem = (folder / ("." + target.filename().string() + ".part" + std::to_string(getpid()) + "-"
                                     + std::to_string(serial++)))
                              .string();
-    std::string temporary = file.temporaryStem + target.extension().string();
-    if (dxf()) {
-        file.memoryPath = "/vsimem/kladomer-" + std::to_string(getpid()) + "-" + std::to_string(serial++)
-                          + target.extension().string();
-        temporary = file.memoryPath;
-    }
+    file.temporaryPath = file.temporaryStem + extension;
     QuietGdal quiet;
     char** creation = nullptr;
     if (driverName_ == "KML")
         creation = CSLSetNameValue(creation, "NameField", std::string(field::Sheet).c_str());
-    file.dataset = driver_->Create(temporary.c_str(), 0, 0, 0, GDT_Unknown, creation);
+    file.dataset = driver_->Create(detail::PartPath(file.temporaryPath).c_str(), 0, 0, 0, GDT_Unknown, creation);
     CSLDestroy(creation);
     if (!file.dataset)
         return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason();
@@ -326,12 +346,19 @@ std::string GisWriter::Open()
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
     const bool oneLayer = dxf() || !driver_->GetMetadataItem(GDAL_DCAP_MULTIPLE_VECTOR_LAYERS);
+    // A Shapefile is a set of files named by their stem and extensions:
+    // without .shp there is no name for the set.
+    if (driverName_ == "ESRI Shapefile" && Lower(ExtensionOf(path_)) != ".shp")
+        return "soubor " + path_ + " nelze zapsat: Shapefile potřebuje jméno s příponou .shp";
     files_.emplace_back();
     if (std::string error = Create(path_, files_.back()); !error.empty())
         return error;
     if (oneLayer && !dxf()) {
         files_.emplace_back();
-        const std::string pointsPath = StemOf(path_) + "_points" + ExtensionOf(path_);
+        // NAME_points.ext beside NAME.ext; NAME_points beside a name
+        // without the driver's extension.
+        const std::string pointsPath = HasDriverExtension(path_) ? StemOf(path_) + "_points" + ExtensionOf(path_)
+                                                                 : path_ + "_points";
         if (std::string error = Create(pointsPath, files_.back()); !error.empty())
             return error;
     }
@@ -427,37 +454,37 @@ bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
         if (feature.GetGeometryRef())
             ++drawn_[layer];
     }
+    // A write that failed ends the file at once, whether the driver saw
+    // it or not.
+    for (const PendingFile& file : files_)
+        if (!WritesHeld(file))
+            return false;
     return Check(error, what);
 }
 
-void GisWriter::CopyFromMemory(PendingFile& file)
+bool GisWriter::WritesHeld(const PendingFile& file)
 {
-    vsi_l_offset length = 0;
-    const GByte* data = VSIGetMemFileBuffer(file.memoryPath.c_str(), &length, FALSE);
-    const std::string temporary = file.temporaryStem + ExtensionOf(path_);
-    std::FILE* out = data ? std::fopen(temporary.c_str(), "wb") : nullptr;
-    bool written = out != nullptr;
-    if (out) {
-        written = std::fwrite(data, 1, static_cast<std::size_t>(length), out) == length && std::fflush(out) == 0
-                  && ::fsync(::fileno(out)) == 0;
-        const int reason = errno;
-        written = std::fclose(out) == 0 && written;
-        if (!written && reason != 0)
-            errno = reason;
+    if (!error_.empty())
+        return false;
+    if (const int failure = detail::WriteFailure(file.temporaryStem + ".")) {
+        error_ = "soubor " + file.target + " nelze zapsat: " + std::strerror(failure);
+        return false;
     }
-    if (!written)
-        error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
-    VSIUnlink(file.memoryPath.c_str());
-    file.memoryPath.clear();
+    return true;
 }
 
 void GisWriter::CheckWrittenFiles()
 {
     QuietGdal quiet;
     for (const PendingFile& file : files_) {
-        const std::string temporary = file.temporaryStem + ExtensionOf(path_);
+        // GDAL's KML reader holds the whole document in memory: a KML file
+        // rests on its checked writes alone.
+        if (driverName_ == "KML")
+            continue;
+        const std::string& temporary = file.temporaryPath;
         const char* const drivers[] = {driverName_.c_str(), nullptr};
-        GDALDatasetUniquePtr back(GDALDataset::Open(temporary.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
+        GDALDatasetUniquePtr back(GDALDataset::Open(detail::PartPath(temporary).c_str(),
+                                                    GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
         bool whole = back != nullptr;
         if (whole && dxf()) {
             // Every frame, text and point an entity of the one layer.
@@ -657,39 +684,48 @@ std::optional<std::string> GisWriter::Finish()
                 continue;
             GDALClose(file.dataset);
             file.dataset = nullptr;
-            if (!file.memoryPath.empty() && error_.empty())
-                CopyFromMemory(file);
-            file.files = PartsOf(file.temporaryStem);
         }
         if (error_.empty() && !quiet.LastError().empty())
             error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason();
+        for (const PendingFile& file : files_)
+            WritesHeld(file);
     }
-    if (error_.empty()) {
+    if (error_.empty())
         CheckWrittenFiles();
-        // Whatever reading back left beside the parts goes with them.
-        for (PendingFile& file : files_)
-            file.files = PartsOf(file.temporaryStem);
+    // Every part of every file is there, the main one among them.
+    for (PendingFile& file : files_) {
+        file.files = detail::PartsUnder(file.temporaryStem + ".");
+        if (error_.empty() && std::find(file.files.begin(), file.files.end(), file.temporaryPath) == file.files.end())
+            error_ = "soubor " + file.target + " nelze zapsat: ovladač " + driverName_ + " ho nevytvořil";
     }
     if (!error_.empty()) {
         Discard();
         return error_;
     }
-    // Every part written: the files take their names, replacing the old.
-    for (PendingFile& file : files_) {
-        for (const std::string& part : file.files) {
-            if (!part.starts_with(file.temporaryStem))
-                continue;
-            const std::string target = file.finalStem + part.substr(file.temporaryStem.size());
-            std::error_code failure;
-            std::filesystem::rename(part, target, failure);
-            if (failure) {
-                error_ = "soubor " + target + " nelze zapsat: " + failure.message();
-                Discard();
-                return error_;
+    // Every part written: the files take their names, replacing the old,
+    // as one step that a signal does not cut short.
+    {
+        detail::PartCommit commit;
+        for (PendingFile& file : files_) {
+            for (const std::string& part : file.files) {
+                const std::string target = part == file.temporaryPath
+                                               ? file.target
+                                               : file.finalStem + part.substr(file.temporaryStem.size());
+                if (const int failure = commit.Rename(part, target)) {
+                    error_ = "soubor " + target + " nelze zapsat: " + std::strerror(failure);
+                    break;
+                }
             }
+            if (!error_.empty())
+                break;
         }
-        file.files.clear();
     }
+    if (!error_.empty()) {
+        Discard();
+        return error_;
+    }
+    for (PendingFile& file : files_)
+        detail::RemoveParts(file.temporaryStem + ".");
     files_.clear();
     return std::nullopt;
 }
@@ -702,17 +738,8 @@ void GisWriter::Discard()
             GDALClose(file.dataset);
             file.dataset = nullptr;
         }
-        if (!file.memoryPath.empty()) {
-            VSIUnlink(file.memoryPath.c_str());
-            file.memoryPath.clear();
-        }
         if (!file.temporaryStem.empty())
-            file.files = PartsOf(file.temporaryStem);
-        for (const std::string& part : file.files) {
-            std::error_code ignored;
-            if (part.starts_with(file.temporaryStem))
-                std::filesystem::remove(part, ignored);
-        }
+            detail::RemoveParts(file.temporaryStem + ".");
         file.files.clear();
     }
     files_.clear();
