@@ -289,6 +289,17 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
             return LineOutput{{}, prefix + *message + '\n', true};
         if (fromFile)
             request.pointId = filePoints.points[static_cast<std::size_t>(number - 1)].id;
+        // An area's sheets are written as they come, on the writing
+        // thread in the line's turn, rather than held for the line.
+        if (!request.sheetWords.empty() && request.sheetWords.front() == "area")
+            return LineOutput{{}, {}, false,
+                              [&, request = std::move(request), number, prefix = std::move(prefix)](
+                                  const LineOutput::Pieces& pieces) {
+                                  LineOutput end;
+                                  end.failed = !RunSheetCommand(request, number, prefix, environment, *writer,
+                                                                pieces, end.err);
+                                  return end;
+                              }};
         return RunOnce(request, number, std::move(prefix), environment, *writer);
     };
     out << writer->Begin();
