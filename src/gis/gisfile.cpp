@@ -21,6 +21,7 @@
 #include "export/fieldnames.h"
 #include "gis/gdalsession.h"
 #include "gis/partfiles.h"
+#include "gis/uniquesheets.h"
 
 namespace kladomer::gis {
 
@@ -91,31 +92,6 @@ struct PreparedRun {
     bool hasPoint = true; ///< false for the sheets of a designation or an area
 };
 
-/// A sheet written once with the lines of the points in it.
-struct UniqueSheet {
-    SheetRecord record;
-    std::shared_ptr<const Ring> ring;
-    std::vector<long> lines;
-};
-
-/// "1-3,7,9-10": the lines, ascending runs joined.
-std::string LineRanges(const std::vector<long>& lines)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size();) {
-        std::size_t k = i;
-        while (k + 1 < lines.size() && lines[k + 1] == lines[k] + 1)
-            ++k;
-        if (!text.empty())
-            text += ',';
-        text += std::to_string(lines[i]);
-        if (k > i)
-            text += '-' + std::to_string(lines[k]);
-        i = k + 1;
-    }
-    return text;
-}
-
 /// One file being written under a temporary name, and the name it gets.
 /// The temporary name is the target's folder, a dot, the target's name,
 /// ".part", the process and a serial number, then the driver's own
@@ -158,8 +134,10 @@ private:
     bool HasDriverExtension(const std::string& path) const { return DriverForFileName(path) == driverName_; }
     OGRLayer* CreateLayer(PendingFile& file, const char* name, OGRwkbGeometryType type, bool sheets);
     void Write(PreparedRun& run);
+    /// A sheet of `run`, or of a --unique file with its `lines` ("1-3,7")
+    /// and their `count`.
     void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
-                    const std::vector<long>* lines);
+                    const std::string* lines = nullptr, long count = 0);
     void WritePoint(const PreparedRun& run);
     OGRGeometry* Polygon(const Ring& ring) const;
     bool Check(OGRErr error, const char* what);
@@ -190,8 +168,9 @@ private:
     /// (all that FlatGeobuf and KML read back).
     std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
     std::string error_;
-    std::vector<UniqueSheet> unique_;
-    std::unordered_map<std::string, std::size_t> uniqueIndex_;
+    /// The sheets of a --unique file until the end; their scratch file is
+    /// a part of the first file.
+    std::unique_ptr<detail::UniqueSheets> unique_;
 
     // Runs prepared on the computing threads, waiting for Next.
     mutable std::mutex mutex_;
@@ -376,6 +355,8 @@ std::string GisWriter::Open()
     for (PendingFile& file : files_)
         if (file.dataset->TestCapability(ODsCTransactions) && file.dataset->StartTransaction() == OGRERR_NONE)
             transaction_ = true;
+    if (options_.unique)
+        unique_ = std::make_unique<detail::UniqueSheets>(detail::PartPath(files_.front().temporaryStem + ".unique"));
     return {};
 }
 
@@ -528,7 +509,7 @@ OGRGeometry* GisWriter::Polygon(const Ring& ring) const
 }
 
 void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, const PointResult* run,
-                           const std::vector<long>* lines)
+                           const std::string* lines, long count)
 {
     OGRFeature feature(sheets_->GetLayerDefn());
     if (dxf()) {
@@ -563,8 +544,8 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         return;
     }
     if (lines) {
-        feature.SetField(std::string(field::Lines).c_str(), LineRanges(*lines).c_str());
-        feature.SetField(std::string(field::Count).c_str(), static_cast<int>(lines->size()));
+        feature.SetField(std::string(field::Lines).c_str(), lines->c_str());
+        feature.SetField(std::string(field::Count).c_str(), static_cast<int>(count));
     } else {
         feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(run->line));
         feature.SetField(std::string(field::Input).c_str(), run->input.c_str());
@@ -625,15 +606,11 @@ void GisWriter::Write(PreparedRun& run)
         const SheetRecord& sheet = run.result.sheets[i];
         if (sheet.placeholder())
             continue;
-        if (options_.unique) {
-            std::string key = std::string(SeriesName(sheet.series)) + '\t' + std::to_string(sheet.scale) + '\t'
-                              + sheet.designation;
-            const auto [at, added] = uniqueIndex_.emplace(std::move(key), unique_.size());
-            if (added)
-                unique_.push_back({sheet, run.rings[i], {}});
-            std::vector<long>& lines = unique_[at->second].lines;
-            if (lines.empty() || lines.back() != run.result.line)
-                lines.push_back(run.result.line);
+        if (unique_) {
+            if (!unique_->Add(sheet, run.result.line))
+                error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
+            else
+                WritesHeld(files_.front());
         } else {
             WriteSheet(sheet, run.rings[i], &run.result, nullptr);
         }
@@ -655,11 +632,17 @@ std::optional<std::string> GisWriter::Finish()
 {
     {
         QuietGdal quiet;
-        for (const UniqueSheet& sheet : unique_) {
-            if (!error_.empty())
-                break;
-            WriteSheet(sheet.record, sheet.ring, nullptr, &sheet.lines);
+        if (unique_ && error_.empty()) {
+            const bool read = unique_->ForEach([&](const SheetRecord& sheet, const std::string& lines, long count) {
+                WriteSheet(sheet, sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_), nullptr, &lines,
+                           count);
+                return error_.empty();
+            });
+            if (!read && error_.empty())
+                error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
         }
+        // The scratch file goes before the parts are gathered.
+        unique_.reset();
         if (pointsAtEnd_ && error_.empty())
             points_ = CreateLayer(files_.back(), "points", wkbPoint, false);
         for (const PreparedRun& run : waitingPoints_) {
@@ -733,6 +716,7 @@ std::optional<std::string> GisWriter::Finish()
 void GisWriter::Discard()
 {
     QuietGdal quiet;
+    unique_.reset();
     for (PendingFile& file : files_) {
         if (file.dataset) {
             GDALClose(file.dataset);
