@@ -7,6 +7,7 @@
   writes exactly the named file set, each readable by GDAL, or exits 1 with
   a reason and writes nothing; hidden names, names in a subfolder, a
   device, a folder and a missing folder as the name;
+- a GeoPackage of 100 000 points is whole;
 - a large area write stopped by SIGTERM or SIGINT leaves nothing of ours
   but the earlier file, byte for byte, and exits 143 or 130;
 - a write that fails (a file-size limit) ends the run with the reason and
@@ -112,6 +113,15 @@ for driver, extension, files_of in drivers:
         check(listing(folder) == expected, "%s: files %s, not %s" % (case, listing(folder), expected))
         read, count = feature_count(os.path.join(folder, name), driver)
         check(read == 0 and count > 0, "%s: GDAL reads %d features (status %d)" % (case, count, read))
+
+# --- a GeoPackage of many points (its spatial index made at the end) -------
+folder = fresh("many")
+points = "".join("sjtsk %d %d\n" % (500000 + i % 300 * 1000, 1000000 + i // 300 * 500) for i in range(100000))
+out, err, status = run(["--batch", "-o", "many.gpkg"], folder, input=points.encode())
+check(status == 0 and err == "", "100 000 points to GPKG: status %d %r" % (status, err[:300]))
+check(feature_count(os.path.join(folder, "many.gpkg"), "GPKG") == (0, 100000),
+      "100 000 points to GPKG: %s features" % (feature_count(os.path.join(folder, "many.gpkg"), "GPKG"),))
+check(listing(folder) == ["many.gpkg"], "100 000 points to GPKG: files %s" % listing(folder))
 
 # --- names that are hidden, in a subfolder, a device or a folder ----------
 folder = fresh("names")

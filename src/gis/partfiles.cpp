@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string_view>
 
+#include <cpl_conv.h>
 #include <cpl_string.h>
 #include <cpl_vsi.h>
 #include <cpl_vsi_virtual.h>
@@ -327,6 +328,10 @@ void Install()
     static std::once_flag once;
     std::call_once(once, [] {
         VSIFileManager::InstallHandler(std::string(Prefix) + "/", new CheckedFilesystem);
+        // GeoPackage builds a large layer's spatial index on a thread of its
+        // own through SQLite's own file access, which knows nothing of this
+        // file system: the index is built at the end instead.
+        CPLSetConfigOption("OGR_GPKG_ALLOW_THREADED_RTREE", "NO");
         InstallHandlers();
     });
 }
