@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The files kladomer-cli -o leaves in the folder, whole or none.
 
-    gis_file_sets_test.py KLADOMER_CLI SCRATCH_DIR
+    gis_file_sets_test.py KLADOMER_CLI SCRATCH_DIR [--sanitized]
 
 - every driver, with its extension and without any (--driver): the run
   writes exactly the named file set, each readable by GDAL, or exits 1 with
@@ -11,7 +11,7 @@
 - a large area write stopped by SIGTERM or SIGINT leaves nothing of ours
   but the earlier file, byte for byte, and exits 143 or 130;
 - a write that fails (a file-size limit) ends the run with the reason and
-  leaves the earlier file alone.
+  leaves the earlier file alone, and so does memory that runs out.
 """
 
 import hashlib
@@ -28,6 +28,8 @@ from osgeo import gdal
 gdal.UseExceptions()
 
 cli, scratch = sys.argv[1:3]
+# A sanitizer's shadow memory does not fit an address-space limit.
+sanitized = "--sanitized" in sys.argv[3:]
 shutil.rmtree(scratch, ignore_errors=True)
 os.makedirs(scratch)
 failures = []
@@ -186,6 +188,29 @@ for driver, extension, _ in drivers:
     check(too_large in err,
           "%s over the size limit: the reason: %r" % (name, err))
     check(digest(folder) == earlier, "%s over the size limit left %s" % (name, listing(folder)))
+
+# --- memory that runs out ----------------------------------------------------
+# The smallest address-space limit the program starts in and then runs out
+# of memory writing a large DXF file (whose writer keeps a note of every
+# entity): the earlier file stays, nothing else is left.
+folder = fresh("memory")
+run(["-o", "old.dxf"] + POINT, folder)
+earlier = digest(folder)
+ran_out = sanitized
+for megabytes in range(180, 400, 15) if not sanitized else []:
+    def limited(megabytes=megabytes):
+        limit = megabytes * 1024 * 1024
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    out, err, status = run(["-o", "old.dxf"] + AREA, folder, preexec_fn=limited, timeout=120)
+    if status == 127:
+        continue  # the libraries did not fit: the program did not start
+    check(digest(folder) == earlier or status == 0, "out of memory at %d MB left %s" % (megabytes, listing(folder)))
+    if status == 1 and "nedostatek paměti" in err:
+        ran_out = True
+        break
+    check(status == 0, "DXF at %d MB: status %d %r" % (megabytes, status, err))
+    break
+check(ran_out, "no limit ran out of memory")
 
 if failures:
     print("%d failures" % len(failures))
