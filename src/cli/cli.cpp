@@ -255,7 +255,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
                                             [&](std::string_view piece) {
                                                 const std::string_view text = writer->Next(piece);
                                                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                                                return static_cast<bool>(out);
+                                                return static_cast<bool>(out) && !writer->Failed();
                                             },
                                             messages);
             err << messages;
@@ -307,7 +307,8 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         err << output.err;
         const std::string_view text = writer->Next(output.out);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return static_cast<bool>(out);
+        // A GIS file that failed ends the batch: nothing more is computed.
+        return static_cast<bool>(out) && !writer->Failed();
     };
     int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
     if (jobs > MaxJobs()) {

@@ -33,6 +33,11 @@ sanitized = "--sanitized" in sys.argv[3:]
 shutil.rmtree(scratch, ignore_errors=True)
 os.makedirs(scratch)
 failures = []
+started = time.monotonic()
+
+
+def section(name):
+    print("%6.1f s  %s" % (time.monotonic() - started, name), flush=True)
 
 
 def check(condition, message):
@@ -96,6 +101,7 @@ def one_layer_files(name, extension):
 
 
 # --- the named file set, with the extension and without -------------------
+section("the named file sets")
 for driver, extension, files_of in drivers:
     for name, by_driver in (("out" + extension, False), ("mysheets", True)):
         folder = fresh("%s-%s" % (extension[1:], name))
@@ -117,6 +123,7 @@ for driver, extension, files_of in drivers:
         check(read == 0 and count > 0, "%s: GDAL reads %d features (status %d)" % (case, count, read))
 
 # --- a GeoPackage of many points (its spatial index made at the end) -------
+section("a GeoPackage of many points")
 folder = fresh("many")
 points = "".join("sjtsk %d %d\n" % (500000 + i % 300 * 1000, 1000000 + i // 300 * 500) for i in range(100000))
 out, err, status = run(["--batch", "-o", "many.gpkg"], folder, input=points.encode())
@@ -126,6 +133,7 @@ check(feature_count(os.path.join(folder, "many.gpkg"), "GPKG") == (0, 100000),
 check(listing(folder) == ["many.gpkg"], "100 000 points to GPKG: files %s" % listing(folder))
 
 # --- names that are hidden, in a subfolder, a device or a folder ----------
+section("hidden, device and folder names")
 folder = fresh("names")
 os.makedirs(os.path.join(folder, "sub.d"))
 for name, driver in ((".hidden", "GPKG"), ("sub.d/out", "KML"), ("sub.d/.x.y", "GeoJSON")):
@@ -149,8 +157,9 @@ for name, driver in (("/dev/full", "GPKG"), ("/dev/null", "DXF"), ("sub.d", "GPK
 
 # --- stopped by a signal ---------------------------------------------------
 # A large area (some 600 000 sheets): the signal comes while it is written.
+section("stopped by a signal")
 AREA = ["--zmvm", "--scale=500", "area", "sjtsk", "600000", "1000000", "800000", "1150000"]
-for (driver, extension, _), delay, sent in zip(drivers, (0.3, 1.0, 0.6, 1.0, 0.3, 1.0, 0.6),
+for (driver, extension, _), delay, sent in zip(drivers, (0.8, 2.0, 1.2, 2.0, 0.8, 2.0, 1.2),
                                                (signal.SIGTERM, signal.SIGTERM, signal.SIGINT, signal.SIGTERM,
                                                 signal.SIGINT, signal.SIGTERM, signal.SIGTERM)):
     folder = fresh("signal" + extension)
@@ -169,6 +178,7 @@ for (driver, extension, _), delay, sent in zip(drivers, (0.3, 1.0, 0.6, 1.0, 0.3
 
 
 # --- a write that fails ----------------------------------------------------
+section("a write that fails")
 def small_files():
     # Files of at most 2 MB; the write past it fails (EFBIG) rather than
     # ending the program.
@@ -193,6 +203,7 @@ for driver, extension, _ in drivers:
 # The smallest address-space limit the program starts in and then runs out
 # of memory writing a large DXF file (whose writer keeps a note of every
 # entity): the earlier file stays, nothing else is left.
+section("memory that runs out")
 folder = fresh("memory")
 run(["-o", "old.dxf"] + POINT, folder)
 earlier = digest(folder)
@@ -212,6 +223,7 @@ for megabytes in range(180, 400, 15) if not sanitized else []:
     break
 check(ran_out, "no limit ran out of memory")
 
+section("done")
 if failures:
     print("%d failures" % len(failures))
     sys.exit(1)

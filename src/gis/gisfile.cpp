@@ -125,6 +125,7 @@ public:
     void AppendSheets(const PointResult& result, std::string& out) const override;
     std::string_view Next(std::string_view output) override;
     std::optional<std::string> Finish() override;
+    bool Failed() const override { return !error_.empty(); }
 
 private:
     bool dxf() const { return driverName_ == "DXF"; }
