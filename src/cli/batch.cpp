@@ -371,7 +371,7 @@ void ComputeChunk(const LineFunction& compute, Chunk& chunk) noexcept
         const long number = chunk.firstNumber + static_cast<long>(i);
         try {
             LineOutput output = ComputeLine(compute, number, chunk.lines[i]);
-            if (!chunk.outputs.empty() && output.err.empty()) {
+            if (!chunk.outputs.empty() && output.err.empty() && !output.streamed && !chunk.outputs.back().streamed) {
                 LineOutput& joined = chunk.outputs.back();
                 joined.out += output.out;
                 joined.failed = joined.failed || output.failed;
@@ -406,6 +406,20 @@ void ComputeChunk(const LineFunction& compute, Chunk& chunk) noexcept
 bool WriteChunk(const LineWriter& write, const Chunk& chunk, bool& failed)
 {
     for (const LineOutput& output : chunk.outputs) {
+        if (output.streamed) {
+            // Computed now, its pieces written as they come: the output of
+            // the line is never held whole.
+            bool writable = true;
+            LineOutput piece;
+            const LineOutput end = output.streamed([&](std::string_view text) {
+                piece.out.assign(text);
+                return writable = write(piece);
+            });
+            failed = failed || end.failed;
+            if (!writable || !write(end))
+                return false;
+            continue;
+        }
         failed = failed || output.failed;
         if (!write(output))
             return false;
