@@ -6,7 +6,8 @@
 # benchmarks.  Then lintian on both, and the one release in the packages,
 # the programs' --version, the manual pages and the AppStream entry.
 #   cmake -DCPACK=... -DBUILD_DIR=... -DOUT=... -DVERSION=... -DAPP_ID=... -DGUI=ON|OFF
-#         -DLINTIAN=path|"" -DCLI=... -DWINDOW_PROGRAM=path|"" -P check_package.cmake
+#         -DLINTIAN=path|"" -DCLI=... -DWINDOW_PROGRAM=path|"" -DGIS_MODULE=lib/.../kladomer-gis.so
+#         -P check_package.cmake
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
@@ -94,6 +95,7 @@ foreach(control Depends Recommends Suggests)
 endforeach()
 expect_files(${cli_deb}
   usr/bin/kladomer-cli
+  usr/${GIS_MODULE}
   usr/share/man/man1/kladomer-cli.1.gz
   usr/share/bash-completion/completions/kladomer-cli
   usr/share/lintian/overrides/kladomer-cli
@@ -159,6 +161,13 @@ if(GUI)
   if(NOT metainfo MATCHES "<release version=\"${version_regex}\"")
     message(FATAL_ERROR "the AppStream entry does not name release ${VERSION}")
   endif()
+endif()
+# The packaged program finds the GIS module where the package put it.
+set(ENV{KLADOMER_GIS_MODULE} "")
+execute_process(COMMAND ${root}/usr/bin/kladomer-cli -o ${OUT}/packaged.gpkg sjtsk 743000 1043000
+                ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT EXISTS ${OUT}/packaged.gpkg)
+  message(FATAL_ERROR "the packaged kladomer-cli wrote no GeoPackage (status ${status}): ${err}")
 endif()
 file(REMOVE_RECURSE ${root})
 set(programs ${CLI})
