@@ -212,6 +212,30 @@ Source OnOutline(const Source (&c)[4], double t)
     return {a.a + (b.a - a.a) * s, a.b + (b.b - a.b) * s};
 }
 
+/// SjtskToGeographic through a small cache per thread: a ring asks for the
+/// same plane point more than once (a corner for the ring and for the
+/// approximation, a middle for the test and for the vertex, a point of a
+/// Bessel frame for the round trip and for the datum shift), and the
+/// answer is the same function's of the same numbers.
+GeographicCoordinates Geographic(double y, double x)
+{
+    struct Entry {
+        double y, x;
+        GeographicCoordinates g;
+        bool filled;
+    };
+    thread_local std::array<Entry, 256> entries{};
+    std::uint64_t yb, xb;
+    std::memcpy(&yb, &y, sizeof yb);
+    std::memcpy(&xb, &x, sizeof xb);
+    std::uint64_t h = (yb ^ (xb * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u;
+    Entry& entry = entries[(h >> 56) & 0xFF];
+    if (entry.filled && std::memcmp(&entry.y, &y, sizeof y) == 0 && std::memcmp(&entry.x, &x, sizeof x) == 0)
+        return entry.g;
+    entry = {y, x, SjtskToGeographic(y, x), true};
+    return entry.g;
+}
+
 /// The datum shift from the Bessel latitude and longitude of the program's
 /// own inverse projection to WGS 84 through PROJ, kept per thread at the
 /// nodes of a square grid of the S-JTSK plane and interpolated between them.
@@ -287,7 +311,7 @@ bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingV
     out.resize(plane.size());
     bool shifted = true;
     for (std::size_t i = 0; i < plane.size() && shifted; ++i) {
-        const GeographicCoordinates g = SjtskToGeographic(plane[i].y, plane[i].x);
+        const GeographicCoordinates g = Geographic(plane[i].y, plane[i].x);
         ShiftGrid::Shift shift{};
         shifted = std::isfinite(g.latitude) && std::isfinite(g.longitude) && grid.At(plane[i].y, plane[i].x, shift);
         if (shifted)
@@ -312,7 +336,7 @@ std::optional<datum::PlanePoint> BesselToPlane(double latitude, double longitude
     const SjtskCoordinates plane = GeographicToSjtsk(latitude, ferro);
     if (!std::isfinite(plane.y) || !std::isfinite(plane.x))
         return std::nullopt;
-    const GeographicCoordinates back = SjtskToGeographic(plane.y, plane.x);
+    const GeographicCoordinates back = Geographic(plane.y, plane.x);
     if (!(std::fabs(back.latitude - latitude) <= 1e-8 && std::fabs(back.longitude - ferro) <= 1e-8))
         return std::nullopt;
     return datum::PlanePoint{plane.y, plane.x};
@@ -337,7 +361,7 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
     // program's own inverse projection.
     const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
         const Source p = OnOutline(corners, t);
-        const GeographicCoordinates g = SjtskToGeographic(p.a, p.b);
+        const GeographicCoordinates g = Geographic(p.a, p.b);
         if (!std::isfinite(g.latitude) || !std::isfinite(g.longitude))
             return std::nullopt;
         return RingVertex{FerroToGreenwich(g.longitude), g.latitude};
