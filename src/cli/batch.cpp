@@ -363,6 +363,19 @@ void SizeMallocArenas([[maybe_unused]] std::size_t threads)
 #endif
 }
 
+// A batch makes and frees its chunks' text all through the run, up to a
+// megabyte or so a chunk.  glibc would give the top of its heap back to the
+// system after each (its bound for that follows the largest block freed)
+// and fault the pages in again for the next; freed memory up to 32 MiB now
+// stays for the next chunk, and blocks up to 4 MiB come from the heap.
+void KeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
+}
+
 } // namespace
 
 int ProcessorCount()
@@ -375,6 +388,7 @@ int MaxJobs() { return std::min(256, 4 * ProcessorCount()); }
 
 bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write)
 {
+    KeepFreedMemory();
     LineReader reader(in);
     long nextNumber = 1;
     bool failed = false;
