@@ -177,11 +177,14 @@ def echo():
         for line in f:
             _, y, x = line.split()
             g.write("-%s -%s\n" % (y, x))
-    r = pair(lambda: run(["cs2cs", "EPSG:5514", "EPSG:4156"], stdin=crs, pin=True)[0],
-             lambda: run([cli, "--batch", "--jobs=1"], stdin=plane, pin=True)[0])
-    print("  kladomer-cli --batch: CPU %.3f s, peak %.1f MiB; cs2cs EPSG:5514 EPSG:4156: CPU %.3f s, peak %.1f MiB"
-          % (r["b_cpu"], r["b_peak"], r["a_cpu"], r["a_peak"]))
-    print("  kladomer-cli is %.2f x faster (CPU; wall %.2f x)" % (r["cpu"], r["wall"]))
+    # cs2cs writes line by line: what it costs depends on where its output
+    # goes, so both sinks are measured.
+    for sink, path in (("a file", os.path.join(scratch, "echo.out")), ("/dev/null", None)):
+        r = pair(lambda: run(["cs2cs", "EPSG:5514", "EPSG:4156"], stdin=crs, stdout=path, pin=True)[0],
+                 lambda: run([cli, "--batch", "--jobs=1"], stdin=plane, stdout=path, pin=True)[0])
+        print("  output to %s: kladomer-cli --batch CPU %.3f s, peak %.1f MiB; cs2cs CPU %.3f s, peak %.1f MiB"
+              % (sink, r["b_cpu"], r["b_peak"], r["a_cpu"], r["a_peak"]))
+        print("    kladomer-cli is %.2f x faster (CPU; wall %.2f x)" % (r["cpu"], r["wall"]))
 
 
 def geojson():
@@ -211,28 +214,35 @@ def geojson():
 
 def jobs():
     count, n = args.jobs_points, args.jobs
-    print("== --batch --all, %d points: --jobs=%d against --jobs=1 (wall)" % (count, n))
+    print("== --batch --all, %d points: --jobs=%d against --jobs=1 (wall; text to /dev/null, the outputs compared"
+          " from runs of their own)" % (count, n))
     points = points_file("jobs.txt", count)
     fixed_date = {"OGR_CURRENT_DATE": "2000-01-01T00:00:00.000Z"}  # the GeoPackage's one time stamp
     for fmt in ("report", "tsv", "json", "geojson", "gpkg"):
         outs = {}
 
-        def one(j):
-            out = os.path.join(scratch, "jobs%d.%s" % (j, fmt))
+        def one(j, keep=False):
             words = [cli, "--batch", "--all", "--jobs=%d" % j]
             if fmt == "gpkg":
+                out = os.path.join(scratch, "jobs%d.gpkg" % j)
                 if os.path.exists(out):
                     os.remove(out)
                 m, _ = run(words + ["-o", out], stdin=points, env=fixed_date)
             else:
+                out = os.path.join(scratch, "jobs%d.%s" % (j, fmt)) if keep else None
                 m, _ = run(words + ["--format=" + fmt], stdin=points, stdout=out)
             outs[j] = out
             return m
 
-        r = pair(lambda: one(1), lambda: one(n), runs=max(3, args.runs // 2))
+        # A GeoPackage is written by GDAL on one thread and takes long: one pair.
+        r = pair(lambda: one(1), lambda: one(n), runs=1 if fmt == "gpkg" else max(3, args.runs // 2))
+        if fmt != "gpkg":
+            one(1, True), one(n, True)
         same = digest(outs[1]) == digest(outs[n])
-        print("  %-8s --jobs=1 %6.2f s  --jobs=%d %6.2f s  %5.2f x   peak %5.0f / %5.0f MiB   output %s"
-              % (fmt, r["a_wall"], n, r["b_wall"], r["wall"], r["a_peak"], r["b_peak"],
+        for j in (1, n):
+            os.remove(outs[j])
+        print("  %-8s --jobs=1 %6.2f s  --jobs=%d %6.2f s (CPU %6.2f s)  %5.2f x   peak %5.0f / %5.0f MiB   output %s"
+              % (fmt, r["a_wall"], n, r["b_wall"], r["b_cpu"], r["wall"], r["a_peak"], r["b_peak"],
                  "identical" if same else "DIFFERS"))
     lines = os.path.join(scratch, "limit.txt")
     with open(points) as f, open(lines, "w") as g:
