@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "gis/gismodule.h"
-#include "gis/sharedlibrary.h"
+#include "loader/sharedlibrary.h"
 #include "version.h"
 
 #ifndef KLADOMER_GIS_MODULE_FILE

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""kladomer-cli and the GIS module it opens at run time.
+"""kladomer-cli and the modules it opens at run time.
 
     gismodule_test.py KLADOMER_CLI SCRATCH_DIR
 
-- a run that touches no GIS file loads neither the module nor GDAL; one
-  that writes a GIS file loads both;
-- with the module missing, unloadable, not a module at all, or not beside a
-  program copied elsewhere, every GIS command (--output, --points) fails
-  with the Czech reason and writes nothing, while every other command gives
-  the same output as with the module.
+- a run that touches no GIS file and no WGS 84 point loads neither module,
+  nor GDAL, nor PROJ; one that writes a GIS file loads the GIS module and
+  GDAL, one of a WGS 84 point the datum module and PROJ;
+- with the GIS module missing, unloadable, not a module at all, or not
+  beside a program copied elsewhere, every GIS command (--output, --points)
+  fails with the Czech reason and writes nothing, while every other command
+  gives the same output as with the module;
+- with the datum module missing, a WGS 84 point fails with the reason, and
+  the plane point's report stays as it is.
 """
 
 import os
@@ -47,8 +50,12 @@ point = ["sjtsk", "743000", "1043000"]
 gpkg = os.path.join(scratch, "loaded.gpkg")
 status, libraries = loaded_libraries(point)
 check(status == 0, "a plain point runs")
-check(not any("gdal" in lib or "kladomer-gis" in lib for lib in libraries),
-      "a plain point loads neither GDAL nor the module: %s" % sorted(libraries))
+check(not any(name in lib for lib in libraries for name in ("gdal", "kladomer-gis", "libproj", "kladomer-datum")),
+      "a plain point loads neither module, nor GDAL, nor PROJ: %s" % sorted(libraries))
+status, libraries = loaded_libraries(["wgs84", "50.0875N,", "14.4214E"])
+check(status == 0 and any("libproj" in lib for lib in libraries) and any("kladomer-datum" in lib for lib in libraries)
+      and not any("gdal" in lib for lib in libraries),
+      "a WGS 84 point loads the datum module and PROJ, not GDAL: %s" % sorted(libraries))
 status, libraries = loaded_libraries(["-o", gpkg] + point)
 check(status == 0 and os.path.exists(gpkg), "a GeoPackage is written with the module beside the program")
 check(any("libgdal" in lib for lib in libraries) and any("kladomer-gis" in lib for lib in libraries),
@@ -82,6 +89,10 @@ elsewhere = os.path.join(scratch, "elsewhere")
 os.makedirs(elsewhere)
 copied = os.path.join(elsewhere, os.path.basename(cli))
 shutil.copy2(cli, copied)
+# The datum module goes with it: only the GIS module is missing there.
+for name in os.listdir(os.path.dirname(os.path.abspath(cli))):
+    if name.startswith("kladomer-datum."):
+        shutil.copy2(os.path.join(os.path.dirname(os.path.abspath(cli)), name), elsewhere)
 
 # (name, environment, program, reason in the message)
 modules = [
@@ -114,6 +125,15 @@ for name, env, program, reason in modules:
     for i, (args, text) in enumerate(plain):
         check(run(args, text, env, program) == expected[i],
               "%s: %s gives the same as with the module" % (name, " ".join(args)))
+
+# Without the datum module: the WGS 84 point is refused with the reason, the
+# plane point's report is the same.
+no_datum = {"KLADOMER_DATUM_MODULE": os.path.join(scratch, "no-datum.so")}
+out, err, status = run(["wgs84", "50.0875N,", "14.4214E"], env=no_datum)
+check(status == 1 and re.search(r"Souřadnice WGS 84 nelze převést: chybí modul kladomer-datum\.\w+ "
+                                r"\(hledán jako „[^“]*no-datum\.so“\)\.", err),
+      "without the datum module a WGS 84 point gives the reason: %r, %d" % (err, status))
+check(run(point, env=no_datum) == expected[1], "without the datum module the plane point's report is the same")
 
 if failures:
     print("%d failed" % len(failures))

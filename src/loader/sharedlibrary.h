@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace kladomer::gis {
+namespace kladomer {
 
 class SharedLibrary {
 public:
@@ -27,4 +27,4 @@ private:
 /// found out.
 std::filesystem::path ProgramFolder();
 
-} // namespace kladomer::gis
+} // namespace kladomer

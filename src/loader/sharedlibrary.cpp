@@ -1,4 +1,4 @@
-#include "gis/sharedlibrary.h"
+#include "loader/sharedlibrary.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace kladomer::gis {
+namespace kladomer {
 
 #if defined(_WIN32)
 
@@ -101,4 +101,4 @@ std::filesystem::path ProgramFolder()
 
 #endif
 
-} // namespace kladomer::gis
+} // namespace kladomer
