@@ -218,6 +218,7 @@ def jobs():
           " from runs of their own)" % (count, n))
     points = points_file("jobs.txt", count)
     fixed_date = {"OGR_CURRENT_DATE": "2000-01-01T00:00:00.000Z"}  # the GeoPackage's one time stamp
+    timed = {}
     for fmt in ("report", "tsv", "json", "geojson", "gpkg"):
         outs = {}
 
@@ -234,16 +235,29 @@ def jobs():
             outs[j] = out
             return m
 
-        # A GeoPackage is written by GDAL on one thread and takes long: one pair.
+        # A GeoPackage is written by GDAL on one thread and takes long: one
+        # pair, its files compared at once; the text formats' outputs are
+        # written and compared after every format was timed, so that their
+        # writing back to disk does not fall into another's timing.
         r = pair(lambda: one(1), lambda: one(n), runs=1 if fmt == "gpkg" else max(3, args.runs // 2))
-        if fmt != "gpkg":
-            one(1, True), one(n, True)
-        same = digest(outs[1]) == digest(outs[n])
-        for j in (1, n):
-            os.remove(outs[j])
+        same = None
+        if fmt == "gpkg":
+            same = digest(outs[1]) == digest(outs[n])
+            for j in (1, n):
+                os.remove(outs[j])
+        timed[fmt] = (r, same, one)
+    for fmt, (r, same, one) in timed.items():
+        if same is None:
+            a, b = os.path.join(scratch, "jobs1." + fmt), os.path.join(scratch, "jobs%d.%s" % (n, fmt))
+            for j, path in ((1, a), (n, b)):
+                words = [cli, "--batch", "--all", "--jobs=%d" % j, "--format=" + fmt]
+                run(words, stdin=points, stdout=path)
+            same = digest(a) == digest(b)
+            os.remove(a), os.remove(b)
         print("  %-8s --jobs=1 %6.2f s  --jobs=%d %6.2f s (CPU %6.2f s)  %5.2f x   peak %5.0f / %5.0f MiB   output %s"
               % (fmt, r["a_wall"], n, r["b_wall"], r["b_cpu"], r["wall"], r["a_peak"], r["b_peak"],
                  "identical" if same else "DIFFERS"))
+    print("  load average while timed: %.1f %.1f %.1f on %d processors" % (os.getloadavg() + (os.cpu_count(),)))
     lines = os.path.join(scratch, "limit.txt")
     with open(points) as f, open(lines, "w") as g:
         for i, line in enumerate(f):
