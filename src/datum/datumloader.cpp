@@ -11,11 +11,8 @@
 
 #include "datum/datum.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
-#include <vector>
 
 #include "datum/datummodule.h"
 #include "loader/sharedlibrary.h"
@@ -36,42 +33,16 @@ struct LoadedModule {
     std::string error; ///< why there is no table, in Czech
 };
 
-std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "“"; }
-
 LoadedModule Load()
 {
     const std::string prefix = "Souřadnice WGS 84 nelze převést: ";
     LoadedModule loaded;
-    std::vector<std::filesystem::path> candidates;
-    const char* named = std::getenv("KLADOMER_DATUM_MODULE");
-    if (named && *named) {
-        candidates.emplace_back(named);
-    } else {
-        const std::filesystem::path folder = ProgramFolder();
-        if (!folder.empty()) {
-            candidates.push_back(folder / KLADOMER_DATUM_MODULE_FILE);
-            candidates.push_back((folder / KLADOMER_MODULE_INSTALLED / KLADOMER_DATUM_MODULE_FILE).lexically_normal());
-        }
-    }
-    const std::filesystem::path* found = nullptr;
-    for (const std::filesystem::path& candidate : candidates) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            found = &candidate;
-            break;
-        }
-    }
-    if (!found) {
-        loaded.error = prefix + "chybí modul " + std::string(KLADOMER_DATUM_MODULE_FILE);
-        if (!candidates.empty()) {
-            loaded.error += " (hledán jako";
-            for (std::size_t i = 0; i < candidates.size(); ++i)
-                loaded.error += (i ? " a " : " ") + Quoted(candidates[i]);
-            loaded.error += ")";
-        }
-        loaded.error += ".";
+    const ModuleSearch search = FindModule("KLADOMER_DATUM_MODULE", KLADOMER_DATUM_MODULE_FILE, KLADOMER_MODULE_INSTALLED);
+    if (search.found.empty()) {
+        loaded.error = prefix + "chybí modul " + std::string(KLADOMER_DATUM_MODULE_FILE) + search.Searched() + ".";
         return loaded;
     }
+    const std::filesystem::path* found = &search.found;
     std::string reason;
     const SharedLibrary library = SharedLibrary::Open(*found, reason);
     if (!library.IsOpen()) {

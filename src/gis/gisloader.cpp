@@ -11,11 +11,8 @@
 
 #include "gis/gisfile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
-#include <vector>
 
 #include "gis/gismodule.h"
 #include "loader/sharedlibrary.h"
@@ -36,40 +33,16 @@ struct LoadedModule {
     std::string error; ///< why there is no table, in Czech
 };
 
-std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "“"; }
-
 LoadedModule Load()
 {
     LoadedModule loaded;
-    std::vector<std::filesystem::path> candidates;
-    const char* named = std::getenv("KLADOMER_GIS_MODULE");
-    if (named && *named) {
-        candidates.emplace_back(named);
-    } else {
-        const std::filesystem::path folder = ProgramFolder();
-        if (!folder.empty()) {
-            candidates.push_back(folder / KLADOMER_GIS_MODULE_FILE);
-            candidates.push_back((folder / KLADOMER_GIS_MODULE_INSTALLED / KLADOMER_GIS_MODULE_FILE).lexically_normal());
-        }
-    }
-    const std::filesystem::path* found = nullptr;
-    for (const std::filesystem::path& candidate : candidates) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            found = &candidate;
-            break;
-        }
-    }
-    if (!found) {
-        loaded.error = "soubory GIS nejsou k dispozici: chybí modul " + std::string(KLADOMER_GIS_MODULE_FILE);
-        if (!candidates.empty()) {
-            loaded.error += " (hledán jako";
-            for (std::size_t i = 0; i < candidates.size(); ++i)
-                loaded.error += (i ? " a " : " ") + Quoted(candidates[i]);
-            loaded.error += ")";
-        }
+    const ModuleSearch search = FindModule("KLADOMER_GIS_MODULE", KLADOMER_GIS_MODULE_FILE, KLADOMER_GIS_MODULE_INSTALLED);
+    if (search.found.empty()) {
+        loaded.error = "soubory GIS nejsou k dispozici: chybí modul " + std::string(KLADOMER_GIS_MODULE_FILE)
+                       + search.Searched();
         return loaded;
     }
+    const std::filesystem::path* found = &search.found;
     std::string reason;
     const SharedLibrary library = SharedLibrary::Open(*found, reason);
     if (!library.IsOpen()) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kladomer {
 
@@ -26,5 +27,22 @@ private:
 /// The folder of the running program's file, or empty when it cannot be
 /// found out.
 std::filesystem::path ProgramFolder();
+
+/// Where a module of the programs was looked for, and found.
+struct ModuleSearch {
+    std::vector<std::filesystem::path> candidates; ///< in the order looked at
+    std::filesystem::path found;                   ///< the first that exists; empty when none
+    /// " (hledán jako „A“ a „B“)" of the candidates, for a message.
+    std::string Searched() const;
+};
+
+/// Looks for the module file `file`: the file the environment variable
+/// `variable` names (and no other, when it is set), else `file` in the
+/// program's folder, else in `installed`, a folder relative to the
+/// program's (where the packages put it).
+ModuleSearch FindModule(const char* variable, const char* file, const char* installed);
+
+/// A path in Czech quotation marks, for a message.
+std::string Quoted(const std::filesystem::path& path);
 
 } // namespace kladomer
