@@ -104,7 +104,12 @@ std::filesystem::path ProgramFolder()
 
 #endif
 
-std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "“"; }
+std::string Quoted(const std::filesystem::path& path)
+{
+    // UTF-8 on every system (path::string() is the ANSI code page on Windows).
+    const std::u8string text = path.u8string();
+    return "„" + std::string(text.begin(), text.end()) + "“";
+}
 
 std::string ModuleSearch::Searched() const
 {
