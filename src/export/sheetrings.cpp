@@ -62,14 +62,14 @@ constexpr double kApproximatePieceLength = 20000;
 /// A point of the outline in the approximation of the ring's system.
 using Approximate = std::function<std::optional<RingVertex>(double t)>;
 
+/// Whether a piece of this thread's latest ring was cut into more than two.
+thread_local bool cutByBend = false;
+
 /// Into how many equal pieces a piece is cut whose middle lies `stray`
 /// metres from its chord: over a piece the curve bends all but evenly, so a
 /// piece of 1/n of its length strays about stray/n² (a little is added for
 /// the bend not being quite even).  Never fewer than two; a piece that
-/// still strays too far is cut again.
-/// Whether a piece of this thread's latest ring was cut into more than two.
-thread_local bool cutByBend = false;
-
+/// still strays too far is cut again.  Only halves unless `byBend`.
 int PiecesFor(double stray, double tolerance, bool byBend)
 {
     if (!byBend)
