@@ -17,6 +17,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/resource.h>
 #endif
 
 namespace kladomer::cli {
@@ -428,13 +429,38 @@ bool WriteChunk(const LineWriter& write, const Chunk& chunk, bool& failed)
 }
 
 // Every thread of a batch allocates as it computes, and glibc gives each
-// its own arena of address space (64 MiB reserved a piece): a few arenas
-// shared by all keep the batch within an address-space limit.
-void BoundMallocArenas()
+// its own arena, reserving address space 64 MiB at a time.  Without a limit
+// on address space that costs nothing, and no thread waits for another's
+// arena.  Under a limit (ulimit -v) the arenas are as many as fit in half
+// of it beside the threads' stacks, at least one and at most one a thread,
+// so that the batch stays within the limit with every thread computing.
+void SizeMallocArenas([[maybe_unused]] std::size_t threads)
 {
 #if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_ARENA_MAX, 4); });
+    rlimit space{};
+    if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY)
+        return;
+    std::size_t stack = std::size_t(8) << 20;
+    if (rlimit limit{}; getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        stack = std::size_t(limit.rlim_cur);
+    constexpr std::size_t arena = std::size_t(64) << 20;
+    const std::size_t budget = std::size_t(space.rlim_cur / 2);
+    const std::size_t stacks = threads * stack;
+    const std::size_t arenas = std::clamp<std::size_t>(budget > stacks ? (budget - stacks) / arena : 1, 1, threads);
+    mallopt(M_ARENA_MAX, static_cast<int>(arenas));
+#endif
+}
+
+// A batch makes and frees its chunks' text all through the run, up to a
+// megabyte or so a chunk.  glibc would give the top of its heap back to the
+// system after each (its bound for that follows the largest block freed)
+// and fault the pages in again for the next; freed memory up to 32 MiB now
+// stays for the next chunk, and blocks up to 4 MiB come from the heap.
+void KeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
 #endif
 }
 
@@ -450,6 +476,7 @@ int MaxJobs() { return std::min(256, 4 * ProcessorCount()); }
 
 bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write)
 {
+    KeepFreedMemory();
     LineReader reader(in);
     long nextNumber = 1;
     bool failed = false;
@@ -467,7 +494,7 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
         }
         return failed;
     }
-    BoundMallocArenas();
+    SizeMallocArenas(std::size_t(jobs));
 
     std::mutex mutex;
     std::condition_variable workReady, chunkDone;

@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -226,7 +227,7 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
     EXPECT_EQ(Designations(e.out), Designations(r.out));
 
     // The same rectangle from files: GeoJSON in EPSG:5514, WKT with an SRID.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kladomer_area_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kladomer_area_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "area.geojson")
