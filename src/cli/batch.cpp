@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "datum/datum.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -414,6 +416,12 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
         workers.reserve(std::size_t(jobs - 1));
         for (int i = 1; i < jobs; ++i) {
             workers.emplace_back([&] {
+                // The thread's PROJ context goes before the thread ends,
+                // never in the thread's exit (Windows' heap does not
+                // survive that).
+                struct ReleaseDatum {
+                    ~ReleaseDatum() { datum::ReleaseThreadSession(); }
+                } releaseDatum;
                 for (;;) {
                     Chunk* chunk = nullptr;
                     {

@@ -108,7 +108,7 @@ struct Session {
         proj_destroy(pulkovo);
         proj_destroy(helmert);
         proj_destroy(operation);
-        operation = nullptr;
+        pulkovo = helmert = operation = nullptr;
         if (context)
             proj_context_destroy(context);
         context = nullptr;
@@ -205,12 +205,13 @@ struct Session {
     }
 };
 
+thread_local Session threadSession;
+
 Session& ThisThreadSession()
 {
-    thread_local Session session;
-    if (!session.operation)
-        session.SetUp();
-    return session;
+    if (!threadSession.operation)
+        threadSession.SetUp();
+    return threadSession;
 }
 
 double RoundToTenthMillimetre(double metres)
@@ -387,5 +388,9 @@ std::string PinnedPipeline()
     const char* text = proj_as_proj_string(session.context, session.operation, PJ_PROJ_5, nullptr);
     return text ? text : std::string();
 }
+
+void ReleaseThreadSession() { threadSession.TearDown(); }
+
+bool ThreadHasSession() { return threadSession.context != nullptr; }
 
 } // namespace kladomer::datum

@@ -87,4 +87,14 @@ inline constexpr const char* TransformationLabel = "transformace EPSG:5239, pře
 /// it, or an empty text when PROJ's database is not available.
 std::string PinnedPipeline();
 
+/// Releases the calling thread's PROJ context and operations now; a later
+/// call on the thread makes them again.  A thread that converted points
+/// calls it before it ends: on Windows a PROJ context destroyed by the
+/// thread's own exit (the thread_local's destructor) corrupts the heap.
+void ReleaseThreadSession();
+
+/// Whether the calling thread holds a PROJ context (made by its first
+/// conversion, gone after ReleaseThreadSession).
+bool ThreadHasSession();
+
 } // namespace kladomer::datum

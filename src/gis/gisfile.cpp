@@ -192,43 +192,56 @@ private:
     mutable std::atomic<std::uint64_t> nextToken_{1};
 };
 
+/// A path of the program's (UTF-8 text) as the file system's, and back:
+/// on Windows std::filesystem would otherwise read and write the text in
+/// the ANSI code page and lose a Czech name.
+std::filesystem::path FsPath(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 /// The files whose names start with the temporary stem: every part the
 /// driver made of the file.
 std::vector<std::string> PartsOf(const std::string& temporaryStem)
 {
     std::vector<std::string> parts;
-    const std::filesystem::path stem(temporaryStem);
-    const std::string prefix = stem.filename().string() + ".";
+    const std::filesystem::path stem = FsPath(temporaryStem);
+    const std::string prefix = Utf8(stem.filename()) + ".";
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(stem.parent_path().empty() ? "." : stem.parent_path(), failure))
-        if (entry.path().filename().string().starts_with(prefix))
-            parts.push_back((stem.parent_path() / entry.path().filename()).string());
+        if (Utf8(entry.path().filename()).starts_with(prefix))
+            parts.push_back(Utf8(stem.parent_path() / entry.path().filename()));
     return parts;
 }
 
 std::string StemOf(const std::string& path)
 {
-    const std::filesystem::path p(path);
-    return (p.parent_path() / p.stem()).string();
+    const std::filesystem::path p = FsPath(path);
+    return Utf8(p.parent_path() / p.stem());
 }
 
-std::string ExtensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+std::string ExtensionOf(const std::string& path) { return Utf8(FsPath(path).extension()); }
 
 std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
 {
-    const std::filesystem::path target(finalPath);
+    const std::filesystem::path target = FsPath(finalPath);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
     static std::atomic<int> serial{0};
     file.finalStem = StemOf(finalPath);
-    file.temporaryStem = (folder / ("." + target.stem().string() + ".part" + std::to_string(getpid()) + "-"
-                                    + std::to_string(serial++)))
-                             .string();
-    std::string temporary = file.temporaryStem + target.extension().string();
+    file.temporaryStem = Utf8(folder / FsPath("." + Utf8(target.stem()) + ".part" + std::to_string(getpid()) + "-"
+                                              + std::to_string(serial++)));
+    std::string temporary = file.temporaryStem + Utf8(target.extension());
     if (dxf()) {
         file.memoryPath = "/vsimem/kladomer-" + std::to_string(getpid()) + "-" + std::to_string(serial++)
-                          + target.extension().string();
+                          + Utf8(target.extension());
         temporary = file.memoryPath;
     }
     QuietGdal quiet;
@@ -480,7 +493,7 @@ void GisWriter::CheckWrittenFiles()
             continue;
         // The likely cause: no room left where the file went.
         struct statvfs room {};
-        const std::filesystem::path folder = std::filesystem::path(temporary).parent_path();
+        const std::string folder = Utf8(FsPath(temporary).parent_path());
         const bool full = ::statvfs(folder.empty() ? "." : folder.c_str(), &room) == 0
                           && room.f_bfree * room.f_frsize < 65536;
         error_ = "soubor " + path_ + " nelze zapsat: "
@@ -681,7 +694,7 @@ std::optional<std::string> GisWriter::Finish()
                 continue;
             const std::string target = file.finalStem + part.substr(file.temporaryStem.size());
             std::error_code failure;
-            std::filesystem::rename(part, target, failure);
+            std::filesystem::rename(FsPath(part), FsPath(target), failure);
             if (failure) {
                 error_ = "soubor " + target + " nelze zapsat: " + failure.message();
                 Discard();
@@ -711,7 +724,7 @@ void GisWriter::Discard()
         for (const std::string& part : file.files) {
             std::error_code ignored;
             if (part.starts_with(file.temporaryStem))
-                std::filesystem::remove(part, ignored);
+                std::filesystem::remove(FsPath(part), ignored);
         }
         file.files.clear();
     }

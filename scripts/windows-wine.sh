@@ -1,0 +1,48 @@
+#!/bin/bash
+# Runs a program of the Windows build under Wine: the test programs (CMake's
+# CMAKE_CROSSCOMPILING_EMULATOR, see cmake/mingw-w64-x86_64.cmake) and the
+# checks of scripts/windows-build.sh.
+#
+#   scripts/windows-wine.sh [--prefix=DIR] PROGRAM.exe [ARGS...]
+#
+# The DLLs of the Windows prefix (DIR, else $KLADOMER_MINGW_PREFIX) and of
+# MinGW's runtime are found through WINEPATH; Qt's plugins, PROJ's and
+# GDAL's data through their variables, unless they are set already.  The
+# Wine prefix is $KLADOMER_WINEPREFIX (default ~/.cache/kladomer/wine),
+# made on the first run; the program's exit status is returned.
+set -euo pipefail
+prefix=${KLADOMER_MINGW_PREFIX:-}
+case ${1:-} in --prefix=*) prefix=${1#--prefix=}; shift ;; esac
+[ $# -ge 1 ] || { echo "usage: $0 [--prefix=DIR] PROGRAM.exe [ARGS...]" >&2; exit 2; }
+WINE=${KLADOMER_WINE:-/usr/lib/wine/wine64}
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || true)
+[ -n "$WINE" ] || { echo "windows-wine: wine64 is missing (apt-get install wine64)" >&2; exit 2; }
+
+export WINEPREFIX=${KLADOMER_WINEPREFIX:-$HOME/.cache/kladomer/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer dialogs, no desktop integration.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+if [ ! -d "$WINEPREFIX" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  "$WINE" wineboot --init >/dev/null 2>&1 || true
+fi
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+runtime=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+dirs=()
+[ -n "$prefix" ] && dirs+=("$(winpath "$prefix/bin")")
+for d in "${runtime[@]}"; do [ -d "$d" ] && dirs+=("$(winpath "$d")"); done
+WINEPATH=$(IFS=';'; echo "${dirs[*]}")${WINEPATH:+;$WINEPATH}
+export WINEPATH
+if [ -n "$prefix" ]; then
+  export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-$(winpath "$prefix/plugins")}
+  export PROJ_DATA=${PROJ_DATA:-$(winpath "$prefix/share/proj")}
+  export GDAL_DATA=${GDAL_DATA:-$(winpath "$prefix/share/gdal")}
+fi
+# Linux paths among the data folders (build-tree folders of the tests) as
+# Windows sees them.
+for v in PROJ_DATA PROJ_LIB GDAL_DATA; do
+  val=${!v:-}
+  if [ -n "$val" ] && [ "${val#/}" != "$val" ]; then export "$v=$(winpath "$val")"; fi
+done
+exec "$WINE" "$@"
