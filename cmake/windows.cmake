@@ -24,3 +24,22 @@ endif()
 find_file(KLADOMER_MINGW_BINMODE binmode.o PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH REQUIRED)
 string(APPEND CMAKE_EXE_LINKER_FLAGS " ${_kladomer_manifest_obj} ${KLADOMER_MINGW_BINMODE}")
 string(APPEND CMAKE_CXX_STANDARD_LIBRARIES " -lssp")
+add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/src/platform/windows/posix/posix_env.h")
+
+# A test that cannot run on Windows: registered all the same, it says why
+# and counts as skipped.
+function(kladomer_windows_skip name reason)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped on Windows: ${reason}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped on Windows")
+endfunction()
+
+# A Linux command that runs `target` under Wine, for the tests that start
+# the program from a Python or shell script: its path in `var`.
+function(kladomer_wine_command var target)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}-wine.sh)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "\" \"" emulator)
+  file(GENERATE OUTPUT ${script}
+       CONTENT "#!/bin/sh\nexec \"${emulator}\" \"$<TARGET_FILE:${target}>\" \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${var} ${script} PARENT_SCOPE)
+endfunction()

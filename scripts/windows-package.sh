@@ -43,6 +43,8 @@ package() {
   for style in "${plugins[@]:1}"; do cp "$style" "$folder/bin/styles/"; done
   local dll
   while read -r dll; do cp "$dll" "$folder/bin/"; done < <(dll_closure "$folder/bin/kladomer.exe" "$folder/bin/kladomer-cli.exe" "${plugins[@]}" | sort -u)
+  # MinGW's runtime DLLs come with their debugging information.
+  for dll in "$folder"/bin/*.dll "$folder"/bin/*/*.dll; do $TRIPLET-strip --strip-unneeded "$dll"; done
   # Qt finds its plugins and catalogues beside the programs; PROJ and GDAL
   # their data in ..\share, as they look for it from their DLL's folder.
   printf '[Paths]\nPrefix=..\nPlugins=bin\nTranslations=translations\n' >"$folder/bin/qt.conf"
@@ -57,7 +59,7 @@ package() {
   (cd "$dist" && zip -qr9 "kladomer-$version-windows-x86_64.zip" "kladomer-$version")
   log "installer"
   command -v makensis >/dev/null || die "makensis is missing (apt-get install nsis)"
-  makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DOUTFILE="$dist/kladomer-$version-setup.exe" \
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$folder" -DOUTFILE="$dist/kladomer-$version-setup.exe" \
     "$TREE/packaging/windows/kladomer.nsi" || die "makensis failed"
   log "$(du -sh "$folder" | cut -f1) folder, $(du -h "$dist/kladomer-$version-windows-x86_64.zip" | cut -f1) zip, $(du -h "$dist/kladomer-$version-setup.exe" | cut -f1) installer in $dist"
 }

@@ -88,9 +88,9 @@ inline constexpr const char* TransformationLabel = "transformace EPSG:5239, pře
 std::string PinnedPipeline();
 
 /// Releases the calling thread's PROJ context and operations now; a later
-/// call on the thread makes them again.  A thread that converted points
-/// calls it before it ends: on Windows a PROJ context destroyed by the
-/// thread's own exit (the thread_local's destructor) corrupts the heap.
+/// call on the thread makes them again.  Without it they are released when
+/// the thread ends; the batch's workers release theirs before they end, so
+/// that the run's PROJ contexts are gone when it returns.
 void ReleaseThreadSession();
 
 /// Whether the calling thread holds a PROJ context (made by its first

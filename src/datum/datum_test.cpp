@@ -140,6 +140,7 @@ TEST(Wgs84ToSjtsk, FailedSetUpIsTriedAgainOnTheNextCall)
         else
             ::unsetenv("PROJ_DATA");
         after = Wgs84ToSjtsk({50.0875, 14.4214});
+        ReleaseThreadSession();
     }).join();
     EXPECT_FALSE(before.ok);
     EXPECT_NE(before.error.find("proj.db"), std::string::npos) << before.error;
@@ -164,6 +165,7 @@ TEST(Wgs84ToSjtsk, ThreadsGiveTheSamePointsAsOneThread)
         threads.emplace_back([&points, &mine] {
             for (const Wgs84Point& p : points)
                 mine.push_back(Wgs84ToSjtsk(p).point);
+            ReleaseThreadSession();
         });
     for (std::thread& t : threads)
         t.join();
@@ -172,6 +174,40 @@ TEST(Wgs84ToSjtsk, ThreadsGiveTheSamePointsAsOneThread)
             ASSERT_EQ(mine[i].y, expected[i].y) << i;
             ASSERT_EQ(mine[i].x, expected[i].x) << i;
         }
+}
+
+// A thread releases its PROJ context before it ends and makes a new one
+// when it converts again; threads that do so, few or many, end cleanly and
+// give the points of one thread.
+TEST(Wgs84ToSjtsk, ReleasedSessionsAreMadeAgainAndThreadsEndWithout)
+{
+    struct Case {
+        int threads;
+        int rounds;
+    };
+    const Case cases[] = {{1, 1}, {1, 3}, {8, 2}, {15, 3}};
+    const Wgs84Point point{50.0875, 14.4214};
+    const PlanePoint expected = Wgs84ToSjtsk(point).point;
+    for (const Case& c : cases) {
+        std::vector<int> good(std::size_t(c.threads), 0), released(std::size_t(c.threads), 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < c.threads; ++t)
+            threads.emplace_back([&, t] {
+                for (int r = 0; r < c.rounds; ++r) {
+                    const ToPlane got = Wgs84ToSjtsk(point);
+                    good[std::size_t(t)] += got.ok && ThreadHasSession() && got.point.y == expected.y
+                                            && got.point.x == expected.x;
+                    ReleaseThreadSession();
+                    released[std::size_t(t)] += !ThreadHasSession();
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (int t = 0; t < c.threads; ++t) {
+            EXPECT_EQ(good[std::size_t(t)], c.rounds) << c.threads << " threads, thread " << t;
+            EXPECT_EQ(released[std::size_t(t)], c.rounds) << c.threads << " threads, thread " << t;
+        }
+    }
 }
 
 // ---- agreement with cs2cs and cct --------------------------------------
