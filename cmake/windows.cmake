@@ -35,7 +35,7 @@ endfunction()
 
 # A Linux command that runs `target` under Wine, for the tests that start
 # the program from a Python or shell script: its path in `var`.
-function(kladomer_wine_command var target)
+function(kladomer_program_command var target)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}-wine.sh)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "\" \"" emulator)
   file(GENERATE OUTPUT ${script}

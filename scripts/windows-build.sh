@@ -196,6 +196,11 @@ deps() {
   mkdir -p "$PREFIX" "$CACHE/build"
   local t0=$SECONDS
   build_qt; build_sqlite; build_expat; build_proj; build_gdal; build_gtest
+  # Qt's Czech catalogue (the same file on every platform, from Debian's
+  # qt6-translations-l10n) where the prefix's Qt looks for it.
+  mkdir -p "$PREFIX/translations"
+  cp /usr/share/qt6/translations/qtbase_cs.qm "$PREFIX/translations/" ||
+    die "Qt's Czech catalogue is missing (apt-get install qt6-translations-l10n)"
   log "prefix ready: $PREFIX ($(du -sh "$PREFIX" | cut -f1), $((SECONDS - t0)) s this run)"
 }
 

@@ -281,6 +281,10 @@ std::string DatabaseKrovak()
 
 TEST(Wgs84ToSjtskAgreement, TenThousandPointsMatchCs2csAndCct)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "runs PROJ's cs2cs, cct and projinfo through a POSIX shell, which Windows has not; "
+                    "the Linux build checks the agreement";
+#endif
     const auto points = RandomPoints(48.0, 51.6, 11.5, 19.5, 5239);
     const auto byHand = RunTool("cs2cs -f %.9f EPSG:4326 +to " + std::string(SjtskByHand), points);
     const std::string helmert = DatabaseHelmert(), krovak = DatabaseKrovak();
@@ -309,6 +313,10 @@ TEST(Wgs84ToSjtskAgreement, TenThousandPointsMatchCs2csAndCct)
 
 TEST(SjtskToWgs84Agreement, TenThousandPointsMatchCs2csAndCct)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "runs PROJ's cs2cs, cct and projinfo through a POSIX shell, which Windows has not; "
+                    "the Linux build checks the agreement";
+#endif
     const auto points = RandomPoints(400000, 950000, 930000, 1250000, 5514);
     const auto byHand = RunTool("cs2cs -f %.12f " + std::string(SjtskByHand) + " +to EPSG:4326", points);
     std::vector<std::pair<double, double>> negated;
