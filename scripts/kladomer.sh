@@ -10,6 +10,10 @@
 #   scripts/kladomer.sh package  build, then make kladomer-cli_<version>_<arch>.deb
 #                                (the command line) and kladomer_<version>_<arch>.deb
 #                                (the window) in the top folder of the source
+#   scripts/kladomer.sh windows  cross-build for 64-bit Windows: the libraries
+#                                from Debian's sources (cached), both programs,
+#                                the program folder, a zip and the installer
+#                                (scripts/windows-build.sh)
 # The Debian packages a command needs that are missing are installed first
 # (apt-get, as root or through sudo).
 set -eu
@@ -30,10 +34,15 @@ program_packages="qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-dejavu-c
 test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xauth poppler-utils desktop-file-utils appstream man-db groff-base lintian \
 proj-bin gdal-bin python3-shapely locales time"
+# The Windows build: MinGW-w64, Wine for its tests, NSIS for the installer,
+# the host's Qt tools and SQLite (proj.db), Tcl (SQLite's amalgamation).
+windows_packages="cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n \
+g++-mingw-w64-x86-64-posix wine64 nsis zip sqlite3 tcl dpkg-dev python3-gdal gdal-bin"
 
 case "$action" in
 run|package) packages="$build_packages $program_packages" ;;
 test) packages="$build_packages $program_packages $test_packages" ;;
+windows) packages="$windows_packages" ;;
 *) packages="" ;;
 esac
 
@@ -109,6 +118,9 @@ test)
     echo "== build-fuzz: a short run of each fuzz target (clang, libFuzzer)"
     cat "$fuzz/ctest.log"
 
+    # The Windows suite under Wine where the Windows prefix is built, else a line saying so.
+    "$here/scripts/windows-build.sh" suite || status=1
+
     # ctest ends its log with "N% tests passed, F tests failed out of T".
     passed=0
     failed=0
@@ -140,8 +152,11 @@ package)
     cp "$build"/package/kladomer_*.deb "$build"/package/kladomer-cli_*.deb "$here"/
     ls "$here"/kladomer_*.deb "$here"/kladomer-cli_*.deb
     ;;
+windows)
+    exec "$here/scripts/windows-build.sh" all
+    ;;
 *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test|package|windows" >&2
     exit 2
     ;;
 esac

@@ -17,6 +17,9 @@
 #   test     the Windows test suite under Wine (needs app).
 #   prefix   prints the prefix's path.
 #   check    says in one line whether the Windows suite can run here.
+#   suite    for scripts/kladomer.sh test: where the prefix is built, the
+#            programs and tests are brought up to date and the suite runs
+#            (its log in build-windows/ctest.log); else one line says why not.
 #
 # Sources come only from the Debian archive this machine uses: `apt-get
 # source` into ~/.cache/kladomer/src (the sources list needs the deb-src
@@ -38,13 +41,16 @@ RECIPE=1
 log() { printf '== windows: %s\n' "$*" >&2; }
 die() { printf 'windows: %s\n' "$*" >&2; exit 1; }
 
-# The Debian version of a source package: what is unpacked in the cache, else
-# the archive's newest.
+# The Debian version of a source package: the archive's newest, else the
+# newest already unpacked in the cache, else "none" (and deps refuses).
 srcversion() {
   local pkg=$1 v
   v=$(apt-cache showsrc --only-source "$pkg" 2>/dev/null | awk '/^Version:/{print $2}' | sort -V | tail -n1)
-  [ -n "$v" ] || die "apt knows no source package $pkg: add the deb-src type beside deb in one entry of /etc/apt/sources.list.d/debian.sources and run apt-get update"
-  printf '%s\n' "$v"
+  if [ -z "$v" ]; then
+    v=$(find "$SRC" -mindepth 2 -maxdepth 2 -name .unpacked -path "$SRC/$pkg-*" 2>/dev/null |
+        sed "s|^$SRC/$pkg-||; s|/.unpacked$||" | sort -V | tail -n1)
+  fi
+  printf '%s\n' "${v:-none}"
 }
 upstream() { local v=${1#*:}; v=${v%-*}; printf '%s\n' "${v%%+*}"; }
 
@@ -54,6 +60,7 @@ versions() {
   GCC_V=$($CXX_W -dumpfullversion 2>/dev/null) || die "$CXX_W is missing: apt-get install g++-mingw-w64-x86-64-posix"
   PREFIX=${KLADOMER_MINGW_PREFIX:-$CACHE/mingw-gcc$GCC_V-qt$(upstream "$QT_V")-proj$(upstream "$PROJ_V")-gdal$(upstream "$GDAL_V")-sqlite$(upstream "$SQLITE_V")-expat$(upstream "$EXPAT_V")-gtest$(upstream "$GTEST_V")-r$RECIPE}
   export KLADOMER_MINGW_PREFIX=$PREFIX
+  FULL_VERSIONS="qt6-base $QT_V, proj $PROJ_V, gdal $GDAL_V, sqlite3 $SQLITE_V, expat $EXPAT_V, googletest $GTEST_V, gcc $GCC_V, recipe $RECIPE"
 }
 
 # Unpacked (Debian's patches applied) source of a package, fetched once.
@@ -193,14 +200,24 @@ build_gtest() {
 }
 
 deps() {
+  case " $QT_V $PROJ_V $GDAL_V $SQLITE_V $EXPAT_V $GTEST_V " in
+    *" none "*) die "apt knows no source packages: add the deb-src type beside deb in one entry of /etc/apt/sources.list.d/debian.sources (not a sources list of its own) and run apt-get update" ;;
+  esac
   mkdir -p "$PREFIX" "$CACHE/build"
+  # The prefix is named by the upstream versions; a new Debian revision of
+  # any source (a security fix) rebuilds it all the same.
+  if [ -f "$PREFIX/.versions" ] && [ "$(cat "$PREFIX/.versions")" != "$FULL_VERSIONS" ]; then
+    log "the sources changed since the prefix was built: rebuilding it"
+    rm -f "$PREFIX"/.stamp-*
+  fi
   local t0=$SECONDS
   build_qt; build_sqlite; build_expat; build_proj; build_gdal; build_gtest
   # Qt's Czech catalogue (the same file on every platform, from Debian's
   # qt6-translations-l10n) where the prefix's Qt looks for it.
   mkdir -p "$PREFIX/translations"
-  cp /usr/share/qt6/translations/qtbase_cs.qm "$PREFIX/translations/" ||
+  cp /usr/share/qt6/translations/qtbase_*.qm "$PREFIX/translations/" ||
     die "Qt's Czech catalogue is missing (apt-get install qt6-translations-l10n)"
+  printf '%s\n' "$FULL_VERSIONS" >"$PREFIX/.versions"
   log "prefix ready: $PREFIX ($(du -sh "$PREFIX" | cut -f1), $((SECONDS - t0)) s this run)"
 }
 
@@ -237,6 +254,16 @@ case $action in
   app) versions; app ;;
   package) versions; need_prefix; package ;;
   test) versions; need_prefix; shift; windows_test "$@" ;;
+  suite)
+    versions
+    if ! { stamp qt && stamp sqlite && stamp expat && stamp proj && stamp gdal && stamp gtest; }; then
+      echo "== build-windows: skipped, no Windows prefix ($PREFIX); scripts/kladomer.sh windows builds it"
+      exit 0
+    fi
+    echo "== build-windows: the suite cross-built for Windows, under Wine"
+    app >"$BUILD.log" 2>&1 || { tail -n 30 "$BUILD.log"; rm -f "$BUILD.log"; die "the Windows build failed"; }
+    rm -f "$BUILD.log"
+    windows_test --output-log "$BUILD/ctest.log" ;;
   all) versions; deps; app; package ;;
-  *) die "unknown action $action (deps, app, package, all, test, prefix, check)" ;;
+  *) die "unknown action $action (deps, app, package, all, test, suite, prefix, check)" ;;
 esac

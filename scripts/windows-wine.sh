@@ -45,4 +45,9 @@ for v in PROJ_DATA PROJ_LIB GDAL_DATA; do
   val=${!v:-}
   if [ -n "$val" ] && [ "${val#/}" != "$val" ]; then export "$v=$(winpath "$val")"; fi
 done
+# Wine reads the arguments in the charset of the Unix locale: under C or
+# POSIX a Czech letter or a degree sign would not reach the program whole.
+for v in LC_ALL LANG; do
+  case ${!v:-} in C|POSIX) export "$v=C.UTF-8" ;; esac
+done
 exec "$WINE" "$@"
