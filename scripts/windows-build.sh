@@ -23,7 +23,8 @@
 #
 # Sources come only from the Debian archive this machine uses: `apt-get
 # source` into ~/.cache/kladomer/src (the sources list needs the deb-src
-# type beside deb).  Jobs: KLADOMER_JOBS (default 6), all builds niced.
+# type beside deb).  Jobs: KLADOMER_JOBS (default 6), all builds niced; the
+# build folders under ~/.cache/kladomer/build go once a library is installed.
 set -euo pipefail
 
 TREE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -104,7 +105,7 @@ build_qt() {
     >"$b.configure.log" 2>&1 || { tail -n 40 "$b.configure.log" >&2; die "qtbase: configure failed ($b.configure.log)"; }
   nice cmake --build "$b" -j"$JOBS" >"$b.build.log" 2>&1 || { tail -n 40 "$b.build.log" >&2; die "qtbase: build failed ($b.build.log)"; }
   cmake --install "$b" >"$b.install.log" 2>&1 || { tail -n 20 "$b.install.log" >&2; die "qtbase: install failed"; }
-  done_stamp qt
+  rm -rf "$b"; done_stamp qt
 }
 
 build_sqlite() {
@@ -123,7 +124,7 @@ build_sqlite() {
   nice $CC_W -O2 -shared "${defs[@]}" -o "$PREFIX/bin/libsqlite3-0.dll" "$b/host/sqlite3.c" \
     -Wl,--out-implib,"$PREFIX/lib/libsqlite3.dll.a" >"$b/dll.log" 2>&1 || { cat "$b/dll.log" >&2; die "SQLite: the DLL did not build"; }
   cp "$b/host/sqlite3.h" "$s/src/sqlite3ext.h" "$PREFIX/include/" 2>/dev/null || cp "$b/host/sqlite3.h" "$PREFIX/include/"
-  done_stamp sqlite
+  rm -rf "$b"; done_stamp sqlite
 }
 
 build_expat() {
@@ -143,7 +144,7 @@ build_expat() {
     die "expat: XML_DTD and XML_NS are not set in $b/expat_config.h"
   nice cmake --build "$b" -j"$JOBS" >"$b.build.log" 2>&1 || { tail -n 30 "$b.build.log" >&2; die "expat: build failed"; }
   cmake --install "$b" >/dev/null
-  done_stamp expat
+  rm -rf "$b"; done_stamp expat
 }
 
 build_proj() {
@@ -160,7 +161,7 @@ build_proj() {
   nice cmake --build "$b" -j"$JOBS" >"$b.build.log" 2>&1 || { tail -n 30 "$b.build.log" >&2; die "PROJ: build failed"; }
   cmake --install "$b" >/dev/null
   [ -f "$PREFIX/share/proj/proj.db" ] || die "PROJ: no proj.db was installed"
-  done_stamp proj
+  rm -rf "$b"; done_stamp proj
 }
 
 build_gdal() {
@@ -183,7 +184,7 @@ build_gdal() {
     >"$b.configure.log" 2>&1 || { tail -n 40 "$b.configure.log" >&2; die "GDAL: configure failed ($b.configure.log)"; }
   nice cmake --build "$b" -j"$JOBS" >"$b.build.log" 2>&1 || { tail -n 40 "$b.build.log" >&2; die "GDAL: build failed ($b.build.log)"; }
   cmake --install "$b" >"$b.install.log" 2>&1 || { tail -n 20 "$b.install.log" >&2; die "GDAL: install failed ($b.install.log)"; }
-  done_stamp gdal
+  rm -rf "$b"; done_stamp gdal
 }
 
 build_gtest() {
@@ -196,7 +197,7 @@ build_gtest() {
     >"$b.configure.log" 2>&1 || { tail -n 30 "$b.configure.log" >&2; die "GoogleTest: configure failed"; }
   nice cmake --build "$b" -j"$JOBS" >"$b.build.log" 2>&1 || { tail -n 30 "$b.build.log" >&2; die "GoogleTest: build failed"; }
   cmake --install "$b" >/dev/null
-  done_stamp gtest
+  rm -rf "$b"; done_stamp gtest
 }
 
 deps() {

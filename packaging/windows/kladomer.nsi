@@ -92,4 +92,10 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   DeleteRegKey SHCTX "Software\Kladomer"
+  ; What the window program remembers (the input mode, the series, the
+  ; window's place) lives in the user's own folder: the uninstalling user's
+  ; goes with the program.
+  SetShellVarContext current
+  Delete "$LOCALAPPDATA\Kladomer\Kladomer.conf"
+  RMDir "$LOCALAPPDATA\Kladomer"
 SectionEnd
