@@ -6,8 +6,9 @@
 #   scripts/windows-wine.sh [--prefix=DIR] PROGRAM.exe [ARGS...]
 #
 # The DLLs of the Windows prefix (DIR, else $KLADOMER_MINGW_PREFIX) and of
-# MinGW's runtime are found through WINEPATH; Qt's plugins, PROJ's and
-# GDAL's data through their variables, unless they are set already.  The
+# MinGW's runtime are found through WINEPATH, PROJ's and GDAL's data
+# through their variables unless they are set already; Qt finds its plugins
+# beside its own DLLs.  The
 # Wine prefix is $KLADOMER_WINEPREFIX (default ~/.cache/kladomer/wine),
 # made on the first run; the program's exit status is returned.
 set -euo pipefail
@@ -35,7 +36,6 @@ for d in "${runtime[@]}"; do [ -d "$d" ] && dirs+=("$(winpath "$d")"); done
 WINEPATH=$(IFS=';'; echo "${dirs[*]}")${WINEPATH:+;$WINEPATH}
 export WINEPATH
 if [ -n "$prefix" ]; then
-  export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-$(winpath "$prefix/plugins")}
   export PROJ_DATA=${PROJ_DATA:-$(winpath "$prefix/share/proj")}
   export GDAL_DATA=${GDAL_DATA:-$(winpath "$prefix/share/gdal")}
 fi
@@ -50,4 +50,34 @@ done
 for v in LC_ALL LANG; do
   case ${!v:-} in C|POSIX) export "$v=C.UTF-8" ;; esac
 done
+# Wine passes no variable named QT_... to the program: those set here (the
+# platform, scale and screen of the window tests) are set again inside,
+# by the command interpreter that starts the program from a script (whose
+# lines it reads in the console's code page: arguments beyond ASCII are
+# best kept from this path).  Qt's offscreen
+# platform on Windows needs a folder of fonts.
+qt_vars=$(compgen -e | grep '^QT_' || true)
+if [ -n "$qt_vars" ]; then
+  case ${QT_QPA_PLATFORM:-} in
+    offscreen*) [ -n "${QT_QPA_FONTDIR:-}" ] || { QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu; qt_vars+=$'\nQT_QPA_FONTDIR'; } ;;
+  esac
+  script=$(mktemp --suffix=.cmd)
+  trap 'rm -f "$script"' EXIT
+  {
+    echo "@echo off"
+    echo "chcp 65001 >nul"
+    while read -r v; do
+      val=${!v}
+      [ "$v" = QT_QPA_FONTDIR ] && [ "${val#/}" != "$val" ] && val=$(winpath "$val")
+      echo "set \"$v=$val\""
+    done <<<"$qt_vars"
+    program=$(realpath -m "$1"); shift
+    line="\"$(winpath "$program")\""
+    for a in "$@"; do line+=" \"$a\""; done
+    echo "$line"
+    echo "exit /b %errorlevel%"
+  } | sed 's/$/\r/' >"$script"
+  "$WINE" cmd /c "$(winpath "$script")"
+  exit $?
+fi
 exec "$WINE" "$@"

@@ -300,9 +300,12 @@ AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
 {
     const std::string name = "'" + QuoteTypedText(path) + "'";
     std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code))
+    // The name is UTF-8 text; on Windows a path made from a plain string
+    // would read it in the ANSI code page.
+    const std::filesystem::path where(std::u8string(path.begin(), path.end()));
+    if (!std::filesystem::is_regular_file(where, code))
         return Failed("soubor oblasti " + name + " není obyčejný soubor");
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(where, std::ios::binary);
     if (!file)
         return Failed("soubor oblasti " + name + " nelze otevřít");
     std::string text;

@@ -466,6 +466,9 @@ void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
 
 void MainWindowDocumentTest::printToPdf()
 {
+#if defined(_WIN32)
+    QSKIP("Windows' print dialog is the system's own, which the test cannot answer as it does Qt's");
+#endif
     // All four series, word wrap off as at start-up: the IMW frame lines are
     // far wider than the page.
     Edit(form, "yEdit")->setText(QStringLiteral("743210,5"));
@@ -524,6 +527,9 @@ void MainWindowDocumentTest::printToPdf()
 
 void MainWindowDocumentTest::printerSetupShowsDialog()
 {
+#if defined(_WIN32)
+    QSKIP("Windows' page setup dialog is the system's own, not a Qt dialog the test can see");
+#endif
     bool shown = false;
     guitest::AnswerNextModal([&](QWidget* modal) {
         shown = true;
@@ -536,6 +542,9 @@ void MainWindowDocumentTest::printerSetupShowsDialog()
 
 void MainWindowDocumentTest::sendHandsTextToMailProgram()
 {
+#if defined(_WIN32)
+    QSKIP("the fake mail programs are shell scripts, which Windows does not run");
+#endif
     const QString body = dir.filePath(QStringLiteral("body.txt"));
     const QString good = dir.filePath(QStringLiteral("xdg-email-ok"));
     const QString bad = dir.filePath(QStringLiteral("xdg-email-fail"));
@@ -569,6 +578,9 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
 
 void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
 {
+#if defined(_WIN32)
+    QSKIP("Windows' file dialogs are the system's own, which the test cannot type into");
+#endif
     // The real dialogs, answered by typing a name without an extension: the
     // chosen filter's extension is added, and Open, in the folder of the
     // saved file under its first filter, lists what Save As wrote.
