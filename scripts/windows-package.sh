@@ -68,7 +68,11 @@ package() {
 # tests that cannot run on Windows skipping themselves with the reason.
 windows_test() {
   [ -f "$BUILD/CTestTestfile.cmake" ] || die "the Windows tree is not built: $0 app"
-  # One Wine server for the whole run, not one per test program.
-  KLADOMER_MINGW_PREFIX=$PREFIX "$TREE/scripts/windows-wine.sh" cmd /c exit 0 >/dev/null 2>&1 || true
+  # The Wine prefixes (one per locale) made before the tests, not by several
+  # tests at once.
+  local l
+  for l in C.UTF-8 cs_CZ.UTF-8; do
+    LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX "$TREE/scripts/windows-wine.sh" cmd /c exit 0 >/dev/null 2>&1 || true
+  done
   (cd "$BUILD" && nice ctest -j"$JOBS" --output-on-failure --timeout 600 "${@}")
 }

@@ -9,8 +9,9 @@
 # MinGW's runtime are found through WINEPATH, PROJ's and GDAL's data
 # through their variables unless they are set already; Qt finds its plugins
 # beside its own DLLs.  The
-# Wine prefix is $KLADOMER_WINEPREFIX (default ~/.cache/kladomer/wine),
-# made on the first run; the program's exit status is returned.
+# Wine prefix is $KLADOMER_WINEPREFIX (default ~/.cache/kladomer/wine-<language
+# of the locale>), made on the first run; the program's exit status is
+# returned.
 set -euo pipefail
 prefix=${KLADOMER_MINGW_PREFIX:-}
 case ${1:-} in --prefix=*) prefix=${1#--prefix=}; shift ;; esac
@@ -19,7 +20,12 @@ WINE=${KLADOMER_WINE:-/usr/lib/wine/wine64}
 [ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || true)
 [ -n "$WINE" ] || { echo "windows-wine: wine64 is missing (apt-get install wine64)" >&2; exit 2; }
 
-export WINEPREFIX=${KLADOMER_WINEPREFIX:-$HOME/.cache/kladomer/wine}
+# One Wine prefix per language of the locale: Wine keeps the regional
+# settings in the prefix, and programs under the C and the Czech locale run
+# side by side in the suite.
+lang=${LC_ALL:-${LANG:-C}}; lang=${lang%%.*}; lang=${lang%%_*}
+case $lang in C|POSIX|en|"") lang=c ;; esac
+export WINEPREFIX=${KLADOMER_WINEPREFIX:-$HOME/.cache/kladomer/wine-$lang}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer dialogs, no desktop integration.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
