@@ -75,6 +75,7 @@ private slots:
 
     void unmodifiedReportIsDiscardedWithoutAsking();
     void saveThenOpenGivesBackTheLines();
+    void czechFileNamesSaveAndOpen();
     void richTextFileOpensWithColoursAlsoAfterASave();
     void saveOnUntitledReportIsSaveAs();
     void saveAsOntoExistingFileAnsweredNo();
@@ -186,6 +187,31 @@ void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
     // Lines appended after the loaded ones go under them.
     Report(form)->AppendLine("další");
     QCOMPARE(ReportLines(*form).constLast(), QStringLiteral("další"));
+}
+
+// Names with Czech letters, as Windows users give them: the report is
+// saved under exactly that name, nothing else is left in the folder, and it
+// opens again.
+void MainWindowDocumentTest::czechFileNamesSaveAndOpen()
+{
+    computeSomething();
+    const QStringList computed = ReportLines(*form);
+    for (const QString& name : {QStringLiteral("Zkouška měření.txt"), QStringLiteral("Body ř, č a ž.rtf")}) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const QString path = dir.filePath(name);
+        dialogs->saveAnswers = {path};
+        Action(form, "saveAsAction")->trigger();
+        QVERIFY2(prompts->shown.empty(), qPrintable(name));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(form->reportFileName(), path);
+        Action(form, "newAction")->trigger();
+        dialogs->openAnswers = {path};
+        Action(form, "openAction")->trigger();
+        QVERIFY2(prompts->shown.empty(), qPrintable(name));
+        QCOMPARE(ReportLines(*form), computed);
+        QCOMPARE(form->reportFileName(), path);
+    }
 }
 
 void MainWindowDocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
