@@ -89,8 +89,8 @@ std::string PinnedPipeline();
 
 /// Releases the calling thread's PROJ context and operations now; a later
 /// call on the thread makes them again.  Without it they are released when
-/// the thread ends; the batch's workers release theirs before they end, so
-/// that the run's PROJ contexts are gone when it returns.
+/// the thread ends (the batch's workers never end while the program runs,
+/// and keep theirs for the next batch).
 void ReleaseThreadSession();
 
 /// Whether the calling thread holds a PROJ context (made by its first
