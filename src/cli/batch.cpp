@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <mutex>
@@ -464,6 +465,104 @@ void KeepFreedMemory()
 #endif
 }
 
+// The batch's worker threads: started as a batch first needs them and kept,
+// parked, for the rest of the process, so that a thread that has computed
+// never ends while the program runs.  Ending one would run the destructors
+// of its thread-local caches (the sheet rings' buffers among them), which
+// MinGW's emulated thread-local storage runs on memory it has already
+// freed; threads that last until the process exits end without them.  The
+// pool is never destroyed for the same reason.
+class WorkerPool {
+public:
+    static WorkerPool& Shared()
+    {
+        static WorkerPool* const pool = new WorkerPool;
+        return *pool;
+    }
+
+    /// Starts threads until there are `count`; how many there are, fewer
+    /// when no more can be started.
+    std::size_t Reserve(std::size_t count)
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            while (threads_ < count) {
+                std::thread([this] { Run(); }).detach();
+                ++threads_;
+            }
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+        }
+        return threads_;
+    }
+
+    void Submit(std::function<void()> task)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        ready_.notify_one();
+    }
+
+private:
+    WorkerPool() = default;
+
+    [[noreturn]] void Run()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return !tasks_.empty(); });
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> tasks_;
+    std::size_t threads_ = 0;
+};
+
+/// The tasks one batch gave the pool; going out of scope it waits until
+/// every one of them has ended, as joining threads would.
+class WorkerGroup {
+public:
+    WorkerGroup() = default;
+    WorkerGroup(const WorkerGroup&) = delete;
+    WorkerGroup& operator=(const WorkerGroup&) = delete;
+    ~WorkerGroup()
+    {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [this] { return running_ == 0; });
+    }
+
+    /// Hands `work` to a thread of the pool.
+    void Start(std::function<void()> work)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        WorkerPool::Shared().Submit([this, work = std::move(work)] {
+            work();
+            // Told under the lock: once it is released the group may be gone.
+            std::lock_guard lock(mutex_);
+            --running_;
+            ended_.notify_all();
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::size_t running_ = 0;
+};
+
 } // namespace
 
 int ProcessorCount()
@@ -507,9 +606,10 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
     // threads, no more than there are processors to run them by default.
     // When no more threads can be started (a limit on threads or on address
     // space), the batch runs on those it has.
-    std::vector<std::jthread> workers;
+    WorkerGroup workers;
+    std::size_t workerCount = 0;
     // Declared after the workers so that it goes first: however the run
-    // ends, the workers are told to stop before they are joined.
+    // ends, the workers are told to stop before they are waited for.
     struct StopWorkers {
         std::mutex& mutex;
         std::deque<Chunk*>& pending;
@@ -525,31 +625,29 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
             workReady.notify_all();
         }
     } stopWorkers{mutex, pending, stop, workReady};
-    try {
-        workers.reserve(std::size_t(jobs - 1));
-        for (int i = 1; i < jobs; ++i) {
-            workers.emplace_back([&] {
-                for (;;) {
-                    Chunk* chunk = nullptr;
-                    {
-                        std::unique_lock lock(mutex);
-                        workReady.wait(lock, [&] { return stop || !pending.empty(); });
-                        if (pending.empty())
-                            return;
-                        chunk = pending.front();
-                        pending.pop_front();
-                    }
-                    ComputeChunk(compute, *chunk);
-                    {
-                        std::lock_guard lock(mutex);
-                        chunk->done = true;
-                    }
-                    chunkDone.notify_all();
+    workerCount = WorkerPool::Shared().Reserve(std::size_t(jobs - 1));
+    if (workerCount > std::size_t(jobs - 1))
+        workerCount = std::size_t(jobs - 1);
+    for (std::size_t i = 0; i < workerCount; ++i) {
+        workers.Start([&] {
+            for (;;) {
+                Chunk* chunk = nullptr;
+                {
+                    std::unique_lock lock(mutex);
+                    workReady.wait(lock, [&] { return stop || !pending.empty(); });
+                    if (pending.empty())
+                        return;
+                    chunk = pending.front();
+                    pending.pop_front();
                 }
-            });
-        }
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
+                ComputeChunk(compute, *chunk);
+                {
+                    std::lock_guard lock(mutex);
+                    chunk->done = true;
+                }
+                chunkDone.notify_all();
+            }
+        });
     }
 
     // Writes the oldest chunk once it is computed.  Once the output takes
@@ -576,7 +674,7 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
         writable = WriteChunk(write, *oldest, failed);
     };
 
-    const std::size_t maxInFlight = BatchChunksPerThread * (workers.size() + 1);
+    const std::size_t maxInFlight = BatchChunksPerThread * (workerCount + 1);
     try {
         while (writable) {
             auto chunk = std::make_unique<Chunk>();

@@ -128,6 +128,9 @@ TEST(BatchReader, EndlessInputOfNulBytesEndsWithAMessage)
 TEST(BatchReader, ReadErrorEndsTheInputWithItsReason)
 {
     // A folder as standard input: the read fails, and the stream says why.
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows opens no folder as a file descriptor";
+#endif
     const int fd = ::open("/", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     DescriptorInputBuffer buffer(fd);

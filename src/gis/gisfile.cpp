@@ -203,6 +203,20 @@ private:
     mutable std::atomic<std::uint64_t> nextToken_{1};
 };
 
+/// A path of the program's (UTF-8 text) as the file system's, and back:
+/// on Windows std::filesystem would otherwise read and write the text in
+/// the ANSI code page and lose a Czech name.
+std::filesystem::path FsPath(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 /// The extension GDAL's driver gives its files.
 std::string DriverExtension(const std::string& driver)
 {
@@ -218,11 +232,11 @@ std::string DriverExtension(const std::string& driver)
 std::string TargetProblem(const std::string& path)
 {
     std::error_code failure;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = FsPath(path).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, failure))
         return "soubor " + path + " nelze vytvořit: "
                + std::strerror(std::filesystem::exists(folder, failure) ? ENOTDIR : ENOENT);
-    const auto status = std::filesystem::status(path, failure);
+    const auto status = std::filesystem::status(FsPath(path), failure);
     if (failure || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
         return {};
     if (std::filesystem::is_directory(status))
@@ -241,13 +255,13 @@ void RemoveStaleParts(const std::string& finalStem, const std::vector<std::strin
     const std::vector<std::string>* parts = driver == "ESRI Shapefile" ? &shapefile : driver == "CSV" ? &csv : nullptr;
     if (!parts)
         return;
-    const std::filesystem::path stem(finalStem);
+    const std::filesystem::path stem = FsPath(finalStem);
     const std::filesystem::path folder = stem.parent_path().empty() ? "." : stem.parent_path();
-    const std::string prefix = stem.filename().string();
+    const std::string prefix = Utf8(stem.filename());
     std::error_code failure;
     std::vector<std::filesystem::path> stale;
     for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8(entry.path().filename());
         if (!name.starts_with(prefix + "."))
             continue;
         std::string tail = name.substr(prefix.size());
@@ -255,7 +269,7 @@ void RemoveStaleParts(const std::string& finalStem, const std::vector<std::strin
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool part = std::find(parts->begin(), parts->end(), tail) != parts->end();
         const bool fresh = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) {
-            return std::filesystem::path(k).filename() == entry.path().filename();
+            return FsPath(k).filename() == entry.path().filename();
         });
         if (part && !fresh)
             stale.push_back(entry.path());
@@ -266,11 +280,11 @@ void RemoveStaleParts(const std::string& finalStem, const std::vector<std::strin
 
 std::string StemOf(const std::string& path)
 {
-    const std::filesystem::path p(path);
-    return (p.parent_path() / p.stem()).string();
+    const std::filesystem::path p = FsPath(path);
+    return Utf8(p.parent_path() / p.stem());
 }
 
-std::string ExtensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+std::string ExtensionOf(const std::string& path) { return Utf8(FsPath(path).extension()); }
 
 std::string WithoutGeometryReason(const std::string& driver)
 {
@@ -282,7 +296,7 @@ std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
 {
     if (std::string problem = TargetProblem(finalPath); !problem.empty())
         return problem;
-    const std::filesystem::path target(finalPath);
+    const std::filesystem::path target = FsPath(finalPath);
     std::error_code failure;
     std::filesystem::path folder = std::filesystem::absolute(target, failure).parent_path();
     if (failure || target.filename().empty())
@@ -291,9 +305,8 @@ std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
     const std::string extension = DriverExtension(driverName_);
     file.target = finalPath;
     file.finalStem = HasDriverExtension(finalPath) ? StemOf(finalPath) : finalPath;
-    file.temporaryStem = (folder / ("." + target.filename().string() + ".part" + std::to_string(getpid()) + "-"
-                                    + std::to_string(serial++)))
-                             .string();
+    file.temporaryStem = Utf8(folder / FsPath("." + Utf8(target.filename()) + ".part" + std::to_string(getpid()) + "-"
+                                              + std::to_string(serial++)));
     file.temporaryPath = file.temporaryStem + extension;
     QuietGdal quiet;
     char** creation = nullptr;
@@ -333,7 +346,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
     const bool flatGeobuf = driverName_ == "FlatGeobuf";
     if (flatGeobuf)
         CPLSetThreadLocalConfigOption(
-            "CPL_TMPDIR", detail::PartPath(std::filesystem::path(file.temporaryStem).parent_path().string()).c_str());
+            "CPL_TMPDIR", detail::PartPath(Utf8(FsPath(file.temporaryStem).parent_path())).c_str());
     OGRLayer* layer = file.dataset->CreateLayer(name, &srs_, dxf() ? wkbUnknown : type, options);
     if (flatGeobuf)
         CPLSetThreadLocalConfigOption("CPL_TMPDIR", nullptr);
@@ -631,7 +644,7 @@ void GisWriter::CheckWrittenFiles()
             continue;
         // The likely cause: no room left where the file went.
         struct statvfs room {};
-        const std::filesystem::path folder = std::filesystem::path(temporary).parent_path();
+        const std::string folder = Utf8(FsPath(temporary).parent_path());
         const bool full = ::statvfs(folder.empty() ? "." : folder.c_str(), &room) == 0
                           && room.f_bfree * room.f_frsize < 65536;
         error_ = "soubor " + path_ + " nelze zapsat: "
