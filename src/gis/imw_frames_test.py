@@ -12,11 +12,12 @@ sampled between the vertices lies near the polygon's outline, and every
 vertex lies on the graticule.  Every polygon holds its point.  The largest
 distance found is printed for each case.  IMW sheets far from the territory
 (New York, the southern twins of a designation) have their place in
-EPSG:4326 through EPSG:5239 alone, marked approx; those of the territory
-are not marked.
+EPSG:4326 through EPSG:5239 alone, marked approx, in the GIS file and in
+the GeoJSON of standard output; those of the territory are not marked.
 Run under LC_ALL=C.
 """
 
+import json
 import math
 import os
 import random
@@ -216,6 +217,35 @@ for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"]
           and bool(placed[0][0]) == point_approx, "%r: the point %r" % (args, placed))
     print("%s: %d distant frames, at most %.4f m from the graticule" % (" ".join(args), count, worst))
     dataset = None
+
+    # Standard output's GeoJSON places and marks them as the file does: a
+    # member approx, true, on the features placed so and on no other.
+    text, err, status = run(["--format=geojson"] + args)
+    check(status == 0 and err == said, "geojson %r: %d %r" % (args, status, err))
+    features = json.loads(text)["features"] if status == 0 else []
+    worst, count = 0.0, 0
+    for f in features:
+        properties, g = f["properties"], f["geometry"]
+        if properties["kind"] == "point":
+            check(g is not None if point_approx is not None else True, "geojson %r: the point %r" % (args, g))
+            check(properties.get("approx", False) == bool(point_approx),
+                  "geojson %r: the point approx %r" % (args, properties.get("approx")))
+            continue
+        if properties["series"] != "imw":
+            continue
+        south, north, west, east = (properties[n] for n in ("besselLatS", "besselLatN", "besselLonW", "besselLonE"))
+        distant = properties["sheet"].startswith(abroad) or (abroad == "-" and south < 0)
+        check(g is not None and properties.get("approx", False) == distant,
+              "geojson %r: %s geometry %s, approx %r" % (args, properties["sheet"], g and g["type"],
+                                                          properties.get("approx")))
+        if g is None or not distant:
+            continue
+        far, vertex = distances("bessel", 4326, south, north, west, east, g["coordinates"][0])
+        check(far <= TOLERANCE and vertex <= TOLERANCE,
+              "geojson %r: %s %.3f m, %.3f m" % (args, properties["sheet"], far, vertex))
+        worst, count = max(worst, far, vertex), count + 1
+    check(count > 0, "geojson %r: distant sheets" % args)
+    print("geojson %s: %d distant frames, at most %.4f m from the graticule" % (" ".join(args), count, worst))
 
 if failures:
     print("%d failures" % len(failures))
