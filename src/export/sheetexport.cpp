@@ -270,7 +270,7 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
         std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84);
         // An IMW sheet far from the territory is placed as in a GIS file,
         // through the territory's datum shift, and marked approx.
-        bool approx = false;
+        bool approx = ring && PulkovoFrameAbroad(sheet);
         if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
             if (auto far = MakeDistantRing(*sheet.geographicFrame)) {
                 ring = std::make_shared<const Ring>(std::move(*far));

@@ -465,7 +465,10 @@ void GisWriter::AddRings(PreparedRun& run) const
             if (auto far = sheetexport::MakeDistantRing(*sheet.geographicFrame))
                 ring = std::make_shared<const Ring>(std::move(*far));
         }
-        run.distant.push_back(distant && ring);
+        // A Pulkovo frame there has its WGS 84 ring through EPSG:15998, a
+        // shift of the territory too: as approximate.
+        const bool pulkovoAbroad = ring && crs_ == RingCrs::Wgs84 && sheetexport::PulkovoFrameAbroad(sheet);
+        run.distant.push_back((distant && ring) || pulkovoAbroad);
         run.rings.push_back(std::move(ring));
     }
 }

@@ -192,7 +192,13 @@ path = os.path.join(scratch, "distant.gpkg")
 # the Bessel ellipsoid is placed as its sheets are, marked approx too.
 for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"], "K-18", False),
                                    (["--gauss", "geo", "10", "0", "0", "S", "100", "0", "0", "V"], "C-47", True),
-                                   (["sheet", "M-33-65-D-b-3"], "-", None)):
+                                   (["sheet", "M-33-65-D-b-3"], "-", None),
+                                   # Pulkovo frames there go through EPSG:15998, a shift of the
+                                   # territory as well: as approximate.
+                                   (["--gauss", "--s42", "wgs84", "40.7128N", "74.0060W"], "K-18", False)):
+    datum = "s42" if "--s42" in args else "bessel"
+    frame = ("s42LatS", "s42LatN", "s42LonW", "s42LonE") if datum == "s42" else \
+        ("besselLatS", "besselLatN", "besselLonW", "besselLonE")
     _, err, status = run(["--crs=EPSG:4326", "-o", path] + args)
     # A point abroad is said to lie outside the territory, as in every format.
     said = "" if args[0] == "sheet" else "Bod leží mimo území ČSR\n"
@@ -202,13 +208,13 @@ for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"]
     for f in dataset.GetLayerByName("sheets"):
         if f["series"] != "imw":
             continue
-        south, north, west, east = (f[n] for n in ("besselLatS", "besselLatN", "besselLonW", "besselLonE"))
+        south, north, west, east = (f[n] for n in frame)
         distant = f["sheet"].startswith(abroad) or (abroad == "-" and south < 0)
         g = f.GetGeometryRef()
         check(g is not None and bool(f["approx"]) == distant, "%r: %s approx %r" % (args, f["sheet"], f["approx"]))
         if g is None or not distant:
             continue
-        far, vertex = distances("bessel", 4326, south, north, west, east, g.GetGeometryRef(0).GetPoints())
+        far, vertex = distances(datum, 4326, south, north, west, east, g.GetGeometryRef(0).GetPoints())
         check(far <= TOLERANCE and vertex <= TOLERANCE, "%r: %s %.3f m, %.3f m" % (args, f["sheet"], far, vertex))
         worst, count = max(worst, far, vertex), count + 1
     check(count > 0, "%r: distant sheets" % args)
@@ -233,14 +239,14 @@ for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"]
             continue
         if properties["series"] != "imw":
             continue
-        south, north, west, east = (properties[n] for n in ("besselLatS", "besselLatN", "besselLonW", "besselLonE"))
+        south, north, west, east = (properties[n] for n in frame)
         distant = properties["sheet"].startswith(abroad) or (abroad == "-" and south < 0)
         check(g is not None and properties.get("approx", False) == distant,
               "geojson %r: %s geometry %s, approx %r" % (args, properties["sheet"], g and g["type"],
                                                           properties.get("approx")))
         if g is None or not distant:
             continue
-        far, vertex = distances("bessel", 4326, south, north, west, east, g["coordinates"][0])
+        far, vertex = distances(datum, 4326, south, north, west, east, g["coordinates"][0])
         check(far <= TOLERANCE and vertex <= TOLERANCE,
               "geojson %r: %s %.3f m, %.3f m" % (args, properties["sheet"], far, vertex))
         worst, count = max(worst, far, vertex), count + 1
