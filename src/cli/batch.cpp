@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -470,13 +471,22 @@ void KeepFreedMemory()
 // never ends while the program runs.  Ending one would run the destructors
 // of its thread-local caches (the sheet rings' buffers among them), which
 // MinGW's emulated thread-local storage runs on memory it has already
-// freed; threads that last until the process exits end without them.  The
-// pool is never destroyed for the same reason.
+// freed; on Windows the threads last until the process exits and end
+// without them, and the pool is never destroyed.  Elsewhere the threads are
+// stopped and joined as the program exits, their caches released as usual,
+// so that nothing of the batch is left running when the process ends (a
+// leak checker then meets no thread still parked).
 class WorkerPool {
 public:
     static WorkerPool& Shared()
     {
-        static WorkerPool* const pool = new WorkerPool;
+        static WorkerPool* const pool = [] {
+            auto* made = new WorkerPool;
+#if !defined(_WIN32)
+            std::atexit([] { Shared().Stop(); });
+#endif
+            return made;
+        }();
         return *pool;
     }
 
@@ -486,14 +496,12 @@ public:
     {
         std::lock_guard lock(mutex_);
         try {
-            while (threads_ < count) {
-                std::thread([this] { Run(); }).detach();
-                ++threads_;
-            }
+            while (threads_.size() < count)
+                threads_.emplace_back([this] { Run(); });
         } catch (const std::system_error&) {
         } catch (const std::bad_alloc&) {
         }
-        return threads_;
+        return threads_.size();
     }
 
     void Submit(std::function<void()> task)
@@ -508,13 +516,32 @@ public:
 private:
     WorkerPool() = default;
 
-    [[noreturn]] void Run()
+    /// Ends every thread once its task is done, tasks not yet begun left
+    /// undone (the program is exiting), and joins them.
+    void Stop()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            tasks_.clear();
+            threads.swap(threads_);
+        }
+        ready_.notify_all();
+        for (std::thread& thread : threads)
+            if (thread.joinable())
+                thread.join();
+    }
+
+    void Run()
     {
         for (;;) {
             std::function<void()> task;
             {
                 std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return !tasks_.empty(); });
+                ready_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+                if (stopping_)
+                    return;
                 task = std::move(tasks_.front());
                 tasks_.pop_front();
             }
@@ -525,7 +552,8 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> tasks_;
-    std::size_t threads_ = 0;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
 };
 
 /// The tasks one batch gave the pool; going out of scope it waits until
