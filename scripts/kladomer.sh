@@ -363,11 +363,15 @@ test)
     # The sanitizer suite and the fuzz runs at once.  Stacks are unwound in
     # full at each allocation, so that a leak is told by where it was made;
     # the leaks that Qt and the system libraries leave are named one by one
-    # in the suppressions file.
+    # in the suppressions file.  The leak checker does not follow
+    # __tls_get_addr: GCC 12's reads the thread-local blocks of the modules
+    # opened at run time (GIS, PROJ) wrongly under this glibc and crashes
+    # while it scans them ("Tracer caught signal 11") on a batch of many
+    # threads.
     start_fuzz_targets build-fuzz
     heading "build-asan: the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
     run_suite build-asan 900 \
-        ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1 \
+        ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1:intercept_tls_get_addr=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS=suppressions="$here/scripts/lsan-suppressions.txt"
     wait_for_fuzz_targets
