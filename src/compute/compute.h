@@ -11,15 +11,15 @@
 
 namespace kladomer {
 
-/// The four series check boxes.
+/// The map series a run writes sections for, one flag per SheetSeries.
 struct SeriesSelection {
-    bool gauss = false;        ///< "Gauss a  S—42": IMW, Gauss and S-42
-    bool smo5 = false;         ///< "ZMVM": large-scale maps
-    bool sjtskSheets = false;  ///< "ZTL, TL, ML": sheets on the S-JTSK axes
-    bool nomenclature = false; ///< "Nomenklatura": registry units
+    bool gauss = false;        ///< SheetSeries::Imw: IMW, Gauss and S-42
+    bool smo5 = false;         ///< SheetSeries::LargeScale: large-scale maps, SMO-5
+    bool sjtskSheets = false;  ///< SheetSeries::Sjtsk: sheets on the S-JTSK axes
+    bool nomenclature = false; ///< SheetSeries::Nomenclature: registry units
 };
 
-/// Whether the box of `series` is ticked; ticks or clears it.
+/// Whether `series` is selected; selects or drops it.
 bool IsSelected(const SeriesSelection& selection, SheetSeries series);
 void Select(SeriesSelection& selection, SheetSeries series, bool ticked = true);
 
@@ -27,12 +27,11 @@ void Select(SeriesSelection& selection, SheetSeries series, bool ticked = true);
 /// failed conversion.
 class ComputeFeedback : public InputFeedback {
 public:
-    /// `message` is the conversion message; the window shows
-    /// "Špatně zadaná hodnota: " + message in an error dialog.
+    /// `message` is the conversion message; the front ends show it after
+    /// ConversionErrorPrefix.
     virtual void ConversionFailed(std::string_view message) = 0;
 };
 
-inline constexpr std::string_view ConversionErrorPrefix = "Špatně zadaná hodnota: ";
 inline constexpr std::string_view ComputeHeader = "Klad mapových listů pro:";
 
 /// What a run writes beside the sheets of its point.

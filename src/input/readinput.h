@@ -67,6 +67,10 @@ struct InputReading {
     std::string conversionError;
 };
 
+/// What goes before a conversion message wherever it is shown: the
+/// window's error dialog and the command line's standard error.
+inline constexpr std::string_view ConversionErrorPrefix = "Špatně zadaná hodnota: ";
+
 InputReading ReadInputPoint(const InputPanel& panel, ResultsReport& report,
                             InputFeedback& feedback, const RegionalSeparators& separators);
 
