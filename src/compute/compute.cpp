@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "compute/transformedpoint.h"
-#include "geodesy/angles.h"
 #include "input/texttonumber.h"
 #include "series/table.h"
 
@@ -41,9 +40,8 @@ bool SjtskFieldsConvert(const InputPanel& panel, const RegionalSeparators& separ
 void AppendImwSectionOnPulkovo(const InputPoint& point, ResultsReport& report,
                                const RegionalSeparators& separators)
 {
-    const double latitude = point.south ? -point.latitude : point.latitude;
-    const double longitude = GreenwichToFerro(point.longitude180 - 180) - (17.0 + 40.0 / 60.0);
-    const datum::ToGeographic s42 = datum::BesselToPulkovo(latitude, longitude);
+    const EpsgBesselPoint bessel = EpsgBesselPointOf(point);
+    const datum::ToGeographic s42 = datum::BesselToPulkovo(bessel.latitude, bessel.longitude);
     if (!s42.ok) {
         report.AppendLine("Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42", ReportColour::Green);
         report.AppendLine("Listy S–42 na Pulkovo 1942(83) nelze určit: " + s42.error, ReportColour::Red);
