@@ -80,16 +80,6 @@ private:
     kladomer::ResultsReport& report_;
 };
 
-/// The point as the command line would take it: "sjtsk Y X" or
-/// "geo D M S S|J D M S V|Z", with the fields as typed.
-std::string PanelAsTyped(const kladomer::InputPanel& panel)
-{
-    if (panel.mode == kladomer::InputMode::Sjtsk)
-        return "sjtsk " + panel.editY + " " + panel.editX;
-    return "geo " + panel.latDeg + " " + panel.latMin + " " + panel.latSec + (panel.south ? " J " : " S ")
-           + panel.lonDeg + " " + panel.lonMin + " " + panel.lonSec + (panel.west ? " Z" : " V");
-}
-
 } // namespace
 
 const char* const MainWindow::SaveSheetsHint =
@@ -504,7 +494,7 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
             if (point.y && point.x && !point.outsideTerritory)
                 mapFrames_.centre = QPointF(*point.y, *point.x);
             updateMapFrames();
-            sheets.result.input = PanelAsTyped(panel);
+            sheets.result.input = kladomer::PanelAsCommandWords(panel);
             result = std::move(sheets.result);
         }
     }
