@@ -73,6 +73,7 @@ public:
     void Clear() override { report_.Clear(); }
     void AppendPointRecord(const kladomer::PointRecord& point) override { result.point = point; }
     void AppendSheetRecord(const kladomer::SheetRecord& sheet) override { result.sheets.push_back(sheet); }
+    void BeginRun() override { report_.BeginRun(); }
 
     kladomer::sheetexport::PointResult result;
 

@@ -57,6 +57,28 @@ void AppendImwSectionOnPulkovo(const InputPoint& point, ResultsReport& report,
     AppendImwSection(onPulkovo, report, separators, line, true);
 }
 
+/// Hands the lines and records of one run on to the report, telling it
+/// that a run begins just before the first line, so that a run which fails
+/// before its first line begins none.
+class RunOfReport final : public ResultsReport {
+public:
+    explicit RunOfReport(ResultsReport& report) : report_(report) {}
+    void AppendLine(std::string_view text, ReportColour colour = ReportColour::Black) override
+    {
+        if (!begun_)
+            report_.BeginRun();
+        begun_ = true;
+        report_.AppendLine(text, colour);
+    }
+    void Clear() override { report_.Clear(); }
+    void AppendPointRecord(const PointRecord& record) override { report_.AppendPointRecord(record); }
+    void AppendSheetRecord(const SheetRecord& record) override { report_.AppendSheetRecord(record); }
+
+private:
+    ResultsReport& report_;
+    bool begun_ = false;
+};
+
 bool* SelectionFlag(SeriesSelection& selection, SheetSeries series)
 {
     switch (series) {
@@ -83,27 +105,6 @@ void Select(SeriesSelection& selection, SheetSeries series, bool ticked)
         *flag = ticked;
 }
 
-std::vector<bool> ComputeRunStarts(const std::vector<std::string_view>& lines)
-{
-    std::vector<bool> starts;
-    starts.reserve(lines.size());
-    // The line before was one of a pasted point's leading lines: the echo
-    // under it belongs to the same run.
-    bool afterLeading = false;
-    for (const std::string_view line : lines) {
-        if (line.starts_with(PastedWgs84Prefix) || line.starts_with(PastedEpsg5514Prefix)) {
-            starts.push_back(true);
-            afterLeading = true;
-        } else if (afterLeading && line == ApproximateLine) {
-            starts.push_back(false);
-        } else {
-            starts.push_back(!afterLeading && (line == SjtskHeading || line == OutsideTerritoryLine));
-            afterLeading = false;
-        }
-    }
-    return starts;
-}
-
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                        ResultsReport& report, ComputeFeedback& feedback,
                        const RegionalSeparators& separators)
@@ -112,9 +113,10 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
 }
 
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
-                       ResultsReport& report, ComputeFeedback& feedback,
+                       ResultsReport& target, ComputeFeedback& feedback,
                        const RegionalSeparators& separators, const ComputeOptions& options)
 {
+    RunOfReport report(target);
     InputReading reading;
     if (options.leadingLines.empty()) {
         reading = ReadInputPoint(panel, report, feedback, separators);

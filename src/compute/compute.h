@@ -48,15 +48,9 @@ struct ComputeOptions {
     bool s42Datum = false;
 };
 
-/// Which of the report's `lines` (their texts, in order) open a run of the
-/// compute command: the first leading line of a pasted point, or, when no
-/// leading lines go before it, the S-JTSK echo heading or the red line of a
-/// point outside the territory.  A printout keeps the lines of one run on
-/// one page.
-std::vector<bool> ComputeRunStarts(const std::vector<std::string_view>& lines);
-
 /// One run of the compute command.  Returns false when a field failed to
-/// convert (then nothing was appended and ConversionFailed was called).
+/// convert (then nothing was appended and ConversionFailed was called);
+/// otherwise the report was told BeginRun before the run's first line.
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                        ResultsReport& report, ComputeFeedback& feedback,
                        const RegionalSeparators& separators);
