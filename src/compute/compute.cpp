@@ -4,6 +4,7 @@
 
 #include "compute/transformedpoint.h"
 #include "input/texttonumber.h"
+#include "series/sjtsk/smo5.h"
 #include "series/table.h"
 
 namespace kladomer {
@@ -103,6 +104,12 @@ void Select(SeriesSelection& selection, SheetSeries series, bool ticked)
 {
     if (bool* flag = SelectionFlag(selection, series))
         *flag = ticked;
+}
+
+std::string BlockNameAt(double y, double x)
+{
+    const std::string_view name = Smo5BlockName(y, x);
+    return name == OutsideTerritoryName ? std::string() : std::string(name);
 }
 
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,

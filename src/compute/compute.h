@@ -2,6 +2,7 @@
 // The compute command: read the point, echo it, then let each ticked map
 // series write its section.  It never clears the report.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct ComputeOptions {
     /// EPSG:15998 inverse) and a line after the heading says so.
     bool s42Datum = false;
 };
+
+/// Place name of the SMO-5 block holding the S-JTSK point Y, X (metres),
+/// which the Czech overview map writes under its marker; empty where the
+/// block has no name (outside the territory).
+std::string BlockNameAt(double y, double x);
 
 /// One run of the compute command.  Returns false when a field failed to
 /// convert (then nothing was appended and ConversionFailed was called);

@@ -173,6 +173,26 @@ TEST(RunComputeCommand, SecondRunAppendsUnderTheFirst)
     }
 }
 
+// The name the Czech map writes under its marker: the block of the point,
+// none outside the named blocks.
+TEST(BlockNameAt, NamesTheBlockOfThePointOrNone)
+{
+    struct Case {
+        double y, x;
+        const char* name;
+    };
+    const Case cases[] = {
+        {743210.5, 1043210.75, "Praha"},
+        {725000, 1040000, "Praha"}, // on both edges: the higher side
+        {724999.99, 1040000, "Český Brod"},
+        {0, 0, ""},                 // the map with no point
+        {5000, 5000, ""},
+        {725000, 1460000, ""},      // south of the blocks
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlockNameAt(c.y, c.x), c.name) << "Y " << c.y << " X " << c.x;
+}
+
 /// The lines of the report and the line before which each run said it began.
 class RunsOfLines final : public ResultsReport {
 public:

@@ -5,7 +5,6 @@
 #include "geodesy/angles.h"
 #include "geodesy/krovak.h"
 #include "input/texttonumber.h"
-#include "series/sjtsk/smo5.h"
 
 namespace kladomer {
 namespace {
@@ -49,7 +48,9 @@ bool AnyGeographicFieldEmpty(const InputPanel& panel)
            || panel.lonDeg.empty() || panel.lonMin.empty() || panel.lonSec.empty();
 }
 
-CzechMapPoint ReadCzechPlanePoint(const InputPanel& panel, const RegionalSeparators& separators)
+} // namespace
+
+CzechMapPoint ReadCzechMapPoint(const InputPanel& panel, const RegionalSeparators& separators)
 {
     CzechMapPoint point;
     if (panel.mode == InputMode::Sjtsk) {
@@ -79,17 +80,6 @@ CzechMapPoint ReadCzechPlanePoint(const InputPanel& panel, const RegionalSeparat
     const SjtskCoordinates sjtsk = GeographicToSjtsk(*latitude, longitudeFerro);
     point.y = sjtsk.y;
     point.x = sjtsk.x;
-    return point;
-}
-
-} // namespace
-
-CzechMapPoint ReadCzechMapPoint(const InputPanel& panel, const RegionalSeparators& separators)
-{
-    CzechMapPoint point = ReadCzechPlanePoint(panel, separators);
-    const std::string_view name = Smo5BlockName(point.y, point.x);
-    if (name != OutsideTerritoryName)
-        point.blockName = name;
     return point;
 }
 

@@ -21,18 +21,13 @@ struct CzechMapPoint {
     /// Message of the failed conversion ("'%s' is not a valid floating point
     /// value"), if one failed; the window shows it in the error dialog.
     std::optional<std::string> conversionError;
-    /// Place name of the SMO-5 block holding Y, X, which the map writes under
-    /// the marker; empty where the block has none (no point, or one outside
-    /// the named blocks).
-    std::string blockName;
 };
 
 /// S-JTSK mode: both fields empty → no point; otherwise Y, then X (an empty
 /// one fails).  Geographic mode: any of the six fields empty → no point, no
 /// message; otherwise latitude and longitude from degrees, minutes, seconds
 /// (exactly 0 taken as 0.00000001 before the hemisphere's sign), shifted to
-/// Ferro unless counted from Ferro already, projected to S-JTSK.  The block
-/// name is that of Y, X as read, after a failed conversion too.
+/// Ferro unless counted from Ferro already, projected to S-JTSK.
 CzechMapPoint ReadCzechMapPoint(const InputPanel& panel, const RegionalSeparators& separators);
 
 /// Latitude and longitude the world map marks with no point.

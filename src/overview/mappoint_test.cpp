@@ -63,28 +63,6 @@ TEST(ReadCzechMapPoint, SjtskFields)
     }
 }
 
-// The name the map writes under the marker: the block of the point as read,
-// none where the block has no name or there is no point.
-TEST(ReadCzechMapPoint, NamesTheBlockOfThePoint)
-{
-    struct Case {
-        const char* what;
-        InputPanel panel;
-        std::string blockName;
-    };
-    const Case cases[] = {
-        {"inside a block", Sjtsk("743210,5", "1043210,75"), "Praha"},
-        {"on the block's edges: the higher side", Sjtsk("725000", "1040000"), "Praha"},
-        {"the neighbour to the east", Sjtsk("724999,99", "1040000"), "Český Brod"},
-        {"no point", Sjtsk("", ""), ""},
-        {"far outside the territory", Sjtsk("5000", "5000"), ""},
-        // The values read before a failed conversion: Y alone, X 0.
-        {"X malformed", Sjtsk("743000", "abc"), ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadCzechMapPoint(c.panel, Czech).blockName, c.blockName) << c.what;
-}
-
 TEST(ReadCzechMapPoint, GeographicFields)
 {
     struct Case {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "compute/compute.h"
 #include "overview/mappoint.h"
 #include "overview/marker.h"
 #include "platform/prompts.h"
@@ -389,7 +390,7 @@ void MapWindow::placeMarker()
     if (point.conversionError)
         ShowConversionError(this, QString::fromStdString(*point.conversionError));
     place(CzechMapMarker(point.y, point.x), CzechPicturePoint(point.y, point.x));
-    blockNameLabel_->setText(QString::fromStdString(point.blockName));
+    blockNameLabel_->setText(QString::fromStdString(BlockNameAt(point.y, point.x)));
     blockNameLabel_->adjustSize();
 }
 
