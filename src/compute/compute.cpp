@@ -100,10 +100,10 @@ bool IsSelected(const SeriesSelection& selection, SheetSeries series)
     return flag && *flag;
 }
 
-void Select(SeriesSelection& selection, SheetSeries series, bool ticked)
+void Select(SeriesSelection& selection, SheetSeries series, bool selected)
 {
     if (bool* flag = SelectionFlag(selection, series))
-        *flag = ticked;
+        *flag = selected;
 }
 
 std::string BlockNameAt(double y, double x)
@@ -152,7 +152,7 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
         AppendWgs84Echo(point.y, point.x, report, separators);
     const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.valid;
 
-    // The nomenclature box does not call for the header.
+    // The nomenclature alone does not call for the header.
     bool header = false;
     for (const SeriesRow& row : SeriesTable)
         header = header || (row.callsForHeader && IsSelected(series, row.series));

@@ -1,5 +1,5 @@
 #pragma once
-// The compute command: read the point, echo it, then let each ticked map
+// The compute command: read the point, echo it, then let each selected map
 // series write its section.  It never clears the report.
 
 #include <string>
@@ -22,7 +22,7 @@ struct SeriesSelection {
 
 /// Whether `series` is selected; selects or drops it.
 bool IsSelected(const SeriesSelection& selection, SheetSeries series);
-void Select(SeriesSelection& selection, SheetSeries series, bool ticked = true);
+void Select(SeriesSelection& selection, SheetSeries series, bool selected = true);
 
 /// Feedback of a whole run: the range messages of the input step and the
 /// failed conversion.
