@@ -288,7 +288,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
                                                 begin();
                                                 const std::string_view text = writer->Next(piece);
                                                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                                                return static_cast<bool>(out);
+                                                return static_cast<bool>(out) && !writer->Failed();
                                             },
                                             messages);
             err << messages;
@@ -327,6 +327,17 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
             return LineOutput{{}, prefix + *message + '\n', true};
         if (fromFile)
             request.pointId = filePoints.points[static_cast<std::size_t>(number - 1)].id;
+        // An area's sheets are written as they come, on the writing
+        // thread in the line's turn, rather than held for the line.
+        if (!request.sheetWords.empty() && request.sheetWords.front() == "area")
+            return LineOutput{{}, {}, false,
+                              [&, request = std::move(request), number, prefix = std::move(prefix)](
+                                  const LineOutput::Pieces& pieces) {
+                                  LineOutput end;
+                                  end.failed = !RunSheetCommand(request, number, prefix, environment, *writer,
+                                                                pieces, end.err);
+                                  return end;
+                              }};
         return RunOnce(request, number, std::move(prefix), environment, *writer);
     };
     // The format's opening goes out with the first output, so that a batch
@@ -343,7 +354,8 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
             begin();
         const std::string_view text = writer->Next(output.out);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return static_cast<bool>(out);
+        // A GIS file that failed ends the batch: nothing more is computed.
+        return static_cast<bool>(out) && !writer->Failed();
     };
     int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
     if (jobs > MaxJobs()) {

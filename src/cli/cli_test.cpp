@@ -577,6 +577,26 @@ TEST(CliWgs84, ThePointIsThePlanePointsReportAfterTheLeadingLine)
     }
 }
 
+// WGS 84 points through PROJ on many threads: every worker makes a PROJ
+// context of its own and the run ends with the workers gone, with the same
+// bytes at any number of threads (on Windows a context left to the
+// thread's exit brought the run down).
+TEST(CliWgs84, BatchOnManyThreadsGivesTheOneThreadBytes)
+{
+    std::string input;
+    for (int i = 0; i < 600; ++i)
+        input += "wgs84 " + std::to_string(48.6 + 0.004 * i) + "N, " + std::to_string(12.2 + 0.011 * i) + "E\n";
+    const Result one = Invoke({"--all", "--batch", "--jobs=1"}, input);
+    ASSERT_EQ(one.status, ExitOk) << one.err;
+    for (const char* jobs : {"--jobs=2", "--jobs=8", "--jobs=15"})
+        for (int round = 0; round < 3; ++round) {
+            const Result many = Invoke({"--all", "--batch", jobs}, input);
+            EXPECT_EQ(many.status, ExitOk) << jobs;
+            EXPECT_EQ(many.err, one.err) << jobs;
+            ASSERT_EQ(many.out, one.out) << jobs << ", round " << round;
+        }
+}
+
 TEST(CliWgs84, OutsideTheAreaOfUseARedLineAndAnUnreadableTextFails)
 {
     const Result bratislava = Invoke({"--color=always", "wgs84", "48.1486N", "17.1077E"});

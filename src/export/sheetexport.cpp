@@ -118,7 +118,13 @@ const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
 std::string Wgs84Unavailable()
 {
     // Any point of the plane shows whether this thread's PROJ is set up.
+    // Once set up it stays so for the thread's life; until then each call
+    // tries again.
+    thread_local bool ready = false;
+    if (ready)
+        return {};
     const datum::ToWgs84 probe = datum::SjtskToWgs84({743000, 1043000});
+    ready = probe.ok;
     return probe.ok ? std::string() : probe.error;
 }
 
@@ -264,6 +270,15 @@ void AppendJsonSheetLines(const PointResult& result, std::string& out)
 void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
 {
     auto separate = [&] { out += ",\n"; };
+    // The members every sheet feature of the run starts with, written once.
+    std::string runMembers;
+    {
+        JsonWriter members(runMembers);
+        members.BeginObject();
+        members.Key(field::Kind), members.String("sheet");
+        RunMembers(members, result);
+        runMembers.erase(0, 1); // the brace
+    }
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
@@ -274,8 +289,7 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
         json.Key("type"), json.String("Feature");
         json.Key("properties");
         json.BeginObject();
-        json.Key(field::Kind), json.String("sheet");
-        RunMembers(json, result);
+        json.Raw(runMembers);
         SheetMembers(json, sheet);
         json.EndObject();
         json.Key("geometry");
