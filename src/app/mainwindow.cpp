@@ -62,23 +62,32 @@ private:
 };
 
 /// Passes the lines on to the report view and keeps the sheet records of
-/// the run beside them.
+/// the run beside them, as the data files write them: an ML designation
+/// with a full stop whatever the locale, which the report keeps.
 class SheetsBeside final : public kladomer::ResultsReport {
 public:
-    explicit SheetsBeside(kladomer::ResultsReport& report) : report_(report) {}
+    SheetsBeside(kladomer::ResultsReport& report, kladomer::RegionalSeparators separators)
+        : report_(report), separators_(std::move(separators))
+    {
+    }
     void AppendLine(std::string_view text, kladomer::ReportColour colour) override
     {
         report_.AppendLine(text, colour);
     }
     void Clear() override { report_.Clear(); }
     void AppendPointRecord(const kladomer::PointRecord& point) override { result.point = point; }
-    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override { result.sheets.push_back(sheet); }
+    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override
+    {
+        result.sheets.push_back(sheet);
+        kladomer::sheetexport::UseFullStops(result.sheets.back(), separators_);
+    }
     void BeginRun() override { report_.BeginRun(); }
 
     kladomer::sheetexport::PointResult result;
 
 private:
     kladomer::ResultsReport& report_;
+    kladomer::RegionalSeparators separators_;
 };
 
 } // namespace
@@ -485,10 +494,10 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
     std::optional<kladomer::sheetexport::PointResult> result;
     {
         const ReportView::Batch batch(*report_);
-        SheetsBeside sheets(*report_);
+        const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+        SheetsBeside sheets(*report_, separators);
         setLastSheets(std::nullopt);
-        computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback,
-                                               kladomer::SystemSeparators(), options);
+        computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback, separators, options);
         if (computed) {
             const kladomer::PointRecord& point = sheets.result.point;
             mapFrames_ = {};

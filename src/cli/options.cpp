@@ -246,7 +246,7 @@ constexpr OptionDefinition OptionTable[] = {
      }},
     {"--scale", 0, "N[,N…]", "area: jen listy těchto měřítek (např. --scale=1000,2000)", OptionPlace::Anywhere,
      ApplyScale},
-    {"--polygon", 0, "SOUBOR", "area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)", OptionPlace::Anywhere,
+    {"--polygon", 0, "SOUBOR", "area: oblast ze souboru GeoJSON, WKT nebo GIS", OptionPlace::Anywhere,
      ApplyPolygon},
     {"--polygon-crs", 0, "wgs84|epsg5514", "area: systém souboru --polygon, který to sám neříká",
      OptionPlace::Anywhere, ApplyPolygonCrs},

@@ -282,7 +282,16 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
-        const std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84);
+        std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84);
+        // An IMW sheet far from the territory is placed as in a GIS file,
+        // through the territory's datum shift, and marked approx.
+        bool approx = ring && PulkovoFrameAbroad(sheet);
+        if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
+            if (auto far = MakeDistantRing(*sheet.geographicFrame)) {
+                ring = std::make_shared<const Ring>(std::move(*far));
+                approx = true;
+            }
+        }
         separate();
         JsonWriter json(out);
         json.BeginObject();
@@ -291,6 +300,8 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
         json.BeginObject();
         json.Raw(runMembers);
         SheetMembers(json, sheet);
+        if (approx)
+            json.Key(field::Approx), json.Bool(true);
         json.EndObject();
         json.Key("geometry");
         if (ring) {
@@ -308,6 +319,9 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     out += ",\n";
     const PointRecord& p = result.point;
     const auto w = PositionOf(result);
+    // A point typed on Bessel far from the territory: placed as its sheets.
+    const auto far = !w && p.latitude && p.longitudeFerro ? DistantBesselToWgs84(*p.latitude, *p.longitudeFerro)
+                                                          : std::nullopt;
     JsonWriter json(out);
     json.BeginObject();
     json.Key("type"), json.String("Feature");
@@ -316,11 +330,13 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     json.Key(field::Kind), json.String("point");
     RunMembers(json, result);
     PointMembers(json, p, w);
+    if (far)
+        json.Key(field::Approx), json.Bool(true);
     json.EndObject();
     json.Key("geometry");
-    if (w) {
+    if (w || far) {
         std::string point = "{\"type\":\"Point\",\"coordinates\":";
-        Position(point, *w);
+        Position(point, w ? *w : *far);
         point += '}';
         json.Raw(point);
     } else {

@@ -649,4 +649,17 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
     return cache.Insert(key, ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr);
 }
 
+bool PulkovoFrameAbroad(const SheetRecord& sheet)
+{
+    if (!sheet.pulkovo || !sheet.geographicFrame)
+        return false;
+    // The frames around the territory, well inside the projection's band,
+    // have their place in the plane; only the others are put to the test
+    // of a ring there, which costs as much as the WGS 84 ring.
+    const GeographicFrame& f = *sheet.geographicFrame;
+    if (f.south >= 46 && f.north <= 53 && f.west >= 10 && f.east <= 22)
+        return false;
+    return !SheetRing(sheet, RingCrs::Epsg5514);
+}
+
 } // namespace kladomer::sheetexport

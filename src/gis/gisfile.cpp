@@ -499,6 +499,10 @@ std::shared_ptr<const Ring> GisWriter::RingOf(const SheetRecord& sheet, bool& di
         else
             distant = false;
     }
+    // A Pulkovo frame there has its WGS 84 ring through EPSG:15998, a
+    // shift of the territory too: as approximate.
+    if (ring && crs_ == RingCrs::Wgs84 && sheetexport::PulkovoFrameAbroad(sheet))
+        distant = true;
     return ring;
 }
 
