@@ -4,6 +4,7 @@
 #include <array>
 
 #include "input/texttonumber.h"
+#include "cli/seriesoptions.h"
 #include "input/typedtext.h"
 #include "series/table.h"
 
@@ -57,13 +58,14 @@ std::string UnknownValue(std::string_view option, std::string_view value)
     return "neznámá hodnota volby " + std::string(option) + ": " + QuoteTypedText(value);
 }
 
-// The option of a map series, from its row in the table of series.
+// The option of a map series, from its row in the command line's table of
+// series.
 template <std::size_t Row>
-constexpr OptionDefinition SeriesOption()
+constexpr OptionDefinition OptionOfSeries()
 {
-    return {SeriesTable[Row].option, 0, "", SeriesTable[Row].usage, OptionPlace::Anywhere,
+    return {SeriesOptions[Row].option, 0, "", SeriesOptions[Row].usage, OptionPlace::Anywhere,
             [](std::string_view, Request& r, GlobalOptions&) {
-                Select(r.series, SeriesTable[Row].series);
+                Select(r.series, SeriesOptions[Row].series);
                 return Ok();
             }};
 }
@@ -137,7 +139,7 @@ std::optional<std::string> ApplyMaxSheets(std::string_view value, Request& r, Gl
     return Ok();
 }
 
-static_assert(SeriesTable.size() == 4, "one option row per series below");
+static_assert(SeriesOptions.size() == 4, "one option row per series below");
 
 std::optional<std::string> NonEmptyPath(std::string_view option, std::string_view value,
                                         std::string& target)
@@ -149,10 +151,10 @@ std::optional<std::string> NonEmptyPath(std::string_view option, std::string_vie
 }
 
 constexpr OptionDefinition OptionTable[] = {
-    SeriesOption<0>(),
-    SeriesOption<1>(),
-    SeriesOption<2>(),
-    SeriesOption<3>(),
+    OptionOfSeries<0>(),
+    OptionOfSeries<1>(),
+    OptionOfSeries<2>(),
+    OptionOfSeries<3>(),
     {"--all", 0, "", "všechny čtyři řady", OptionPlace::Anywhere,
      [](std::string_view, Request& r, GlobalOptions&) {
          for (const SeriesRow& row : SeriesTable)

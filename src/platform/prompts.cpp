@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "compute/compute.h"
+#include "input/readinput.h"
 #include "platform/screenfit.h"
 
 namespace kladomer {
