@@ -1,7 +1,7 @@
 #pragma once
 // statvfs() on Windows: the room on the volume that holds a folder, from
 // GetDiskFreeSpaceExW, in blocks of one byte; and whether the volume is
-// read-only (GetVolumeInformationW's FILE_READ_ONLY_VOLUME) as ST_RDONLY.
+// read-only (the volume information's FILE_READ_ONLY_VOLUME) as ST_RDONLY.
 
 #include <cerrno>
 #include <cstdint>
@@ -33,12 +33,18 @@ inline int statvfs(const char* path, struct statvfs* room)
     room->f_blocks = total.QuadPart;
     room->f_bfree = free.QuadPart;
     room->f_bavail = available.QuadPart;
-    // The flags belong to the volume, named by its root (or mount folder).
-    wchar_t volume[MAX_PATH + 1] = {};
-    DWORD flags = 0;
-    if (GetVolumePathNameW(folder.c_str(), volume, MAX_PATH + 1)
-        && GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)
-        && (flags & FILE_READ_ONLY_VOLUME))
-        room->f_flag |= ST_RDONLY;
+    // The flags of the volume, asked through the folder itself: asked by the
+    // volume's root, Wine reads the label and serial number from the device
+    // too, and for its drive of the Unix root says on standard error that it
+    // cannot.
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        DWORD flags = 0;
+        if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)
+            && (flags & FILE_READ_ONLY_VOLUME))
+            room->f_flag |= ST_RDONLY;
+        CloseHandle(handle);
+    }
     return 0;
 }
