@@ -54,12 +54,20 @@ std::vector<SheetRecord> SectionOf(int y, int x)
     return records.sheets;
 }
 
+// Every kilometre of the window; every fourth under the sanitizers, whose
+// instrumented section takes some hundred times longer a point.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int WindowStep = 4000;
+#else
+constexpr int WindowStep = 1000;
+#endif
+
 TEST(SjtskSheetNames, EveryNameTheSectionGivesOverTheWindowReadsBackToItsSheet)
 {
     std::set<std::string> checked;
     long names = 0;
-    for (int y = 10000; y <= 950000; y += 1000) {
-        for (int x = 900000; x <= 1400000; x += 1000) {
+    for (int y = 10000; y <= 950000; y += WindowStep) {
+        for (int x = 900000; x <= 1400000; x += WindowStep) {
             for (const SheetRecord& given : SectionOf(y, x)) {
                 if (given.placeholder() || !checked.insert(given.designation).second)
                     continue;
