@@ -18,7 +18,7 @@ namespace {
 const std::filesystem::path Missing = std::filesystem::temp_directory_path() / "kladomer_no_datum_module.so";
 
 // Before the first transformation, which decides on the module once a run.
-const bool moduleNamed = [] { return setenv("KLADOMER_DATUM_MODULE", Missing.c_str(), 1) == 0; }();
+const bool moduleNamed = [] { return setenv("KLADOMER_DATUM_MODULE", Missing.string().c_str(), 1) == 0; }();
 
 struct Outcome {
     bool ok;

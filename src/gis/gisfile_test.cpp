@@ -205,8 +205,8 @@ TEST(GdalReasonTest, TheUsersReasonFirstAndGdalsTextAsDetails)
     };
     // Names of this process alone: ctest runs other tests, and other trees, beside it.
     const std::string own = std::to_string(getpid());
-    const std::string missing = std::filesystem::temp_directory_path() / ("kladomer-no-such-source-" + own + ".gpkg");
-    const std::string junk = std::filesystem::temp_directory_path() / ("kladomer-junk-source-" + own + ".gpkg");
+    const std::string missing = (std::filesystem::temp_directory_path() / ("kladomer-no-such-source-" + own + ".gpkg")).string();
+    const std::string junk = (std::filesystem::temp_directory_path() / ("kladomer-junk-source-" + own + ".gpkg")).string();
     std::ofstream(junk) << "not a GeoPackage\n";
     const std::string longText(300, 'x');
     const Case cases[] = {

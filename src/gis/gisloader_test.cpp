@@ -19,7 +19,7 @@ const std::filesystem::path Missing = Scratch / "no-such-module.so";
 // Before the first GIS call, which decides on the module once for the run.
 const bool moduleNamed = [] {
     std::filesystem::create_directories(Scratch);
-    return setenv("KLADOMER_GIS_MODULE", Missing.c_str(), 1) == 0;
+    return setenv("KLADOMER_GIS_MODULE", Missing.string().c_str(), 1) == 0;
 }();
 
 TEST(GisWithoutModule, EveryGisCommandGivesTheReasonAndWritesNothing)

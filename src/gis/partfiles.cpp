@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,16 @@ void OnTerminate()
 
 void InstallHandlers()
 {
+#if defined(_WIN32)
+    // Windows has no sigaction: Ctrl+C (SIGINT) and a console closed or
+    // Ctrl+Break (SIGBREAK) reach the program through signal(); SIGTERM is
+    // never sent there, but is handled alike.
+    for (const int signal : {SIGINT, SIGTERM, SIGBREAK}) {
+        const auto old = std::signal(signal, OnSignal);
+        if (old != SIG_DFL && old != SIG_ERR)
+            std::signal(signal, old);
+    }
+#else
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigfillset(&action.sa_mask);
@@ -146,6 +157,7 @@ void InstallHandlers()
         if (::sigaction(signal, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
             ::sigaction(signal, &action, nullptr);
     }
+#endif
     previousTerminate = std::set_terminate(OnTerminate);
 }
 
@@ -302,7 +314,15 @@ public:
         return result;
     }
 
-    int Mkdir(const char* name, long mode) override { return ::mkdir(RealPath(name).c_str(), static_cast<mode_t>(mode)); }
+    int Mkdir(const char* name, long mode) override
+    {
+#if defined(_WIN32)
+        (void)mode; // Windows folders have no mode bits
+        return ::mkdir(RealPath(name).c_str());
+#else
+        return ::mkdir(RealPath(name).c_str(), static_cast<mode_t>(mode));
+#endif
+    }
     int Rmdir(const char* name) override { return ::rmdir(RealPath(name).c_str()); }
 
     char** ReadDirEx(const char* name, int maxFiles) override
@@ -352,7 +372,11 @@ std::vector<std::string> PartsUnder(const std::string& stem)
             continue;
         std::string path(slot.path, ::strnlen(slot.path, MaxPathBytes));
         struct stat status {};
+#if defined(_WIN32)
+        if (::stat(path.c_str(), &status) == 0) // no symbolic links among the parts there
+#else
         if (::lstat(path.c_str(), &status) == 0)
+#endif
             parts.push_back(std::move(path));
     }
     return parts;
