@@ -54,12 +54,21 @@ std::vector<SheetRecord> SectionOf(int y, int x)
     return records.sheets;
 }
 
+// The window walked on a grid of 1 km; under the sanitizers, where each
+// section costs some forty times as much, on one of 4 km (a sixteenth of
+// the points; every name met there is read back all the same).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int WindowStep = 4000;
+#else
+constexpr int WindowStep = 1000;
+#endif
+
 TEST(SjtskSheetNames, EveryNameTheSectionGivesOverTheWindowReadsBackToItsSheet)
 {
     std::set<std::string> checked;
     long names = 0;
-    for (int y = 10000; y <= 950000; y += 1000) {
-        for (int x = 900000; x <= 1400000; x += 1000) {
+    for (int y = 10000; y <= 950000; y += WindowStep) {
+        for (int x = 900000; x <= 1400000; x += WindowStep) {
             for (const SheetRecord& given : SectionOf(y, x)) {
                 if (given.placeholder() || !checked.insert(given.designation).second)
                     continue;
