@@ -40,9 +40,14 @@ std::string LastErrorText()
 SharedLibrary SharedLibrary::Open(const std::filesystem::path& path, std::string& error)
 {
     SharedLibrary library;
-    // The module's own folder is searched for the libraries it needs.
+    // The module's own folder is searched for the libraries it needs (the
+    // program folder holds them all).  Where they are not there (a build
+    // tree, whose PROJ and GDAL stand on PATH), they are looked for as the
+    // program's own libraries are: from the module's folder, then on PATH.
     library.handle_ = reinterpret_cast<void*>(
         LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
+    if (!library.handle_ && GetLastError() == ERROR_MOD_NOT_FOUND)
+        library.handle_ = reinterpret_cast<void*>(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!library.handle_)
         error = LastErrorText();
     return library;
