@@ -1,7 +1,9 @@
 #!/bin/sh
-# Writing GIS files, side by side in one run, on one thread, for `--all
-# --batch` over POINTS neighbouring points (default 2 000, in a district of
-# 15 km by 15 km): kladomer-cli writing a GeoPackage, and GDAL's own
+# Writing GIS files, side by side in one run, on one thread, for `--batch`
+# of the three series with frames (`--gauss --zmvm --orbeta`: FlatGeobuf,
+# the copy's source, refuses the nomenclature's sheets, which have no frame)
+# over POINTS neighbouring points (default 2 000, in a district of 15 km by
+# 15 km): kladomer-cli writing a GeoPackage, and GDAL's own
 # ogr2ogr copying the same features from a FlatGeobuf file into a
 # GeoPackage (GDAL's writing, the limit of what a writer can reach).  The
 # records alone (--format=tsv, no geometry) are timed too, so that the
@@ -11,6 +13,7 @@ set -eu
 
 cli=$1
 points=${2:-2000}
+series="--gauss --zmvm --orbeta"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -32,9 +35,10 @@ seconds() { # command...: wall seconds of the best of three runs
     echo "$best"
 }
 
-records=$(seconds sh -c "'$cli' --all --batch --jobs=1 --format=tsv < '$scratch/points.txt'")
-gpkg=$(seconds sh -c "rm -f '$scratch/out.gpkg'; '$cli' --all --batch --jobs=1 -o '$scratch/out.gpkg' < '$scratch/points.txt'")
-"$cli" --all --batch --jobs=1 -o "$scratch/copy.fgb" < "$scratch/points.txt"
+records=$(seconds sh -c "'$cli' $series --batch --jobs=1 --format=tsv < '$scratch/points.txt'")
+gpkg=$(seconds sh -c "rm -f '$scratch/out.gpkg'; '$cli' $series --batch --jobs=1 -o '$scratch/out.gpkg' < '$scratch/points.txt'")
+# shellcheck disable=SC2086
+"$cli" $series --batch --jobs=1 -o "$scratch/copy.fgb" < "$scratch/points.txt"
 copy=$(seconds sh -c "rm -f '$scratch/copy.gpkg'; ogr2ogr -f GPKG '$scratch/copy.gpkg' '$scratch/copy.fgb'")
 features=$(ogrinfo -ro -so "$scratch/copy.fgb" sheets | sed -n 's/^Feature Count: //p')
 
