@@ -44,7 +44,7 @@ private:
 LineOutput RunOnce(const Request& request, long number, std::string prefix,
                    const Environment& environment, const sheetexport::SheetWriter& writer)
 {
-    if (!request.sheetWords.empty()) {
+    if (request.command != Command::Point) {
         LineOutput output;
         output.failed = !RunSheetCommand(request, number, prefix, environment, writer,
                                          [&](std::string_view piece) {
@@ -152,10 +152,9 @@ std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
 /// The options of `area` given to another mode.
 std::optional<std::string> SheetOptionsMisplaced(const Request& request)
 {
-    const bool area = !request.sheetWords.empty() && request.sheetWords.front() == "area";
-    if (request.sheetOptions.empty() || area || (!request.panel && request.sheetWords.empty()))
+    if (!request.area.Given() || request.command == Command::Area || request.command == Command::None)
         return std::nullopt;
-    return "volba " + QuoteTypedText(request.sheetOptions.front()) + " platí jen pro area";
+    return "volba " + QuoteTypedText(request.area.firstGiven) + " platí jen pro area";
 }
 
 } // namespace
@@ -208,13 +207,13 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         return ExitUsage;
     };
     if (globals.output.empty()) {
-        if (globals.unique || !globals.driver.empty() || !globals.crs.empty())
+        if (globals.unique || !globals.driver.empty() || globals.crs)
             return usage("volby --unique, --driver a --crs platí pro soubor --output");
-    } else if (globals.formatGiven) {
+    } else if (globals.format) {
         return usage("výstup do souboru --output a volba --format se vylučují");
     }
     const bool fromFile = !globals.points.empty();
-    if (fromFile && (globals.batch || base.panel || !base.sheetWords.empty()))
+    if (fromFile && (globals.batch || base.command != Command::None))
         return usage("s volbou --points se body čtou ze souboru, bez --batch a bez souřadnic");
 
     if (const auto error = SheetOptionsMisplaced(base))
@@ -237,19 +236,18 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
 
     std::unique_ptr<sheetexport::SheetWriter> writer;
     if (globals.output.empty()) {
-        writer = MakeWriter(globals.format, colour, fromFile);
+        writer = MakeWriter(globals.format.value_or(OutputFormat::Report), colour, fromFile);
     } else {
         gis::GisFileOptions options;
         options.driver = globals.driver;
-        options.crs = gis::ParseCrs(globals.crs);
+        options.crs = globals.crs;
         options.unique = globals.unique;
         options.withPointId = fromFile;
         // The runs that name nomenclature sheets: a point's with the series
         // ticked, an area's unless --scale leaves them out.
-        const bool scaled = std::any_of(base.sheetOptions.begin(), base.sheetOptions.end(),
-                                        [](const std::string& o) { return o.starts_with("--scale"); });
         options.nomenclature = IsSelected(base.series, SheetSeries::Nomenclature)
-                               && (base.sheetWords.empty() || (base.sheetWords.front() == "area" && !scaled));
+                               && (base.command == Command::None || base.command == Command::Point
+                                   || (base.command == Command::Area && base.area.scales.empty()));
         gis::OpenedGisWriter opened = gis::OpenGisWriter(globals.output, options);
         if (!opened.writer) {
             if (opened.usage)
@@ -270,9 +268,9 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     };
 
     if (!globals.batch && !fromFile) {
-        if (!base.panel && base.sheetWords.empty())
+        if (base.command == Command::None)
             return usage(MissingModeMessage());
-        if (!base.sheetWords.empty()) {
+        if (base.command != Command::Point) {
             // Streamed: an area's sheets go out as they come, the format's
             // opening with the first of them, so that a run refused before
             // any sheet prints nothing.
@@ -308,7 +306,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         return finish(ExitOk);
     }
 
-    if (base.panel || !base.sheetWords.empty())
+    if (base.command != Command::None)
         return usage("s volbou --batch se souřadnice čtou ze standardního vstupu");
     const auto computeLine = [&](long number, const std::string& line) {
         const std::vector<std::string> words = SplitAtWhiteSpace(line);
@@ -321,7 +319,7 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         Request request = base; // options of a line add to those of the command line
         const auto error = ParseArguments(words, request, nullptr);
         std::optional<std::string> message = error ? std::optional(error->message) : SheetOptionsMisplaced(request);
-        if (!message && !request.panel && request.sheetWords.empty())
+        if (!message && request.command == Command::None)
             message = MissingModeMessage();
         if (message)
             return LineOutput{{}, prefix + *message + '\n', true};

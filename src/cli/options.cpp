@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "gis/gisfile.h"
 #include "input/texttonumber.h"
 #include "input/typedtext.h"
 #include "series/table.h"
@@ -68,11 +69,12 @@ constexpr OptionDefinition SeriesOption()
             }};
 }
 
-// The options of `area`: each read when it is given, and kept as
-// "--name=value" for the message that it belongs to `area` alone.
-void KeepAreaOption(std::string_view name, std::string_view value, Request& r)
+// The options of `area`: each read when it is given; the first of them is
+// kept as typed for the message that it belongs to `area` alone.
+void NoteAreaOption(std::string_view name, std::string_view value, Request& r)
 {
-    r.sheetOptions.push_back(std::string(name) + "=" + std::string(value));
+    if (!r.area.Given())
+        r.area.firstGiven = std::string(name) + "=" + std::string(value);
 }
 
 // A scale denominator: digits, optionally after "1:", blanks inside allowed
@@ -104,7 +106,7 @@ std::optional<std::string> ApplyScale(std::string_view value, Request& r, Global
         r.area.scales.push_back(static_cast<int>(scale));
         start = comma + 1;
     }
-    KeepAreaOption("--scale", value, r);
+    NoteAreaOption("--scale", value, r);
     return Ok();
 }
 
@@ -113,7 +115,7 @@ std::optional<std::string> ApplyPolygon(std::string_view value, Request& r, Glob
     if (value.empty())
         return std::string("volba --polygon čeká jméno souboru");
     r.area.polygonFile = std::string(value);
-    KeepAreaOption("--polygon", value, r);
+    NoteAreaOption("--polygon", value, r);
     return Ok();
 }
 
@@ -122,7 +124,7 @@ std::optional<std::string> ApplyPolygonCrs(std::string_view value, Request& r, G
     if (value != "wgs84" && value != "epsg5514")
         return "volba --polygon-crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value);
     r.area.polygonCrs = std::string(value);
-    KeepAreaOption("--polygon-crs", value, r);
+    NoteAreaOption("--polygon-crs", value, r);
     return Ok();
 }
 
@@ -133,7 +135,7 @@ std::optional<std::string> ApplyMaxSheets(std::string_view value, Request& r, Gl
     if (!bound)
         return error;
     r.area.maxSheets = *bound;
-    KeepAreaOption("--max-sheets", value, r);
+    NoteAreaOption("--max-sheets", value, r);
     return Ok();
 }
 
@@ -194,7 +196,6 @@ constexpr OptionDefinition OptionTable[] = {
              g.format = OutputFormat::GeoJson;
          else
              return UnknownValue("--format", v);
-         g.formatGiven = true;
          return Ok();
      }},
     {"--output", 'o', "FILE",
@@ -221,9 +222,9 @@ constexpr OptionDefinition OptionTable[] = {
          std::string upper(v);
          for (char& c : upper)
              c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-         if (upper != "EPSG:4326" && upper != "EPSG:5514")
+         g.crs = gis::ParseCrs(upper);
+         if (!g.crs)
              return UnknownValue("--crs", v);
-         g.crs = upper;
          return Ok();
      }},
     {"--unique", 0, "", "každý list souboru --output jednou, s řádky bodů v něm",
@@ -280,6 +281,7 @@ std::optional<ParseError> ReadSjtsk(const std::vector<std::string>& values, Requ
     panel.mode = InputMode::Sjtsk;
     panel.editY = values[0];
     panel.editX = values[1];
+    request.command = Command::Point;
     request.panel = panel;
     return std::nullopt;
 }
@@ -300,6 +302,7 @@ std::optional<ParseError> ReadGeographic(const std::vector<std::string>& values,
         return ParseError{"polokoule šířky musí být S nebo J: " + QuoteTypedText(values[3])};
     if (!Hemisphere(values[7], 'V', 'Z', panel.west))
         return ParseError{"polokoule délky musí být V nebo Z: " + QuoteTypedText(values[7])};
+    request.command = Command::Point;
     request.panel = panel;
     return std::nullopt;
 }
@@ -311,6 +314,7 @@ std::optional<ParseError> ReadWgs84(const std::vector<std::string>& values, Requ
     OtherSystemPoint other;
     for (const std::string& value : values)
         other.text += (other.text.empty() ? "" : " ") + value;
+    request.command = Command::Point;
     request.panel = InputPanel{};
     request.other = other;
     return std::nullopt;
@@ -320,6 +324,7 @@ std::optional<ParseError> ReadEpsg5514(const std::vector<std::string>& values, R
 {
     if (values.size() != 2)
         return ParseError{"epsg5514 čeká dvě čísla: E N"};
+    request.command = Command::Point;
     request.panel = InputPanel{};
     request.other = OtherSystemPoint{false, {}, values[0], values[1]};
     return std::nullopt;
@@ -330,8 +335,8 @@ std::optional<ParseError> ReadSheet(const std::vector<std::string>& values, Requ
 {
     if (values.empty())
         return ParseError{"sheet čeká označení listu, např. Praha 7-1/41"};
-    request.sheetWords = {"sheet"};
-    request.sheetWords.insert(request.sheetWords.end(), values.begin(), values.end());
+    request.command = Command::Sheet;
+    request.values = values;
     return std::nullopt;
 }
 
@@ -339,9 +344,9 @@ std::optional<ParseError> ReadSheet(const std::vector<std::string>& values, Requ
 // options come through the option table wherever they stand).
 std::optional<ParseError> ReadArea(const std::vector<std::string>& values, Request& request)
 {
-    request.sheetWords = {"area"};
-    request.sheetWords.insert(request.sheetWords.end(), values.begin(), values.end());
-    if (request.sheetWords.size() == 1 && request.sheetOptions.empty())
+    request.command = Command::Area;
+    request.values = values;
+    if (values.empty() && !request.area.Given())
         return ParseError{"area čeká oblast: sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR"};
     return std::nullopt;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "compute/compute.h"
+#include "export/sheetrings.h"
 #include "input/readinput.h"
 #include "report/numberformat.h"
 
@@ -36,30 +37,41 @@ struct OtherSystemPoint {
     std::string easting, northing;
 };
 
+/// What the mode word asks for.
+enum class Command {
+    None,  ///< no mode word: the command line of a batch
+    Point, ///< sjtsk, geo, wgs84, epsg5514: the sheets that hold a point
+    Sheet, ///< sheet: a sheet by its designation, with its kin
+    Area,  ///< area: every sheet that meets an area
+};
+
 /// The options of `area`, their values read when the option is.
 struct AreaOptions {
     std::vector<int> scales;  ///< --scale: empty for every scale
     std::string polygonFile;  ///< --polygon
     std::string polygonCrs;   ///< --polygon-crs: "", "wgs84" or "epsg5514"
     std::optional<std::uint64_t> maxSheets; ///< --max-sheets
+    /// The first of these options as it was typed ("--scale=1000"), for
+    /// the message that it belongs to `area` alone; empty when none was.
+    std::string firstGiven;
+
+    bool Given() const { return !firstGiven.empty(); }
 };
 
 /// What one argument set asks for: the command line, or a batch line on top
 /// of the command line's.
 struct Request {
+    Command command = Command::None;
     SeriesSelection series;
     bool ferro = false;
     bool wgs84Echo = false;
     bool s42Datum = false; ///< the IMW section on Pulkovo 1942(83)
-    std::optional<InputPanel> panel;       ///< absent when no mode word was given
+    std::optional<InputPanel> panel;       ///< a point's fields, for Command::Point
     std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
     std::string input;                     ///< the mode word and its values, as typed
     std::optional<std::string> pointId;    ///< the name or id of a point read from a file
-    /// A `sheet` or `area` run: the command word and what follows it.
-    std::vector<std::string> sheetWords;
-    /// The options of `area` (--scale=…, --polygon=…) as given, wherever
-    /// they stood, and their values read.
-    std::vector<std::string> sheetOptions;
+    /// The words after `sheet` or `area`.
+    std::vector<std::string> values;
     AreaOptions area;
 };
 
@@ -69,12 +81,12 @@ struct GlobalOptions {
     bool batch = false;
     bool help = false;
     bool version = false;
-    OutputFormat format = OutputFormat::Report;
-    bool formatGiven = false;
+    std::optional<OutputFormat> format; ///< --format; none: the report
     int jobs = 0; ///< 0: one per processor
     std::string output;  ///< --output: a GIS file instead of standard output
     std::string driver;  ///< --driver: its GDAL driver, otherwise from the name
-    std::string crs;     ///< --crs: EPSG:4326 or EPSG:5514, otherwise the driver's default
+    /// --crs: EPSG:4326 or EPSG:5514; none: the driver's default
+    std::optional<sheetexport::RingCrs> crs;
     bool unique = false; ///< --unique: each sheet once, with the lines in it
     std::string points;  ///< --points: the points read from a GIS file
 };

@@ -63,13 +63,6 @@ std::optional<double> ParseDegrees(const std::string& text)
     return value;
 }
 
-struct AreaRequest {
-    std::vector<int> scales;   ///< empty: every scale
-    std::string polygonFile;
-    std::string crs;           ///< "", "wgs84" or "epsg5514"
-    std::uint64_t maxSheets = DefaultMaxSheets;
-};
-
 // The WGS 84 rectangle's edges, cut into pieces of at most 0.001°, taken
 // to the plane through the pinned transformation.
 std::optional<SheetArea> Wgs84Rectangle(double lat0, double lon0, double lat1, double lon1, std::string& error)
@@ -93,29 +86,30 @@ std::optional<SheetArea> Wgs84Rectangle(double lat0, double lon0, double lat1, d
     return SheetArea::Polygons({AreaPolygon{{std::move(ring)}}});
 }
 
-std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const AreaRequest& request,
+// The area of `area`: a polygon file, or a system and four numbers.
+std::optional<SheetArea> ReadArea(const std::vector<std::string>& values, const AreaOptions& options,
                                   const Environment& environment, std::string& error)
 {
-    if (!request.polygonFile.empty()) {
-        if (words.size() > 1) {
-            error = "area --polygon=SOUBOR nečeká další slova: " + QuoteTypedText(JoinWords(words, 1));
+    if (!options.polygonFile.empty()) {
+        if (!values.empty()) {
+            error = "area --polygon=SOUBOR nečeká další slova: " + QuoteTypedText(JoinWords(values, 0));
             return std::nullopt;
         }
-        AreaFileReading file = ReadAreaFile(request.polygonFile, request.crs);
+        AreaFileReading file = ReadAreaFile(options.polygonFile, options.polygonCrs);
         if (!file.error.empty()) {
             error = file.error;
             return std::nullopt;
         }
         return SheetArea::Polygons(std::move(file.polygons));
     }
-    if (words.size() != 6) {
+    if (values.size() != 5) {
         error = "area čeká sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR";
         return std::nullopt;
     }
-    const std::string& system = words[1];
+    const std::string& system = values[0];
     double v[4];
     for (int i = 0; i < 4; ++i) {
-        const std::string& text = words[2 + static_cast<std::size_t>(i)];
+        const std::string& text = values[1 + static_cast<std::size_t>(i)];
         // EPSG:5514 as GIS programs print it: either decimal mark.
         const auto number = system == "wgs84" ? ParseDegrees(text)
                             : system == "epsg5514"
@@ -132,7 +126,7 @@ std::optional<SheetArea> ReadArea(const std::vector<std::string>& words, const A
         v[i] = *number;
     }
     if (!(v[0] < v[2] && v[1] < v[3])) {
-        error = "oblast musí mít první dvojici čísel menší než druhou: " + QuoteTypedText(JoinWords(words, 1));
+        error = "oblast musí mít první dvojici čísel menší než druhou: " + QuoteTypedText(JoinWords(values, 0));
         return std::nullopt;
     }
     if (system == "sjtsk")
@@ -188,6 +182,7 @@ public:
             role_ = "child";
     }
     void Clear() override {}
+    bool TakesReportLines() const { return writer_.TakesReportLines(); }
     void AppendSheetRecord(const SheetRecord& sheet) override
     {
         if (writer_.TakesReportLines())
@@ -239,130 +234,125 @@ private:
     std::size_t held_ = 0;
 };
 
-} // namespace
+/// One grid an area is walked over: a series at one of its scales.
+struct Grid {
+    SheetSeries series;
+    int scale;
+};
 
-bool RunSheetCommand(const Request& request, long number, const std::string& prefix,
-                     const Environment& environment, const sheetexport::SheetWriter& writer,
-                     const std::function<bool(std::string_view)>& write, std::string& err)
+// The series and scales asked for, in the order of the report.  The
+// nomenclature has no scale: it comes only without a filter.
+std::vector<Grid> ChosenGrids(const SeriesSelection& selection, const std::vector<int>& scales)
 {
-    const auto fail = [&](const std::string& message) {
-        err += prefix + message + '\n';
-        return false;
-    };
-    // The formats that carry WGS 84 positions fail, as a point's run does,
-    // when PROJ cannot give them, rather than write sheets without them.
-    if (writer.NeedsWgs84())
-        if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
-            return fail(reason);
-    const std::string input = JoinWords(request.sheetWords, 0);
-    PieceWriter out(writer, number, input, write, environment.separators);
-    const bool reportLines = writer.TakesReportLines();
-
-    if (request.sheetWords.front() == "sheet") {
-        if (!request.sheetOptions.empty())
-            return fail("sheet nečeká volbu " + QuoteTypedText(request.sheetOptions.front()));
-        const std::string text = JoinWords(request.sheetWords, 1);
-        const SheetNameReading reading = ReadSheetName(text);
-        if (reading.sheets.empty())
-            return fail(reading.error);
-        for (const SheetCell& cell : reading.sheets) {
-            out.NamedSheet(NeighbourDirections(cell));
-            AppendSheetReport(cell, out, environment.separators);
-        }
-        out.Flush();
-        return true;
-    }
-
-    AreaRequest area;
-    area.scales = request.area.scales;
-    area.polygonFile = request.area.polygonFile;
-    area.crs = request.area.polygonCrs;
-    area.maxSheets = request.area.maxSheets.value_or(DefaultMaxSheets);
-    std::string error;
-    const std::optional<SheetArea> shape = ReadArea(request.sheetWords, area, environment, error);
-    if (!shape)
-        return fail(error);
-
-    // The series and scales asked for, in the order of the report.
-    std::vector<std::pair<SheetSeries, int>> grids;
+    std::vector<Grid> grids;
     for (const SeriesRow& row : SeriesTable) {
         const SheetSeries series = row.series;
-        if (!IsSelected(request.series, series))
+        if (!IsSelected(selection, series))
             continue;
         for (const int scale : SeriesScales(series)) {
-            // The nomenclature has no scale: it comes only without a filter.
-            bool wanted = area.scales.empty();
-            for (const int s : area.scales)
+            bool wanted = scales.empty();
+            for (const int s : scales)
                 wanted = wanted || (s == scale && scale != 0);
             if (wanted)
-                grids.emplace_back(series, scale);
+                grids.push_back({series, scale});
         }
     }
-    if (grids.empty())
-        return fail(request.series.gauss || request.series.smo5 || request.series.sjtskSheets
-                            || request.series.nomenclature
-                        ? "žádná zvolená řada nemá zadané měřítko"
-                        : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all");
+    return grids;
+}
 
-    // The bound, before anything is written.  An area whose bounds hold
-    // well more cells than the bound allows (64 a sheet), or whose walk
-    // would take well more steps (the cells of the rows it crosses, the
-    // cells its edges run through, its vertices: 64 a sheet, and never less
-    // than a hundred million, a second or two of walking), is refused on
-    // that figure alone, without walking it; otherwise its sheets are
-    // counted by a walk and the count is held to the bound.
+// Why no grid is left: no series at all, or none with the scales asked for.
+std::string NoGridMessage(const SeriesSelection& selection)
+{
+    const bool anySeries = selection.gauss || selection.smo5 || selection.sjtskSheets || selection.nomenclature;
+    return anySeries ? "žádná zvolená řada nemá zadané měřítko"
+                     : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all";
+}
+
+// The bound, before anything is walked or written.  An area whose bounds
+// hold well more cells than the bound allows (64 a sheet), or whose walk
+// would take well more steps (the cells of the rows it crosses, the cells
+// its edges run through, its vertices: 64 a sheet, and never less than a
+// hundred million, a second or two of walking), is refused on that figure
+// alone; otherwise its sheets are counted by a walk and the count is held
+// to the bound.
+std::optional<std::string> RefusedUnwalked(const SheetArea& shape, const std::vector<Grid>& grids,
+                                           std::uint64_t maxSheets)
+{
     double cells = 0, cost = 0;
-    for (const auto& [series, scale] : grids) {
-        cells += shape->CellsToWalk(series, scale);
-        cost += shape->WalkCost(series, scale);
+    for (const Grid& grid : grids) {
+        cells += shape.CellsToWalk(grid.series, grid.scale);
+        cost += shape.WalkCost(grid.series, grid.scale);
     }
-    const double allowed = 64.0 * static_cast<double>(area.maxSheets);
+    const double allowed = 64.0 * static_cast<double>(maxSheets);
     if (cells > allowed)
-        return fail("oblast by dala až " + FormatGeneral(std::round(cells), {".", ""}) + " listů, víc než dovolených "
-                    + std::to_string(area.maxSheets) + " (volba --max-sheets)");
+        return "oblast by dala až " + FormatGeneral(std::round(cells), {".", ""}) + " listů, víc než dovolených "
+               + std::to_string(maxSheets) + " (volba --max-sheets)";
     if (cost > std::max(allowed, 1e8))
-        return fail("oblast má tolik vrcholů a hran přes tolik listů, že by její procházení stálo "
-                    + FormatGeneral(std::round(cost), {".", ""}) + " kroků, víc než 64 na každý z dovolených "
-                    + std::to_string(area.maxSheets) + " listů (volba --max-sheets) a víc než sto milionů");
+        return "oblast má tolik vrcholů a hran přes tolik listů, že by její procházení stálo "
+               + FormatGeneral(std::round(cost), {".", ""}) + " kroků, víc než 64 na každý z dovolených "
+               + std::to_string(maxSheets) + " listů (volba --max-sheets) a víc než sto milionů";
+    return std::nullopt;
+}
 
-    // How far a long walk is, on a terminal's standard error: shown after a
-    // second, at most four times a second, wiped when the walk ends.
-    const bool showProgress = environment.progress && prefix.empty();
-    const auto started = std::chrono::steady_clock::now();
-    auto shown = started;
-    bool progressShown = false;
-    const auto tell = [&](const std::string& text) {
+// How far a long walk is, on a terminal's standard error: shown after a
+// second, at most four times a second, wiped when the walk ends.
+class WalkProgress {
+public:
+    WalkProgress(const Environment& environment, bool shown)
+        : environment_(environment), showing_(shown && environment.progress)
+    {
+    }
+    void Tell(const std::string& text)
+    {
         const auto now = std::chrono::steady_clock::now();
-        if (!showProgress || now - started < std::chrono::seconds(1) || now - shown < std::chrono::milliseconds(250))
+        if (!showing_ || now - started_ < std::chrono::seconds(1) || now - shown_ < std::chrono::milliseconds(250))
             return;
-        shown = now;
-        progressShown = true;
-        environment.progress("\r\x1b[Klisty oblasti: " + text);
-    };
-    const auto wipe = [&] {
-        if (progressShown)
-            environment.progress("\r\x1b[K");
-    };
-    // The count's walk keeps the sheets it finds as runs of neighbouring
-    // columns of a row (a row inside an area is one run), so that they are
-    // written without a second walk; an area of more runs than this is
-    // walked again instead.
+        shown_ = now;
+        anyShown_ = true;
+        environment_.progress("\r\x1b[Klisty oblasti: " + text);
+    }
+    void Wipe()
+    {
+        if (anyShown_)
+            environment_.progress("\r\x1b[K");
+    }
+
+private:
+    const Environment& environment_;
+    bool showing_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point shown_ = started_;
+    bool anyShown_ = false;
+};
+
+// The sheets an area meets, counted by a walk over every grid.  The walk
+// keeps them as runs of neighbouring columns of a row (a row inside an area
+// is one run), so that they are written without a second walk; an area of
+// more runs than MaxRuns is walked again instead.
+struct CountedSheets {
     struct Run {
         std::int64_t row, first, last; // columns from first to last, in the walk's order
     };
-    constexpr std::size_t MaxRuns = std::size_t{1} << 20;
-    std::vector<std::vector<Run>> runs(grids.size());
-    std::size_t runCount = 0;
-    bool kept = true;
+    static constexpr std::size_t MaxRuns = std::size_t{1} << 20;
+
     std::uint64_t count = 0;
+    bool kept = true;                   ///< the runs below hold every sheet
+    std::vector<std::vector<Run>> runs; ///< per grid
+};
+
+CountedSheets CountSheets(const SheetArea& shape, const std::vector<Grid>& grids, WalkProgress& progress)
+{
+    using Run = CountedSheets::Run;
+    CountedSheets counted;
+    counted.runs.resize(grids.size());
+    std::size_t runCount = 0;
     for (std::size_t g = 0; g < grids.size(); ++g) {
-        const auto [series, scale] = grids[g];
-        std::vector<Run>& these = runs[g];
-        shape->ForEachSheet(
-            series, scale,
+        std::vector<Run>& these = counted.runs[g];
+        shape.ForEachSheet(
+            grids[g].series, grids[g].scale,
             [&](const SheetCell& cell) {
-                ++count;
-                if (!kept)
+                ++counted.count;
+                if (!counted.kept)
                     return true;
                 if (!these.empty()) {
                     Run& run = these.back();
@@ -373,26 +363,29 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
                         return true;
                     }
                 }
-                if (++runCount > MaxRuns) {
-                    kept = false;
-                    runs = {};
+                if (++runCount > CountedSheets::MaxRuns) {
+                    counted.kept = false;
+                    counted.runs = {};
                     return true;
                 }
                 these.push_back({cell.row, cell.column, cell.column});
                 return true;
             },
             [&](double done) {
-                tell("počítám, " + std::to_string(static_cast<int>((static_cast<double>(g) + done) * 100
-                                                                     / static_cast<double>(grids.size())))
-                     + " %");
+                progress.Tell("počítám, " + std::to_string(static_cast<int>((static_cast<double>(g) + done) * 100
+                                                                              / static_cast<double>(grids.size())))
+                              + " %");
             });
     }
-    if (count > area.maxSheets) {
-        wipe();
-        return fail("oblast by dala " + std::to_string(count) + " listů, víc než dovolených "
-                    + std::to_string(area.maxSheets) + " (volba --max-sheets)");
-    }
+    return counted;
+}
 
+// Writes the counted sheets, grid by grid, each series under its heading in
+// the report; false once the output takes nothing more.
+bool WriteSheets(const SheetArea& shape, const std::vector<Grid>& grids, const CountedSheets& counted,
+                 PieceWriter& out, const RegionalSeparators& separators, WalkProgress& progress)
+{
+    const bool reportLines = out.TakesReportLines();
     bool writing = true;
     std::uint64_t written = 0;
     std::optional<SheetSeries> heading;
@@ -404,18 +397,18 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
         }
         const auto write = [&](const SheetCell& cell) {
             if (reportLines)
-                out.AppendLine(SheetLineOf(cell, environment.separators).text, ReportColour::Black);
+                out.AppendLine(SheetLineOf(cell, separators).text, ReportColour::Black);
             else
-                out.Add(SheetRecordOf(cell, environment.separators));
+                out.Add(SheetRecordOf(cell, separators));
             writing = out.Counted();
-            tell(std::to_string(++written) + " z " + std::to_string(count));
+            progress.Tell(std::to_string(++written) + " z " + std::to_string(counted.count));
             return writing;
         };
-        if (!kept) {
-            shape->ForEachSheet(series, scale, write);
+        if (!counted.kept) {
+            shape.ForEachSheet(series, scale, write);
             continue;
         }
-        for (const Run& run : runs[g]) {
+        for (const CountedSheets::Run& run : counted.runs[g]) {
             const std::int64_t step = run.last >= run.first ? 1 : -1;
             for (std::int64_t c = run.first;; c += step) {
                 if (!write(SheetCell{series, scale, run.row, c}))
@@ -427,11 +420,85 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
                 break;
         }
     }
-    wipe();
-    if (!writing)
-        return true; // the output takes nothing more; the caller reports it
+    return writing;
+}
+
+/// `sheet`: every sheet the designation names, each with its report.
+bool LookUpSheet(const Request& request, const Environment& environment, PieceWriter& out, std::string& error)
+{
+    if (request.area.Given()) {
+        error = "sheet nečeká volbu " + QuoteTypedText(request.area.firstGiven);
+        return false;
+    }
+    const SheetNameReading reading = ReadSheetName(JoinWords(request.values, 0));
+    if (reading.sheets.empty()) {
+        error = reading.error;
+        return false;
+    }
+    for (const SheetCell& cell : reading.sheets) {
+        out.NamedSheet(NeighbourDirections(cell));
+        AppendSheetReport(cell, out, environment.separators);
+    }
     out.Flush();
     return true;
+}
+
+/// `area`: the area read, its grids chosen, the bound held, the sheets
+/// counted and then written.
+bool ListAreaSheets(const Request& request, const Environment& environment, bool showProgress, PieceWriter& out,
+                    std::string& error)
+{
+    const std::optional<SheetArea> shape = ReadArea(request.values, request.area, environment, error);
+    if (!shape)
+        return false;
+    const std::vector<Grid> grids = ChosenGrids(request.series, request.area.scales);
+    if (grids.empty()) {
+        error = NoGridMessage(request.series);
+        return false;
+    }
+    const std::uint64_t maxSheets = request.area.maxSheets.value_or(DefaultMaxSheets);
+    if (auto refusal = RefusedUnwalked(*shape, grids, maxSheets)) {
+        error = std::move(*refusal);
+        return false;
+    }
+    WalkProgress progress(environment, showProgress);
+    const CountedSheets counted = CountSheets(*shape, grids, progress);
+    if (counted.count > maxSheets) {
+        progress.Wipe();
+        error = "oblast by dala " + std::to_string(counted.count) + " listů, víc než dovolených "
+                + std::to_string(maxSheets) + " (volba --max-sheets)";
+        return false;
+    }
+    const bool writing = WriteSheets(*shape, grids, counted, out, environment.separators, progress);
+    progress.Wipe();
+    if (writing)
+        out.Flush();
+    // Output that took nothing more is no failure of the command: the
+    // caller reports it.
+    return true;
+}
+
+} // namespace
+
+bool RunSheetCommand(const Request& request, long number, const std::string& prefix,
+                     const Environment& environment, const sheetexport::SheetWriter& writer,
+                     const std::function<bool(std::string_view)>& write, std::string& err)
+{
+    std::string error;
+    // The formats that carry WGS 84 positions fail, as a point's run does,
+    // when PROJ cannot give them, rather than write sheets without them.
+    if (writer.NeedsWgs84())
+        error = sheetexport::Wgs84Unavailable();
+    if (error.empty()) {
+        PieceWriter out(writer, number, request.input, write, environment.separators);
+        const bool ok = request.command == Command::Sheet
+                            ? LookUpSheet(request, environment, out, error)
+                            : ListAreaSheets(request, environment, prefix.empty(), out, error);
+        if (ok)
+            return true;
+    }
+    err += prefix + error + '\n';
+    return false;
 }
 
 } // namespace kladomer::cli
