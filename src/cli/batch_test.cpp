@@ -46,7 +46,7 @@ Outcome Batch(std::istream& in, int jobs, long throwAt = 0)
         outcome.err += output.err;
         return true;
     };
-    outcome.failed = RunBatchLines(in, jobs, compute, write);
+    outcome.failed = RunBatchLines(in, jobs, compute, write) == BatchOutcome::SomeLineFailed;
     return outcome;
 }
 

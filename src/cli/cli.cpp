@@ -350,7 +350,9 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         jobs = MaxJobs();
     }
     std::istream& lines = fromFile ? static_cast<std::istream&>(fileLines) : in;
-    int status = RunBatchLines(lines, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
+    int status = RunBatchLines(lines, jobs, computeLine, write) == BatchOutcome::EveryLineSucceeded
+                     ? ExitOk
+                     : ExitConversionFailed;
     if (status == ExitOk)
         begin();
     if (begun)
