@@ -469,6 +469,24 @@ std::string ModeWords()
 
 } // namespace
 
+std::string MissingModeMessage()
+{
+    std::string text = "chybí ";
+    for (std::size_t i = 0; i < std::size(ModeTable); ++i) {
+        if (i > 0)
+            text += i + 1 == std::size(ModeTable) ? " nebo " : ", ";
+        text += ModeTable[i].word;
+    }
+    return text;
+}
+
+std::optional<std::string> MisplacedAreaOption(const Request& request)
+{
+    if (!request.area.Given() || request.command == Command::Area || request.command == Command::None)
+        return std::nullopt;
+    return "volba " + QuoteTypedText(request.area.firstGiven) + " platí jen pro area";
+}
+
 std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, Request& request,
                                          GlobalOptions* globals)
 {

@@ -150,4 +150,11 @@ std::string WithEitherDecimalMark(const std::string& text, const RegionalSeparat
 std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, Request& request,
                                          GlobalOptions* globals);
 
+/// The message for an argument set without a mode word: "chybí sjtsk, geo,
+/// wgs84, epsg5514, sheet nebo area", the words of the mode table.
+std::string MissingModeMessage();
+
+/// The message for an option of `area` given to another command, or none.
+std::optional<std::string> MisplacedAreaOption(const Request& request);
+
 } // namespace kladomer::cli
