@@ -58,6 +58,21 @@ std::string UnknownValue(std::string_view option, std::string_view value)
     return "neznámá hodnota volby " + std::string(option) + ": " + QuoteTypedText(value);
 }
 
+// An option without value bound to the flag it sets.
+template <bool Request::*Flag>
+std::optional<std::string> SetFlag(std::string_view, Request& r, GlobalOptions&)
+{
+    r.*Flag = true;
+    return Ok();
+}
+
+template <bool GlobalOptions::*Flag>
+std::optional<std::string> SetGlobalFlag(std::string_view, Request&, GlobalOptions& g)
+{
+    g.*Flag = true;
+    return Ok();
+}
+
 // The option of a map series, from its row in the table of series.
 template <std::size_t Row>
 constexpr OptionDefinition SeriesOption()
@@ -162,11 +177,11 @@ constexpr OptionDefinition OptionTable[] = {
          return Ok();
      }},
     {"--ferro", 0, "", "zeměpisná délka je počítána od Ferra", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.ferro = true; return Ok(); }},
+     SetFlag<&Request::ferro>},
     {"--wgs84", 0, "", "výpis bodu doplní souřadnicemi WGS 84", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.wgs84Echo = true; return Ok(); }},
+     SetFlag<&Request::wgs84Echo>},
     {"--s42", 0, "", "listy S-42 na Pulkovo 1942(83) (PROJ, EPSG:5239 a EPSG:15998)", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.s42Datum = true; return Ok(); }},
+     SetFlag<&Request::s42Datum>},
     {"--color", 0, "auto|always|never", "barvy (auto: jen na terminálu)", OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
          if (v == "auto")
@@ -180,7 +195,7 @@ constexpr OptionDefinition OptionTable[] = {
          return Ok();
      }},
     {"--batch", 0, "", "jedna sada argumentů na řádek standardního vstupu", OptionPlace::CommandLineOnly,
-     [](std::string_view, Request&, GlobalOptions& g) { g.batch = true; return Ok(); }},
+     SetGlobalFlag<&GlobalOptions::batch>},
     {"--format", 0, "report|tsv|json|geojson",
      "výstup: protokol (výchozí), listy jako\n"
      "text s tabulátory, JSON Lines nebo GeoJSON (WGS 84)",
@@ -229,7 +244,7 @@ constexpr OptionDefinition OptionTable[] = {
      }},
     {"--unique", 0, "", "každý list souboru --output jednou, s řádky bodů v něm",
      OptionPlace::CommandLineOnly,
-     [](std::string_view, Request&, GlobalOptions& g) { g.unique = true; return Ok(); }},
+     SetGlobalFlag<&GlobalOptions::unique>},
     {"--points", 'p', "FILE", "body ze souboru GIS (GeoPackage, Shapefile, GeoJSON,\n"
                             "GPX, CSV se sloupci lat/lon, E/N, X/Y nebo Y/X)",
      OptionPlace::CommandLineOnly,
@@ -252,9 +267,9 @@ constexpr OptionDefinition OptionTable[] = {
     {"--max-sheets", 0, "N", "area: nejvýš N listů (výchozí 2000000), jinak odmítnuto", OptionPlace::Anywhere,
      ApplyMaxSheets},
     {"--help", 'h', "", "tento přehled", OptionPlace::CommandLineOnly,
-     [](std::string_view, Request&, GlobalOptions& g) { g.help = true; return Ok(); }},
+     SetGlobalFlag<&GlobalOptions::help>},
     {"--version", 0, "", "verze programu", OptionPlace::CommandLineOnly,
-     [](std::string_view, Request&, GlobalOptions& g) { g.version = true; return Ok(); }},
+     SetGlobalFlag<&GlobalOptions::version>},
 };
 
 bool Hemisphere(std::string_view word, char first, char second, bool& isSecond)
