@@ -84,14 +84,6 @@ constexpr OptionDefinition SeriesOption()
             }};
 }
 
-// The options of `area`: each read when it is given; the first of them is
-// kept as typed for the message that it belongs to `area` alone.
-void NoteAreaOption(std::string_view name, std::string_view value, Request& r)
-{
-    if (!r.area.Given())
-        r.area.firstGiven = std::string(name) + "=" + std::string(value);
-}
-
 // A scale denominator: digits, optionally after "1:", blanks inside allowed
 // as the report writes them ("1:1 000").
 std::optional<std::string> ApplyScale(std::string_view value, Request& r, GlobalOptions&)
@@ -121,7 +113,6 @@ std::optional<std::string> ApplyScale(std::string_view value, Request& r, Global
         r.area.scales.push_back(static_cast<int>(scale));
         start = comma + 1;
     }
-    NoteAreaOption("--scale", value, r);
     return Ok();
 }
 
@@ -130,7 +121,6 @@ std::optional<std::string> ApplyPolygon(std::string_view value, Request& r, Glob
     if (value.empty())
         return std::string("volba --polygon čeká jméno souboru");
     r.area.polygonFile = std::string(value);
-    NoteAreaOption("--polygon", value, r);
     return Ok();
 }
 
@@ -139,7 +129,6 @@ std::optional<std::string> ApplyPolygonCrs(std::string_view value, Request& r, G
     if (value != "wgs84" && value != "epsg5514")
         return "volba --polygon-crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value);
     r.area.polygonCrs = std::string(value);
-    NoteAreaOption("--polygon-crs", value, r);
     return Ok();
 }
 
@@ -150,7 +139,6 @@ std::optional<std::string> ApplyMaxSheets(std::string_view value, Request& r, Gl
     if (!bound)
         return error;
     r.area.maxSheets = *bound;
-    NoteAreaOption("--max-sheets", value, r);
     return Ok();
 }
 
@@ -258,13 +246,13 @@ constexpr OptionDefinition OptionTable[] = {
          g.jobs = static_cast<int>(*jobs);
          return Ok();
      }},
-    {"--scale", 0, "N[,N…]", "area: jen listy těchto měřítek (např. --scale=1000,2000)", OptionPlace::Anywhere,
+    {"--scale", 0, "N[,N…]", "area: jen listy těchto měřítek (např. --scale=1000,2000)", OptionPlace::AreaOnly,
      ApplyScale},
-    {"--polygon", 0, "SOUBOR", "area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)", OptionPlace::Anywhere,
+    {"--polygon", 0, "SOUBOR", "area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)", OptionPlace::AreaOnly,
      ApplyPolygon},
     {"--polygon-crs", 0, "wgs84|epsg5514", "area: systém souboru --polygon, který to sám neříká",
-     OptionPlace::Anywhere, ApplyPolygonCrs},
-    {"--max-sheets", 0, "N", "area: nejvýš N listů (výchozí 2000000), jinak odmítnuto", OptionPlace::Anywhere,
+     OptionPlace::AreaOnly, ApplyPolygonCrs},
+    {"--max-sheets", 0, "N", "area: nejvýš N listů (výchozí 2000000), jinak odmítnuto", OptionPlace::AreaOnly,
      ApplyMaxSheets},
     {"--help", 'h', "", "tento přehled", OptionPlace::CommandLineOnly,
      SetGlobalFlag<&GlobalOptions::help>},
@@ -561,6 +549,10 @@ std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, R
         }
         if (auto error = option->apply(value.value_or(std::string()), request, globals ? *globals : unused))
             return ParseError{std::move(*error)};
+        // The first option of `area`, as typed, for the message that it
+        // belongs to `area` alone.
+        if (option->place == OptionPlace::AreaOnly && !request.area.Given())
+            request.area.firstGiven = std::string(option->name) + "=" + *value;
     }
     if (!mode)
         return std::nullopt; // no mode word

@@ -2,7 +2,9 @@
 // The command line's options and mode words, each declared once in a table
 // that drives the parsing, the usage text and the check of the manual page
 // and the completion.  Adding an option is one row of the option table and,
-// when it carries something new, a member of Request or GlobalOptions.
+// when it carries something new, a typed member of Request, AreaOptions or
+// GlobalOptions that its row sets and the command that uses it reads; the
+// row's place says where the option may stand and for which command.
 //
 // The parsing follows GNU tools: a long option's value after "=" or as the
 // next word ("--format=tsv", "--format tsv"), a short option's value joined
@@ -97,8 +99,9 @@ struct ParseError {
 
 /// Where an option may stand.
 enum class OptionPlace {
-    Anywhere,       ///< on the command line and on a batch line
-    CommandLineOnly ///< on the command line only
+    Anywhere,        ///< on the command line and on a batch line
+    CommandLineOnly, ///< on the command line only
+    AreaOnly,        ///< anywhere, for `area` alone (AreaOptions)
 };
 
 /// One option of the command line.
