@@ -64,6 +64,7 @@ public:
             role_ = "child";
     }
     void Clear() override {}
+    /// The output is report lines (not sheet records).
     bool TakesReportLines() const { return writer_.TakesReportLines(); }
     void AppendSheetRecord(const SheetRecord& sheet) override
     {
@@ -86,11 +87,13 @@ public:
         directions_ = std::move(directions);
         next_ = 0;
     }
+    /// One sheet of an area, as a record.
     void Add(SheetRecord record)
     {
         records_.sheets.push_back(std::move(record));
         sheetexport::UseFullStops(records_.sheets.back(), separators_);
     }
+    /// Hands the piece held to the output; false once it takes nothing more.
     bool Flush()
     {
         held_ = 0;
@@ -101,6 +104,7 @@ public:
         text_.clear();
         return ok;
     }
+    /// One more sheet held: the piece goes out when it is full.
     bool Counted() { return ++held_ < SheetsPerPiece || Flush(); }
 
 private:
@@ -115,7 +119,6 @@ private:
     std::string text_;
     std::size_t held_ = 0;
 };
-
 
 /// `sheet`: every sheet the designation of `request.values` names, each
 /// with its report; false with the message in `error` when none is named.
