@@ -8,7 +8,10 @@ with --output, points read with --points, bad options) and compares what
 each run leaves: standard output and standard error byte for byte, the exit
 status, and the files it wrote (the text formats byte for byte, GeoPackage
 and Shapefile by their features as ogrinfo lists them).  A restructure of
-the command line must leave every one of them as it was.
+the command line must leave every one of them as it was.  After the drawn
+cases come fixed ones: batches with an area line larger than one piece of
+output, failing lines among good ones, and polygon files (a GeoPackage too)
+wherever --polygon may stand or not.
 
     bench/cli_compare.py OLD_CLI NEW_CLI [--cases N] [--seed S] [--keep DIR]
 
@@ -166,6 +169,39 @@ BATCH_LINES = [
     "sjtsk 100 100", "geo 10 0 0 J 100 0 0 Z",
 ]
 
+# Batches and polygon files with a fixed answer to compare: an area line of
+# more sheets than one piece between point lines (written in pieces in its
+# turn) on one thread and on four, to every format and to GIS files; an area
+# line that is refused or fails among good ones; --polygon before, among and
+# after the words, on the command line of a batch, on a batch line, beside a
+# command it does not belong to, and read from a GeoPackage.
+BIG_AREA = "--zmvm --scale=500 area sjtsk 743000 1043000 768000 1068000"
+BIG_BATCH = "\n".join(["sjtsk 743000 1043000", BIG_AREA, "sheet Praha 7-1/41", "sjtsk 1 2",
+                       "--orbeta area sjtsk 743000 1043000 750000 1050000", "wgs84 50.0875N 14.4214E"]) + "\n"
+FAILING_BATCH = "\n".join(["sjtsk 743000 1043000", "--max-sheets=10 " + BIG_AREA, "area sjtsk 1 2",
+                           "--polygon=missing.json area", BIG_AREA, "sjtsk 743100 1043100"]) + "\n"
+POLYGON_BATCH = "\n".join(["--polygon=square.geojson --zmvm area",
+                           "--zmvm area --polygon=plane.wkt --polygon-crs=epsg5514", "area --polygon=plane.wkt",
+                           "--gauss area --polygon=square.gpkg", "--polygon=holed.wkt sjtsk 743000 1043000",
+                           "--polygon=square.geojson sheet Praha 7-1/41"]) + "\n"
+FIXED = [(f + j + ["--batch"], BIG_BATCH) for f in FORMATS for j in ([], ["-j1"], ["-j4"])]
+FIXED += [(["-o", target] + j + ["--batch"], BIG_BATCH) for target in ["out.gpkg", "out.geojson", "out.dxf", "out.csv"]
+          for j in (["-j1"], ["-j4"])]
+FIXED += [(["-o", "out.gpkg", "--unique", "-j4", "--batch"], BIG_BATCH)]
+FIXED += [(f + j + ["--batch"], FAILING_BATCH) for f in (FORMATS[0], FORMATS[3]) for j in (["-j1"], ["-j4"])]
+FIXED += [(["-o", "out.gpkg", "-j4", "--batch"], FAILING_BATCH)]
+FIXED += [(f + j + ["--batch"], POLYGON_BATCH) for f in (FORMATS[0], FORMATS[2]) for j in (["-j1"], ["-j4"])]
+FIXED += [(["--polygon=square.geojson", "--zmvm", "--batch"], "area\nsheet Praha 7-1/41\nsjtsk 743000 1043000\n")]
+FIXED += [(args, None) for args in [
+    ["--polygon=square.geojson", "--zmvm", "area"], ["--zmvm", "area", "--polygon=square.geojson"],
+    ["--zmvm", "area", "--polygon", "plane.wkt", "--scale=1000"], ["--polygon=holed.wkt", "area", "--gauss"],
+    ["--all", "area", "--polygon=square.gpkg"], ["--polygon=square.gpkg", "--format=json", "--orbeta", "area"],
+    ["-o", "out.gpkg", "--zmvm", "area", "--polygon=square.gpkg"], ["--polygon=square.gpkg", "sjtsk", "1", "2"],
+    ["--polygon=square.gpkg", "sheet", "Praha", "7-1/41"], ["--polygon=pts.csv", "area"],
+    ["--polygon=square.geojson", "--polygon-crs=epsg5514", "area"], ["--format=tsv", *BIG_AREA.split()],
+    ["-o", "out.fgb", *BIG_AREA.split()], ["-o", "out.kml", *BIG_AREA.split()],
+]]
+
 OUTPUTS = ["out.geojson", "out.csv", "out.kml", "out.gpkg", "out.shp", "out.dxf", "out.fgb"]
 
 
@@ -205,6 +241,9 @@ def make_files(folder):
         f.write('{"type":"Polygon","coordinates":[[[14.4,50.0],[14.5\n')
     with open(os.path.join(folder, "pts.csv"), "w") as f:
         f.write("id,lat,lon\nA,50.0875,14.4214\nB,49.19,16.61\nC,10,10\nD,51.05,13.74\n")
+    # A polygon from a GIS file, read through GDAL.
+    subprocess.run(["ogr2ogr", "-f", "GPKG", "-a_srs", "EPSG:4326", os.path.join(folder, "square.gpkg"),
+                    os.path.join(folder, "square.geojson")], check=True, capture_output=True)
     return {"polygons": ["square.geojson", "plane.wkt", "holed.wkt", "broken.geojson", "missing.json"]}
 
 
@@ -229,7 +268,8 @@ def cases(count, seed):
         else:
             args, stdin = output_case(rng, folder_files)
             listed.append((args, stdin, locale))
-    return listed
+    # after the drawn ones, so that a seed draws the same cases as before
+    return listed + [(args, stdin, "C.UTF-8") for args, stdin in FIXED]
 
 
 def file_digest(path):

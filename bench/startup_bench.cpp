@@ -3,7 +3,14 @@
 // started as a fresh process many times, alternately, and timed from the
 // exec of the process to the first paint of its shown main window.  Prints
 // the median of each and their ratio.  Runs on any Qt platform; use
-// QT_QPA_PLATFORM=offscreen on a machine without a display.
+// QT_QPA_PLATFORM=offscreen on a machine without a display, or xvfb-run.
+//
+// The window program's child is this program, which links what `kladomer`
+// links.  The bare window runs twice: as a program of its own (bare_window,
+// built from this file with KLADOMER_BARE_WINDOW) that links Qt's widgets
+// and the pictures alone, so that the libraries the window program loads
+// are part of what is measured, and as a child of this program, with the
+// window program's libraries, which leaves the window program's own work.
 //
 //   startup_bench [runs]          (default 41)
 
@@ -16,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,10 +41,12 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "platform/appearance.h"
+#ifndef KLADOMER_BARE_WINDOW
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "platform/appearance.h"
+#endif
 
 extern char** environ;
 
@@ -111,9 +121,10 @@ std::unique_ptr<QMainWindow> BareWindow()
     return window;
 }
 
-int Child(const std::string& which, int argc, char** argv)
+int Child([[maybe_unused]] const std::string& which, int argc, char** argv)
 {
     FirstPaint paint;
+#ifndef KLADOMER_BARE_WINDOW
     if (which == "kladomer") {
         GuardedApplication application(argc, argv);
         const std::unique_ptr<ProgramWindows> windows = StartProgramWindows();
@@ -121,6 +132,7 @@ int Child(const std::string& which, int argc, char** argv)
         windows->mainWindow->show();
         return application.exec();
     }
+#endif
     QApplication application(argc, argv);
     const std::unique_ptr<QMainWindow> window = BareWindow();
     window->installEventFilter(&paint);
@@ -129,7 +141,7 @@ int Child(const std::string& which, int argc, char** argv)
 }
 
 /// Milliseconds from the spawn of a child to its first paint.
-double Run(const char* self, const char* which)
+double Run(const char* program, const char* which)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -138,10 +150,11 @@ double Run(const char* self, const char* which)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(which), nullptr};
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0); // Qt's notes of the platform
+    char* args[] = {const_cast<char*>(program), const_cast<char*>("--child"), const_cast<char*>(which), nullptr};
     pid_t pid = 0;
     const long long start = Now();
-    if (posix_spawn(&pid, self, &actions, nullptr, args, environ) != 0)
+    if (posix_spawn(&pid, program, &actions, nullptr, args, environ) != 0)
         return -1;
     close(out[1]);
     std::string text;
@@ -167,19 +180,28 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return Child(argv[2], argc, argv);
+#ifdef KLADOMER_BARE_WINDOW
+    return 2;
+#else
+    const char* bareWindow = KLADOMER_BARE_WINDOW_PROGRAM;
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 41;
-    std::vector<double> program, bare;
-    Run(argv[0], "bare"); // warms the caches of fonts and libraries
+    std::vector<double> program, bare, bareHere;
+    Run(bareWindow, "bare"); // warms the caches of fonts and libraries
     Run(argv[0], "kladomer");
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(Run(argv[0], "bare"));
+        bare.push_back(Run(bareWindow, "bare"));
         program.push_back(Run(argv[0], "kladomer"));
+        bareHere.push_back(Run(argv[0], "bare"));
     }
     const double p = Median(program);
     const double b = Median(bare);
+    const double h = Median(bareHere);
     std::printf("exec to first paint of the main window, median of %d runs each\n", runs);
-    std::printf("  bare Qt main window: %.1f ms\n", b);
-    std::printf("  Kladomer:            %.1f ms\n", p);
-    std::printf("  ratio:               %.2f\n", b > 0 ? p / b : 0.0);
+    std::printf("  bare Qt main window (Qt alone):          %.1f ms\n", b);
+    std::printf("  bare Qt main window (Kladomer's libraries): %.1f ms\n", h);
+    std::printf("  Kladomer:                                %.1f ms\n", p);
+    std::printf("  ratio to the bare window of Qt alone:       %.2f\n", b > 0 ? p / b : 0.0);
+    std::printf("  ratio to the bare window, same libraries:   %.2f\n", h > 0 ? p / h : 0.0);
     return 0;
+#endif
 }

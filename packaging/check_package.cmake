@@ -6,7 +6,9 @@
 # benchmarks.  Then lintian on both, and the one release in the packages,
 # the programs' --version, the manual pages and the AppStream entry.
 #   cmake -DCPACK=... -DBUILD_DIR=... -DOUT=... -DVERSION=... -DAPP_ID=... -DGUI=ON|OFF
-#         -DLINTIAN=path|"" -DCLI=... -DWINDOW_PROGRAM=path|"" -P check_package.cmake
+#         -DLINTIAN=path|"" -DCLI=... -DWINDOW_PROGRAM=path|"" -DGIS_MODULE=lib/.../kladomer-gis.so
+#         -DDATUM_MODULE=lib/.../kladomer-datum.so
+#         -P check_package.cmake
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
@@ -94,6 +96,8 @@ foreach(control Depends Recommends Suggests)
 endforeach()
 expect_files(${cli_deb}
   usr/bin/kladomer-cli
+  usr/${GIS_MODULE}
+  usr/${DATUM_MODULE}
   usr/share/man/man1/kladomer-cli.1.gz
   usr/share/bash-completion/completions/kladomer-cli
   usr/share/lintian/overrides/kladomer-cli
@@ -159,6 +163,19 @@ if(GUI)
   if(NOT metainfo MATCHES "<release version=\"${version_regex}\"")
     message(FATAL_ERROR "the AppStream entry does not name release ${VERSION}")
   endif()
+endif()
+# The packaged program finds its modules where the package put them.
+set(ENV{KLADOMER_GIS_MODULE} "")
+set(ENV{KLADOMER_DATUM_MODULE} "")
+execute_process(COMMAND ${root}/usr/bin/kladomer-cli wgs84 50.0875N, 14.4214E
+                OUTPUT_VARIABLE said ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT said MATCHES "Souřadnice WGS 84: 50\\.0875000")
+  message(FATAL_ERROR "the packaged kladomer-cli transformed no WGS 84 point (status ${status}): ${said}${err}")
+endif()
+execute_process(COMMAND ${root}/usr/bin/kladomer-cli -o ${OUT}/packaged.gpkg sjtsk 743000 1043000
+                ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT EXISTS ${OUT}/packaged.gpkg)
+  message(FATAL_ERROR "the packaged kladomer-cli wrote no GeoPackage (status ${status}): ${err}")
 endif()
 file(REMOVE_RECURSE ${root})
 set(programs ${CLI})

@@ -14,6 +14,10 @@
 #   scripts/kladomer.sh package       build, then make kladomer-cli_<version>_<arch>.deb
 #                                     (the command line) and kladomer_<version>_<arch>.deb
 #                                     (the window) in the top folder of the source
+#   scripts/kladomer.sh windows       cross-build for 64-bit Windows: the libraries
+#                                     from Debian's sources (cached), both programs,
+#                                     the program folder, a zip and the installer
+#                                     (scripts/windows-build.sh)
 # The Debian packages a command needs that are missing are installed first
 # (apt-get, as root or through sudo).  What the set-up and the builds print
 # goes to log files, each named on one line and shown when its step fails;
@@ -53,10 +57,45 @@ program_packages="qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-dejavu-c
 test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xauth poppler-utils desktop-file-utils appstream man-db groff-base lintian \
 proj-bin gdal-bin python3-shapely locales time"
+# The Windows build: MinGW-w64, Wine for its tests, NSIS for the installer,
+# the host's Qt tools and SQLite (proj.db), Tcl (SQLite's amalgamation).
+windows_packages="cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n \
+g++-mingw-w64-x86-64-posix wine64 nsis zip sqlite3 tcl dpkg-dev python3-gdal gdal-bin"
 
 # Seconds since the epoch, and the seconds gone since one of them.
 now() { date +%s; }
 since() { echo "$(($(now) - $1)) s"; }
+
+# The Windows suite, cross-built and run under Wine, where the Windows
+# prefix (scripts/kladomer.sh windows) is built; else one line saying so.
+run_windows_suite() {
+    start=$(now)
+    mkdir -p "$here/build-windows"
+    log="$here/build-windows/suite.log"
+    rm -f "$here/build-windows/ctest.log"
+    if ! "$here/scripts/windows-build.sh" suite > "$log" 2>&1; then
+        status=1
+    fi
+    if [ ! -f "$here/build-windows/ctest.log" ]; then
+        # No prefix (the line that says so), or the build failed.
+        if grep -q '^== build-windows: skipped' "$log"; then
+            grep '^== build-windows: skipped' "$log"
+        else
+            heading "build-windows: the suite cross-built for Windows, under Wine"
+            show_failed_log "$log"
+            failed=$((failed + 1))
+            status=1
+        fi
+        return
+    fi
+    heading "build-windows: the suite cross-built for Windows, under Wine"
+    echo "   log: build-windows/ctest.log"
+    count_suite "$here/build-windows/ctest.log"
+    if grep -q '^The following tests FAILED:' "$here/build-windows/ctest.log"; then
+        show_failed_tests "$here/build-windows/ctest.log"
+    fi
+    echo "   done in $(since "$start")"
+}
 
 heading() { echo "== $*"; }
 
@@ -324,14 +363,20 @@ test)
     # The sanitizer suite and the fuzz runs at once.  Stacks are unwound in
     # full at each allocation, so that a leak is told by where it was made;
     # the leaks that Qt and the system libraries leave are named one by one
-    # in the suppressions file.
+    # in the suppressions file.  The leak checker does not follow
+    # __tls_get_addr: GCC 12's reads the thread-local blocks of the modules
+    # opened at run time (GIS, PROJ) wrongly under this glibc and crashes
+    # while it scans them ("Tracer caught signal 11") on a batch of many
+    # threads.
     start_fuzz_targets build-fuzz
     heading "build-asan: the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
     run_suite build-asan 900 \
-        ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1 \
+        ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1:intercept_tls_get_addr=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS=suppressions="$here/scripts/lsan-suppressions.txt"
     wait_for_fuzz_targets
+
+    run_windows_suite
 
     [ "$failed" -eq 0 ] || status=1
     echo "kladomer: $passed passed, $failed failed"
@@ -355,8 +400,13 @@ package)
     echo "   made in $(since "$start"):"
     for deb in "$here"/kladomer_*.deb "$here"/kladomer-cli_*.deb; do echo "   ${deb#"$here"/}"; done
     ;;
+windows)
+    # shellcheck disable=SC2086
+    set_up_packages $windows_packages
+    exec "$here/scripts/windows-build.sh" all
+    ;;
 *)
-    echo "usage: $0 run [ARG...]|build|test|package" >&2
+    echo "usage: $0 run [ARG...]|build|test|package|windows" >&2
     exit 2
     ;;
 esac

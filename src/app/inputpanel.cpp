@@ -17,7 +17,6 @@ using kladomer::hints::SetHint;
 
 namespace {
 
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* name)
@@ -154,11 +153,11 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
     seriesRow->setContentsMargins(8, 0, 0, 0);
     seriesRow->setSpacing(8);
     seriesRow->addWidget(seriesLabel);
-    for (size_t i = 0; i < SeriesChoices.size(); ++i) {
-        const kladomer::SeriesRow& row = kladomer::SeriesTable[i];
-        QCheckBox* box = Named(new QCheckBox(Utf8(row.boxCaption), this), SeriesChoices[i].boxName);
-        SetHint(box, Utf8(row.hint));
-        seriesChecks[i] = box;
+    for (const kladomer::SeriesRow& row : kladomer::SeriesTable) {
+        const SeriesChoice& choice = SeriesChoiceOf(row.series);
+        QCheckBox* box = Named(new QCheckBox(QString::fromUtf8(choice.boxCaption), this), choice.boxName);
+        SetHint(box, QString::fromUtf8(choice.hint));
+        seriesChecks.emplace_back(row.series, box);
         seriesRow->addWidget(box);
     }
     seriesRow->addStretch(1);
@@ -215,8 +214,10 @@ kladomer::InputPanel InputPanelWidget::read() const
 
 kladomer::SeriesSelection InputPanelWidget::series() const
 {
-    return {seriesChecks[0]->isChecked(), seriesChecks[1]->isChecked(), seriesChecks[2]->isChecked(),
-            seriesChecks[3]->isChecked()};
+    kladomer::SeriesSelection selection;
+    for (const auto& [series, box] : seriesChecks)
+        kladomer::Select(selection, series, box->isChecked());
+    return selection;
 }
 
 kladomer::InputMode InputPanelWidget::mode() const
@@ -229,9 +230,23 @@ void InputPanelWidget::setMode(kladomer::InputMode mode)
     (mode == kladomer::InputMode::Sjtsk ? sjtskButton : geographicButton)->setChecked(true);
 }
 
-bool InputPanelWidget::isSeriesTicked(int index) const { return seriesChecks.at(size_t(index))->isChecked(); }
+QCheckBox* InputPanelWidget::seriesCheck(kladomer::SheetSeries series) const
+{
+    for (const auto& [boxSeries, box] : seriesChecks)
+        if (boxSeries == series)
+            return box;
+    return seriesChecks.front().second;
+}
 
-void InputPanelWidget::setSeriesTicked(int index, bool ticked) { seriesChecks.at(size_t(index))->setChecked(ticked); }
+bool InputPanelWidget::isSeriesTicked(kladomer::SheetSeries series) const
+{
+    return seriesCheck(series)->isChecked();
+}
+
+void InputPanelWidget::setSeriesTicked(kladomer::SheetSeries series, bool ticked)
+{
+    seriesCheck(series)->setChecked(ticked);
+}
 
 void InputPanelWidget::setSjtskPoint(const QString& y, const QString& x)
 {

@@ -9,36 +9,20 @@
 // room their texts need.
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 
 #include "compute/compute.h"
 #include "input/readinput.h"
-#include "series/table.h"
+#include "app/serieschoices.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-
-/// One map series as the window offers it: the object names of its check
-/// box in the panel and of its item in the menu "Výpočet".  The captions and
-/// the one hint both carry are those of its row in the table of series.
-struct SeriesChoice {
-    const char* boxName;
-    const char* actionName;
-};
-
-/// The series in the order of the table of series, the panel's row and
-/// SeriesSelection.
-inline constexpr std::array<SeriesChoice, 4> SeriesChoices{{
-    {"gaussCheck", "gaussAction"},
-    {"largeScaleCheck", "largeScaleAction"},
-    {"sjtskSheetsCheck", "sjtskSheetsAction"},
-    {"nomenclatureCheck", "nomenclatureAction"},
-}};
-static_assert(SeriesChoices.size() == kladomer::SeriesTable.size(), "one box and one menu item per series");
 
 class InputPanelWidget : public QWidget {
     Q_OBJECT
@@ -52,9 +36,9 @@ public:
 
     kladomer::InputMode mode() const;
     void setMode(kladomer::InputMode mode);
-    /// Series `index` of SeriesChoices ticked or not.
-    bool isSeriesTicked(int index) const;
-    void setSeriesTicked(int index, bool ticked);
+    /// The box of `series` ticked or not.
+    bool isSeriesTicked(kladomer::SheetSeries series) const;
+    void setSeriesTicked(kladomer::SheetSeries series, bool ticked);
     /// Switches to S-JTSK and puts a point into the Y and X fields.
     void setSjtskPoint(const QString& y, const QString& x);
     /// Switches to the geographic mode and puts the point's fields,
@@ -103,7 +87,9 @@ private:
     QGroupBox* lonHemisphereGroup = nullptr;
     QRadioButton* westButton = nullptr;
     QCheckBox* ferroCheck = nullptr;
-    std::array<QCheckBox*, 4> seriesChecks{};
+    /// The series boxes in the order of the report.
+    std::vector<std::pair<kladomer::SheetSeries, QCheckBox*>> seriesChecks;
+    QCheckBox* seriesCheck(kladomer::SheetSeries series) const;
     int contentRight_ = 0;
     void showModeControls(bool geographic);
 };

@@ -62,33 +62,33 @@ private:
 };
 
 /// Passes the lines on to the report view and keeps the sheet records of
-/// the run beside them.
+/// the run beside them, as the data files write them: an ML designation
+/// with a full stop whatever the locale, which the report keeps.
 class SheetsBeside final : public kladomer::ResultsReport {
 public:
-    explicit SheetsBeside(kladomer::ResultsReport& report) : report_(report) {}
+    SheetsBeside(kladomer::ResultsReport& report, kladomer::RegionalSeparators separators)
+        : report_(report), separators_(std::move(separators))
+    {
+    }
     void AppendLine(std::string_view text, kladomer::ReportColour colour) override
     {
         report_.AppendLine(text, colour);
     }
     void Clear() override { report_.Clear(); }
     void AppendPointRecord(const kladomer::PointRecord& point) override { result.point = point; }
-    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override { result.sheets.push_back(sheet); }
+    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override
+    {
+        result.sheets.push_back(sheet);
+        kladomer::sheetexport::UseFullStops(result.sheets.back(), separators_);
+    }
+    void BeginRun() override { report_.BeginRun(); }
 
     kladomer::sheetexport::PointResult result;
 
 private:
     kladomer::ResultsReport& report_;
+    kladomer::RegionalSeparators separators_;
 };
-
-/// The point as the command line would take it: "sjtsk Y X" or
-/// "geo D M S S|J D M S V|Z", with the fields as typed.
-std::string PanelAsTyped(const kladomer::InputPanel& panel)
-{
-    if (panel.mode == kladomer::InputMode::Sjtsk)
-        return "sjtsk " + panel.editY + " " + panel.editX;
-    return "geo " + panel.latDeg + " " + panel.latMin + " " + panel.latSec + (panel.south ? " J " : " S ")
-           + panel.lonDeg + " " + panel.lonMin + " " + panel.lonSec + (panel.west ? " Z" : " V");
-}
 
 } // namespace
 
@@ -319,13 +319,13 @@ void MainWindow::createActions()
 
     // The series items of "Výpočet" share caption and hint with the boxes of
     // the input panel; choosing one ticks or unticks its box.
-    for (int i = 0; i < int(SeriesChoices.size()); ++i) {
-        const kladomer::SeriesRow& row = kladomer::SeriesTable[size_t(i)];
-        QAction* action = make(SeriesChoices[size_t(i)].actionName, std::string(row.menuCaption).c_str(),
-                               std::string(row.hint).c_str());
+    for (const kladomer::SeriesRow& row : kladomer::SeriesTable) {
+        const SeriesChoice& choice = SeriesChoiceOf(row.series);
+        QAction* action = make(choice.actionName, choice.menuCaption, choice.hint);
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, i](bool ticked) { seriesChosenInMenu(i, ticked); });
-        seriesActions_.push_back(action);
+        connect(action, &QAction::triggered, this,
+                [this, series = row.series](bool ticked) { seriesChosenInMenu(series, ticked); });
+        seriesActions_.emplace_back(row.series, action);
     }
 
     for (std::size_t i = 0; i < MapFrameScales.size(); ++i) {
@@ -393,8 +393,8 @@ void MainWindow::createMenus()
     computeMenu_->addActions({findSheetAction_, mapFramesAction_});
     computeMenu_->addMenu(frameScaleMenu_);
     computeMenu_->addSeparator();
-    for (QAction* series : seriesActions_)
-        computeMenu_->addAction(series);
+    for (const auto& [series, action] : seriesActions_)
+        computeMenu_->addAction(action);
     connect(computeMenu_, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
 
     menu(helpMenu_, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
@@ -494,17 +494,17 @@ void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
     std::optional<kladomer::sheetexport::PointResult> result;
     {
         const ReportView::Batch batch(*report_);
-        SheetsBeside sheets(*report_);
+        const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+        SheetsBeside sheets(*report_, separators);
         setLastSheets(std::nullopt);
-        computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback,
-                                               kladomer::SystemSeparators(), options);
+        computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback, separators, options);
         if (computed) {
             const kladomer::PointRecord& point = sheets.result.point;
             mapFrames_ = {};
             if (point.y && point.x && !point.outsideTerritory)
                 mapFrames_.centre = QPointF(*point.y, *point.x);
             updateMapFrames();
-            sheets.result.input = PanelAsTyped(panel);
+            sheets.result.input = kladomer::PanelAsCommandWords(panel);
             result = std::move(sheets.result);
         }
     }
@@ -533,11 +533,14 @@ void MainWindow::showOnMap()
 
 void MainWindow::syncSeriesMenu()
 {
-    for (int i = 0; i < int(seriesActions_.size()); ++i)
-        seriesActions_[size_t(i)]->setChecked(panel_->isSeriesTicked(i));
+    for (const auto& [series, action] : seriesActions_)
+        action->setChecked(panel_->isSeriesTicked(series));
 }
 
-void MainWindow::seriesChosenInMenu(int series, bool ticked) { panel_->setSeriesTicked(series, ticked); }
+void MainWindow::seriesChosenInMenu(kladomer::SheetSeries series, bool ticked)
+{
+    panel_->setSeriesTicked(series, ticked);
+}
 
 QSize MainWindow::minimumClientSize() const
 {
@@ -644,9 +647,9 @@ void MainWindow::restoreRememberedState()
     const kladomer::RememberedState state = kladomer::LoadRememberedState();
     if (state.mode)
         panel_->setMode(*state.mode);
-    for (int i = 0; i < int(state.series.size()); ++i)
-        if (state.series[size_t(i)])
-            panel_->setSeriesTicked(i, *state.series[size_t(i)]);
+    for (std::size_t i = 0; i < state.series.size(); ++i)
+        if (state.series[i])
+            panel_->setSeriesTicked(SeriesChoices[i].series, *state.series[i]);
     // A geometry that does not read leaves the designed place and size.
     if (!state.geometry.isEmpty())
         restoreGeometry(state.geometry);
@@ -657,8 +660,8 @@ void MainWindow::saveRememberedState() const
 {
     kladomer::RememberedState state;
     state.mode = panel_->mode();
-    for (int i = 0; i < int(state.series.size()); ++i)
-        state.series[size_t(i)] = panel_->isSeriesTicked(i);
+    for (std::size_t i = 0; i < state.series.size(); ++i)
+        state.series[i] = panel_->isSeriesTicked(SeriesChoices[i].series);
     state.geometry = saveGeometry();
     state.lastFolder = lastFolder_;
     kladomer::SaveRememberedState(state);

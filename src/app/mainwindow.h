@@ -119,7 +119,7 @@ private:
     void syncSeriesMenu();
     /// A series item chosen in the menu: its mark has already moved, and the
     /// box follows it.
-    void seriesChosenInMenu(int series, bool ticked);
+    void seriesChosenInMenu(kladomer::SheetSeries series, bool ticked);
     /// The frames of the Czech map: the sheets of the chosen scale around the
     /// last point or found sheet, and the found sheets themselves.
     void paintMapFrames(QPainter& painter) const;
@@ -224,8 +224,8 @@ private:
     /// The scale items of "Měřítko rámů", in the order of MapFrameScales.
     std::vector<QAction*> frameScaleActions_;
     QMenu* frameScaleMenu_ = nullptr;
-    /// The series items of "Výpočet", in the order of SeriesChoices.
-    std::vector<QAction*> seriesActions_;
+    /// The series items of "Výpočet", in the order of the report.
+    std::vector<std::pair<kladomer::SheetSeries, QAction*>> seriesActions_;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;

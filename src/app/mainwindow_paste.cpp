@@ -12,8 +12,6 @@
 #include "app/pastedialog.h"
 #include "compute/compute.h"
 #include "compute/transformedpoint.h"
-#include "geodesy/angles.h"
-#include "datum/datum.h"
 #include "platform/prompts.h"
 #include "platform/regional.h"
 
@@ -82,13 +80,7 @@ void MainWindow::showOnOpenStreetMap()
             this, QStringLiteral("Bod leží mimo území ČSR, na OpenStreetMap ho nelze zobrazit."));
         return;
     }
-    // Inside the territory through the plane point, as the echo; a
-    // geographic point outside it through its Bessel latitude and longitude.
-    const kladomer::datum::ToWgs84 wgs84 =
-        point.valid ? kladomer::datum::SjtskToWgs84({point.y, point.x})
-                    : kladomer::datum::BesselPointToWgs84(point.south ? -point.latitude : point.latitude,
-                                                          kladomer::GreenwichToFerro(point.longitude180 - 180)
-                                                              - (17.0 + 40.0 / 60.0));
+    const kladomer::datum::ToWgs84 wgs84 = kladomer::InputPointToWgs84(point);
     if (!wgs84.ok) {
         kladomer::Prompts::current().error(this, QStringLiteral("Bod nelze převést do WGS 84: ")
                                                      + QString::fromStdString(wgs84.error));

@@ -9,8 +9,6 @@
 namespace kladomer {
 namespace {
 
-constexpr const char* SeriesKeys[] = {"series/gauss", "series/zmvm", "series/orbeta", "series/nomenklatura"};
-
 std::optional<bool> ReadSwitch(const QSettings& settings, const char* key)
 {
     const QString text = settings.value(QLatin1String(key)).toString();
@@ -45,7 +43,7 @@ RememberedState LoadRememberedState()
     else if (mode == QLatin1String("geographic"))
         state.mode = InputMode::Geographic;
     for (size_t i = 0; i < state.series.size(); ++i)
-        state.series[i] = ReadSwitch(settings, SeriesKeys[i]);
+        state.series[i] = ReadSwitch(settings, SeriesChoices[i].settingsKey);
     const QVariant geometry = settings.value(QStringLiteral("window/geometry"));
     if (geometry.typeId() == QMetaType::QByteArray)
         state.geometry = geometry.toByteArray();
@@ -74,7 +72,7 @@ bool SaveRememberedState(const RememberedState& state)
                           *state.mode == InputMode::Sjtsk ? QStringLiteral("sjtsk") : QStringLiteral("geographic"));
     for (size_t i = 0; i < state.series.size(); ++i)
         if (state.series[i])
-            settings.setValue(QLatin1String(SeriesKeys[i]),
+            settings.setValue(QLatin1String(SeriesChoices[i].settingsKey),
                               *state.series[i] ? QStringLiteral("true") : QStringLiteral("false"));
     if (!state.geometry.isEmpty())
         settings.setValue(QStringLiteral("window/geometry"), state.geometry);

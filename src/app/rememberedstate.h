@@ -13,14 +13,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include "app/serieschoices.h"
 #include "input/readinput.h"
 
 namespace kladomer {
 
 struct RememberedState {
     std::optional<InputMode> mode;
-    /// In the order of the series row; none where nothing valid is kept.
-    std::array<std::optional<bool>, 4> series;
+    /// The tick of each series, in the order of SeriesChoices; none where
+    /// nothing valid is kept.
+    std::array<std::optional<bool>, SeriesChoices.size()> series;
     /// QWidget::saveGeometry of the main window; empty when none.
     QByteArray geometry;
     /// An existing folder, or empty.

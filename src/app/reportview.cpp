@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include "document/reportcolumns.h"
+#include "document/runstarts.h"
 #include "platform/appearance.h"
 
 // Every line of the report is one paragraph.  An empty document holds one
@@ -106,11 +107,15 @@ void ReportView::AppendLine(std::string_view text, kladomer::ReportColour colour
     const QTextCharFormat format = LineFormat(colour);
     cursor.setBlockCharFormat(format);
     cursor.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())), format);
+    kladomer::MarkAppendedLine(cursor, opensRun_);
+    opensRun_ = false;
     cursor.endEditBlock();
     emptyLineHeld_ = startsReport && text.empty();
     if (batches_ == 0)
         kladomer::LineUpColumns(*document(), document()->blockCount() - 1);
 }
+
+void ReportView::BeginRun() { opensRun_ = true; }
 
 ReportView::Batch::Batch(ReportView& report)
     : report_(report), firstBlock_(report.document()->blockCount() - 1), cursor_(report.document()),

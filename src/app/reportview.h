@@ -18,6 +18,9 @@ public:
     /// are.  The line after it is black again.
     void AppendLine(std::string_view text,
                     kladomer::ReportColour colour = kladomer::ReportColour::Black) override;
+    /// The next line appended is marked as the first of a compute run, and
+    /// every other appended line as not (document/runstarts.h).
+    void BeginRun() override;
     /// Removes every line and the undo history; the report then counts as
     /// unchanged (a new or freshly opened report).
     void Clear() override;
@@ -93,4 +96,6 @@ private:
     bool emptyLineHeld_ = false;
     /// Open batches: the columns are lined up once when the last one ends.
     int batches_ = 0;
+    /// BeginRun was said: the next appended line opens a run.
+    bool opensRun_ = false;
 };

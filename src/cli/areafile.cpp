@@ -565,18 +565,21 @@ AreaFileReading ReadAreaFile(const std::string& path, const std::string& option)
 {
     const std::string name = "soubor oblasti '" + QuoteTypedText(path) + "'";
     std::error_code code;
-    const std::filesystem::file_status status = std::filesystem::status(path, code);
+    // The name is UTF-8 text; on Windows a path made from a plain string
+    // would read it in the ANSI code page.
+    const std::filesystem::path where(std::u8string(path.begin(), path.end()));
+    const std::filesystem::file_status status = std::filesystem::status(where, code);
     if (status.type() == std::filesystem::file_type::not_found)
         return Failed(name + " neexistuje");
     if (code)
         return Failed(name + " nelze otevřít: " + std::strerror(code.value()));
     if (status.type() != std::filesystem::file_type::regular)
         return Failed(name + " není obyčejný soubor");
-    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    const std::uintmax_t size = std::filesystem::file_size(where, code);
     if (!code && size > MaxAreaFileBytes)
         return Failed(name + " je větší než 64 MiB");
     errno = 0;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(where, std::ios::binary);
     if (!file)
         return Failed(name + " nelze otevřít" + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
     std::string text;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kladomer::cli {
 namespace {
@@ -149,7 +150,7 @@ TEST(AreaFile, PolygonsNotDrawnAsValidAndNumbersThatAreNotNumbersAreRefusedWithT
 
 TEST(AreaFile, AMissingFileIsCalledMissing)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kladomer_areafile_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kladomer_areafile_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     EXPECT_NE(ReadAreaFile((dir / "none.geojson").string(), "").error.find("none.geojson' neexistuje"),
               std::string::npos);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/resource.h>
 #endif
 
 namespace kladomer::cli {
@@ -371,7 +374,7 @@ void ComputeChunk(const LineFunction& compute, Chunk& chunk) noexcept
         const long number = chunk.firstNumber + static_cast<long>(i);
         try {
             LineOutput output = ComputeLine(compute, number, chunk.lines[i]);
-            if (!chunk.outputs.empty() && output.err.empty()) {
+            if (!chunk.outputs.empty() && output.err.empty() && !output.streamed && !chunk.outputs.back().streamed) {
                 LineOutput& joined = chunk.outputs.back();
                 joined.out += output.out;
                 joined.failed = joined.failed || output.failed;
@@ -406,6 +409,20 @@ void ComputeChunk(const LineFunction& compute, Chunk& chunk) noexcept
 bool WriteChunk(const LineWriter& write, const Chunk& chunk, bool& failed)
 {
     for (const LineOutput& output : chunk.outputs) {
+        if (output.streamed) {
+            // Computed now, its pieces written as they come: the output of
+            // the line is never held whole.
+            bool writable = true;
+            LineOutput piece;
+            const LineOutput end = output.streamed([&](std::string_view text) {
+                piece.out.assign(text);
+                return writable = write(piece);
+            });
+            failed = failed || end.failed;
+            if (!writable || !write(end))
+                return false;
+            continue;
+        }
         failed = failed || output.failed;
         if (!write(output))
             return false;
@@ -414,15 +431,165 @@ bool WriteChunk(const LineWriter& write, const Chunk& chunk, bool& failed)
 }
 
 // Every thread of a batch allocates as it computes, and glibc gives each
-// its own arena of address space (64 MiB reserved a piece): a few arenas
-// shared by all keep the batch within an address-space limit.
-void BoundMallocArenas()
+// its own arena, reserving address space 64 MiB at a time.  Without a limit
+// on address space that costs nothing, and no thread waits for another's
+// arena.  Under a limit (ulimit -v) the arenas are as many as fit in half
+// of it beside the threads' stacks, at least one and at most one a thread,
+// so that the batch stays within the limit with every thread computing.
+void SizeMallocArenas([[maybe_unused]] std::size_t threads)
 {
 #if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_ARENA_MAX, 4); });
+    rlimit space{};
+    if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY)
+        return;
+    std::size_t stack = std::size_t(8) << 20;
+    if (rlimit limit{}; getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        stack = std::size_t(limit.rlim_cur);
+    constexpr std::size_t arena = std::size_t(64) << 20;
+    const std::size_t budget = std::size_t(space.rlim_cur / 2);
+    const std::size_t stacks = threads * stack;
+    const std::size_t arenas = std::clamp<std::size_t>(budget > stacks ? (budget - stacks) / arena : 1, 1, threads);
+    mallopt(M_ARENA_MAX, static_cast<int>(arenas));
 #endif
 }
+
+// A batch makes and frees its chunks' text all through the run, up to a
+// megabyte or so a chunk.  glibc would give the top of its heap back to the
+// system after each (its bound for that follows the largest block freed)
+// and fault the pages in again for the next; freed memory up to 32 MiB now
+// stays for the next chunk, and blocks up to 4 MiB come from the heap.
+void KeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
+}
+
+// The batch's worker threads: started as a batch first needs them and kept,
+// parked, for the rest of the process, so that a thread that has computed
+// never ends while the program runs.  Ending one would run the destructors
+// of its thread-local caches (the sheet rings' buffers among them), which
+// MinGW's emulated thread-local storage runs on memory it has already
+// freed; on Windows the threads last until the process exits and end
+// without them, and the pool is never destroyed.  Elsewhere the threads are
+// stopped and joined as the program exits, their caches released as usual,
+// so that nothing of the batch is left running when the process ends (a
+// leak checker then meets no thread still parked).
+class WorkerPool {
+public:
+    static WorkerPool& Shared()
+    {
+        static WorkerPool* const pool = [] {
+            auto* made = new WorkerPool;
+#if !defined(_WIN32)
+            std::atexit([] { Shared().Stop(); });
+#endif
+            return made;
+        }();
+        return *pool;
+    }
+
+    /// Starts threads until there are `count`; how many there are, fewer
+    /// when no more can be started.
+    std::size_t Reserve(std::size_t count)
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            while (threads_.size() < count)
+                threads_.emplace_back([this] { Run(); });
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+        }
+        return threads_.size();
+    }
+
+    void Submit(std::function<void()> task)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        ready_.notify_one();
+    }
+
+private:
+    WorkerPool() = default;
+
+    /// Ends every thread once its task is done, tasks not yet begun left
+    /// undone (the program is exiting), and joins them.
+    void Stop()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            tasks_.clear();
+            threads.swap(threads_);
+        }
+        ready_.notify_all();
+        for (std::thread& thread : threads)
+            if (thread.joinable())
+                thread.join();
+    }
+
+    void Run()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+                if (stopping_)
+                    return;
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> tasks_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+/// The tasks one batch gave the pool; going out of scope it waits until
+/// every one of them has ended, as joining threads would.
+class WorkerGroup {
+public:
+    WorkerGroup() = default;
+    WorkerGroup(const WorkerGroup&) = delete;
+    WorkerGroup& operator=(const WorkerGroup&) = delete;
+    ~WorkerGroup()
+    {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [this] { return running_ == 0; });
+    }
+
+    /// Hands `work` to a thread of the pool.
+    void Start(std::function<void()> work)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        WorkerPool::Shared().Submit([this, work = std::move(work)] {
+            work();
+            // Told under the lock: once it is released the group may be gone.
+            std::lock_guard lock(mutex_);
+            --running_;
+            ended_.notify_all();
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::size_t running_ = 0;
+};
 
 } // namespace
 
@@ -436,6 +603,7 @@ int MaxJobs() { return std::min(256, 4 * ProcessorCount()); }
 
 BatchOutcome RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write)
 {
+    KeepFreedMemory();
     LineReader reader(in);
     long nextNumber = 1;
     bool failed = false;
@@ -453,7 +621,7 @@ BatchOutcome RunBatchLines(std::istream& in, int jobs, const LineFunction& compu
         }
         return failed ? BatchOutcome::SomeLineFailed : BatchOutcome::EveryLineSucceeded;
     }
-    BoundMallocArenas();
+    SizeMallocArenas(std::size_t(jobs));
 
     std::mutex mutex;
     std::condition_variable workReady, chunkDone;
@@ -466,9 +634,10 @@ BatchOutcome RunBatchLines(std::istream& in, int jobs, const LineFunction& compu
     // threads, no more than there are processors to run them by default.
     // When no more threads can be started (a limit on threads or on address
     // space), the batch runs on those it has.
-    std::vector<std::jthread> workers;
+    WorkerGroup workers;
+    std::size_t workerCount = 0;
     // Declared after the workers so that it goes first: however the run
-    // ends, the workers are told to stop before they are joined.
+    // ends, the workers are told to stop before they are waited for.
     struct StopWorkers {
         std::mutex& mutex;
         std::deque<Chunk*>& pending;
@@ -484,31 +653,29 @@ BatchOutcome RunBatchLines(std::istream& in, int jobs, const LineFunction& compu
             workReady.notify_all();
         }
     } stopWorkers{mutex, pending, stop, workReady};
-    try {
-        workers.reserve(std::size_t(jobs - 1));
-        for (int i = 1; i < jobs; ++i) {
-            workers.emplace_back([&] {
-                for (;;) {
-                    Chunk* chunk = nullptr;
-                    {
-                        std::unique_lock lock(mutex);
-                        workReady.wait(lock, [&] { return stop || !pending.empty(); });
-                        if (pending.empty())
-                            return;
-                        chunk = pending.front();
-                        pending.pop_front();
-                    }
-                    ComputeChunk(compute, *chunk);
-                    {
-                        std::lock_guard lock(mutex);
-                        chunk->done = true;
-                    }
-                    chunkDone.notify_all();
+    workerCount = WorkerPool::Shared().Reserve(std::size_t(jobs - 1));
+    if (workerCount > std::size_t(jobs - 1))
+        workerCount = std::size_t(jobs - 1);
+    for (std::size_t i = 0; i < workerCount; ++i) {
+        workers.Start([&] {
+            for (;;) {
+                Chunk* chunk = nullptr;
+                {
+                    std::unique_lock lock(mutex);
+                    workReady.wait(lock, [&] { return stop || !pending.empty(); });
+                    if (pending.empty())
+                        return;
+                    chunk = pending.front();
+                    pending.pop_front();
                 }
-            });
-        }
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
+                ComputeChunk(compute, *chunk);
+                {
+                    std::lock_guard lock(mutex);
+                    chunk->done = true;
+                }
+                chunkDone.notify_all();
+            }
+        });
     }
 
     // Writes the oldest chunk once it is computed.  Once the output takes
@@ -535,7 +702,7 @@ BatchOutcome RunBatchLines(std::istream& in, int jobs, const LineFunction& compu
         writable = WriteChunk(write, *oldest, failed);
     };
 
-    const std::size_t maxInFlight = BatchChunksPerThread * (workers.size() + 1);
+    const std::size_t maxInFlight = BatchChunksPerThread * (workerCount + 1);
     try {
         while (writable) {
             auto chunk = std::make_unique<Chunk>();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace kladomer::cli {
 
@@ -17,6 +18,13 @@ struct LineOutput {
     std::string out;
     std::string err;
     bool failed = false;
+    /// A line whose output may be too large to hold (the sheets of an
+    /// area) comes as this, `out` and `err` empty: it runs on the writing
+    /// thread when the line's turn comes, handing its output to `write` in
+    /// pieces as it goes (write returns false once the output takes nothing
+    /// more), and gives the line's messages and failure.
+    using Pieces = std::function<bool(std::string_view)>;
+    std::function<LineOutput(const Pieces& write)> streamed = {};
 };
 
 /// Computes line `number` (counted from 1) of text `line`.  Called from

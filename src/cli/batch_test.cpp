@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -127,6 +128,9 @@ TEST(BatchReader, EndlessInputOfNulBytesEndsWithAMessage)
 TEST(BatchReader, ReadErrorEndsTheInputWithItsReason)
 {
     // A folder as standard input: the read fails, and the stream says why.
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows opens no folder as a file descriptor";
+#endif
     const int fd = ::open("/", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     DescriptorInputBuffer buffer(fd);
@@ -163,6 +167,55 @@ TEST(BatchThreads, ThrowingLineEndsTheRunWithAMessage)
         EXPECT_TRUE(error.failed) << jobs;
         EXPECT_EQ(error.out, before) << jobs;
         EXPECT_EQ(error.err, "řádek 3000: výpočet selhal; dávka končí\n") << jobs;
+    }
+}
+
+// A streamed line (the sheets of an area) goes out in its turn, in the
+// pieces it makes, never joined into one text with its neighbours; when the
+// output takes nothing more, the line stops making pieces and the run ends.
+TEST(BatchThreads, StreamedLinesGoOutInTheirTurnPieceByPiece)
+{
+    // Every tenth line streams `number` pieces "n.k"; the others write "n".
+    const LineFunction compute = [](long number, const std::string&) {
+        if (number % 10 != 0)
+            return LineOutput{std::to_string(number) + "\n", {}, false};
+        return LineOutput{{}, {}, false, [number](const LineOutput::Pieces& pieces) {
+                              for (long k = 0; k < number; ++k)
+                                  if (!pieces(std::to_string(number) + "." + std::to_string(k) + "\n"))
+                                      break;
+                              return LineOutput{{}, number == 30 ? "three tens\n" : "", number == 30};
+                          }};
+    };
+    std::string input, expected;
+    for (long n = 1; n <= 500; ++n) {
+        input += "x\n";
+        if (n % 10 != 0)
+            expected += std::to_string(n) + "\n";
+        for (long k = 0; n % 10 == 0 && k < n; ++k)
+            expected += std::to_string(n) + "." + std::to_string(k) + "\n";
+    }
+    for (const int jobs : {1, 4}) {
+        std::istringstream in(input);
+        std::string out, err;
+        std::size_t longest = 0;
+        const bool failed = RunBatchLines(in, jobs, compute, [&](const LineOutput& output) {
+            out += output.out;
+            err += output.err;
+            // A streamed piece, at most "500.499\n", never more lines.
+            if (output.out.find('.') != std::string::npos)
+                longest = std::max(longest, output.out.size());
+            return true;
+        }) == BatchOutcome::SomeLineFailed;
+        EXPECT_EQ(out, expected) << jobs;
+        EXPECT_EQ(err, "three tens\n") << jobs;
+        EXPECT_TRUE(failed) << jobs;
+        EXPECT_LE(longest, 8u) << jobs;
+
+        // The output full after 1 000 writes: the rest is not computed.
+        std::istringstream again(input);
+        long writes = 0;
+        RunBatchLines(again, jobs, compute, [&](const LineOutput&) { return ++writes < 1000; });
+        EXPECT_EQ(writes, 1000) << jobs;
     }
 }
 

@@ -30,7 +30,8 @@ std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
     return words;
 }
 
-/// Runs the command of one line, its output kept whole.
+/// Runs the command of a point or `sheet` line, its output kept whole (an
+/// area line is written in pieces instead, see RunBatchCommand).
 LineOutput RunKept(const Request& request, long number, std::string prefix, const Environment& environment,
                    const sheetexport::SheetWriter& writer)
 {
@@ -80,6 +81,17 @@ int RunBatchCommand(const Request& base, const GlobalOptions& globals, std::istr
             return LineOutput{{}, prefix + *message + '\n', true};
         if (pointId)
             request.pointId = *pointId;
+        // An area's sheets are written as they come, on the writing
+        // thread in the line's turn, rather than held for the line.
+        if (request.command == Command::Area)
+            return LineOutput{{}, {}, false,
+                              [&, request = std::move(request), number, prefix = std::move(prefix)](
+                                  const LineOutput::Pieces& pieces) {
+                                  LineOutput end;
+                                  end.failed = !RunSheetCommand(request, number, prefix, environment, writer,
+                                                                pieces, end.err);
+                                  return end;
+                              }};
         return RunKept(request, number, std::move(prefix), environment, writer);
     };
     // The format's opening goes out with the first output, so that a batch
@@ -96,7 +108,8 @@ int RunBatchCommand(const Request& base, const GlobalOptions& globals, std::istr
             begin();
         const std::string_view text = writer.Next(output.out);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return static_cast<bool>(out);
+        // A GIS file that failed ends the batch: nothing more is computed.
+        return static_cast<bool>(out) && !writer.Failed();
     };
     const int jobs = JobCount(globals, err);
     const int status = RunBatchLines(lines, jobs, computeLine, write) == BatchOutcome::EveryLineSucceeded

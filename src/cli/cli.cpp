@@ -81,7 +81,7 @@ bool RunSheetQuestion(const Request& request, sheetexport::SheetWriter& writer, 
                                         begin();
                                         const std::string_view text = writer.Next(piece);
                                         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                                        return static_cast<bool>(out);
+                                        return static_cast<bool>(out) && !writer.Failed();
                                     },
                                     messages);
     err << messages;

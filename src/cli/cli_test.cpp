@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 #include "cli/cli.h"
+#include "cli/options.h"
+#include "input/readinput.h"
 #include "input/typedtext.h"
 
 #include <algorithm>
@@ -575,6 +577,26 @@ TEST(CliWgs84, ThePointIsThePlanePointsReportAfterTheLeadingLine)
     }
 }
 
+// WGS 84 points through PROJ on many threads: every worker makes a PROJ
+// context of its own and the run ends with the workers gone, with the same
+// bytes at any number of threads (on Windows a context left to the
+// thread's exit brought the run down).
+TEST(CliWgs84, BatchOnManyThreadsGivesTheOneThreadBytes)
+{
+    std::string input;
+    for (int i = 0; i < 600; ++i)
+        input += "wgs84 " + std::to_string(48.6 + 0.004 * i) + "N, " + std::to_string(12.2 + 0.011 * i) + "E\n";
+    const Result one = Invoke({"--all", "--batch", "--jobs=1"}, input);
+    ASSERT_EQ(one.status, ExitOk) << one.err;
+    for (const char* jobs : {"--jobs=2", "--jobs=8", "--jobs=15"})
+        for (int round = 0; round < 3; ++round) {
+            const Result many = Invoke({"--all", "--batch", jobs}, input);
+            EXPECT_EQ(many.status, ExitOk) << jobs;
+            EXPECT_EQ(many.err, one.err) << jobs;
+            ASSERT_EQ(many.out, one.out) << jobs << ", round " << round;
+        }
+}
+
 TEST(CliWgs84, OutsideTheAreaOfUseARedLineAndAnUnreadableTextFails)
 {
     const Result bratislava = Invoke({"--color=always", "wgs84", "48.1486N", "17.1077E"});
@@ -671,6 +693,60 @@ TEST(CliWgs84, EchoOptionInEveryModeAndOnBatchLines)
     EXPECT_EQ(batch.err, "řádek 3: Souřadnice WGS 84 „91 14“ nelze přečíst: zeměpisná šířka je větší než 90°.\n");
     EXPECT_EQ(batch.out, Invoke({"--gauss", "--wgs84", "wgs84", "50.0875N,", "14.4214E"}).out
                              + Invoke({"--gauss", "epsg5514", "-742798.75", "-1043010.48"}).out);
+}
+
+// The window writes its point in the command line's words: read by the
+// command line they give the point back, and the same input text.
+TEST(Cli, ThePanelInCommandWordsReadsBackToIt)
+{
+    auto sjtsk = [](std::string y, std::string x) {
+        InputPanel panel;
+        panel.editY = std::move(y);
+        panel.editX = std::move(x);
+        return panel;
+    };
+    auto geo = [](std::vector<std::string> f, bool south, bool west) {
+        InputPanel panel;
+        panel.mode = InputMode::Geographic;
+        panel.latDeg = f[0], panel.latMin = f[1], panel.latSec = f[2];
+        panel.lonDeg = f[3], panel.lonMin = f[4], panel.lonSec = f[5];
+        panel.south = south;
+        panel.west = west;
+        return panel;
+    };
+    struct Row {
+        InputPanel panel;
+        const char* words;
+    };
+    const Row rows[] = {
+        {sjtsk("743000", "1044000,5"), "sjtsk 743000 1044000,5"},
+        {sjtsk("-1", "+2"), "sjtsk -1 +2"},
+        {geo({"50", "4", "45,5", "14", "25", "0"}, false, false), "geo 50 4 45,5 S 14 25 0 V"},
+        {geo({"33", "27", "0", "70", "40", "0.25"}, true, true), "geo 33 27 0 J 70 40 0.25 Z"},
+        {geo({"0", "0", "0", "180", "0", "0"}, false, true), "geo 0 0 0 S 180 0 0 Z"},
+    };
+    for (const Row& row : rows) {
+        const std::string words = PanelAsCommandWords(row.panel);
+        EXPECT_EQ(words, row.words);
+        std::vector<std::string> args;
+        std::istringstream split(words);
+        for (std::string word; split >> word;)
+            args.push_back(word);
+        Request request;
+        ASSERT_FALSE(ParseArguments(args, request, nullptr)) << words;
+        ASSERT_TRUE(request.panel) << words;
+        EXPECT_EQ(request.input, words);
+        const InputPanel& read = *request.panel;
+        EXPECT_EQ(read.mode, row.panel.mode) << words;
+        EXPECT_EQ(std::vector<std::string>({read.editY, read.editX, read.latDeg, read.latMin, read.latSec,
+                                            read.lonDeg, read.lonMin, read.lonSec}),
+                  std::vector<std::string>({row.panel.editY, row.panel.editX, row.panel.latDeg,
+                                            row.panel.latMin, row.panel.latSec, row.panel.lonDeg,
+                                            row.panel.lonMin, row.panel.lonSec}))
+            << words;
+        EXPECT_EQ(read.south, row.panel.south) << words;
+        EXPECT_EQ(read.west, row.panel.west) << words;
+    }
 }
 
 } // namespace

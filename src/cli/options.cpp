@@ -5,6 +5,7 @@
 
 #include "gis/gisfile.h"
 #include "input/texttonumber.h"
+#include "cli/seriesoptions.h"
 #include "input/typedtext.h"
 #include "series/table.h"
 
@@ -73,13 +74,14 @@ std::optional<std::string> SetGlobalFlag(std::string_view, Request&, GlobalOptio
     return Ok();
 }
 
-// The option of a map series, from its row in the table of series.
+// The option of a map series, from its row in the command line's table of
+// series.
 template <std::size_t Row>
-constexpr OptionDefinition SeriesOption()
+constexpr OptionDefinition OptionOfSeries()
 {
-    return {SeriesTable[Row].option, 0, "", SeriesTable[Row].usage, OptionPlace::Anywhere,
+    return {SeriesOptions[Row].option, 0, "", SeriesOptions[Row].usage, OptionPlace::Anywhere,
             [](std::string_view, Request& r, GlobalOptions&) {
-                Select(r.series, SeriesTable[Row].series);
+                Select(r.series, SeriesOptions[Row].series);
                 return Ok();
             }};
 }
@@ -142,7 +144,7 @@ std::optional<std::string> ApplyMaxSheets(std::string_view value, Request& r, Gl
     return Ok();
 }
 
-static_assert(SeriesTable.size() == 4, "one option row per series below");
+static_assert(SeriesOptions.size() == 4, "one option row per series below");
 
 std::optional<std::string> NonEmptyPath(std::string_view option, std::string_view value,
                                         std::string& target)
@@ -154,10 +156,10 @@ std::optional<std::string> NonEmptyPath(std::string_view option, std::string_vie
 }
 
 constexpr OptionDefinition OptionTable[] = {
-    SeriesOption<0>(),
-    SeriesOption<1>(),
-    SeriesOption<2>(),
-    SeriesOption<3>(),
+    OptionOfSeries<0>(),
+    OptionOfSeries<1>(),
+    OptionOfSeries<2>(),
+    OptionOfSeries<3>(),
     {"--all", 0, "", "všechny čtyři řady", OptionPlace::Anywhere,
      [](std::string_view, Request& r, GlobalOptions&) {
          for (const SeriesRow& row : SeriesTable)
@@ -248,7 +250,7 @@ constexpr OptionDefinition OptionTable[] = {
      }},
     {"--scale", 0, "N[,N…]", "area: jen listy těchto měřítek (např. --scale=1000,2000)", OptionPlace::AreaOnly,
      ApplyScale},
-    {"--polygon", 0, "SOUBOR", "area: oblast z GeoJSON nebo WKT (WGS 84 nebo EPSG:5514)", OptionPlace::AreaOnly,
+    {"--polygon", 0, "SOUBOR", "area: oblast ze souboru GeoJSON, WKT nebo GIS", OptionPlace::AreaOnly,
      ApplyPolygon},
     {"--polygon-crs", 0, "wgs84|epsg5514", "area: systém souboru --polygon, který to sám neříká",
      OptionPlace::AreaOnly, ApplyPolygonCrs},

@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,40 @@ std::set<std::string> Designations(const std::string& tsv)
     return out;
 }
 
+// An area line of a batch writes what the command writes, in its turn
+// between the lines around it, also when its sheets fill several pieces of
+// output and the batch runs on several threads.
+TEST(AreaCommand, AreaLinesOfABatchWriteTheCommandsOutputInTheirTurn)
+{
+    const std::vector<std::string> point = {"sjtsk", "743000", "1043000"};
+    const std::vector<std::string> area = {"--scale=500", "area", "sjtsk", "700000", "1000000", "740000", "1010000"};
+    for (const std::string format : {"--format=report", "--format=json"}) {
+        std::vector<std::string> alone = {"--zmvm", format};
+        alone.insert(alone.end(), area.begin(), area.end());
+        const Result whole = Invoke(alone);
+        ASSERT_EQ(whole.status, ExitOk) << whole.err;
+        ASSERT_GT(Lines(whole.out).size(), 4200u) << format;
+        std::vector<std::string> single = {"--zmvm", format};
+        single.insert(single.end(), point.begin(), point.end());
+        const std::string pointOut = Invoke(single).out;
+        const std::string input = "sjtsk 743000 1043000\n--scale=500 area sjtsk 700000 1000000 740000 1010000\n"
+                                  "area sjtsk 1 2\nsjtsk 743000 1043000\n";
+        for (const std::string jobs : {"--jobs=1", "--jobs=4"}) {
+            const Result batch = Invoke({"--zmvm", format, "--batch", jobs}, input);
+            EXPECT_EQ(batch.status, ExitConversionFailed) << format << jobs;
+            // JSON Lines name the line of each record.
+            const auto onLine = [&](std::string text, int line) {
+                for (std::size_t at = 0; (at = text.find("\"line\":1,", at)) != std::string::npos; ++at)
+                    text.replace(at, 9, "\"line\":" + std::to_string(line) + ",");
+                return text;
+            };
+            EXPECT_EQ(batch.out, onLine(pointOut, 1) + onLine(whole.out, 2) + onLine(pointOut, 4)) << format << jobs;
+            EXPECT_EQ(batch.err, "řádek 3: area čeká sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR\n")
+                << format << jobs;
+        }
+    }
+}
+
 TEST(AreaCommand, RectanglesPolygonsAndTheBound)
 {
     // Four 1:1 000 sheets of Praha 7-1 and their ML twins.
@@ -192,7 +227,7 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
     EXPECT_EQ(Designations(e.out), Designations(r.out));
 
     // The same rectangle from files: GeoJSON in EPSG:5514, WKT with an SRID.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kladomer_area_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kladomer_area_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "area.geojson")

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "compute/transformedpoint.h"
-#include "geodesy/angles.h"
 #include "input/texttonumber.h"
+#include "series/sjtsk/smo5.h"
 #include "series/table.h"
 
 namespace kladomer {
@@ -41,9 +41,8 @@ bool SjtskFieldsConvert(const InputPanel& panel, const RegionalSeparators& separ
 void AppendImwSectionOnPulkovo(const InputPoint& point, ResultsReport& report,
                                const RegionalSeparators& separators)
 {
-    const double latitude = point.south ? -point.latitude : point.latitude;
-    const double longitude = GreenwichToFerro(point.longitude180 - 180) - (17.0 + 40.0 / 60.0);
-    const datum::ToGeographic s42 = datum::BesselToPulkovo(latitude, longitude);
+    const EpsgBesselPoint bessel = EpsgBesselPointOf(point);
+    const datum::ToGeographic s42 = datum::BesselToPulkovo(bessel.latitude, bessel.longitude);
     if (!s42.ok) {
         report.AppendLine("Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42", ReportColour::Green);
         report.AppendLine("Listy S–42 na Pulkovo 1942(83) nelze určit: " + s42.error, ReportColour::Red);
@@ -58,6 +57,28 @@ void AppendImwSectionOnPulkovo(const InputPoint& point, ResultsReport& report,
                              + datum::PulkovoLabel + ")";
     AppendImwSection(onPulkovo, report, separators, line, true);
 }
+
+/// Hands the lines and records of one run on to the report, telling it
+/// that a run begins just before the first line, so that a run which fails
+/// before its first line begins none.
+class RunOfReport final : public ResultsReport {
+public:
+    explicit RunOfReport(ResultsReport& report) : report_(report) {}
+    void AppendLine(std::string_view text, ReportColour colour = ReportColour::Black) override
+    {
+        if (!begun_)
+            report_.BeginRun();
+        begun_ = true;
+        report_.AppendLine(text, colour);
+    }
+    void Clear() override { report_.Clear(); }
+    void AppendPointRecord(const PointRecord& record) override { report_.AppendPointRecord(record); }
+    void AppendSheetRecord(const SheetRecord& record) override { report_.AppendSheetRecord(record); }
+
+private:
+    ResultsReport& report_;
+    bool begun_ = false;
+};
 
 bool* SelectionFlag(SeriesSelection& selection, SheetSeries series)
 {
@@ -79,31 +100,16 @@ bool IsSelected(const SeriesSelection& selection, SheetSeries series)
     return flag && *flag;
 }
 
-void Select(SeriesSelection& selection, SheetSeries series, bool ticked)
+void Select(SeriesSelection& selection, SheetSeries series, bool selected)
 {
     if (bool* flag = SelectionFlag(selection, series))
-        *flag = ticked;
+        *flag = selected;
 }
 
-std::vector<bool> ComputeRunStarts(const std::vector<std::string_view>& lines)
+std::string BlockNameAt(double y, double x)
 {
-    std::vector<bool> starts;
-    starts.reserve(lines.size());
-    // The line before was one of a pasted point's leading lines: the echo
-    // under it belongs to the same run.
-    bool afterLeading = false;
-    for (const std::string_view line : lines) {
-        if (line.starts_with(PastedWgs84Prefix) || line.starts_with(PastedEpsg5514Prefix)) {
-            starts.push_back(true);
-            afterLeading = true;
-        } else if (afterLeading && line == ApproximateLine) {
-            starts.push_back(false);
-        } else {
-            starts.push_back(!afterLeading && (line == SjtskHeading || line == OutsideTerritoryLine));
-            afterLeading = false;
-        }
-    }
-    return starts;
+    const std::string_view name = Smo5BlockName(y, x);
+    return name == OutsideTerritoryName ? std::string() : std::string(name);
 }
 
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
@@ -114,9 +120,10 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
 }
 
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
-                       ResultsReport& report, ComputeFeedback& feedback,
+                       ResultsReport& target, ComputeFeedback& feedback,
                        const RegionalSeparators& separators, const ComputeOptions& options)
 {
+    RunOfReport report(target);
     InputReading reading;
     if (options.leadingLines.empty()) {
         reading = ReadInputPoint(panel, report, feedback, separators);
@@ -145,7 +152,7 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
         AppendWgs84Echo(point.y, point.x, report, separators);
     const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.valid;
 
-    // The nomenclature box does not call for the header.
+    // The nomenclature alone does not call for the header.
     bool header = false;
     for (const SeriesRow& row : SeriesTable)
         header = header || (row.callsForHeader && IsSelected(series, row.series));

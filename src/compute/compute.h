@@ -1,7 +1,8 @@
 #pragma once
-// The compute command: read the point, echo it, then let each ticked map
+// The compute command: read the point, echo it, then let each selected map
 // series write its section.  It never clears the report.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,28 +12,27 @@
 
 namespace kladomer {
 
-/// The four series check boxes.
+/// The map series a run writes sections for, one flag per SheetSeries.
 struct SeriesSelection {
-    bool gauss = false;        ///< "Gauss a  S—42": IMW, Gauss and S-42
-    bool smo5 = false;         ///< "ZMVM": large-scale maps
-    bool sjtskSheets = false;  ///< "ZTL, TL, ML": sheets on the S-JTSK axes
-    bool nomenclature = false; ///< "Nomenklatura": registry units
+    bool gauss = false;        ///< SheetSeries::Imw: IMW, Gauss and S-42
+    bool smo5 = false;         ///< SheetSeries::LargeScale: large-scale maps, SMO-5
+    bool sjtskSheets = false;  ///< SheetSeries::Sjtsk: sheets on the S-JTSK axes
+    bool nomenclature = false; ///< SheetSeries::Nomenclature: registry units
 };
 
-/// Whether the box of `series` is ticked; ticks or clears it.
+/// Whether `series` is selected; selects or drops it.
 bool IsSelected(const SeriesSelection& selection, SheetSeries series);
-void Select(SeriesSelection& selection, SheetSeries series, bool ticked = true);
+void Select(SeriesSelection& selection, SheetSeries series, bool selected = true);
 
 /// Feedback of a whole run: the range messages of the input step and the
 /// failed conversion.
 class ComputeFeedback : public InputFeedback {
 public:
-    /// `message` is the conversion message; the window shows
-    /// "Špatně zadaná hodnota: " + message in an error dialog.
+    /// `message` is the conversion message; the front ends show it after
+    /// ConversionErrorPrefix.
     virtual void ConversionFailed(std::string_view message) = 0;
 };
 
-inline constexpr std::string_view ConversionErrorPrefix = "Špatně zadaná hodnota: ";
 inline constexpr std::string_view ComputeHeader = "Klad mapových listů pro:";
 
 /// What a run writes beside the sheets of its point.
@@ -49,15 +49,14 @@ struct ComputeOptions {
     bool s42Datum = false;
 };
 
-/// Which of the report's `lines` (their texts, in order) open a run of the
-/// compute command: the first leading line of a pasted point, or, when no
-/// leading lines go before it, the S-JTSK echo heading or the red line of a
-/// point outside the territory.  A printout keeps the lines of one run on
-/// one page.
-std::vector<bool> ComputeRunStarts(const std::vector<std::string_view>& lines);
+/// Place name of the SMO-5 block holding the S-JTSK point Y, X (metres),
+/// which the Czech overview map writes under its marker; empty where the
+/// block has no name (outside the territory).
+std::string BlockNameAt(double y, double x);
 
 /// One run of the compute command.  Returns false when a field failed to
-/// convert (then nothing was appended and ConversionFailed was called).
+/// convert (then nothing was appended and ConversionFailed was called);
+/// otherwise the report was told BeginRun before the run's first line.
 bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
                        ResultsReport& report, ComputeFeedback& feedback,
                        const RegionalSeparators& separators);

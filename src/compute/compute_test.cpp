@@ -173,9 +173,39 @@ TEST(RunComputeCommand, SecondRunAppendsUnderTheFirst)
     }
 }
 
-// Runs of every kind one after another in one report: the lines each run
-// began with are the ones found to open a run, and no other.
-TEST(ComputeRunStarts, FindsTheFirstLineOfEveryRun)
+// The name the Czech map writes under its marker: the block of the point,
+// none outside the named blocks.
+TEST(BlockNameAt, NamesTheBlockOfThePointOrNone)
+{
+    struct Case {
+        double y, x;
+        const char* name;
+    };
+    const Case cases[] = {
+        {743210.5, 1043210.75, "Praha"},
+        {725000, 1040000, "Praha"}, // on both edges: the higher side
+        {724999.99, 1040000, "Český Brod"},
+        {0, 0, ""},                 // the map with no point
+        {5000, 5000, ""},
+        {725000, 1460000, ""},      // south of the blocks
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlockNameAt(c.y, c.x), c.name) << "Y " << c.y << " X " << c.x;
+}
+
+/// The lines of the report and the line before which each run said it began.
+class RunsOfLines final : public ResultsReport {
+public:
+    void AppendLine(std::string_view text, ReportColour colour) override { lines.AppendLine(text, colour); }
+    void Clear() override { lines.Clear(); }
+    void BeginRun() override { begun.push_back(lines.lines().size()); }
+    ReportLines lines;
+    std::vector<std::size_t> begun;
+};
+
+// Runs of every kind one after another in one report: each begins just
+// before the first line it appends, a failed one begins none.
+TEST(RunComputeCommand, BeginsEachRunJustBeforeItsFirstLine)
 {
     struct Run {
         const char* name;
@@ -183,6 +213,7 @@ TEST(ComputeRunStarts, FindsTheFirstLineOfEveryRun)
         SeriesSelection series;
         std::vector<ReportLine> leading;
         bool wgs84Echo = false;
+        bool fails = false;
     };
     const SeriesSelection all{true, true, true, true};
     const SeriesSelection none{};
@@ -191,8 +222,10 @@ TEST(ComputeRunStarts, FindsTheFirstLineOfEveryRun)
         {"S-JTSK, no series", SjtskPanel("743000", "1044000"), none, {}},
         {"S-JTSK after a run without series", SjtskPanel("650000", "1100000"), all, {}},
         {"S-JTSK outside", SjtskPanel("5000", "5000"), all, {}},
+        {"failed", SjtskPanel("743.000", "1044000"), all, {}, false, true},
         {"S-JTSK outside twice", SjtskPanel("5000", "5000"), all, {}},
         {"geographic outside", GeoPanel("48", "2"), all, {}},
+        {"failed with leading lines", GeoPanel("x", "2"), all, {{"Bod 17", ReportColour::Blue}}, false, true},
         {"geographic", GeoPanel("50", "14"), all, {}},
         {"EPSG:5514", SjtskPanel("743000", "1044000"), all,
          PrepareEpsg5514Input("-743000", "-1044000", Czech).leadingLines},
@@ -201,34 +234,25 @@ TEST(ComputeRunStarts, FindsTheFirstLineOfEveryRun)
         {"pasted, approximate", SjtskPanel("743000", "1044000"), all,
          {{std::string(PastedWgs84Prefix) + "48° s. š., 2° v. d.", ReportColour::Blue},
           {std::string(ApproximateLine), ReportColour::Red}}},
-        // The WGS 84 echo of a run without series ends on the red line of
-        // an approximate point; the next run still begins on its own.
         {"WGS 84 echo", SjtskPanel("400000", "1300000"), none, {}, true},
         {"after the WGS 84 echo", SjtskPanel("743000", "1044000"), all, {}},
     };
-    ReportLines report;
+    RunsOfLines report;
     std::vector<std::size_t> expected;
     RecordingFeedback feedback;
     for (const Run& run : runs) {
-        expected.push_back(report.lines().size());
+        const std::size_t before = report.lines.lines().size();
         ComputeOptions options{run.leading, run.wgs84Echo};
-        ASSERT_TRUE(RunComputeCommand(run.panel, run.series, report, feedback, Czech, options)) << run.name;
-        ASSERT_GT(report.lines().size(), expected.back()) << run.name;
+        EXPECT_EQ(RunComputeCommand(run.panel, run.series, report, feedback, Czech, options), !run.fails)
+            << run.name;
+        if (run.fails) {
+            EXPECT_EQ(report.lines.lines().size(), before) << run.name;
+            continue;
+        }
+        ASSERT_GT(report.lines.lines().size(), before) << run.name;
+        expected.push_back(before);
     }
-    if (report.texts()[expected.back() - 1] != ApproximateLine)
-        GTEST_SKIP() << "no WGS 84 transformation here: the echo of Slovakia is not approximate";
-    // What the user typed before the first run opens none.
-    std::vector<std::string> texts = {"Zakázka 17/2026", SjtskEcho + std::string(" (ručně)")};
-    for (const std::string& text : report.texts())
-        texts.push_back(text);
-    std::vector<std::string_view> lines(texts.begin(), texts.end());
-    const std::vector<bool> starts = ComputeRunStarts(lines);
-    ASSERT_EQ(starts.size(), lines.size());
-    std::vector<std::size_t> found;
-    for (std::size_t i = 0; i < starts.size(); ++i)
-        if (starts[i])
-            found.push_back(i - 2);
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(report.begun, expected);
 }
 
 } // namespace

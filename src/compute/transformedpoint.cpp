@@ -42,7 +42,7 @@ bool InsideSjtskWindow(double y, double x)
 /// The values go in the degree fields in the locale's format, to 1e-12°.
 InputPanel GeographicPanel(const datum::ToGeographic& bessel, const RegionalSeparators& separators)
 {
-    const double longitude = FerroToGreenwich(bessel.longitude + 17.0 + 40.0 / 60.0);
+    const double longitude = FerroToGreenwich(bessel.longitude + EpsgFerroOffset);
     InputPanel panel;
     panel.mode = InputMode::Geographic;
     panel.latDeg = FormatWithMask(std::fabs(bessel.latitude), "0.000000000000", separators);
@@ -54,6 +54,20 @@ InputPanel GeographicPanel(const datum::ToGeographic& bessel, const RegionalSepa
 }
 
 } // namespace
+
+EpsgBesselPoint EpsgBesselPointOf(const InputPoint& point)
+{
+    return {point.south ? -point.latitude : point.latitude,
+            GreenwichToFerro(point.longitude180 - 180) - EpsgFerroOffset};
+}
+
+datum::ToWgs84 InputPointToWgs84(const InputPoint& point)
+{
+    if (point.valid)
+        return datum::SjtskToWgs84({point.y, point.x});
+    const EpsgBesselPoint bessel = EpsgBesselPointOf(point);
+    return datum::BesselPointToWgs84(bessel.latitude, bessel.longitude);
+}
 
 std::string Wgs84PointText(datum::Wgs84Point point, const RegionalSeparators& separators)
 {

@@ -60,6 +60,25 @@ TransformedInput PreparePastedInput(const PastedPoint& point, const RegionalSepa
 /// when PROJ is not available, the reason).
 void AppendWgs84Echo(double y, double x, ResultsReport& report, const RegionalSeparators& separators);
 
+/// How far east of Ferro Greenwich lies as EPSG counts it (17° 40′), which
+/// is not the report's FerroOffset: PROJ's Bessel longitudes of S-JTSK go
+/// through this one.
+inline constexpr double EpsgFerroOffset = 17.0 + 40.0 / 60.0;
+
+/// The point's latitude and longitude on the Bessel ellipsoid as PROJ takes
+/// them (EPSG:4156): decimal degrees, north and east of Greenwich positive,
+/// the longitude carried from the report's Greenwich through Ferro to EPSG's.
+struct EpsgBesselPoint {
+    double latitude = 0;
+    double longitude = 0;
+};
+EpsgBesselPoint EpsgBesselPointOf(const InputPoint& point);
+
+/// The point in WGS 84: inside the territory through its S-JTSK Y, X, as the
+/// WGS 84 echo transforms it; a geographic point outside the territory
+/// through its Bessel latitude and longitude (EPSG:5239 either way).
+datum::ToWgs84 InputPointToWgs84(const InputPoint& point);
+
 /// How the first leading line of a pasted point begins.
 inline constexpr std::string_view PastedWgs84Prefix = "Souřadnice WGS 84: ";
 inline constexpr std::string_view PastedEpsg5514Prefix = "Souřadnice EPSG:5514: ";

@@ -102,6 +102,42 @@ TEST(PrepareWgs84Input, OutsideTheTerritoryTheGeographicPoint)
     EXPECT_TRUE(gis.wgs84);
 }
 
+// A WGS 84 point taken in as the program's point and carried back: inside
+// the territory through its Y, X, outside it through the Bessel latitude and
+// longitude of its geographic panel, where a Ferro offset or a hemisphere
+// gone wrong moves the point by kilometres.
+TEST(InputPointToWgs84, BringsAPointTakenInFromWgs84BackToIt)
+{
+    struct Row {
+        const char* name;
+        datum::Wgs84Point wgs84;
+        bool inside;
+    };
+    const Row rows[] = {
+        {"Praha", {50.0875, 14.4214}, true},
+        {"Bavaria", {49.69, 11.33}, false},
+        {"Santiago", {-33.45, -70.6667}, false},
+        {"Tokyo", {35.68, 139.69}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TransformedInput input = PrepareWgs84Input(row.wgs84, English);
+        ASSERT_TRUE(input.ok) << input.error;
+        ReportLines lines;
+        SilentFeedback feedback;
+        const InputReading reading = ReadInputPoint(input.panel, lines, feedback, English);
+        ASSERT_TRUE(reading.point) << reading.conversionError;
+        EXPECT_EQ(reading.point->valid, row.inside);
+        const datum::ToWgs84 back = InputPointToWgs84(*reading.point);
+        ASSERT_TRUE(back.ok) << back.error;
+        // The panel holds 0.1 mm or 1e-12°; the seven-parameter shift and
+        // its inverse part by up to 1e-6° far from Czechia.  The two Ferro
+        // offsets differ by 7.3e-5°, beyond the tolerance.
+        EXPECT_NEAR(back.point.latitude, row.wgs84.latitude, 1e-5);
+        EXPECT_NEAR(back.point.longitude, row.wgs84.longitude, 1e-5);
+    }
+}
+
 TEST(Wgs84PointText, HemispheresOfEverySign)
 {
     EXPECT_EQ(Wgs84PointText({-33.45, -70.66666666}, Czech), "33,4500000° j. š., 70,6666667° z. d.");

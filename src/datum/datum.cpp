@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <proj.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <string_view>
@@ -67,6 +68,7 @@ struct Session {
     std::string error;    ///< why `operation` is missing, in Czech
     std::string lastLog;  ///< PROJ's last error text
     double west = 0, south = 0, east = 0, north = 0; ///< area of use, degrees
+    std::vector<PJ_COORD> coords; ///< room for the points of one SjtskToWgs84 call
 
     Session() = default;
 
@@ -108,7 +110,7 @@ struct Session {
         proj_destroy(pulkovo);
         proj_destroy(helmert);
         proj_destroy(operation);
-        operation = nullptr;
+        pulkovo = helmert = operation = nullptr;
         if (context)
             proj_context_destroy(context);
         context = nullptr;
@@ -205,12 +207,33 @@ struct Session {
     }
 };
 
+// Each thread's session lives on the heap behind a thread key, whose
+// destructor frees it when the thread ends.  Not a thread_local object:
+// MinGW's emulated thread-local storage is freed before the destructors of
+// such objects run, which then read freed memory and hand PROJ a context
+// that is none.
+pthread_key_t SessionKey()
+{
+    static const pthread_key_t key = [] {
+        pthread_key_t made{};
+        pthread_key_create(&made, [](void* session) { delete static_cast<Session*>(session); });
+        return made;
+    }();
+    return key;
+}
+
+Session* ThreadSessionIfAny() { return static_cast<Session*>(pthread_getspecific(SessionKey())); }
+
 Session& ThisThreadSession()
 {
-    thread_local Session session;
-    if (!session.operation)
-        session.SetUp();
-    return session;
+    Session* session = ThreadSessionIfAny();
+    if (!session) {
+        session = new Session;
+        pthread_setspecific(SessionKey(), session);
+    }
+    if (!session->operation)
+        session->SetUp();
+    return *session;
 }
 
 double RoundToTenthMillimetre(double metres)
@@ -360,7 +383,7 @@ bool SjtskToWgs84(std::span<const PlanePoint> points, std::span<Wgs84Point> out)
     Session& session = ThisThreadSession();
     if (!session.operation || out.size() != points.size())
         return false;
-    thread_local std::vector<PJ_COORD> coords;
+    std::vector<PJ_COORD>& coords = session.coords;
     coords.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!std::isfinite(points[i].y) || !std::isfinite(points[i].x))
@@ -386,6 +409,20 @@ std::string PinnedPipeline()
         return {};
     const char* text = proj_as_proj_string(session.context, session.operation, PJ_PROJ_5, nullptr);
     return text ? text : std::string();
+}
+
+void ReleaseThreadSession()
+{
+    if (Session* session = ThreadSessionIfAny()) {
+        pthread_setspecific(SessionKey(), nullptr);
+        delete session;
+    }
+}
+
+bool ThreadHasSession()
+{
+    const Session* session = ThreadSessionIfAny();
+    return session && session->context;
 }
 
 } // namespace kladomer::datum

@@ -87,4 +87,14 @@ inline constexpr const char* TransformationLabel = "transformace EPSG:5239, pře
 /// it, or an empty text when PROJ's database is not available.
 std::string PinnedPipeline();
 
+/// Releases the calling thread's PROJ context and operations now; a later
+/// call on the thread makes them again.  Without it they are released when
+/// the thread ends (the batch's workers never end while the program runs,
+/// and keep theirs for the next batch).
+void ReleaseThreadSession();
+
+/// Whether the calling thread holds a PROJ context (made by its first
+/// conversion, gone after ReleaseThreadSession).
+bool ThreadHasSession();
+
 } // namespace kladomer::datum

@@ -140,6 +140,7 @@ TEST(Wgs84ToSjtsk, FailedSetUpIsTriedAgainOnTheNextCall)
         else
             ::unsetenv("PROJ_DATA");
         after = Wgs84ToSjtsk({50.0875, 14.4214});
+        ReleaseThreadSession();
     }).join();
     EXPECT_FALSE(before.ok);
     EXPECT_NE(before.error.find("proj.db"), std::string::npos) << before.error;
@@ -164,6 +165,7 @@ TEST(Wgs84ToSjtsk, ThreadsGiveTheSamePointsAsOneThread)
         threads.emplace_back([&points, &mine] {
             for (const Wgs84Point& p : points)
                 mine.push_back(Wgs84ToSjtsk(p).point);
+            ReleaseThreadSession();
         });
     for (std::thread& t : threads)
         t.join();
@@ -172,6 +174,40 @@ TEST(Wgs84ToSjtsk, ThreadsGiveTheSamePointsAsOneThread)
             ASSERT_EQ(mine[i].y, expected[i].y) << i;
             ASSERT_EQ(mine[i].x, expected[i].x) << i;
         }
+}
+
+// A thread releases its PROJ context before it ends and makes a new one
+// when it converts again; threads that do so, few or many, end cleanly and
+// give the points of one thread.
+TEST(Wgs84ToSjtsk, ReleasedSessionsAreMadeAgainAndThreadsEndWithout)
+{
+    struct Case {
+        int threads;
+        int rounds;
+    };
+    const Case cases[] = {{1, 1}, {1, 3}, {8, 2}, {15, 3}};
+    const Wgs84Point point{50.0875, 14.4214};
+    const PlanePoint expected = Wgs84ToSjtsk(point).point;
+    for (const Case& c : cases) {
+        std::vector<int> good(std::size_t(c.threads), 0), released(std::size_t(c.threads), 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < c.threads; ++t)
+            threads.emplace_back([&, t] {
+                for (int r = 0; r < c.rounds; ++r) {
+                    const ToPlane got = Wgs84ToSjtsk(point);
+                    good[std::size_t(t)] += got.ok && ThreadHasSession() && got.point.y == expected.y
+                                            && got.point.x == expected.x;
+                    ReleaseThreadSession();
+                    released[std::size_t(t)] += !ThreadHasSession();
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (int t = 0; t < c.threads; ++t) {
+            EXPECT_EQ(good[std::size_t(t)], c.rounds) << c.threads << " threads, thread " << t;
+            EXPECT_EQ(released[std::size_t(t)], c.rounds) << c.threads << " threads, thread " << t;
+        }
+    }
 }
 
 // ---- agreement with cs2cs and cct --------------------------------------
@@ -245,6 +281,10 @@ std::string DatabaseKrovak()
 
 TEST(Wgs84ToSjtskAgreement, TenThousandPointsMatchCs2csAndCct)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "runs PROJ's cs2cs, cct and projinfo through a POSIX shell, which Windows has not; "
+                    "the Linux build checks the agreement";
+#endif
     const auto points = RandomPoints(48.0, 51.6, 11.5, 19.5, 5239);
     const auto byHand = RunTool("cs2cs -f %.9f EPSG:4326 +to " + std::string(SjtskByHand), points);
     const std::string helmert = DatabaseHelmert(), krovak = DatabaseKrovak();
@@ -273,6 +313,10 @@ TEST(Wgs84ToSjtskAgreement, TenThousandPointsMatchCs2csAndCct)
 
 TEST(SjtskToWgs84Agreement, TenThousandPointsMatchCs2csAndCct)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "runs PROJ's cs2cs, cct and projinfo through a POSIX shell, which Windows has not; "
+                    "the Linux build checks the agreement";
+#endif
     const auto points = RandomPoints(400000, 950000, 930000, 1250000, 5514);
     const auto byHand = RunTool("cs2cs -f %.12f " + std::string(SjtskByHand) + " +to EPSG:4326", points);
     std::vector<std::pair<double, double>> negated;

@@ -1,3 +1,5 @@
+// The report handed to a mail program run with the body as an argument.
+
 #include "document/mail.h"
 
 #include <QFileInfo>
@@ -28,7 +30,7 @@ QString FirstLine(const QByteArray& output)
 
 } // namespace
 
-bool SendReportByMail(const QString& body, const QString& program, QString* reason)
+bool RunMailProgram(const QString& body, const QString& program, QString* reason)
 {
     const auto fail = [reason](const QString& why) {
         if (reason)
@@ -72,11 +74,6 @@ bool SendReportByMail(const QString& body, const QString& program, QString* reas
         return fail(why);
     }
     return true;
-}
-
-QString MailFailureText(const QString& reason)
-{
-    return reason.isEmpty() ? MailFailedMessage : MailFailedMessage + QStringLiteral("\n\n") + reason;
 }
 
 } // namespace kladomer

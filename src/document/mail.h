@@ -16,7 +16,11 @@ inline const QString MailSubject = QStringLiteral("Klad mapových listů");
 /// 131072 bytes per argument, the terminating zero included.
 inline constexpr qsizetype MaxMailBodyBytes = 131072 - 1;
 
-/// Hands `body` to the mail client: runs
+/// Hands `body` to the mail client.  On Windows (mail_windows.cpp) the
+/// default program stands for the system's mail client: Simple MAPI's
+/// MAPISendMail where a client registers it, else a mailto: link opened
+/// through the shell; any other program is run as below.  On Linux
+/// (mail.cpp) it runs
 /// `program --utf8 --body <body> --subject <MailSubject>` directly (an
 /// argument list, no shell) and waits for it to end.  True only when the
 /// program started and exited with status 0; false for a missing program, a
@@ -28,8 +32,14 @@ inline constexpr qsizetype MaxMailBodyBytes = 131072 - 1;
 bool SendReportByMail(const QString& body, const QString& program = QStringLiteral("xdg-email"),
                       QString* reason = nullptr);
 
+/// Runs `program` as SendReportByMail says (mail.cpp).
+bool RunMailProgram(const QString& body, const QString& program, QString* reason);
+
 /// The text of the failure box: MailFailedMessage, and the reason on the
 /// lines below it when there is one.
-QString MailFailureText(const QString& reason);
+inline QString MailFailureText(const QString& reason)
+{
+    return reason.isEmpty() ? MailFailedMessage : MailFailedMessage + QStringLiteral("\n\n") + reason;
+}
 
 } // namespace kladomer

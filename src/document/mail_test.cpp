@@ -14,7 +14,13 @@ namespace {
 // zero byte, to "args" beside itself and exits with `status`.
 class FakeMailClient : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override
+    {
+#if defined(_WIN32)
+        GTEST_SKIP() << "the fake mail clients are shell scripts, which Windows does not run";
+#endif
+        ASSERT_TRUE(dir.isValid());
+    }
 
     QString Program(int status)
     {

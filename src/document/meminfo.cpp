@@ -1,11 +1,7 @@
 #include "document/meminfo.h"
 
-#include <sys/sysinfo.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace kladomer {
 namespace {
@@ -39,7 +35,9 @@ std::optional<std::uint64_t> Field(std::string_view meminfo, std::string_view ke
     return std::nullopt;
 }
 
-MemoryStatus FromTotalAndAvailable(std::uint64_t total, std::uint64_t available)
+} // namespace
+
+MemoryStatus MemoryStatusOf(std::uint64_t total, std::uint64_t available)
 {
     MemoryStatus status;
     status.totalBytes = total;
@@ -53,8 +51,6 @@ MemoryStatus FromTotalAndAvailable(std::uint64_t total, std::uint64_t available)
     return status;
 }
 
-} // namespace
-
 std::optional<MemoryStatus> ParseMeminfo(std::string_view meminfo)
 {
     const auto total = Field(meminfo, "MemTotal");
@@ -63,23 +59,7 @@ std::optional<MemoryStatus> ParseMeminfo(std::string_view meminfo)
     auto available = Field(meminfo, "MemAvailable");
     if (!available)
         available = Field(meminfo, "MemFree");
-    return FromTotalAndAvailable(*total, available.value_or(*total));
-}
-
-MemoryStatus ReadMemoryStatus()
-{
-    std::ifstream file("/proc/meminfo");
-    if (file) {
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (const auto status = ParseMeminfo(text))
-            return *status;
-    }
-    struct sysinfo info {};
-    if (sysinfo(&info) == 0) {
-        const std::uint64_t unit = info.mem_unit ? info.mem_unit : 1;
-        return FromTotalAndAvailable(info.totalram * unit, info.freeram * unit);
-    }
-    return {};
+    return MemoryStatusOf(*total, available.value_or(*total));
 }
 
 std::string PhysicalMemoryText(const MemoryStatus& status, const RegionalSeparators& separators)

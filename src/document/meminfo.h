@@ -1,7 +1,6 @@
 #pragma once
 // The two memory figures of the About box: installed physical memory and
-// the memory still available to programs, read from the Linux kernel's
-// /proc/meminfo.
+// the memory still available to programs, as the system reports them.
 
 #include "report/numberformat.h"
 
@@ -30,8 +29,13 @@ struct MemoryStatus {
 /// or zero.
 std::optional<MemoryStatus> ParseMeminfo(std::string_view meminfo);
 
-/// The machine's memory status: /proc/meminfo, or sysinfo(2) when that
-/// cannot be read.  All zero when neither answers.
+/// The status of `total` bytes of which `available` are free, the load
+/// as ParseMeminfo computes it.
+MemoryStatus MemoryStatusOf(std::uint64_t total, std::uint64_t available);
+
+/// The machine's memory status: on Linux /proc/meminfo, or sysinfo(2) when
+/// that cannot be read (meminfo_linux.cpp); on Windows GlobalMemoryStatusEx
+/// (meminfo_windows.cpp).  All zero when the system does not answer.
 MemoryStatus ReadMemoryStatus();
 
 /// The physical memory text: the total in bytes divided by 1024, rounded

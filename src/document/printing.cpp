@@ -15,8 +15,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-#include "compute/compute.h"
 #include "document/reportcolumns.h"
+#include "document/runstarts.h"
 
 #include <algorithm>
 #include <memory>
@@ -117,16 +117,6 @@ void ScaleFonts(QTextDocument& copy, double factor)
         cursor.setPosition(fragment.position + fragment.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(fragment.format);
     }
-}
-
-/// Which lines of the report open a compute run.
-std::vector<bool> RunStarts(const QTextDocument& copy)
-{
-    std::vector<std::string> texts;
-    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next())
-        texts.push_back(block.text().replace(QChar(0x00A0), QLatin1Char(' ')).toStdString());
-    const std::vector<std::string_view> lines(texts.begin(), texts.end());
-    return ComputeRunStarts(lines);
 }
 
 /// Half a line of room above each run but the first, so that the points

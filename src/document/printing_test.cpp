@@ -511,6 +511,9 @@ TEST_F(PdfPrinting, CancelledDialogPrintsNothing)
 
 TEST_F(PdfPrinting, AcceptedDialogPrints)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows' print dialog is the system's own, which a test cannot answer as it does Qt's";
+#endif
     std::unique_ptr<QTextDocument> report(Report({QStringLiteral("Klad mapových listů pro:")}));
     QString error;
     AnswerDialog(true);
@@ -526,6 +529,9 @@ TEST_F(PdfPrinting, AcceptedDialogPrints)
 // lacks are Czech too.
 TEST(PrintDialog, SpeaksCzech)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows' print dialog is the system's own, in the language of Windows, not Qt's widgets";
+#endif
     ASSERT_TRUE(InstallQtTranslations(*QCoreApplication::instance(), QLocale(QLocale::Czech)));
     const auto removeTranslations = qScopeGuard([] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>()); });
     QPrinter printer;

@@ -20,6 +20,9 @@ inline constexpr std::string_view PointId = "pointId"; ///< the name or id of a 
 /// or child, and a neighbour's compass direction (N, NE, … NW).
 inline constexpr std::string_view Role = "role";
 inline constexpr std::string_view Direction = "direction";
+/// A geometry placed far from the territory through the datum shift of the
+/// territory (an IMW sheet abroad, a point there typed on Bessel).
+inline constexpr std::string_view Approx = "approx";
 /// Unique sheets: the input lines whose points fell in the sheet ("1-3,7")
 /// and their number.
 inline constexpr std::string_view Lines = "lines";

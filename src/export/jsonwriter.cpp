@@ -136,37 +136,60 @@ void JsonWriter::BeforeValue()
         afterKey_ = false;
         return;
     }
-    if (!hasMember_.empty()) {
-        if (hasMember_.back())
+    if (depth_ == 0)
+        return;
+    if (depth_ > 64) {
+        if (deeper_.back())
             out_ += ',';
-        hasMember_.back() = true;
+        deeper_.back() = true;
+        return;
     }
+    const std::uint64_t bit = std::uint64_t(1) << (depth_ - 1);
+    if (hasMember_ & bit)
+        out_ += ',';
+    hasMember_ |= bit;
+}
+
+void JsonWriter::Open()
+{
+    ++depth_;
+    if (depth_ > 64)
+        deeper_.push_back(false);
+    else
+        hasMember_ &= ~(std::uint64_t(1) << (depth_ - 1));
+}
+
+void JsonWriter::Close()
+{
+    if (depth_ > 64)
+        deeper_.pop_back();
+    --depth_;
 }
 
 void JsonWriter::BeginObject()
 {
     BeforeValue();
     out_ += '{';
-    hasMember_.push_back(false);
+    Open();
 }
 
 void JsonWriter::EndObject()
 {
     out_ += '}';
-    hasMember_.pop_back();
+    Close();
 }
 
 void JsonWriter::BeginArray()
 {
     BeforeValue();
     out_ += '[';
-    hasMember_.push_back(false);
+    Open();
 }
 
 void JsonWriter::EndArray()
 {
     out_ += ']';
-    hasMember_.pop_back();
+    Close();
 }
 
 void JsonWriter::Key(std::string_view name)

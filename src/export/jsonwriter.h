@@ -6,6 +6,8 @@
 // hold, is written as null.  Text is taken as UTF-8; a byte that is not part
 // of a valid UTF-8 sequence is written as U+FFFD.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +44,15 @@ public:
 
 private:
     void BeforeValue();
+    void Open();
+    void Close();
     std::string& out_;
-    std::vector<bool> hasMember_; // one per open object or array
+    // Whether each open object or array has a member yet: a bit a level for
+    // the first 64 (a writer is made for every feature, and keeps to a few),
+    // the deeper ones in `deeper_`.
+    std::uint64_t hasMember_ = 0;
+    std::size_t depth_ = 0;
+    std::vector<bool> deeper_;
     bool afterKey_ = false;
 };
 

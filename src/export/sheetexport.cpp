@@ -118,7 +118,13 @@ const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
 std::string Wgs84Unavailable()
 {
     // Any point of the plane shows whether this thread's PROJ is set up.
+    // Once set up it stays so for the thread's life; until then each call
+    // tries again.
+    thread_local bool ready = false;
+    if (ready)
+        return {};
     const datum::ToWgs84 probe = datum::SjtskToWgs84({743000, 1043000});
+    ready = probe.ok;
     return probe.ok ? std::string() : probe.error;
 }
 
@@ -264,19 +270,38 @@ void AppendJsonSheetLines(const PointResult& result, std::string& out)
 void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
 {
     auto separate = [&] { out += ",\n"; };
+    // The members every sheet feature of the run starts with, written once.
+    std::string runMembers;
+    {
+        JsonWriter members(runMembers);
+        members.BeginObject();
+        members.Key(field::Kind), members.String("sheet");
+        RunMembers(members, result);
+        runMembers.erase(0, 1); // the brace
+    }
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
-        const std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84);
+        std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84);
+        // An IMW sheet far from the territory is placed as in a GIS file,
+        // through the territory's datum shift, and marked approx.
+        bool approx = ring && PulkovoFrameAbroad(sheet);
+        if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
+            if (auto far = MakeDistantRing(*sheet.geographicFrame)) {
+                ring = std::make_shared<const Ring>(std::move(*far));
+                approx = true;
+            }
+        }
         separate();
         JsonWriter json(out);
         json.BeginObject();
         json.Key("type"), json.String("Feature");
         json.Key("properties");
         json.BeginObject();
-        json.Key(field::Kind), json.String("sheet");
-        RunMembers(json, result);
+        json.Raw(runMembers);
         SheetMembers(json, sheet);
+        if (approx)
+            json.Key(field::Approx), json.Bool(true);
         json.EndObject();
         json.Key("geometry");
         if (ring) {
@@ -294,6 +319,9 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     out += ",\n";
     const PointRecord& p = result.point;
     const auto w = PositionOf(result);
+    // A point typed on Bessel far from the territory: placed as its sheets.
+    const auto far = !w && p.latitude && p.longitudeFerro ? DistantBesselToWgs84(*p.latitude, *p.longitudeFerro)
+                                                          : std::nullopt;
     JsonWriter json(out);
     json.BeginObject();
     json.Key("type"), json.String("Feature");
@@ -302,11 +330,13 @@ void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
     json.Key(field::Kind), json.String("point");
     RunMembers(json, result);
     PointMembers(json, p, w);
+    if (far)
+        json.Key(field::Approx), json.Bool(true);
     json.EndObject();
     json.Key("geometry");
-    if (w) {
+    if (w || far) {
         std::string point = "{\"type\":\"Point\",\"coordinates\":";
-        Position(point, *w);
+        Position(point, w ? *w : *far);
         point += '}';
         json.Raw(point);
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <cmath>
 #include <cstdint>
@@ -61,10 +62,32 @@ constexpr double kApproximatePieceLength = 20000;
 /// A point of the outline in the approximation of the ring's system.
 using Approximate = std::function<std::optional<RingVertex>(double t)>;
 
-/// Halves the piece from t0 to t1 in the approximation, appending the
-/// parameters of its inner vertices in order.
+/// Whether a piece of this thread's latest ring was cut into more than two.
+thread_local bool cutByBend = false;
+
+/// Into how many equal pieces a piece is cut whose middle lies `stray`
+/// metres from its chord: over a piece the curve bends all but evenly, so a
+/// piece of 1/n of its length strays about stray/n² (a little is added for
+/// the bend not being quite even).  Never fewer than two; a piece that
+/// still strays too far is cut again.  Only halves unless `byBend`.
+int PiecesFor(double stray, double tolerance, bool byBend)
+{
+    if (!byBend)
+        return 2;
+    const double n = std::ceil(std::sqrt(stray / tolerance) * 1.02);
+    const int pieces = n < 2 ? 2 : n > 256 ? 256 : static_cast<int>(n);
+    cutByBend = cutByBend || pieces > 2;
+    return pieces;
+}
+
+/// The depth a piece cut into n adds: as many halvings as would make as many
+/// pieces.
+int DepthOf(int n) { return static_cast<int>(std::bit_width(static_cast<unsigned>(n - 1))); }
+
+/// Cuts the piece from t0 to t1 in the approximation by the bend of its
+/// middle, appending the parameters of its inner vertices in order.
 bool Refine(const Approximate& approximate, double t0, RingVertex a, double t1, RingVertex b, Distance distance,
-            double tolerance, int depth, std::vector<double>& inner)
+            double tolerance, bool byBend, int depth, std::vector<double>& inner)
 {
     if (depth >= kMaxDepth)
         return true;
@@ -72,12 +95,30 @@ bool Refine(const Approximate& approximate, double t0, RingVertex a, double t1, 
     const auto m = approximate(tm);
     if (!m)
         return false;
-    if (distance(*m, a, b) <= tolerance)
+    const double stray = distance(*m, a, b);
+    if (stray <= tolerance)
         return true;
-    if (!Refine(approximate, t0, a, tm, *m, distance, tolerance, depth + 1, inner))
-        return false;
-    inner.push_back(tm);
-    return Refine(approximate, tm, *m, t1, b, distance, tolerance, depth + 1, inner);
+    const int n = PiecesFor(stray, tolerance, byBend);
+    if (n == 2) {
+        if (!Refine(approximate, t0, a, tm, *m, distance, tolerance, byBend, depth + 1, inner))
+            return false;
+        inner.push_back(tm);
+        return Refine(approximate, tm, *m, t1, b, distance, tolerance, byBend, depth + 1, inner);
+    }
+    double from = t0;
+    RingVertex start = a;
+    for (int k = 1; k <= n; ++k) {
+        const double to = k == n ? t1 : t0 + (t1 - t0) * k / n;
+        std::optional<RingVertex> end = b;
+        if (k < n && !(end = approximate(to)))
+            return false;
+        if (!Refine(approximate, from, start, to, *end, distance, tolerance, byBend, depth + DepthOf(n), inner))
+            return false;
+        if (k < n)
+            inner.push_back(to);
+        from = to, start = *end;
+    }
+    return true;
 }
 
 double Length(RingVertex a, RingVertex b, Distance distance)
@@ -93,7 +134,7 @@ double Length(RingVertex a, RingVertex b, Distance distance)
 /// together at the end.  Without an approximation every piece takes the
 /// exact test.
 std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Distance distance, double tolerance,
-                              const Approximate& approximate = {})
+                              bool byBend, const Approximate& approximate)
 {
     // Scratch kept per thread: a batch makes thousands of rings.
     thread_local std::vector<Source> sources;
@@ -137,16 +178,49 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
             sources.push_back(outline((o.piece.t0 + o.piece.t1) / 2));
         if (!project(sources, projected))
             return std::nullopt;
+        // A piece that strays too far is halved, or cut into as many pieces
+        // as its bend asks for, whose inner ends are then projected together.
+        struct Cut {
+            std::size_t piece;
+            int n;
+        };
+        thread_local std::vector<Cut> cuts;
+        cuts.clear();
+        sources.clear();
         for (std::size_t i = 0; i < exact.size(); ++i) {
             const Piece& p = exact[i].piece;
             const RingVertex m = projected[i];
-            if (distance(m, p.a, p.b) <= tolerance) {
+            const double stray = distance(m, p.a, p.b);
+            if (stray <= tolerance) {
                 done.push_back(p);
                 continue;
             }
-            const double tm = (p.t0 + p.t1) / 2;
-            open.push_back(classify({p.t0, tm, p.a, m, p.depth + 1}));
-            open.push_back(classify({tm, p.t1, m, p.b, p.depth + 1}));
+            const int n = PiecesFor(stray, tolerance, byBend);
+            if (n == 2) {
+                const double tm = (p.t0 + p.t1) / 2;
+                open.push_back(classify({p.t0, tm, p.a, m, p.depth + 1}));
+                open.push_back(classify({tm, p.t1, m, p.b, p.depth + 1}));
+                continue;
+            }
+            cuts.push_back({i, n});
+            for (int k = 1; k < n; ++k)
+                sources.push_back(outline(p.t0 + (p.t1 - p.t0) * k / n));
+        }
+        if (cuts.empty())
+            continue;
+        if (!project(sources, projected))
+            return std::nullopt;
+        std::size_t next = 0;
+        for (const Cut& cut : cuts) {
+            const Piece& p = exact[cut.piece].piece;
+            double t0 = p.t0;
+            RingVertex a = p.a;
+            for (int k = 1; k <= cut.n; ++k) {
+                const double t1 = k == cut.n ? p.t1 : p.t0 + (p.t1 - p.t0) * k / cut.n;
+                const RingVertex b = k == cut.n ? p.b : projected[next++];
+                open.push_back(classify({t0, t1, a, b, p.depth + DepthOf(cut.n)}));
+                t0 = t1, a = b;
+            }
         }
     }
     // The short pieces: their inner vertices found in the approximation,
@@ -165,7 +239,7 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
         if (!a || !b)
             return std::nullopt;
         const std::size_t first = inner.size();
-        if (!Refine(approximate, p.t0, *a, p.t1, *b, distance, tolerance, p.depth, inner))
+        if (!Refine(approximate, p.t0, *a, p.t1, *b, distance, tolerance, byBend, p.depth, inner))
             return std::nullopt;
         innerOf.emplace_back(first, inner.size());
     }
@@ -201,6 +275,23 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
     return ring;
 }
 
+/// LevelRing with each piece that strays too far cut by its bend, and, for
+/// a ring with a piece cut into more than two, with each such piece halved
+/// as well: the ring of fewer vertices is taken (halving's on a tie).  Most
+/// frames are never cut into more than halves; the ones that are are the
+/// larger sheets, met by many points and kept.
+std::optional<Ring> FewestRing(const Outline& outline, const Project& project, Distance distance, double tolerance,
+                               const Approximate& approximate = {})
+{
+    cutByBend = false;
+    std::optional<Ring> byBend = LevelRing(outline, project, distance, tolerance, true, approximate);
+    // Cut only in halves, the ring is halving's own.
+    if (!byBend || !cutByBend)
+        return byBend;
+    std::optional<Ring> halved = LevelRing(outline, project, distance, tolerance, false, approximate);
+    return halved && halved->size() <= byBend->size() ? halved : byBend;
+}
+
 /// The point at parameter t of the outline through corners c[0] … c[3].
 Source OnOutline(const Source (&c)[4], double t)
 {
@@ -210,6 +301,30 @@ Source OnOutline(const Source (&c)[4], double t)
     const double s = t - edge;
     const Source a = c[edge], b = c[(edge + 1) % 4];
     return {a.a + (b.a - a.a) * s, a.b + (b.b - a.b) * s};
+}
+
+/// SjtskToGeographic through a small cache per thread: a ring asks for the
+/// same plane point more than once (a corner for the ring and for the
+/// approximation, a middle for the test and for the vertex, a point of a
+/// Bessel frame for the round trip and for the datum shift), and the
+/// answer is the same function's of the same numbers.
+GeographicCoordinates Geographic(double y, double x)
+{
+    struct Entry {
+        double y, x;
+        GeographicCoordinates g;
+        bool filled;
+    };
+    thread_local std::array<Entry, 256> entries{};
+    std::uint64_t yb, xb;
+    std::memcpy(&yb, &y, sizeof yb);
+    std::memcpy(&xb, &x, sizeof xb);
+    std::uint64_t h = (yb ^ (xb * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u;
+    Entry& entry = entries[(h >> 56) & 0xFF];
+    if (entry.filled && std::memcmp(&entry.y, &y, sizeof y) == 0 && std::memcmp(&entry.x, &x, sizeof x) == 0)
+        return entry.g;
+    entry = {y, x, SjtskToGeographic(y, x), true};
+    return entry.g;
 }
 
 /// The datum shift from the Bessel latitude and longitude of the program's
@@ -287,7 +402,7 @@ bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingV
     out.resize(plane.size());
     bool shifted = true;
     for (std::size_t i = 0; i < plane.size() && shifted; ++i) {
-        const GeographicCoordinates g = SjtskToGeographic(plane[i].y, plane[i].x);
+        const GeographicCoordinates g = Geographic(plane[i].y, plane[i].x);
         ShiftGrid::Shift shift{};
         shifted = std::isfinite(g.latitude) && std::isfinite(g.longitude) && grid.At(plane[i].y, plane[i].x, shift);
         if (shifted)
@@ -312,7 +427,7 @@ std::optional<datum::PlanePoint> BesselToPlane(double latitude, double longitude
     const SjtskCoordinates plane = GeographicToSjtsk(latitude, ferro);
     if (!std::isfinite(plane.y) || !std::isfinite(plane.x))
         return std::nullopt;
-    const GeographicCoordinates back = SjtskToGeographic(plane.y, plane.x);
+    const GeographicCoordinates back = Geographic(plane.y, plane.x);
     if (!(std::fabs(back.latitude - latitude) <= 1e-8 && std::fabs(back.longitude - ferro) <= 1e-8))
         return std::nullopt;
     return datum::PlanePoint{plane.y, plane.x};
@@ -337,12 +452,12 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
     // program's own inverse projection.
     const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
         const Source p = OnOutline(corners, t);
-        const GeographicCoordinates g = SjtskToGeographic(p.a, p.b);
+        const GeographicCoordinates g = Geographic(p.a, p.b);
         if (!std::isfinite(g.latitude) || !std::isfinite(g.longitude))
             return std::nullopt;
         return RingVertex{FerroToGreenwich(g.longitude), g.latitude};
     };
-    return LevelRing([&](double t) { return OnOutline(corners, t); },
+    return FewestRing([&](double t) { return OnOutline(corners, t); },
                      [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                          thread_local std::vector<datum::PlanePoint> plane;
                          plane.resize(sources.size());
@@ -369,8 +484,8 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
     };
     const Outline outline = [&](double t) { return OnOutline(corners, t); };
     if (crs == RingCrs::Epsg5514) {
-        return LevelRing(outline,
-                         [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        return FewestRing(outline,
+                          [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                              thread_local std::vector<datum::PlanePoint> plane;
                              if (!toPlane(sources, plane))
                                  return false;
@@ -387,7 +502,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
         const Source p = OnOutline(corners, t);
         return RingVertex{p.b, p.a};
     };
-    return LevelRing(outline,
+    return FewestRing(outline,
                      [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
                          thread_local std::vector<datum::PlanePoint> plane;
                          return toPlane(sources, plane) && PlaneToWgs84(plane, out);
@@ -422,7 +537,7 @@ std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, d
         }
         return true;
     };
-    return LevelRing(outline, project, crs == RingCrs::Wgs84 ? WgsDistance : PlaneDistance, tolerance);
+    return FewestRing(outline, project, crs == RingCrs::Wgs84 ? WgsDistance : PlaneDistance, tolerance);
 }
 
 std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double longitudeFerro)
@@ -453,7 +568,7 @@ std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double toleran
         const Source p = OnOutline(corners, t);
         return RingVertex{p.b, p.a};
     };
-    return LevelRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
+    return FewestRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
 }
 
 namespace {
@@ -532,6 +647,19 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
                                : sheet.pulkovo  ? MakePulkovoRing(*sheet.geographicFrame, crs)
                                                 : MakeRing(*sheet.geographicFrame, crs);
     return cache.Insert(key, ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr);
+}
+
+bool PulkovoFrameAbroad(const SheetRecord& sheet)
+{
+    if (!sheet.pulkovo || !sheet.geographicFrame)
+        return false;
+    // The frames around the territory, well inside the projection's band,
+    // have their place in the plane; only the others are put to the test
+    // of a ring there, which costs as much as the WGS 84 ring.
+    const GeographicFrame& f = *sheet.geographicFrame;
+    if (f.south >= 46 && f.north <= 53 && f.west >= 10 && f.east <= 22)
+        return false;
+    return !SheetRing(sheet, RingCrs::Epsg5514);
 }
 
 } // namespace kladomer::sheetexport

@@ -61,4 +61,10 @@ std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double lo
 /// recent frames; null for a sheet without a frame or a frame without ring.
 std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs);
 
+/// Whether the sheet is an IMW frame on Pulkovo 1942(83) far from the
+/// territory: one with no place in EPSG:5514.  Its WGS 84 ring goes through
+/// EPSG:15998, the shift of the territory used far from it, and is as
+/// approximate as a ring of MakeDistantRing.
+bool PulkovoFrameAbroad(const SheetRecord& sheet);
+
 } // namespace kladomer::sheetexport

@@ -48,6 +48,9 @@ public:
     /// For a writer with a destination of its own (a GIS file): closes it
     /// and gives a message when it could not be written.
     virtual std::optional<std::string> Finish() { return std::nullopt; }
+    /// Whether such a destination has failed already (a write that failed):
+    /// the run stops at once, and Finish says why.
+    virtual bool Failed() const { return false; }
 };
 
 /// The report lines, coloured with terminal escape sequences when asked.

@@ -21,6 +21,8 @@
 #include "export/fieldnames.h"
 #include "gis/gdalerrors.h"
 #include "gis/gdalsession.h"
+#include "gis/partfiles.h"
+#include "gis/uniquesheets.h"
 
 namespace kladomer::gis {
 
@@ -102,43 +104,20 @@ struct PreparedRun {
     bool hasPoint = true; ///< false for the sheets of a designation or an area
 };
 
-/// A sheet written once with the lines of the points in it.
-struct UniqueSheet {
-    SheetRecord record;
-    std::shared_ptr<const Ring> ring;
-    bool distant = false;
-    std::vector<long> lines;
-};
-
-/// "1-3,7,9-10": the lines, ascending runs joined.
-std::string LineRanges(const std::vector<long>& lines)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size();) {
-        std::size_t k = i;
-        while (k + 1 < lines.size() && lines[k + 1] == lines[k] + 1)
-            ++k;
-        if (!text.empty())
-            text += ',';
-        text += std::to_string(lines[i]);
-        if (k > i)
-            text += '-' + std::to_string(lines[k]);
-        i = k + 1;
-    }
-    return text;
-}
-
 /// One file being written under a temporary name, and the name it gets.
+/// The temporary name is the target's folder, a dot, the target's name,
+/// ".part", the process and a serial number, then the driver's own
+/// extension (so that a driver never takes the name for a folder): every
+/// part the driver makes starts with `temporaryStem` and a dot, and the file whose
+/// name is `temporaryPath` takes the target's name as it was given.
 struct PendingFile {
     GDALDataset* dataset = nullptr;
-    std::string temporaryStem; ///< the temporary path without its extension
-    std::string finalStem;     ///< the target's path without its extension
+    std::string temporaryStem; ///< the temporary path without the driver's extension (absolute)
+    std::string temporaryPath; ///< the main part: temporaryStem and the driver's extension
+    std::string target;        ///< the name the main part takes
+    std::string finalStem;     ///< the target less the driver's extension: the name of the other parts
     std::vector<std::string> files; ///< what the dataset is made of
     std::vector<std::pair<std::string, OGRLayer*>> layers; ///< the layers made in it, by name
-    /// Where a DXF file is drawn in memory before it is copied beside the
-    /// target: GDAL's DXF writer overruns a buffer of its own when the disk
-    /// fills under it.
-    std::string memoryPath;
 };
 
 class GisWriter final : public sheetexport::SheetWriter {
@@ -158,14 +137,20 @@ public:
     void AppendSheets(const PointResult& result, std::string& out) const override;
     std::string_view Next(std::string_view output) override;
     std::optional<std::string> Finish() override;
+    bool Failed() const override { return !error_.empty(); }
 
 private:
     bool dxf() const { return driverName_ == "DXF"; }
     std::string Create(const std::string& finalPath, PendingFile& file);
+    /// Whether `path` ends in an extension of the driver (.json and
+    /// .geojson for GeoJSON; either case).
+    bool HasDriverExtension(const std::string& path) const { return DriverForFileName(path) == driverName_; }
     OGRLayer* CreateLayer(PendingFile& file, const char* name, OGRwkbGeometryType type, bool sheets);
     void Write(PreparedRun& run);
+    /// A sheet of `run`, or of a --unique file with its `lines` ("1-3,7")
+    /// and their `count`; `distant`: its ring placed far from the territory.
     void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
-                    const PointResult* run, const std::vector<long>* lines);
+                    const PointResult* run, const std::string* lines = nullptr, long count = 0);
     void WritePoint(const PreparedRun& run);
     /// Whether the driver holds a feature without geometry: FlatGeobuf
     /// leaves it out without a word, so a file that would lose one is
@@ -179,12 +164,15 @@ private:
     /// Reads the closed files back: a driver that meets a full disk may
     /// close a file short without saying so.
     void CheckWrittenFiles();
-    /// Writes the file drawn in memory to its temporary name on disk.
-    void CopyFromMemory(PendingFile& file);
+    /// Sets the error when a write to the parts of `file` failed.
+    bool WritesHeld(const PendingFile& file);
     void Discard();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
     /// The rings of the run's sheets in the file's system.
     void AddRings(PreparedRun& run) const;
+    /// The ring of `sheet` in the file's system, or none; `distant` says
+    /// that it was placed far from the territory, through the datum shift.
+    std::shared_ptr<const Ring> RingOf(const SheetRecord& sheet, bool& distant) const;
 
     std::string path_, driverName_;
     RingCrs crs_;
@@ -205,8 +193,9 @@ private:
     std::string error_;
     /// `error_` says what failed but not yet why: GDAL's reason follows.
     bool needsReason_ = false;
-    std::vector<UniqueSheet> unique_;
-    std::unordered_map<std::string, std::size_t> uniqueIndex_;
+    /// The sheets of a --unique file until the end; their scratch file is
+    /// a part of the first file.
+    std::unique_ptr<detail::UniqueSheets> unique_;
 
     // Runs prepared on the computing threads, waiting for Next.
     mutable std::mutex mutex_;
@@ -214,18 +203,45 @@ private:
     mutable std::atomic<std::uint64_t> nextToken_{1};
 };
 
-/// The files whose names start with the temporary stem: every part the
-/// driver made of the file.
-std::vector<std::string> PartsOf(const std::string& temporaryStem)
+/// A path of the program's (UTF-8 text) as the file system's, and back:
+/// on Windows std::filesystem would otherwise read and write the text in
+/// the ANSI code page and lose a Czech name.
+std::filesystem::path FsPath(const std::string& utf8)
 {
-    std::vector<std::string> parts;
-    const std::filesystem::path stem(temporaryStem);
-    const std::string prefix = stem.filename().string() + ".";
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+/// The extension GDAL's driver gives its files.
+std::string DriverExtension(const std::string& driver)
+{
+    for (const KnownDriver& known : KnownDrivers)
+        if (driver == known.name)
+            return known.extension;
+    return {};
+}
+
+/// What keeps `path` from being a target: a folder that is not there, an
+/// existing name that is not a regular file (a folder, a device such as
+/// /dev/full, a pipe).
+std::string TargetProblem(const std::string& path)
+{
     std::error_code failure;
-    for (const auto& entry : std::filesystem::directory_iterator(stem.parent_path().empty() ? "." : stem.parent_path(), failure))
-        if (entry.path().filename().string().starts_with(prefix))
-            parts.push_back((stem.parent_path() / entry.path().filename()).string());
-    return parts;
+    const std::filesystem::path folder = FsPath(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, failure))
+        return "soubor " + path + " nelze vytvořit: "
+               + std::strerror(std::filesystem::exists(folder, failure) ? ENOTDIR : ENOENT);
+    const auto status = std::filesystem::status(FsPath(path), failure);
+    if (failure || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return {};
+    if (std::filesystem::is_directory(status))
+        return "soubor " + path + " nelze zapsat: " + std::strerror(EISDIR);
+    return "soubor " + path + " nelze zapsat: není obyčejný soubor";
 }
 
 /// Removes the parts that an earlier file of the stem had and the new one
@@ -239,13 +255,13 @@ void RemoveStaleParts(const std::string& finalStem, const std::vector<std::strin
     const std::vector<std::string>* parts = driver == "ESRI Shapefile" ? &shapefile : driver == "CSV" ? &csv : nullptr;
     if (!parts)
         return;
-    const std::filesystem::path stem(finalStem);
+    const std::filesystem::path stem = FsPath(finalStem);
     const std::filesystem::path folder = stem.parent_path().empty() ? "." : stem.parent_path();
-    const std::string prefix = stem.filename().string();
+    const std::string prefix = Utf8(stem.filename());
     std::error_code failure;
     std::vector<std::filesystem::path> stale;
     for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8(entry.path().filename());
         if (!name.starts_with(prefix + "."))
             continue;
         std::string tail = name.substr(prefix.size());
@@ -253,7 +269,7 @@ void RemoveStaleParts(const std::string& finalStem, const std::vector<std::strin
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool part = std::find(parts->begin(), parts->end(), tail) != parts->end();
         const bool fresh = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) {
-            return std::filesystem::path(k).filename() == entry.path().filename();
+            return FsPath(k).filename() == entry.path().filename();
         });
         if (part && !fresh)
             stale.push_back(entry.path());
@@ -264,11 +280,11 @@ void RemoveStaleParts(const std::string& finalStem, const std::vector<std::strin
 
 std::string StemOf(const std::string& path)
 {
-    const std::filesystem::path p(path);
-    return (p.parent_path() / p.stem()).string();
+    const std::filesystem::path p = FsPath(path);
+    return Utf8(p.parent_path() / p.stem());
 }
 
-std::string ExtensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+std::string ExtensionOf(const std::string& path) { return Utf8(FsPath(path).extension()); }
 
 std::string WithoutGeometryReason(const std::string& driver)
 {
@@ -278,26 +294,25 @@ std::string WithoutGeometryReason(const std::string& driver)
 
 std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
 {
-    const std::filesystem::path target(finalPath);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
+    if (std::string problem = TargetProblem(finalPath); !problem.empty())
+        return problem;
+    const std::filesystem::path target = FsPath(finalPath);
+    std::error_code failure;
+    std::filesystem::path folder = std::filesystem::absolute(target, failure).parent_path();
+    if (failure || target.filename().empty())
+        return "soubor " + finalPath + " nelze vytvořit: chybí jméno souboru";
     static std::atomic<int> serial{0};
-    file.finalStem = StemOf(finalPath);
-    file.temporaryStem = (folder / ("." + target.stem().string() + ".part" + std::to_string(getpid()) + "-"
-                                    + std::to_string(serial++)))
-                             .string();
-    std::string temporary = file.temporaryStem + target.extension().string();
-    if (dxf()) {
-        file.memoryPath = "/vsimem/kladomer-" + std::to_string(getpid()) + "-" + std::to_string(serial++)
-                          + target.extension().string();
-        temporary = file.memoryPath;
-    }
+    const std::string extension = DriverExtension(driverName_);
+    file.target = finalPath;
+    file.finalStem = HasDriverExtension(finalPath) ? StemOf(finalPath) : finalPath;
+    file.temporaryStem = Utf8(folder / FsPath("." + Utf8(target.filename()) + ".part" + std::to_string(getpid()) + "-"
+                                              + std::to_string(serial++)));
+    file.temporaryPath = file.temporaryStem + extension;
     QuietGdal quiet;
     char** creation = nullptr;
     if (driverName_ == "KML")
         creation = CSLSetNameValue(creation, "NameField", std::string(field::Sheet).c_str());
-    file.dataset = driver_->Create(temporary.c_str(), 0, 0, 0, GDT_Unknown, creation);
+    file.dataset = driver_->Create(detail::PartPath(file.temporaryPath).c_str(), 0, 0, 0, GDT_Unknown, creation);
     CSLDestroy(creation);
     if (!file.dataset)
         return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason(finalPath);
@@ -324,7 +339,17 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
     // A DXF polygon is a closed polyline per ring, not a hatched area.
     if (dxf())
         CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", "FALSE");
+    // FlatGeobuf keeps the features in a scratch file until it writes the
+    // spatial index, named after the file and put in CPL_TMPDIR (else the
+    // current folder): beside the file, through the checked file system,
+    // so that its writes are checked and a signal removes it too.
+    const bool flatGeobuf = driverName_ == "FlatGeobuf";
+    if (flatGeobuf)
+        CPLSetThreadLocalConfigOption(
+            "CPL_TMPDIR", detail::PartPath(Utf8(FsPath(file.temporaryStem).parent_path())).c_str());
     OGRLayer* layer = file.dataset->CreateLayer(name, &srs_, dxf() ? wkbUnknown : type, options);
+    if (flatGeobuf)
+        CPLSetThreadLocalConfigOption("CPL_TMPDIR", nullptr);
     if (dxf())
         CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", nullptr);
     CSLDestroy(options);
@@ -394,12 +419,19 @@ std::string GisWriter::Open()
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
     const bool oneLayer = dxf() || !driver_->GetMetadataItem(GDAL_DCAP_MULTIPLE_VECTOR_LAYERS);
+    // A Shapefile is a set of files named by their stem and extensions:
+    // without .shp there is no name for the set.
+    if (driverName_ == "ESRI Shapefile" && Lower(ExtensionOf(path_)) != ".shp")
+        return "soubor " + path_ + " nelze zapsat: Shapefile potřebuje jméno s příponou .shp";
     files_.emplace_back();
     if (std::string error = Create(path_, files_.back()); !error.empty())
         return error;
     if (oneLayer && !dxf()) {
         files_.emplace_back();
-        const std::string pointsPath = StemOf(path_) + "_points" + ExtensionOf(path_);
+        // NAME_points.ext beside NAME.ext; NAME_points beside a name
+        // without the driver's extension.
+        const std::string pointsPath = HasDriverExtension(path_) ? StemOf(path_) + "_points" + ExtensionOf(path_)
+                                                                 : path_ + "_points";
         if (std::string error = Create(pointsPath, files_.back()); !error.empty())
             return error;
     }
@@ -417,6 +449,8 @@ std::string GisWriter::Open()
     for (PendingFile& file : files_)
         if (file.dataset->TestCapability(ODsCTransactions) && file.dataset->StartTransaction() == OGRERR_NONE)
             transaction_ = true;
+    if (options_.unique)
+        unique_ = std::make_unique<detail::UniqueSheets>(detail::PartPath(files_.front().temporaryStem + ".unique"));
     return {};
 }
 
@@ -454,19 +488,30 @@ void GisWriter::AppendSheets(const PointResult& result, std::string& out) const
     Prepare(std::move(run), out);
 }
 
+std::shared_ptr<const Ring> GisWriter::RingOf(const SheetRecord& sheet, bool& distant) const
+{
+    std::shared_ptr<const Ring> ring = sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_);
+    // An IMW sheet far from the territory still has a place in WGS 84.
+    distant = !ring && !sheet.placeholder() && crs_ == RingCrs::Wgs84 && sheet.geographicFrame && !sheet.pulkovo;
+    if (distant) {
+        if (auto far = sheetexport::MakeDistantRing(*sheet.geographicFrame))
+            ring = std::make_shared<const Ring>(std::move(*far));
+        else
+            distant = false;
+    }
+    // A Pulkovo frame there has its WGS 84 ring through EPSG:15998, a
+    // shift of the territory too: as approximate.
+    if (ring && crs_ == RingCrs::Wgs84 && sheetexport::PulkovoFrameAbroad(sheet))
+        distant = true;
+    return ring;
+}
+
 void GisWriter::AddRings(PreparedRun& run) const
 {
     for (const SheetRecord& sheet : run.result.sheets) {
-        std::shared_ptr<const Ring> ring = sheet.placeholder() ? nullptr : sheetexport::SheetRing(sheet, crs_);
-        // An IMW sheet far from the territory still has a place in WGS 84.
-        const bool distant = !ring && !sheet.placeholder() && crs_ == RingCrs::Wgs84 && sheet.geographicFrame
-                             && !sheet.pulkovo;
-        if (distant) {
-            if (auto far = sheetexport::MakeDistantRing(*sheet.geographicFrame))
-                ring = std::make_shared<const Ring>(std::move(*far));
-        }
-        run.distant.push_back(distant && ring);
-        run.rings.push_back(std::move(ring));
+        bool distant = false;
+        run.rings.push_back(RingOf(sheet, distant));
+        run.distant.push_back(distant);
     }
 }
 
@@ -541,37 +586,40 @@ bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
         if (feature.GetGeometryRef())
             ++drawn_[layer];
     }
+    // A write that failed ends the file at once, whether the driver saw
+    // it or not.
+    for (const PendingFile& file : files_)
+        if (!WritesHeld(file))
+            return false;
     return Check(error, what);
 }
 
-void GisWriter::CopyFromMemory(PendingFile& file)
+bool GisWriter::WritesHeld(const PendingFile& file)
 {
-    vsi_l_offset length = 0;
-    const GByte* data = VSIGetMemFileBuffer(file.memoryPath.c_str(), &length, FALSE);
-    const std::string temporary = file.temporaryStem + ExtensionOf(path_);
-    std::FILE* out = data ? std::fopen(temporary.c_str(), "wb") : nullptr;
-    bool written = out != nullptr;
-    if (out) {
-        written = std::fwrite(data, 1, static_cast<std::size_t>(length), out) == length && std::fflush(out) == 0
-                  && ::fsync(::fileno(out)) == 0;
-        const int reason = errno;
-        written = std::fclose(out) == 0 && written;
-        if (!written && reason != 0)
-            errno = reason;
+    if (!error_.empty())
+        return false;
+    int failure = detail::WriteFailure(file.temporaryStem + ".");
+    if (!failure)
+        failure = detail::WriteFailure(file.temporaryStem + "_"); // a driver's scratch file
+    if (failure) {
+        error_ = "soubor " + file.target + " nelze zapsat: " + std::strerror(failure);
+        return false;
     }
-    if (!written)
-        error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
-    VSIUnlink(file.memoryPath.c_str());
-    file.memoryPath.clear();
+    return true;
 }
 
 void GisWriter::CheckWrittenFiles()
 {
     QuietGdal quiet;
     for (const PendingFile& file : files_) {
-        const std::string temporary = file.temporaryStem + ExtensionOf(path_);
+        // GDAL's KML reader holds the whole document in memory: a KML file
+        // rests on its checked writes alone.
+        if (driverName_ == "KML")
+            continue;
+        const std::string& temporary = file.temporaryPath;
         const char* const drivers[] = {driverName_.c_str(), nullptr};
-        GDALDatasetUniquePtr back(GDALDataset::Open(temporary.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
+        GDALDatasetUniquePtr back(GDALDataset::Open(detail::PartPath(temporary).c_str(),
+                                                    GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
         // GDAL's plain KML reader (under half of LIBKML's memory on a large
         // file) leaves out the placemarks without geometry, and a folder
         // without placemarks (the points of a designation or an area).
@@ -600,7 +648,7 @@ void GisWriter::CheckWrittenFiles()
             continue;
         // The likely cause: no room left where the file went.
         struct statvfs room {};
-        const std::filesystem::path folder = std::filesystem::path(temporary).parent_path();
+        const std::string folder = Utf8(FsPath(temporary).parent_path());
         const bool full = ::statvfs(folder.empty() ? "." : folder.c_str(), &room) == 0
                           && room.f_bfree * room.f_frsize < 65536;
         error_ = "soubor " + path_ + " nelze zapsat: "
@@ -621,7 +669,7 @@ OGRGeometry* GisWriter::Polygon(const Ring& ring) const
 }
 
 void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
-                           const PointResult* run, const std::vector<long>* lines)
+                           const PointResult* run, const std::string* lines, long count)
 {
     OGRFeature feature(sheets_->GetLayerDefn());
     if (dxf()) {
@@ -656,8 +704,8 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         return;
     }
     if (lines) {
-        feature.SetField(std::string(field::Lines).c_str(), LineRanges(*lines).c_str());
-        feature.SetField(std::string(field::Count).c_str(), static_cast<int>(lines->size()));
+        feature.SetField(std::string(field::Lines).c_str(), lines->c_str());
+        feature.SetField(std::string(field::Count).c_str(), static_cast<int>(count));
     } else {
         feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(run->line));
         feature.SetField(std::string(field::Input).c_str(), run->input.c_str());
@@ -741,15 +789,11 @@ void GisWriter::Write(PreparedRun& run)
         const SheetRecord& sheet = run.result.sheets[i];
         if (sheet.placeholder())
             continue;
-        if (options_.unique) {
-            std::string key = std::string(SeriesName(sheet.series)) + '\t' + std::to_string(sheet.scale) + '\t'
-                              + sheet.designation;
-            const auto [at, added] = uniqueIndex_.emplace(std::move(key), unique_.size());
-            if (added)
-                unique_.push_back({sheet, run.rings[i], run.distant[i], {}});
-            std::vector<long>& lines = unique_[at->second].lines;
-            if (lines.empty() || lines.back() != run.result.line)
-                lines.push_back(run.result.line);
+        if (unique_) {
+            if (!unique_->Add(sheet, run.result.line))
+                error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
+            else
+                WritesHeld(files_.front());
         } else {
             WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
@@ -773,11 +817,18 @@ std::optional<std::string> GisWriter::Finish()
 {
     {
         QuietGdal quiet;
-        for (const UniqueSheet& sheet : unique_) {
-            if (!error_.empty())
-                break;
-            WriteSheet(sheet.record, sheet.ring, sheet.distant, nullptr, &sheet.lines);
+        if (unique_ && error_.empty()) {
+            const bool read = unique_->ForEach([&](const SheetRecord& sheet, const std::string& lines, long count) {
+                bool distant = false;
+                std::shared_ptr<const Ring> ring = RingOf(sheet, distant);
+                WriteSheet(sheet, ring, distant, nullptr, &lines, count);
+                return error_.empty();
+            });
+            if (!read && error_.empty())
+                error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
         }
+        // The scratch file goes before the parts are gathered.
+        unique_.reset();
         if (pointsAtEnd_ && error_.empty())
             points_ = CreateLayer(files_.back(), "points", wkbPoint, false);
         for (const PreparedRun& run : waitingPoints_) {
@@ -804,41 +855,55 @@ std::optional<std::string> GisWriter::Finish()
                 continue;
             GDALClose(file.dataset);
             file.dataset = nullptr;
-            if (!file.memoryPath.empty() && error_.empty())
-                CopyFromMemory(file);
-            file.files = PartsOf(file.temporaryStem);
         }
         if (error_.empty() && !quiet.LastError().empty())
             error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
+        for (const PendingFile& file : files_)
+            WritesHeld(file);
     }
-    if (error_.empty()) {
+    if (error_.empty())
         CheckWrittenFiles();
-        // Whatever reading back left beside the parts goes with them.
-        for (PendingFile& file : files_)
-            file.files = PartsOf(file.temporaryStem);
+    // Every part of every file is there, the main one among them.
+    for (PendingFile& file : files_) {
+        file.files = detail::PartsUnder(file.temporaryStem + ".");
+        if (error_.empty() && std::find(file.files.begin(), file.files.end(), file.temporaryPath) == file.files.end())
+            error_ = "soubor " + file.target + " nelze zapsat: ovladač " + driverName_ + " ho nevytvořil";
     }
     if (!error_.empty()) {
         Discard();
         return error_;
     }
-    // Every part written: the files take their names, replacing the old.
-    for (PendingFile& file : files_) {
-        std::vector<std::string> targets;
-        for (const std::string& part : file.files) {
-            if (!part.starts_with(file.temporaryStem))
-                continue;
-            const std::string target = file.finalStem + part.substr(file.temporaryStem.size());
-            targets.push_back(target);
-            std::error_code failure;
-            std::filesystem::rename(part, target, failure);
-            if (failure) {
-                error_ = "soubor " + target + " nelze zapsat: " + failure.message();
-                Discard();
-                return error_;
+    // Every part written: the files take their names, replacing the old,
+    // as one step that a signal does not cut short.
+    {
+        detail::PartCommit commit;
+        std::vector<std::vector<std::string>> targets(files_.size());
+        for (std::size_t i = 0; i < files_.size() && error_.empty(); ++i) {
+            const PendingFile& file = files_[i];
+            for (const std::string& part : file.files) {
+                const std::string target = part == file.temporaryPath
+                                               ? file.target
+                                               : file.finalStem + part.substr(file.temporaryStem.size());
+                if (const int failure = commit.Rename(part, target)) {
+                    error_ = "soubor " + target + " nelze zapsat: " + std::strerror(failure);
+                    break;
+                }
+                targets[i].push_back(target);
             }
         }
-        RemoveStaleParts(file.finalStem, targets, driverName_);
-        file.files.clear();
+        // The parts an earlier file of the same name had and the new one
+        // has not (a Shapefile's old spatial index) go with it.
+        if (error_.empty())
+            for (std::size_t i = 0; i < files_.size(); ++i)
+                RemoveStaleParts(files_[i].finalStem, targets[i], driverName_);
+    }
+    if (!error_.empty()) {
+        Discard();
+        return error_;
+    }
+    for (PendingFile& file : files_) {
+        detail::RemoveParts(file.temporaryStem + ".");
+        detail::RemoveParts(file.temporaryStem + "_");
     }
     files_.clear();
     return std::nullopt;
@@ -847,21 +912,15 @@ std::optional<std::string> GisWriter::Finish()
 void GisWriter::Discard()
 {
     QuietGdal quiet;
+    unique_.reset();
     for (PendingFile& file : files_) {
         if (file.dataset) {
             GDALClose(file.dataset);
             file.dataset = nullptr;
         }
-        if (!file.memoryPath.empty()) {
-            VSIUnlink(file.memoryPath.c_str());
-            file.memoryPath.clear();
-        }
-        if (!file.temporaryStem.empty())
-            file.files = PartsOf(file.temporaryStem);
-        for (const std::string& part : file.files) {
-            std::error_code ignored;
-            if (part.starts_with(file.temporaryStem))
-                std::filesystem::remove(part, ignored);
+        if (!file.temporaryStem.empty()) {
+            detail::RemoveParts(file.temporaryStem + ".");
+            detail::RemoveParts(file.temporaryStem + "_");
         }
         file.files.clear();
     }

@@ -15,7 +15,9 @@
 //
 // A file is written under a temporary name beside the target and renamed
 // over it only when every part of it was written: a failed write keeps the
-// previous file.
+// previous file, and the temporary files go on failure and on SIGINT,
+// SIGTERM and SIGHUP (partfiles.h).  A name without the driver's extension
+// is the file's name as given; a Shapefile needs .shp.
 
 #include <memory>
 #include <optional>

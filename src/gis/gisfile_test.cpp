@@ -96,6 +96,8 @@ TEST_F(GisFileTest, TheWindowsSaveWritesBothLayersInTheAskedSystem)
     EXPECT_TRUE(found);
 
     // In WGS 84 the file says so, and the point lies at its WGS 84 position.
+    // The file read above is closed first: Windows replaces no open file.
+    dataset.reset();
     GisFileOptions wgs;
     wgs.crs = sheetexport::RingCrs::Wgs84;
     ASSERT_TRUE(WriteSheetsFile(path, {ComputeRun("743210.5", "1043210.75")}, wgs).ok);

@@ -12,11 +12,12 @@ sampled between the vertices lies near the polygon's outline, and every
 vertex lies on the graticule.  Every polygon holds its point.  The largest
 distance found is printed for each case.  IMW sheets far from the territory
 (New York, the southern twins of a designation) have their place in
-EPSG:4326 through EPSG:5239 alone, marked approx; those of the territory
-are not marked.
+EPSG:4326 through EPSG:5239 alone, marked approx, in the GIS file and in
+the GeoJSON of standard output; those of the territory are not marked.
 Run under LC_ALL=C.
 """
 
+import json
 import math
 import os
 import random
@@ -192,7 +193,13 @@ path = os.path.join(scratch, "distant.gpkg")
 # the southern twin of a sheet of the territory lies far from it.
 for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"], "K-18", False),
                                    (["--gauss", "geo", "10", "0", "0", "S", "100", "0", "0", "V"], "C-47", True),
-                                   (["sheet", "M-33-65-D-b-3 J"], "-", None)):
+                                   (["sheet", "M-33-65-D-b-3 J"], "-", None),
+                                   # Pulkovo frames there go through EPSG:15998, a shift of the
+                                   # territory as well: as approximate.
+                                   (["--gauss", "--s42", "wgs84", "40.7128N", "74.0060W"], "K-18", False)):
+    datum = "s42" if "--s42" in args else "bessel"
+    frame = ("s42LatS", "s42LatN", "s42LonW", "s42LonE") if datum == "s42" else \
+        ("besselLatS", "besselLatN", "besselLonW", "besselLonE")
     _, err, status = run(["--crs=EPSG:4326", "-o", path] + args)
     # A point abroad is said to lie outside the territory, as in every format.
     said = "" if args[0] == "sheet" else "Bod leží mimo území ČSR\n"
@@ -202,13 +209,13 @@ for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"]
     for f in dataset.GetLayerByName("sheets"):
         if f["series"] != "imw":
             continue
-        south, north, west, east = (f[n] for n in ("besselLatS", "besselLatN", "besselLonW", "besselLonE"))
+        south, north, west, east = (f[n] for n in frame)
         distant = f["sheet"].startswith(abroad) or (abroad == "-" and south < 0)
         g = f.GetGeometryRef()
         check(g is not None and bool(f["approx"]) == distant, "%r: %s approx %r" % (args, f["sheet"], f["approx"]))
         if g is None or not distant:
             continue
-        far, vertex = distances("bessel", 4326, south, north, west, east, g.GetGeometryRef(0).GetPoints())
+        far, vertex = distances(datum, 4326, south, north, west, east, g.GetGeometryRef(0).GetPoints())
         check(far <= TOLERANCE and vertex <= TOLERANCE, "%r: %s %.3f m, %.3f m" % (args, f["sheet"], far, vertex))
         worst, count = max(worst, far, vertex), count + 1
     check(count > 0, "%r: distant sheets" % args)
@@ -217,6 +224,35 @@ for args, abroad, point_approx in ((["--gauss", "wgs84", "40.7128N", "74.0060W"]
           and bool(placed[0][0]) == point_approx, "%r: the point %r" % (args, placed))
     print("%s: %d distant frames, at most %.4f m from the graticule" % (" ".join(args), count, worst))
     dataset = None
+
+    # Standard output's GeoJSON places and marks them as the file does: a
+    # member approx, true, on the features placed so and on no other.
+    text, err, status = run(["--format=geojson"] + args)
+    check(status == 0 and err == said, "geojson %r: %d %r" % (args, status, err))
+    features = json.loads(text)["features"] if status == 0 else []
+    worst, count = 0.0, 0
+    for f in features:
+        properties, g = f["properties"], f["geometry"]
+        if properties["kind"] == "point":
+            check(g is not None if point_approx is not None else True, "geojson %r: the point %r" % (args, g))
+            check(properties.get("approx", False) == bool(point_approx),
+                  "geojson %r: the point approx %r" % (args, properties.get("approx")))
+            continue
+        if properties["series"] != "imw":
+            continue
+        south, north, west, east = (properties[n] for n in frame)
+        distant = properties["sheet"].startswith(abroad) or (abroad == "-" and south < 0)
+        check(g is not None and properties.get("approx", False) == distant,
+              "geojson %r: %s geometry %s, approx %r" % (args, properties["sheet"], g and g["type"],
+                                                          properties.get("approx")))
+        if g is None or not distant:
+            continue
+        far, vertex = distances(datum, 4326, south, north, west, east, g["coordinates"][0])
+        check(far <= TOLERANCE and vertex <= TOLERANCE,
+              "geojson %r: %s %.3f m, %.3f m" % (args, properties["sheet"], far, vertex))
+        worst, count = max(worst, far, vertex), count + 1
+    check(count > 0, "geojson %r: distant sheets" % args)
+    print("geojson %s: %d distant frames, at most %.4f m from the graticule" % (" ".join(args), count, worst))
 
 if failures:
     print("%d failures" % len(failures))

@@ -194,6 +194,14 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
 
 } // namespace
 
+std::string PanelAsCommandWords(const InputPanel& panel)
+{
+    if (panel.mode == InputMode::Sjtsk)
+        return "sjtsk " + panel.editY + " " + panel.editX;
+    return "geo " + panel.latDeg + " " + panel.latMin + " " + panel.latSec + (panel.south ? " J " : " S ")
+           + panel.lonDeg + " " + panel.lonMin + " " + panel.lonSec + (panel.west ? " Z" : " V");
+}
+
 InputReading ReadInputPoint(const InputPanel& panel, ResultsReport& report,
                             InputFeedback& feedback, const RegionalSeparators& separators)
 {

@@ -24,6 +24,12 @@ struct InputPanel {
     bool ferro = false;                   ///< "Ferro" ticked: the longitude counts from Ferro
 };
 
+/// The point of `panel` in the words the command line takes it, the fields
+/// as typed: "sjtsk Y X" or "geo D M S S|J D M S V|Z" (the Ferro tick is an
+/// option there, not a word of the point).  The input field of the window's
+/// sheet records, as the command line writes its own there.
+std::string PanelAsCommandWords(const InputPanel& panel);
+
 /// How the input step talks to the user: the window shows message boxes,
 /// the command line writes to standard error.
 class InputFeedback {
@@ -66,6 +72,10 @@ struct InputReading {
     std::optional<InputPoint> point;
     std::string conversionError;
 };
+
+/// What goes before a conversion message wherever it is shown: the
+/// window's error dialog and the command line's standard error.
+inline constexpr std::string_view ConversionErrorPrefix = "Špatně zadaná hodnota: ";
 
 InputReading ReadInputPoint(const InputPanel& panel, ResultsReport& report,
                             InputFeedback& feedback, const RegionalSeparators& separators);

@@ -16,12 +16,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "compute/compute.h"
 #include "overview/mappoint.h"
 #include "overview/marker.h"
 #include "platform/prompts.h"
 #include "platform/regional.h"
 #include "platform/screenfit.h"
-#include "series/sjtsk/smo5.h"
 
 // The pictures live in a static library; this pulls them into the program.
 static void InitOverviewPictures() { Q_INIT_RESOURCE(overview); }
@@ -390,9 +390,7 @@ void MapWindow::placeMarker()
     if (point.conversionError)
         ShowConversionError(this, QString::fromStdString(*point.conversionError));
     place(CzechMapMarker(point.y, point.x), CzechPicturePoint(point.y, point.x));
-    const std::string_view name = Smo5BlockName(point.y, point.x);
-    blockNameLabel_->setText(name == OutsideTerritoryName ? QString()
-                                                          : QString::fromUtf8(name.data(), qsizetype(name.size())));
+    blockNameLabel_->setText(QString::fromStdString(BlockNameAt(point.y, point.x)));
     blockNameLabel_->adjustSize();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "compute/compute.h"
+#include "input/readinput.h"
 #include "platform/screenfit.h"
 
 namespace kladomer {
@@ -15,7 +15,14 @@ public:
         // An error box has its kind's own caption; an empty one would leave
         // the desktop to show the program's title, the caption of the plain
         // messages.
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), BreakableText(text), QMessageBox::Ok, parent);
+        // A library's whole text after the reason (GDAL's SQL, some kilobytes
+        // of it on a full disk) goes under "Show Details…", so that the box
+        // says the reason in a line or two and keeps to the screen.
+        const qsizetype details = text.indexOf(DetailsMarker);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), BreakableText(text.left(details)),
+                        QMessageBox::Ok, parent);
+        if (details >= 0)
+            box.setDetailedText(text.mid(details + 1));
         KeepInsideScreen(&box);
         box.exec();
     }

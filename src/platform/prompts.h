@@ -10,10 +10,16 @@ class QWidget;
 
 namespace kladomer {
 
+/// Where a message's details begin: the line of a library's own whole text
+/// ("podrobnosti GDAL: …") after the reason in the user's terms.  An error
+/// box shows what comes before it and keeps the rest for its details.
+inline const QString DetailsMarker = QStringLiteral("\npodrobnosti ");
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    /// Error icon, the dialog's standard caption, one OK button.
+    /// Error icon, the dialog's standard caption, one OK button; the
+    /// details after DetailsMarker under the box's details button.
     virtual void error(QWidget* parent, const QString& text) = 0;
     /// No icon, caption "Kladomer", one OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;

@@ -55,6 +55,10 @@ public:
     virtual void AppendPointRecord(const PointRecord&) {}
     /// The sheet of a scale line as data, handed over just after its line.
     virtual void AppendSheetRecord(const SheetRecord&) {}
+    /// The next line appended is the first of a run of the compute command
+    /// (a printout keeps the lines of one run together).  Said only by a run
+    /// that appends lines, just before its first.
+    virtual void BeginRun() {}
 };
 
 struct ReportLine {

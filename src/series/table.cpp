@@ -10,12 +10,4 @@ const SeriesRow& SeriesRowOf(SheetSeries series)
     return SeriesTable.front();
 }
 
-const SeriesRow* FindSeriesOption(std::string_view option)
-{
-    for (const SeriesRow& row : SeriesTable)
-        if (row.option == option)
-            return &row;
-    return nullptr;
-}
-
 } // namespace kladomer

@@ -75,6 +75,7 @@ private slots:
 
     void unmodifiedReportIsDiscardedWithoutAsking();
     void saveThenOpenGivesBackTheLines();
+    void czechFileNamesSaveAndOpen();
     void richTextFileOpensWithColoursAlsoAfterASave();
     void saveOnUntitledReportIsSaveAs();
     void saveAsOntoExistingFileAnsweredNo();
@@ -190,6 +191,31 @@ void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
     // Lines appended after the loaded ones go under them.
     Report(form)->AppendLine("další");
     QCOMPARE(ReportLines(*form).constLast(), QStringLiteral("další"));
+}
+
+// Names with Czech letters, as Windows users give them: the report is
+// saved under exactly that name, nothing else is left in the folder, and it
+// opens again.
+void MainWindowDocumentTest::czechFileNamesSaveAndOpen()
+{
+    computeSomething();
+    const QStringList computed = ReportLines(*form);
+    for (const QString& name : {QStringLiteral("Zkouška měření.txt"), QStringLiteral("Body ř, č a ž.rtf")}) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const QString path = dir.filePath(name);
+        dialogs->saveAnswers = {path};
+        Action(form, "saveAsAction")->trigger();
+        QVERIFY2(prompts->shown.empty(), qPrintable(name));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(form->reportFileName(), path);
+        Action(form, "newAction")->trigger();
+        dialogs->openAnswers = {path};
+        Action(form, "openAction")->trigger();
+        QVERIFY2(prompts->shown.empty(), qPrintable(name));
+        QCOMPARE(ReportLines(*form), computed);
+        QCOMPARE(form->reportFileName(), path);
+    }
 }
 
 void MainWindowDocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
@@ -481,6 +507,9 @@ void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
 
 void MainWindowDocumentTest::printToPdf()
 {
+#if defined(_WIN32)
+    QSKIP("Windows' print dialog is the system's own, which the test cannot answer as it does Qt's");
+#endif
     // All four series, word wrap off as at start-up: the IMW frame lines are
     // far wider than the page.
     Edit(form, "yEdit")->setText(QStringLiteral("743210,5"));
@@ -539,6 +568,9 @@ void MainWindowDocumentTest::printToPdf()
 
 void MainWindowDocumentTest::printerSetupShowsDialog()
 {
+#if defined(_WIN32)
+    QSKIP("Windows' page setup dialog is the system's own, not a Qt dialog the test can see");
+#endif
     bool shown = false;
     guitest::AnswerNextModal([&](QWidget* modal) {
         shown = true;
@@ -590,6 +622,9 @@ void MainWindowDocumentTest::orientationPickedInPrinterSetupStays()
 
 void MainWindowDocumentTest::sendHandsTextToMailProgram()
 {
+#if defined(_WIN32)
+    QSKIP("the fake mail programs are shell scripts, which Windows does not run");
+#endif
     const QString body = dir.filePath(QStringLiteral("body.txt"));
     const QString good = dir.filePath(QStringLiteral("xdg-email-ok"));
     const QString bad = dir.filePath(QStringLiteral("xdg-email-fail"));
@@ -623,6 +658,9 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
 
 void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
 {
+#if defined(_WIN32)
+    QSKIP("Windows' file dialogs are the system's own, which the test cannot type into");
+#endif
     // The real dialogs, answered by typing a name without an extension: the
     // chosen filter's extension is added, and Open, in the folder of the
     // saved file under its first filter, lists what Save As wrote.

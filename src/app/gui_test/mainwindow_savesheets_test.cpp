@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +82,7 @@ private slots:
     void nothingToSaveBeforeAComputeRun();
     void savesWhatTheReportShowsLast();
     void eachFormatWrittenAndReadBack();
+    void mlDesignationsWithAFullStopUnderAnyLocale();
     void failedSaveKeepsTheEarlierFileAndSaysWhy();
     void existingFileReplacedOnlyWhenAllowed();
     void fullDiskKeepsTheEarlierFileInEachFormat();
@@ -299,6 +302,81 @@ void MainWindowSaveSheetsTest::eachFormatWrittenAndReadBack()
     for (const QString& designation : texts)
         QVERIFY2(reported.count(designation), qPrintable(designation));
     QCOMPARE(dialogs->savedSheets, 7);
+}
+
+void MainWindowSaveSheetsTest::mlDesignationsWithAFullStopUnderAnyLocale()
+{
+    // The ML sheets of one point: the report writes them with the locale's
+    // decimal mark, a data file with a full stop, as the command line does,
+    // so that files saved on two machines join.
+    Edit(form, "yEdit")->setText(QStringLiteral("743210"));
+    Edit(form, "xEdit")->setText(QStringLiteral("1043210"));
+    Check(form, "sjtskSheetsCheck")->setChecked(true);
+    form->compute();
+    QVERIFY(prompts->shown.empty());
+    const QString decimal = QLocale::system().decimalPoint();
+    const QRegularExpression ml(QStringLiteral("^\\d+%1\\d+-\\d+%1\\d+$")
+                                    .arg(QRegularExpression::escape(decimal)));
+    std::set<QString> expected;
+    for (const QString& designation : DesignationsInReport(ReportLines(*form)))
+        if (ml.match(designation).hasMatch())
+            expected.insert(QString(designation).replace(decimal, QStringLiteral(".")));
+    QVERIFY2(!expected.empty(), "the report names no ML sheet");
+
+    struct Case {
+        const char* name;
+        const char* sheetsLayer;  ///< "" for the file's only layer
+        const char* sheetField;
+    };
+    const Case cases[] = {
+        {"ml.gpkg", "sheets", "sheet"},
+        {"ml.kml", "sheets", "Name"},
+        {"ml.csv", "", "sheet"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        dialogs->sheetsAnswers = {path};
+        Action(form, "saveSheetsAction")->trigger();
+        QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
+        GDALDatasetUniquePtr file = OpenVector(path);
+        QVERIFY2(file, c.name);
+        OGRLayer* sheets = *c.sheetsLayer ? file->GetLayerByName(c.sheetsLayer) : file->GetLayer(0);
+        QVERIFY2(sheets, c.name);
+        std::set<QString> written;
+        for (auto& feature : *sheets) {
+            const QString designation = QString::fromUtf8(feature->GetFieldAsString(c.sheetField));
+            if (designation.contains(QLatin1Char('.')) || designation.contains(QLatin1Char(',')))
+                written.insert(designation);
+        }
+        const auto joined = [](const std::set<QString>& names) {
+            return QStringList(names.begin(), names.end()).join(QLatin1Char(' '));
+        };
+        QCOMPARE(joined(written), joined(expected));
+    }
+
+    // A found ML sheet, its neighbours, parent and children likewise.
+    const QString found = QStringLiteral("743%175-1044%100").arg(decimal);
+    guitest::AnswerNextModal([found](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        QVERIFY(dialog);
+        Edit(dialog, "sheetNameEdit")->setText(found);
+        dialog->accept();
+    });
+    Action(form, "findSheetAction")->trigger();
+    QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
+    const QString path = dir.filePath(QStringLiteral("nalezeny-ml.gpkg"));
+    dialogs->sheetsAnswers = {path};
+    Action(form, "saveSheetsAction")->trigger();
+    QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
+    GDALDatasetUniquePtr file = OpenVector(path);
+    QVERIFY(file);
+    int mlSheets = 0;
+    for (auto& feature : *file->GetLayerByName("sheets")) {
+        const QString designation = QString::fromUtf8(feature->GetFieldAsString("sheet"));
+        QVERIFY2(!designation.contains(QLatin1Char(',')), qPrintable(designation));
+        mlSheets += designation.contains(QLatin1Char('.'));
+    }
+    QVERIFY(mlSheets > 1);
 }
 
 void MainWindowSaveSheetsTest::failedSaveKeepsTheEarlierFileAndSaysWhy()

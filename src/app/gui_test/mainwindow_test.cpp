@@ -2,7 +2,9 @@
 // modes, the compute command, the menus and the tool bar, the edit and view
 // commands, the map command and the handler of unhandled failures.
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include <QDir>
@@ -1543,6 +1545,34 @@ void MainWindowTest::windowsFitTheScreen()
             expectInside(modal, QStringLiteral("error box"));
             seen = true;
             static_cast<QDialog*>(modal)->reject();
+        });
+        kladomer::Prompts::current().error(form, reason);
+        QVERIFY(seen);
+    }
+    // A full disk under a GeoPackage: the reason on its line, GDAL's whole
+    // text (kilobytes of SQL) in the box's details, the box on the screen.
+    {
+        QString sql = QStringLiteral("sqlite3_exec(CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id "
+                                     "INTEGER NOT NULL PRIMARY KEY, organization TEXT NOT NULL, ");
+        while (sql.size() < 5000)
+            sql += QStringLiteral("definition TEXT NOT NULL, description TEXT);\nINSERT INTO gpkg_spatial_ref_sys "
+                                  "VALUES ('Undefined cartesian SRS',-1,'NONE',-1,'undefined','undefined'); ");
+        const QString reason = QStringLiteral("Listy nelze uložit: soubor /tmp/listy.gpkg nelze vytvořit: ")
+                               + QString::fromLocal8Bit(std::strerror(ENOSPC))
+                               + QStringLiteral("\npodrobnosti GDAL: ") + sql + QStringLiteral(") failed: database or disk is full");
+        kladomer::Prompts::install(nullptr);
+        const auto reinstall = qScopeGuard([this] { kladomer::Prompts::install(prompts.get()); });
+        bool seen = false;
+        guitest::AnswerNextModal([&](QWidget* modal) {
+            QApplication::processEvents();
+            expectInside(modal, QStringLiteral("full-disk error box"));
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QVERIFY(!box->text().contains(QStringLiteral("sqlite3_exec")));
+            QVERIFY(box->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+            QVERIFY(box->detailedText().startsWith(QStringLiteral("podrobnosti GDAL: sqlite3_exec")));
+            seen = true;
+            box->reject();
         });
         kladomer::Prompts::current().error(form, reason);
         QVERIFY(seen);

@@ -14,6 +14,7 @@
 #include "app/reportview.h"
 #include "compute/compute.h"
 #include "document/printing.h"
+#include "document/runstarts.h"
 #include "platform/regional.h"
 
 using kladomer::ReportColour;
@@ -132,6 +133,7 @@ private slots:
     void modifiedFlag();
     void wordWrapAndScrollBars();
     void columnsLineUpInEverySection();
+    void runsAreMarkedWhereTheyBegin();
 };
 
 void ReportViewTest::linesKeepTheirColoursAndTheNextIsBlack_data()
@@ -310,6 +312,44 @@ void ReportViewTest::columnsLineUpInEverySection()
         report.AppendLine(line);
     const QString appended = MisalignedColumn(*report.document(), 0.5);
     QVERIFY2(appended.isEmpty(), qPrintable(appended));
+}
+
+// Each compute run marks the line it begins with, whatever that line says;
+// the lines of other commands and of a failed run open none, even where
+// they read like an echo.
+void ReportViewTest::runsAreMarkedWhereTheyBegin()
+{
+    ReportView report;
+    SilentFeedback feedback;
+    const kladomer::RegionalSeparators czech{",", "\u00A0"};
+    kladomer::InputPanel inside;
+    inside.editY = "743000";
+    inside.editX = "1044000";
+    kladomer::InputPanel broken = inside;
+    broken.editX = "1044.000";
+    std::vector<int> expected;
+    auto run = [&](const kladomer::InputPanel& panel, std::vector<kladomer::ReportLine> leading) {
+        const int before = report.document()->isEmpty() ? 0 : report.document()->blockCount();
+        const bool ran = kladomer::RunComputeCommand(panel, {true, false, false, false}, report, feedback, czech,
+                                                     kladomer::ComputeOptions{std::move(leading)});
+        if (ran)
+            expected.push_back(before);
+        return ran;
+    };
+    QVERIFY(run(inside, {}));
+    QVERIFY(run(inside, {{"Bod 17 ze zakázky", ReportColour::Blue}}));
+    report.AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
+    QVERIFY(!run(broken, {}));
+    report.AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
+    QVERIFY(run(inside, {}));
+
+    const std::vector<bool> starts = kladomer::RunStarts(*report.document());
+    std::vector<int> found;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i])
+            found.push_back(int(i));
+    QCOMPARE(found, expected);
+    QCOMPARE(Lines(report).at(expected[1]), QStringLiteral("Bod 17 ze zakázky"));
 }
 
 KLADOMER_GUI_TEST_MAIN(ReportViewTest)
