@@ -36,13 +36,21 @@ package() {
   rm -rf "$folder"; mkdir -p "$folder/bin" "$folder/share" "$folder/translations"
   $TRIPLET-strip -o "$folder/bin/kladomer.exe" "$BUILD/src/app/kladomer.exe"
   $TRIPLET-strip -o "$folder/bin/kladomer-cli.exe" "$BUILD/src/cli/kladomer-cli.exe"
+  # The modules both programs open on first use (GDAL's and PROJ's DLLs come
+  # in with them), beside the programs, where they look first.
+  local module modules=()
+  for module in kladomer-gis kladomer-datum; do
+    [ -f "$BUILD/src/cli/$module.dll" ] || die "the module $module.dll is not built: $0 app"
+    $TRIPLET-strip -o "$folder/bin/$module.dll" "$BUILD/src/cli/$module.dll"
+    modules+=("$folder/bin/$module.dll")
+  done
   local plugins=("$PREFIX/plugins/platforms/qwindows.dll")
   local style; for style in "$PREFIX"/plugins/styles/*.dll; do [ -f "$style" ] && plugins+=("$style"); done
   mkdir -p "$folder/bin/platforms" "$folder/bin/styles"
   cp "$PREFIX/plugins/platforms/qwindows.dll" "$folder/bin/platforms/"
   for style in "${plugins[@]:1}"; do cp "$style" "$folder/bin/styles/"; done
   local dll
-  while read -r dll; do cp "$dll" "$folder/bin/"; done < <(dll_closure "$folder/bin/kladomer.exe" "$folder/bin/kladomer-cli.exe" "${plugins[@]}" | sort -u)
+  while read -r dll; do cp "$dll" "$folder/bin/"; done < <(dll_closure "$folder/bin/kladomer.exe" "$folder/bin/kladomer-cli.exe" "${modules[@]}" "${plugins[@]}" | sort -u)
   # MinGW's runtime DLLs come with their debugging information.
   for dll in "$folder"/bin/*.dll "$folder"/bin/*/*.dll; do $TRIPLET-strip --strip-unneeded "$dll"; done
   # Qt finds its plugins and catalogues beside the programs; PROJ and GDAL
@@ -54,6 +62,10 @@ package() {
     die "Qt's Czech catalogue is missing (apt-get install qt6-translations-l10n)"
   sed 's/$/\r/' "$TREE/NOTICE" >"$folder/NOTICE.txt"
   [ -f "$folder/share/proj/proj.db" ] || die "proj.db did not reach the folder"
+  local needed; for needed in gdal proj; do
+    compgen -G "$folder/bin/lib$needed*.dll" >/dev/null || compgen -G "$folder/bin/$needed*.dll" >/dev/null ||
+      die "the $needed DLL did not reach the folder (the modules' closure)"
+  done
   log "zip"
   rm -f "$dist/kladomer-$version-windows-x86_64.zip"
   (cd "$dist" && zip -qr9 "kladomer-$version-windows-x86_64.zip" "kladomer-$version")

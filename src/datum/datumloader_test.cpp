@@ -18,7 +18,11 @@ namespace {
 const std::filesystem::path Missing = std::filesystem::temp_directory_path() / "kladomer_no_datum_module.so";
 
 // Before the first transformation, which decides on the module once a run.
-const bool moduleNamed = [] { return setenv("KLADOMER_DATUM_MODULE", Missing.c_str(), 1) == 0; }();
+// The variable holds UTF-8 (path::c_str() is UTF-16 on Windows).
+const bool moduleNamed = [] {
+    const std::u8string name = Missing.u8string();
+    return setenv("KLADOMER_DATUM_MODULE", std::string(name.begin(), name.end()).c_str(), 1) == 0;
+}();
 
 struct Outcome {
     bool ok;

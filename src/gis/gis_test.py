@@ -352,17 +352,24 @@ def text_file(name, text):
     return path
 
 
-fifo = os.path.join(scratch, "points.fifo")
-if os.path.exists(fifo):
-    os.remove(fifo)
-os.mkfifo(fifo)
-for path, message in ((os.path.join(scratch, "all.gpkg"), "není bod, ale Polygon"),
+# Named pipes and /dev/null are POSIX files: a Windows build (the program
+# runs under Wine) has neither, and those two cases are left out there.
+windows = os.environ.get("KLADOMER_TEST_TARGET") == "windows"
+special = []
+if windows:
+    print("skipped on Windows: --points from a named pipe and from /dev/null (no such files there)")
+else:
+    fifo = os.path.join(scratch, "points.fifo")
+    if os.path.exists(fifo):
+        os.remove(fifo)
+    os.mkfifo(fifo)
+    special = [(fifo, "není obyčejný soubor"), ("/dev/null", "není obyčejný soubor")]
+for path, message in [(os.path.join(scratch, "all.gpkg"), "není bod, ale Polygon"),
                       (utm, "není WGS 84, ETRS89 ani EPSG:5514"),
                       (no_crs, "nemá souřadnicový systém"),
                       (junk, "nelze otevřít jako zdroj GIS"),
                       (os.path.join(scratch, "missing.gpkg"), "soubor neexistuje"),
-                      (fifo, "není obyčejný soubor"),
-                      ("/dev/null", "není obyčejný soubor"),
+                      *special,
                       (scratch, "je to složka"),
                       (text_file("en_positive.csv", "E,N\n742798.75,1043010.48\n"),
                        "čísla E a N (EPSG:5514) mají být záporná"),
@@ -375,7 +382,7 @@ for path, message in ((os.path.join(scratch, "all.gpkg"), "není bod, ale Polygo
                       (text_file("lat_far.csv", "lat,lon\n95,14\n"), "souřadnice WGS 84 leží mimo rozsah"),
                       (text_file("far.gpx", '<?xml version="1.0"?>\n<gpx version="1.1" creator="t" '
                                             'xmlns="http://www.topografix.com/GPX/1/1"><wpt lat="1e308" lon="14.4">'
-                                            '<name>A</name></wpt></gpx>\n'), "souřadnice WGS 84 leží mimo rozsah")):
+                                            '<name>A</name></wpt></gpx>\n'), "souřadnice WGS 84 leží mimo rozsah")]:
     try:
         result = subprocess.run([cli, "--all", "--points", path], capture_output=True, timeout=60)
         out, err, status = result.stdout.decode(), result.stderr.decode(), result.returncode

@@ -470,8 +470,8 @@ void GisWriter::AppendRun(const PointResult& result, std::string& out) const
         run->point = sheetexport::RingVertex{result.wgs84Input->longitude, result.wgs84Input->latitude};
     } else if (p.latitude && p.longitudeFerro) {
         // A point far from the territory, placed as its sheets are.
-        if (const auto far = sheetexport::DistantBesselToWgs84(*p.latitude, *p.longitudeFerro)) {
-            run->point = sheetexport::RingVertex{far->longitude, far->latitude};
+        if (const auto placed = sheetexport::DistantBesselToWgs84(*p.latitude, *p.longitudeFerro)) {
+            run->point = sheetexport::RingVertex{placed->longitude, placed->latitude};
             run->pointDistant = true;
         }
     }
@@ -494,8 +494,8 @@ std::shared_ptr<const Ring> GisWriter::RingOf(const SheetRecord& sheet, bool& di
     // An IMW sheet far from the territory still has a place in WGS 84.
     distant = !ring && !sheet.placeholder() && crs_ == RingCrs::Wgs84 && sheet.geographicFrame && !sheet.pulkovo;
     if (distant) {
-        if (auto far = sheetexport::MakeDistantRing(*sheet.geographicFrame))
-            ring = std::make_shared<const Ring>(std::move(*far));
+        if (auto placed = sheetexport::MakeDistantRing(*sheet.geographicFrame))
+            ring = std::make_shared<const Ring>(std::move(*placed));
         else
             distant = false;
     }

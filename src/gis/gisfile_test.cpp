@@ -205,8 +205,12 @@ TEST(GdalReasonTest, TheUsersReasonFirstAndGdalsTextAsDetails)
     };
     // Names of this process alone: ctest runs other tests, and other trees, beside it.
     const std::string own = std::to_string(getpid());
-    const std::string missing = std::filesystem::temp_directory_path() / ("kladomer-no-such-source-" + own + ".gpkg");
-    const std::string junk = std::filesystem::temp_directory_path() / ("kladomer-junk-source-" + own + ".gpkg");
+    const auto utf8 = [](const std::filesystem::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    };
+    const std::string missing = utf8(std::filesystem::temp_directory_path() / ("kladomer-no-such-source-" + own + ".gpkg"));
+    const std::string junk = utf8(std::filesystem::temp_directory_path() / ("kladomer-junk-source-" + own + ".gpkg"));
     std::ofstream(junk) << "not a GeoPackage\n";
     const std::string longText(300, 'x');
     const Case cases[] = {

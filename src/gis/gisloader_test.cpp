@@ -19,7 +19,9 @@ const std::filesystem::path Missing = Scratch / "no-such-module.so";
 // Before the first GIS call, which decides on the module once for the run.
 const bool moduleNamed = [] {
     std::filesystem::create_directories(Scratch);
-    return setenv("KLADOMER_GIS_MODULE", Missing.c_str(), 1) == 0;
+    // The variable holds UTF-8 (path::c_str() is UTF-16 on Windows).
+    const std::u8string name = Missing.u8string();
+    return setenv("KLADOMER_GIS_MODULE", std::string(name.begin(), name.end()).c_str(), 1) == 0;
 }();
 
 TEST(GisWithoutModule, EveryGisCommandGivesTheReasonAndWritesNothing)

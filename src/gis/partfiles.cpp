@@ -1,7 +1,7 @@
 #include "gis/partfiles.h"
+#include "gis/partfiles_platform.h"
 
 #include <dirent.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,16 +111,18 @@ void NoteFailure(const std::string& path, int error)
     }
 }
 
+// The exit status of an interruption that came while renames were under way.
 std::atomic<int> pendingSignal{0};
 std::atomic<int> committing{0};
 
-extern "C" void OnSignal(int signal)
+// Safe in a signal handler.
+void OnInterruption(int status)
 {
-    pendingSignal.store(signal);
+    pendingSignal.store(status);
     if (committing.load() > 0)
         return; // the renames end the program when they are done
     RemoveEveryPart();
-    ::_exit(128 + signal);
+    ::_exit(status);
 }
 
 std::terminate_handler previousTerminate = nullptr;
@@ -135,18 +137,15 @@ void OnTerminate()
 
 void InstallHandlers()
 {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction old {};
-        // A signal the program ignores (a background job's SIGINT) or
-        // handles itself is left as it is.
-        if (::sigaction(signal, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
-            ::sigaction(signal, &action, nullptr);
-    }
+    CatchInterruptions(OnInterruption);
     previousTerminate = std::set_terminate(OnTerminate);
+}
+
+// A path that starts with a drive (C:\…, Windows) follows the file
+// system's name after a slash of its own, which goes again here.
+bool StartsWithDrive(std::string_view path)
+{
+    return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 std::string RealPath(const char* name)
@@ -154,6 +153,8 @@ std::string RealPath(const char* name)
     std::string_view text(name);
     if (text.starts_with(Prefix))
         text.remove_prefix(Prefix.size());
+    if (text.size() > 1 && text[0] == '/' && StartsWithDrive(text.substr(1)))
+        text.remove_prefix(1);
     return std::string(text);
 }
 
@@ -292,7 +293,7 @@ public:
             errno = EMFILE;
             return -1;
         }
-        const int result = ::rename(source.c_str(), target.c_str());
+        const int result = RenameReplacing(source.c_str(), target.c_str());
         const int reason = errno;
         if (result == 0)
             Forget(source, false, false);
@@ -302,7 +303,7 @@ public:
         return result;
     }
 
-    int Mkdir(const char* name, long mode) override { return ::mkdir(RealPath(name).c_str(), static_cast<mode_t>(mode)); }
+    int Mkdir(const char* name, long mode) override { return MakeFolder(RealPath(name).c_str(), mode); }
     int Rmdir(const char* name) override { return ::rmdir(RealPath(name).c_str()); }
 
     char** ReadDirEx(const char* name, int maxFiles) override
@@ -341,7 +342,7 @@ void Install()
 std::string PartPath(const std::string& path)
 {
     Install();
-    return std::string(Prefix) + path;
+    return std::string(Prefix) + (StartsWithDrive(path) ? "/" : "") + path;
 }
 
 std::vector<std::string> PartsUnder(const std::string& stem)
@@ -351,8 +352,7 @@ std::vector<std::string> PartsUnder(const std::string& stem)
         if (slot.state.load() != 2 || !Matches(slot, stem, true))
             continue;
         std::string path(slot.path, ::strnlen(slot.path, MaxPathBytes));
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) == 0)
+        if (NameExists(path.c_str()))
             parts.push_back(std::move(path));
     }
     return parts;
@@ -379,15 +379,15 @@ PartCommit::PartCommit() { ++committing; }
 PartCommit::~PartCommit()
 {
     if (--committing == 0)
-        if (const int signal = pendingSignal.load()) {
+        if (const int status = pendingSignal.load()) {
             RemoveEveryPart();
-            ::_exit(128 + signal);
+            ::_exit(status);
         }
 }
 
 int PartCommit::Rename(const std::string& from, const std::string& to)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0)
+    if (RenameReplacing(from.c_str(), to.c_str()) != 0)
         return errno != 0 ? errno : EIO;
     Forget(from, false, false);
     return 0;

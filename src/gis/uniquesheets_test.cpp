@@ -4,6 +4,8 @@
 
 #include "gis/uniquesheets.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
@@ -111,6 +113,30 @@ TEST_F(UniqueSheetsTest, ManySheetsKeepTheirOrderAndLines)
         return ++i < 20000;
     }));
     EXPECT_EQ(i, 20000);
+}
+
+// SIGTERM while a part is on disk: the part goes, and the program ends with
+// the status a shell gives a program SIGTERM ended (128 + 15), on Windows
+// too (the C library's SIGTERM, raised in the process).  The death test
+// runs in another process, which takes the folder from the environment
+// (on Windows it is the test program started again, with a process id of
+// its own).
+TEST_F(UniqueSheetsTest, SigtermRemovesThePartsAndEndsAsTheSignalDoes)
+{
+    ASSERT_EQ(setenv("KLADOMER_UNIQUE_TEST_FOLDER", folder_.string().c_str(), 1), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::filesystem::path folder = std::getenv("KLADOMER_UNIQUE_TEST_FOLDER");
+            UniqueSheets table(PartPath((folder / ".out.part-0.unique").string()));
+            if (!table.Add(Sheet(SheetSeries::Imw, 1000000, "M-33"), 1)
+                || PartsUnder((folder / ".out").string()).size() != 1)
+                std::_Exit(3);
+            std::raise(SIGTERM);
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(128 + 15), "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder_)) << folder_;
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// What the parts of a GIS file need of the system beside the C library:
+// catching the interruptions that end the program, the name of a file on
+// disk, a new folder, and a rename that replaces the target.
+// partfiles_posix.cpp and partfiles_windows.cpp.  Paths are UTF-8.
+
+namespace kladomer::gis::detail {
+
+/// Calls `interrupted` with the exit status the program ends with when it is
+/// interrupted (128 + the signal's number on POSIX systems).  `interrupted`
+/// must be safe to call from a signal handler; it may return, in which case
+/// the program goes on until it ends itself.  Interruptions the program
+/// ignores or handles otherwise are left as they are.
+void CatchInterruptions(void (*interrupted)(int status));
+
+/// Whether a file of the name `path` is there (the name itself: a symbolic
+/// link to nothing counts).
+bool NameExists(const char* path);
+
+/// Makes the folder `path` (`mode` where the system has modes); 0, or -1
+/// with errno.
+int MakeFolder(const char* path, long mode);
+
+/// Renames `from` to `to`, replacing `to` when it is there; 0, or -1 with
+/// errno.
+int RenameReplacing(const char* from, const char* to);
+
+} // namespace kladomer::gis::detail

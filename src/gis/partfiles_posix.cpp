@@ -1,0 +1,48 @@
+#include "gis/partfiles_platform.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace kladomer::gis::detail {
+namespace {
+
+void (*onInterruption)(int) = nullptr;
+
+extern "C" void OnSignal(int signal)
+{
+    onInterruption(128 + signal);
+}
+
+} // namespace
+
+void CatchInterruptions(void (*interrupted)(int status))
+{
+    onInterruption = interrupted;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        // A signal the program ignores (a background job's SIGINT) or
+        // handles itself is left as it is.
+        if (::sigaction(signal, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
+            ::sigaction(signal, &action, nullptr);
+    }
+}
+
+bool NameExists(const char* path)
+{
+    struct stat status {};
+    return ::lstat(path, &status) == 0;
+}
+
+int MakeFolder(const char* path, long mode) { return ::mkdir(path, static_cast<mode_t>(mode)); }
+
+int RenameReplacing(const char* from, const char* to) { return std::rename(from, to); }
+
+} // namespace kladomer::gis::detail
