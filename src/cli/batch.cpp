@@ -601,7 +601,7 @@ int ProcessorCount()
 
 int MaxJobs() { return std::min(256, 4 * ProcessorCount()); }
 
-bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write)
+BatchOutcome RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write)
 {
     KeepFreedMemory();
     LineReader reader(in);
@@ -619,7 +619,7 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
             write({{}, "kladomer-cli: nedostatek paměti; dávka končí\n", true});
             failed = true;
         }
-        return failed;
+        return failed ? BatchOutcome::SomeLineFailed : BatchOutcome::EveryLineSucceeded;
     }
     SizeMallocArenas(std::size_t(jobs));
 
@@ -745,7 +745,7 @@ bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, cons
     }
     // Chunks not yet taken are dropped (stopWorkers); the workers finish the
     // ones they hold (still owned by `flight`) and end before it goes.
-    return failed;
+    return failed ? BatchOutcome::SomeLineFailed : BatchOutcome::EveryLineSucceeded;
 }
 
 } // namespace kladomer::cli

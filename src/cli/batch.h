@@ -47,10 +47,16 @@ inline constexpr std::size_t BatchChunkLines = 64;
 /// Chunks in flight per thread: read, computed or waiting to be written.
 inline constexpr std::size_t BatchChunksPerThread = 4;
 
+/// How a batch ended, as its exit status tells it.
+enum class BatchOutcome {
+    EveryLineSucceeded, ///< no line written failed
+    SomeLineFailed,     ///< a line written failed, or the batch ended early
+};
+
 /// Runs `compute` over every line of `in` on `jobs` threads (1: on the calling
 /// thread alone) and hands the outputs to `write` in input order, until the
-/// input ends or `write` says the output can take nothing more.  Returns true
-/// when any line that was written failed.
+/// input ends or `write` says the output can take nothing more.  Says whether
+/// any line that was written failed.
 ///
 /// The input is UTF-8, its byte-order mark skipped, or UTF-16 (little or big
 /// endian) when it starts with the UTF-16 byte-order mark; every line reaches
@@ -61,7 +67,7 @@ inline constexpr std::size_t BatchChunksPerThread = 4;
 /// computation throws (memory running out) ends the run with a message
 /// after the lines before it; fewer threads are used when no more can be
 /// started.
-bool RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write);
+BatchOutcome RunBatchLines(std::istream& in, int jobs, const LineFunction& compute, const LineWriter& write);
 
 /// The number of processors, at least 1.
 int ProcessorCount();

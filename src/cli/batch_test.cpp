@@ -47,7 +47,7 @@ Outcome Batch(std::istream& in, int jobs, long throwAt = 0)
         outcome.err += output.err;
         return true;
     };
-    outcome.failed = RunBatchLines(in, jobs, compute, write);
+    outcome.failed = RunBatchLines(in, jobs, compute, write) == BatchOutcome::SomeLineFailed;
     return outcome;
 }
 
@@ -205,7 +205,7 @@ TEST(BatchThreads, StreamedLinesGoOutInTheirTurnPieceByPiece)
             if (output.out.find('.') != std::string::npos)
                 longest = std::max(longest, output.out.size());
             return true;
-        });
+        }) == BatchOutcome::SomeLineFailed;
         EXPECT_EQ(out, expected) << jobs;
         EXPECT_EQ(err, "three tens\n") << jobs;
         EXPECT_TRUE(failed) << jobs;

@@ -1,161 +1,108 @@
 #include "cli/cli.h"
 
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
 
-#include "cli/batch.h"
+#include "cli/batchcommand.h"
 #include "cli/descriptorstreams.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/pointcommand.h"
 #include "cli/sheetcommands.h"
-#include "compute/compute.h"
-#include "compute/transformedpoint.h"
 #include "gis/gisfile.h"
-#include "input/pastedpoint.h"
-#include "input/readinput.h"
-#include "input/typedtext.h"
-#include "report/report.h"
 
 namespace kladomer::cli {
 namespace {
 
-/// Range messages and the conversion failure to standard error, one per line,
-/// prefixed with the batch line number when there is one.
-class StreamFeedback final : public ComputeFeedback {
-public:
-    StreamFeedback(std::ostream& err, std::string prefix) : err_(err), prefix_(std::move(prefix)) {}
-    void RangeMessage(std::string_view text) override { err_ << prefix_ << text << '\n'; }
-    void ConversionFailed(std::string_view message) override
-    {
-        err_ << prefix_ << ConversionErrorPrefix << message << '\n';
+// The options that go together, checked before anything is read or
+// opened; the message when they do not.
+std::optional<std::string> MisusedOptions(const Request& base, const GlobalOptions& globals)
+{
+    if (globals.output.empty()) {
+        if (globals.unique || !globals.driver.empty() || globals.crs)
+            return "volby --unique, --driver a --crs platí pro soubor --output";
+    } else if (globals.format) {
+        return "výstup do souboru --output a volba --format se vylučují";
     }
-    const std::string& Prefix() const { return prefix_; }
+    if (!globals.points.empty() && (globals.batch || base.command != Command::None))
+        return "s volbou --points se body čtou ze souboru, bez --batch a bez souřadnic";
+    return MisplacedAreaOption(base);
+}
 
-private:
-    std::ostream& err_;
-    std::string prefix_;
+/// The writer of the run's output, or what keeps it from being made.
+struct OpenedWriter {
+    std::unique_ptr<sheetexport::SheetWriter> writer;
+    std::string error;
+    bool usage = false; ///< the error is one of the command line
 };
 
-/// Runs one compute command; its output is kept only when the run succeeded,
-/// so that a failed run prints nothing on standard output.
-LineOutput RunOnce(const Request& request, long number, std::string prefix,
-                   const Environment& environment, const sheetexport::SheetWriter& writer)
+// The writer of standard output's format, or of the GIS file of --output.
+OpenedWriter OpenWriter(const Request& base, const GlobalOptions& globals, const Environment& environment)
 {
-    if (!request.sheetWords.empty()) {
-        LineOutput output;
-        output.failed = !RunSheetCommand(request, number, prefix, environment, writer,
-                                         [&](std::string_view piece) {
-                                             output.out += piece;
-                                             return true;
-                                         },
-                                         output.err);
-        return output;
+    const bool fromFile = !globals.points.empty();
+    if (globals.output.empty()) {
+        const bool colour = globals.colour == ColourMode::Always
+                            || (globals.colour == ColourMode::Auto && environment.outputIsTerminal);
+        return {MakeWriter(globals.format.value_or(OutputFormat::Report), colour, fromFile), {}, false};
     }
-    const auto failed = [&](std::string_view message) {
-        return LineOutput{{}, prefix + std::string(message) + '\n', true};
+    gis::GisFileOptions options;
+    options.driver = globals.driver;
+    options.crs = globals.crs;
+    options.unique = globals.unique;
+    options.withPointId = fromFile;
+    // The runs that name nomenclature sheets: a point's with the series
+    // ticked, an area's unless --scale leaves them out.
+    options.nomenclature = IsSelected(base.series, SheetSeries::Nomenclature)
+                           && (base.command == Command::None || base.command == Command::Point
+                               || (base.command == Command::Area && base.area.scales.empty()));
+    gis::OpenedGisWriter opened = gis::OpenGisWriter(globals.output, options);
+    return {std::move(opened.writer), std::move(opened.error), opened.usage};
+}
+
+// A `sheet` or `area` run of the command line, streamed: an area's sheets
+// go out as they come, the format's opening with the first of them, so
+// that a run refused before any sheet prints nothing.
+bool RunSheetQuestion(const Request& request, sheetexport::SheetWriter& writer, std::ostream& out,
+                      std::ostream& err, const Environment& environment)
+{
+    bool begun = false;
+    const auto begin = [&] {
+        if (!begun)
+            out << writer.Begin();
+        begun = true;
     };
-    if (writer.NeedsWgs84())
-        if (std::string reason = sheetexport::Wgs84Unavailable(); !reason.empty())
-            return failed(reason);
-    InputPanel panel = *request.panel;
-    std::optional<datum::Wgs84Point> wgs84Input;
-    ComputeOptions options;
-    options.wgs84Echo = request.wgs84Echo;
-    options.s42Datum = request.s42Datum;
-    if (request.other) {
-        const OtherSystemPoint& other = *request.other;
-        TransformedInput input;
-        if (other.wgs84) {
-            const PastedReading reading = ReadWgs84Text(other.text);
-            if (!reading.point)
-                return failed(reading.error);
-            input = PrepareWgs84Input({reading.point->wgs84.latitude, reading.point->wgs84.longitude},
-                                      environment.separators);
-        } else {
-            // GIS programs print EPSG:5514 with a full stop under any
-            // locale: either decimal mark is taken.
-            input = PrepareEpsg5514Input(WithEitherDecimalMark(other.easting, environment.separators),
-                                         WithEitherDecimalMark(other.northing, environment.separators),
-                                         environment.separators);
-            if (!input.ok)
-                return failed(std::string(ConversionErrorPrefix) + input.error);
-        }
-        if (!input.ok)
-            return failed(input.error);
-        panel = input.panel;
-        options.leadingLines = std::move(input.leadingLines);
-        wgs84Input = input.wgs84;
-    } else {
-        // --ferro is for a typed geographic point; a transformed point comes
-        // with its own meridian.
-        panel.ferro = request.ferro;
-    }
-    // The points of a GIS file come with full stops, so that their input
-    // field is the same under every locale.
-    if (request.pointId && panel.mode == InputMode::Sjtsk) {
-        panel.editY = WithEitherDecimalMark(panel.editY, environment.separators);
-        panel.editX = WithEitherDecimalMark(panel.editX, environment.separators);
-    }
-    RunCollector report(writer, environment.separators);
-    report.SetWgs84Input(wgs84Input);
-    std::ostringstream err;
-    StreamFeedback feedback(err, std::move(prefix));
-    LineOutput output;
-    if (RunComputeCommand(panel, request.series, report, feedback, environment.separators, options)) {
-        // The report says so in red on screen; the formats for programs
-        // carry it in a field, and say it on standard error too, so that a
-        // point with no sheets does not pass unnoticed.
-        if (!writer.TakesReportLines() && report.PointOutside())
-            err << feedback.Prefix() << OutsideTerritoryLine << '\n';
-        output.out = report.TakeOutput(number, request.input, request.pointId);
-    } else
-        output.failed = true;
-    output.err = std::move(err).str();
-    return output;
+    std::string messages;
+    const bool ok = RunSheetCommand(request, 1, {}, environment, writer,
+                                    [&](std::string_view piece) {
+                                        begin();
+                                        const std::string_view text = writer.Next(piece);
+                                        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                                        return static_cast<bool>(out) && !writer.Failed();
+                                    },
+                                    messages);
+    err << messages;
+    if (ok)
+        begin();
+    if (begun)
+        out << writer.End();
+    return ok;
 }
 
-/// "chybí sjtsk, geo, wgs84 nebo epsg5514": the mode words of the table.
-std::optional<std::string> SheetOptionsMisplaced(const Request& request);
-
-std::string MissingModeMessage()
+// The compute command of one point of the command line: nothing printed
+// when it fails, and a GIS file not made (nor replaced).
+bool RunPoint(const Request& request, sheetexport::SheetWriter& writer, std::ostream& out, std::ostream& err,
+              const Environment& environment)
 {
-    const auto modes = Modes();
-    std::string text = "chybí ";
-    for (std::size_t i = 0; i < modes.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == modes.size() ? " nebo " : ", ";
-        text += modes[i].word;
-    }
-    return text;
-}
-
-std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
-{
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
-    while (i < line.size()) {
-        while (i < line.size() && blank(line[i]))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !blank(line[i]))
-            ++i;
-        if (i > start)
-            words.emplace_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-/// The options of `area` given to another mode.
-std::optional<std::string> SheetOptionsMisplaced(const Request& request)
-{
-    const bool area = !request.sheetWords.empty() && request.sheetWords.front() == "area";
-    if (request.sheetOptions.empty() || area || (!request.panel && request.sheetWords.empty()))
-        return std::nullopt;
-    return "volba " + QuoteTypedText(request.sheetOptions.front()) + " platí jen pro area";
+    const LineOutput output = RunPointCommand(request, 1, {}, environment, writer);
+    err << output.err;
+    if (output.failed)
+        return false;
+    out << writer.Begin() << writer.Next(output.out) << writer.End();
+    return true;
 }
 
 } // namespace
@@ -187,12 +134,14 @@ std::string UsageText()
 static int RunCommands(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                        std::ostream& err, const Environment& environment)
 {
+    const auto usage = [&](std::string_view message) {
+        err << "kladomer-cli: " << message << '\n' << UsageText();
+        return ExitUsage;
+    };
     Request base;
     GlobalOptions globals;
-    if (const auto error = ParseArguments(args, base, &globals)) {
-        err << "kladomer-cli: " << error->message << '\n' << UsageText();
-        return ExitUsage;
-    }
+    if (const auto error = ParseArguments(args, base, &globals))
+        return usage(error->message);
     if (globals.help) {
         out << UsageText();
         return ExitOk;
@@ -201,26 +150,11 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         out << VersionText << '\n';
         return ExitOk;
     }
-    const bool colour = globals.colour == ColourMode::Always
-                        || (globals.colour == ColourMode::Auto && environment.outputIsTerminal);
-    const auto usage = [&](std::string_view message) {
-        err << "kladomer-cli: " << message << '\n' << UsageText();
-        return ExitUsage;
-    };
-    if (globals.output.empty()) {
-        if (globals.unique || !globals.driver.empty() || !globals.crs.empty())
-            return usage("volby --unique, --driver a --crs platí pro soubor --output");
-    } else if (globals.formatGiven) {
-        return usage("výstup do souboru --output a volba --format se vylučují");
-    }
-    const bool fromFile = !globals.points.empty();
-    if (fromFile && (globals.batch || base.panel || !base.sheetWords.empty()))
-        return usage("s volbou --points se body čtou ze souboru, bez --batch a bez souřadnic");
-
-    if (const auto error = SheetOptionsMisplaced(base))
-        return usage(*error);
+    if (const auto message = MisusedOptions(base, globals))
+        return usage(*message);
 
     // The points of a GIS file are the lines of a batch.
+    const bool fromFile = !globals.points.empty();
     gis::PointsReading filePoints;
     std::istringstream fileLines;
     if (fromFile) {
@@ -235,34 +169,18 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
         fileLines.str(std::move(text));
     }
 
-    std::unique_ptr<sheetexport::SheetWriter> writer;
-    if (globals.output.empty()) {
-        writer = MakeWriter(globals.format, colour, fromFile);
-    } else {
-        gis::GisFileOptions options;
-        options.driver = globals.driver;
-        options.crs = gis::ParseCrs(globals.crs);
-        options.unique = globals.unique;
-        options.withPointId = fromFile;
-        // The runs that name nomenclature sheets: a point's with the series
-        // ticked, an area's unless --scale leaves them out.
-        const bool scaled = std::any_of(base.sheetOptions.begin(), base.sheetOptions.end(),
-                                        [](const std::string& o) { return o.starts_with("--scale"); });
-        options.nomenclature = IsSelected(base.series, SheetSeries::Nomenclature)
-                               && (base.sheetWords.empty() || (base.sheetWords.front() == "area" && !scaled));
-        gis::OpenedGisWriter opened = gis::OpenGisWriter(globals.output, options);
-        if (!opened.writer) {
-            if (opened.usage)
-                return usage(opened.error);
-            err << "kladomer-cli: " << opened.error << '\n';
-            return ExitConversionFailed;
-        }
-        writer = std::move(opened.writer);
+    OpenedWriter opened = OpenWriter(base, globals, environment);
+    if (!opened.writer) {
+        if (opened.usage)
+            return usage(opened.error);
+        err << "kladomer-cli: " << opened.error << '\n';
+        return ExitConversionFailed;
     }
+    sheetexport::SheetWriter& writer = *opened.writer;
     // A GIS file is put in place only once everything was computed and
     // written; its failure is a failure of the run.
     const auto finish = [&](int status) {
-        if (const auto error = writer->Finish()) {
+        if (const auto error = writer.Finish()) {
             err << "kladomer-cli: " << *error << '\n';
             return ExitConversionFailed;
         }
@@ -270,105 +188,22 @@ static int RunCommands(const std::vector<std::string>& args, std::istream& in, s
     };
 
     if (!globals.batch && !fromFile) {
-        if (!base.panel && base.sheetWords.empty())
+        switch (base.command) {
+        case Command::None:
             return usage(MissingModeMessage());
-        if (!base.sheetWords.empty()) {
-            // Streamed: an area's sheets go out as they come, the format's
-            // opening with the first of them, so that a run refused before
-            // any sheet prints nothing.
-            bool begun = false;
-            const auto begin = [&] {
-                if (!begun)
-                    out << writer->Begin();
-                begun = true;
-            };
-            std::string messages;
-            const bool ok = RunSheetCommand(base, 1, {}, environment, *writer,
-                                            [&](std::string_view piece) {
-                                                begin();
-                                                const std::string_view text = writer->Next(piece);
-                                                out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                                                return static_cast<bool>(out) && !writer->Failed();
-                                            },
-                                            messages);
-            err << messages;
-            if (ok)
-                begin();
-            if (begun)
-                out << writer->End();
-            if (!ok)
-                return ExitConversionFailed;
-            return finish(ExitOk);
+        case Command::Point:
+            return RunPoint(base, writer, out, err, environment) ? finish(ExitOk) : ExitConversionFailed;
+        case Command::Sheet:
+        case Command::Area:
+            return RunSheetQuestion(base, writer, out, err, environment) ? finish(ExitOk) : ExitConversionFailed;
         }
-        const LineOutput output = RunOnce(base, 1, {}, environment, *writer);
-        err << output.err;
-        if (output.failed)
-            return ExitConversionFailed; // nothing printed, and a GIS file not made (nor replaced)
-        out << writer->Begin() << writer->Next(output.out) << writer->End();
-        return finish(ExitOk);
     }
 
-    if (base.panel || !base.sheetWords.empty())
+    if (base.command != Command::None)
         return usage("s volbou --batch se souřadnice čtou ze standardního vstupu");
-    const auto computeLine = [&](long number, const std::string& line) {
-        const std::vector<std::string> words = SplitAtWhiteSpace(line);
-        if (words.empty())
-            return LineOutput{};
-        // A point's name as the file has it, shown visibly and short.
-        std::string prefix = fromFile ? "bod " + QuoteTypedText(filePoints.points[static_cast<std::size_t>(number - 1)].id)
-                                            + ": "
-                                      : "řádek " + std::to_string(number) + ": ";
-        Request request = base; // options of a line add to those of the command line
-        const auto error = ParseArguments(words, request, nullptr);
-        std::optional<std::string> message = error ? std::optional(error->message) : SheetOptionsMisplaced(request);
-        if (!message && !request.panel && request.sheetWords.empty())
-            message = MissingModeMessage();
-        if (message)
-            return LineOutput{{}, prefix + *message + '\n', true};
-        if (fromFile)
-            request.pointId = filePoints.points[static_cast<std::size_t>(number - 1)].id;
-        // An area's sheets are written as they come, on the writing
-        // thread in the line's turn, rather than held for the line.
-        if (!request.sheetWords.empty() && request.sheetWords.front() == "area")
-            return LineOutput{{}, {}, false,
-                              [&, request = std::move(request), number, prefix = std::move(prefix)](
-                                  const LineOutput::Pieces& pieces) {
-                                  LineOutput end;
-                                  end.failed = !RunSheetCommand(request, number, prefix, environment, *writer,
-                                                                pieces, end.err);
-                                  return end;
-                              }};
-        return RunOnce(request, number, std::move(prefix), environment, *writer);
-    };
-    // The format's opening goes out with the first output, so that a batch
-    // whose every line failed prints nothing, as a failed single run.
-    bool begun = false;
-    const auto begin = [&] {
-        if (!begun)
-            out << writer->Begin();
-        begun = true;
-    };
-    const auto write = [&](const LineOutput& output) {
-        err << output.err;
-        if (!output.out.empty())
-            begin();
-        const std::string_view text = writer->Next(output.out);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        // A GIS file that failed ends the batch: nothing more is computed.
-        return static_cast<bool>(out) && !writer->Failed();
-    };
-    int jobs = globals.jobs > 0 ? globals.jobs : ProcessorCount();
-    if (jobs > MaxJobs()) {
-        err << "kladomer-cli: --jobs=" << jobs << " je víc vláken, než dávce pomůže; použije se jich "
-            << MaxJobs() << '\n';
-        jobs = MaxJobs();
-    }
     std::istream& lines = fromFile ? static_cast<std::istream&>(fileLines) : in;
-    int status = RunBatchLines(lines, jobs, computeLine, write) ? ExitConversionFailed : ExitOk;
-    if (status == ExitOk)
-        begin();
-    if (begun)
-        out << writer->End();
+    int status = RunBatchCommand(base, globals, lines, fromFile ? &filePoints.points : nullptr, writer, out, err,
+                                 environment);
     if (in.bad()) {
         err << "kladomer-cli: standardní vstup nelze přečíst" << FailureReason(in) << '\n';
         status = ExitConversionFailed;

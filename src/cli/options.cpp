@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "gis/gisfile.h"
 #include "input/texttonumber.h"
 #include "cli/seriesoptions.h"
 #include "input/typedtext.h"
@@ -58,6 +59,21 @@ std::string UnknownValue(std::string_view option, std::string_view value)
     return "neznámá hodnota volby " + std::string(option) + ": " + QuoteTypedText(value);
 }
 
+// An option without value bound to the flag it sets.
+template <bool Request::*Flag>
+std::optional<std::string> SetFlag(std::string_view, Request& r, GlobalOptions&)
+{
+    r.*Flag = true;
+    return Ok();
+}
+
+template <bool GlobalOptions::*Flag>
+std::optional<std::string> SetGlobalFlag(std::string_view, Request&, GlobalOptions& g)
+{
+    g.*Flag = true;
+    return Ok();
+}
+
 // The option of a map series, from its row in the command line's table of
 // series.
 template <std::size_t Row>
@@ -68,13 +84,6 @@ constexpr OptionDefinition OptionOfSeries()
                 Select(r.series, SeriesOptions[Row].series);
                 return Ok();
             }};
-}
-
-// The options of `area`: each read when it is given, and kept as
-// "--name=value" for the message that it belongs to `area` alone.
-void KeepAreaOption(std::string_view name, std::string_view value, Request& r)
-{
-    r.sheetOptions.push_back(std::string(name) + "=" + std::string(value));
 }
 
 // A scale denominator: digits, optionally after "1:", blanks inside allowed
@@ -106,7 +115,6 @@ std::optional<std::string> ApplyScale(std::string_view value, Request& r, Global
         r.area.scales.push_back(static_cast<int>(scale));
         start = comma + 1;
     }
-    KeepAreaOption("--scale", value, r);
     return Ok();
 }
 
@@ -115,7 +123,6 @@ std::optional<std::string> ApplyPolygon(std::string_view value, Request& r, Glob
     if (value.empty())
         return std::string("volba --polygon čeká jméno souboru");
     r.area.polygonFile = std::string(value);
-    KeepAreaOption("--polygon", value, r);
     return Ok();
 }
 
@@ -124,7 +131,6 @@ std::optional<std::string> ApplyPolygonCrs(std::string_view value, Request& r, G
     if (value != "wgs84" && value != "epsg5514")
         return "volba --polygon-crs čeká wgs84 nebo epsg5514: " + QuoteTypedText(value);
     r.area.polygonCrs = std::string(value);
-    KeepAreaOption("--polygon-crs", value, r);
     return Ok();
 }
 
@@ -135,7 +141,6 @@ std::optional<std::string> ApplyMaxSheets(std::string_view value, Request& r, Gl
     if (!bound)
         return error;
     r.area.maxSheets = *bound;
-    KeepAreaOption("--max-sheets", value, r);
     return Ok();
 }
 
@@ -162,11 +167,11 @@ constexpr OptionDefinition OptionTable[] = {
          return Ok();
      }},
     {"--ferro", 0, "", "zeměpisná délka je počítána od Ferra", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.ferro = true; return Ok(); }},
+     SetFlag<&Request::ferro>},
     {"--wgs84", 0, "", "výpis bodu doplní souřadnicemi WGS 84", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.wgs84Echo = true; return Ok(); }},
+     SetFlag<&Request::wgs84Echo>},
     {"--s42", 0, "", "listy S-42 na Pulkovo 1942(83) (PROJ, EPSG:5239 a EPSG:15998)", OptionPlace::Anywhere,
-     [](std::string_view, Request& r, GlobalOptions&) { r.s42Datum = true; return Ok(); }},
+     SetFlag<&Request::s42Datum>},
     {"--color", 0, "auto|always|never", "barvy (auto: jen na terminálu)", OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
          if (v == "auto")
@@ -180,7 +185,7 @@ constexpr OptionDefinition OptionTable[] = {
          return Ok();
      }},
     {"--batch", 0, "", "jedna sada argumentů na řádek standardního vstupu", OptionPlace::CommandLineOnly,
-     [](std::string_view, Request&, GlobalOptions& g) { g.batch = true; return Ok(); }},
+     SetGlobalFlag<&GlobalOptions::batch>},
     {"--format", 0, "report|tsv|json|geojson",
      "výstup: protokol (výchozí), listy jako\n"
      "text s tabulátory, JSON Lines nebo GeoJSON (WGS 84)",
@@ -196,7 +201,6 @@ constexpr OptionDefinition OptionTable[] = {
              g.format = OutputFormat::GeoJson;
          else
              return UnknownValue("--format", v);
-         g.formatGiven = true;
          return Ok();
      }},
     {"--output", 'o', "FILE",
@@ -223,14 +227,14 @@ constexpr OptionDefinition OptionTable[] = {
          std::string upper(v);
          for (char& c : upper)
              c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-         if (upper != "EPSG:4326" && upper != "EPSG:5514")
+         g.crs = gis::ParseCrs(upper);
+         if (!g.crs)
              return UnknownValue("--crs", v);
-         g.crs = upper;
          return Ok();
      }},
     {"--unique", 0, "", "každý list souboru --output jednou, s řádky bodů v něm",
      OptionPlace::CommandLineOnly,
-     [](std::string_view, Request&, GlobalOptions& g) { g.unique = true; return Ok(); }},
+     SetGlobalFlag<&GlobalOptions::unique>},
     {"--points", 'p', "FILE", "body ze souboru GIS (GeoPackage, Shapefile, GeoJSON,\n"
                             "GPX, CSV se sloupci lat/lon, E/N, X/Y nebo Y/X)",
      OptionPlace::CommandLineOnly,
@@ -244,18 +248,18 @@ constexpr OptionDefinition OptionTable[] = {
          g.jobs = static_cast<int>(*jobs);
          return Ok();
      }},
-    {"--scale", 0, "N[,N…]", "area: jen listy těchto měřítek (např. --scale=1000,2000)", OptionPlace::Anywhere,
+    {"--scale", 0, "N[,N…]", "area: jen listy těchto měřítek (např. --scale=1000,2000)", OptionPlace::AreaOnly,
      ApplyScale},
-    {"--polygon", 0, "SOUBOR", "area: oblast ze souboru GeoJSON, WKT nebo GIS", OptionPlace::Anywhere,
+    {"--polygon", 0, "SOUBOR", "area: oblast ze souboru GeoJSON, WKT nebo GIS", OptionPlace::AreaOnly,
      ApplyPolygon},
     {"--polygon-crs", 0, "wgs84|epsg5514", "area: systém souboru --polygon, který to sám neříká",
-     OptionPlace::Anywhere, ApplyPolygonCrs},
-    {"--max-sheets", 0, "N", "area: nejvýš N listů (výchozí 2000000), jinak odmítnuto", OptionPlace::Anywhere,
+     OptionPlace::AreaOnly, ApplyPolygonCrs},
+    {"--max-sheets", 0, "N", "area: nejvýš N listů (výchozí 2000000), jinak odmítnuto", OptionPlace::AreaOnly,
      ApplyMaxSheets},
     {"--help", 'h', "", "tento přehled", OptionPlace::CommandLineOnly,
-     [](std::string_view, Request&, GlobalOptions& g) { g.help = true; return Ok(); }},
+     SetGlobalFlag<&GlobalOptions::help>},
     {"--version", 0, "", "verze programu", OptionPlace::CommandLineOnly,
-     [](std::string_view, Request&, GlobalOptions& g) { g.version = true; return Ok(); }},
+     SetGlobalFlag<&GlobalOptions::version>},
 };
 
 bool Hemisphere(std::string_view word, char first, char second, bool& isSecond)
@@ -282,6 +286,7 @@ std::optional<ParseError> ReadSjtsk(const std::vector<std::string>& values, Requ
     panel.mode = InputMode::Sjtsk;
     panel.editY = values[0];
     panel.editX = values[1];
+    request.command = Command::Point;
     request.panel = panel;
     return std::nullopt;
 }
@@ -302,6 +307,7 @@ std::optional<ParseError> ReadGeographic(const std::vector<std::string>& values,
         return ParseError{"polokoule šířky musí být S nebo J: " + QuoteTypedText(values[3])};
     if (!Hemisphere(values[7], 'V', 'Z', panel.west))
         return ParseError{"polokoule délky musí být V nebo Z: " + QuoteTypedText(values[7])};
+    request.command = Command::Point;
     request.panel = panel;
     return std::nullopt;
 }
@@ -313,6 +319,7 @@ std::optional<ParseError> ReadWgs84(const std::vector<std::string>& values, Requ
     OtherSystemPoint other;
     for (const std::string& value : values)
         other.text += (other.text.empty() ? "" : " ") + value;
+    request.command = Command::Point;
     request.panel = InputPanel{};
     request.other = other;
     return std::nullopt;
@@ -322,6 +329,7 @@ std::optional<ParseError> ReadEpsg5514(const std::vector<std::string>& values, R
 {
     if (values.size() != 2)
         return ParseError{"epsg5514 čeká dvě čísla: E N"};
+    request.command = Command::Point;
     request.panel = InputPanel{};
     request.other = OtherSystemPoint{false, {}, values[0], values[1]};
     return std::nullopt;
@@ -332,8 +340,8 @@ std::optional<ParseError> ReadSheet(const std::vector<std::string>& values, Requ
 {
     if (values.empty())
         return ParseError{"sheet čeká označení listu, např. Praha 7-1/41"};
-    request.sheetWords = {"sheet"};
-    request.sheetWords.insert(request.sheetWords.end(), values.begin(), values.end());
+    request.command = Command::Sheet;
+    request.values = values;
     return std::nullopt;
 }
 
@@ -341,9 +349,9 @@ std::optional<ParseError> ReadSheet(const std::vector<std::string>& values, Requ
 // options come through the option table wherever they stand).
 std::optional<ParseError> ReadArea(const std::vector<std::string>& values, Request& request)
 {
-    request.sheetWords = {"area"};
-    request.sheetWords.insert(request.sheetWords.end(), values.begin(), values.end());
-    if (request.sheetWords.size() == 1 && request.sheetOptions.empty())
+    request.command = Command::Area;
+    request.values = values;
+    if (values.empty() && !request.area.Given())
         return ParseError{"area čeká oblast: sjtsk|epsg5514|wgs84 a čtyři čísla, nebo --polygon=SOUBOR"};
     return std::nullopt;
 }
@@ -466,6 +474,24 @@ std::string ModeWords()
 
 } // namespace
 
+std::string MissingModeMessage()
+{
+    std::string text = "chybí ";
+    for (std::size_t i = 0; i < std::size(ModeTable); ++i) {
+        if (i > 0)
+            text += i + 1 == std::size(ModeTable) ? " nebo " : ", ";
+        text += ModeTable[i].word;
+    }
+    return text;
+}
+
+std::optional<std::string> MisplacedAreaOption(const Request& request)
+{
+    if (!request.area.Given() || request.command == Command::Area || request.command == Command::None)
+        return std::nullopt;
+    return "volba " + QuoteTypedText(request.area.firstGiven) + " platí jen pro area";
+}
+
 std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, Request& request,
                                          GlobalOptions* globals)
 {
@@ -525,6 +551,10 @@ std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, R
         }
         if (auto error = option->apply(value.value_or(std::string()), request, globals ? *globals : unused))
             return ParseError{std::move(*error)};
+        // The first option of `area`, as typed, for the message that it
+        // belongs to `area` alone.
+        if (option->place == OptionPlace::AreaOnly && !request.area.Given())
+            request.area.firstGiven = std::string(option->name) + "=" + *value;
     }
     if (!mode)
         return std::nullopt; // no mode word

@@ -2,7 +2,9 @@
 // The command line's options and mode words, each declared once in a table
 // that drives the parsing, the usage text and the check of the manual page
 // and the completion.  Adding an option is one row of the option table and,
-// when it carries something new, a member of Request or GlobalOptions.
+// when it carries something new, a typed member of Request, AreaOptions or
+// GlobalOptions that its row sets and the command that uses it reads; the
+// row's place says where the option may stand and for which command.
 //
 // The parsing follows GNU tools: a long option's value after "=" or as the
 // next word ("--format=tsv", "--format tsv"), a short option's value joined
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "compute/compute.h"
+#include "export/sheetrings.h"
 #include "input/readinput.h"
 #include "report/numberformat.h"
 
@@ -36,30 +39,41 @@ struct OtherSystemPoint {
     std::string easting, northing;
 };
 
+/// What the mode word asks for.
+enum class Command {
+    None,  ///< no mode word: the command line of a batch
+    Point, ///< sjtsk, geo, wgs84, epsg5514: the sheets that hold a point
+    Sheet, ///< sheet: a sheet by its designation, with its kin
+    Area,  ///< area: every sheet that meets an area
+};
+
 /// The options of `area`, their values read when the option is.
 struct AreaOptions {
     std::vector<int> scales;  ///< --scale: empty for every scale
     std::string polygonFile;  ///< --polygon
     std::string polygonCrs;   ///< --polygon-crs: "", "wgs84" or "epsg5514"
     std::optional<std::uint64_t> maxSheets; ///< --max-sheets
+    /// The first of these options as it was typed ("--scale=1000"), for
+    /// the message that it belongs to `area` alone; empty when none was.
+    std::string firstGiven;
+
+    bool Given() const { return !firstGiven.empty(); }
 };
 
 /// What one argument set asks for: the command line, or a batch line on top
 /// of the command line's.
 struct Request {
+    Command command = Command::None;
     SeriesSelection series;
     bool ferro = false;
     bool wgs84Echo = false;
     bool s42Datum = false; ///< the IMW section on Pulkovo 1942(83)
-    std::optional<InputPanel> panel;       ///< absent when no mode word was given
+    std::optional<InputPanel> panel;       ///< a point's fields, for Command::Point
     std::optional<OtherSystemPoint> other; ///< a wgs84 or epsg5514 point
     std::string input;                     ///< the mode word and its values, as typed
     std::optional<std::string> pointId;    ///< the name or id of a point read from a file
-    /// A `sheet` or `area` run: the command word and what follows it.
-    std::vector<std::string> sheetWords;
-    /// The options of `area` (--scale=…, --polygon=…) as given, wherever
-    /// they stood, and their values read.
-    std::vector<std::string> sheetOptions;
+    /// The words after `sheet` or `area`.
+    std::vector<std::string> values;
     AreaOptions area;
 };
 
@@ -69,12 +83,12 @@ struct GlobalOptions {
     bool batch = false;
     bool help = false;
     bool version = false;
-    OutputFormat format = OutputFormat::Report;
-    bool formatGiven = false;
+    std::optional<OutputFormat> format; ///< --format; none: the report
     int jobs = 0; ///< 0: one per processor
     std::string output;  ///< --output: a GIS file instead of standard output
     std::string driver;  ///< --driver: its GDAL driver, otherwise from the name
-    std::string crs;     ///< --crs: EPSG:4326 or EPSG:5514, otherwise the driver's default
+    /// --crs: EPSG:4326 or EPSG:5514; none: the driver's default
+    std::optional<sheetexport::RingCrs> crs;
     bool unique = false; ///< --unique: each sheet once, with the lines in it
     std::string points;  ///< --points: the points read from a GIS file
 };
@@ -85,8 +99,9 @@ struct ParseError {
 
 /// Where an option may stand.
 enum class OptionPlace {
-    Anywhere,       ///< on the command line and on a batch line
-    CommandLineOnly ///< on the command line only
+    Anywhere,        ///< on the command line and on a batch line
+    CommandLineOnly, ///< on the command line only
+    AreaOnly,        ///< anywhere, for `area` alone (AreaOptions)
 };
 
 /// One option of the command line.
@@ -137,5 +152,12 @@ std::string WithEitherDecimalMark(const std::string& text, const RegionalSeparat
 /// only when `globals` is given (the command line, not a batch line).
 std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, Request& request,
                                          GlobalOptions* globals);
+
+/// The message for an argument set without a mode word: "chybí sjtsk, geo,
+/// wgs84, epsg5514, sheet nebo area", the words of the mode table.
+std::string MissingModeMessage();
+
+/// The message for an option of `area` given to another command, or none.
+std::optional<std::string> MisplacedAreaOption(const Request& request);
 
 } // namespace kladomer::cli

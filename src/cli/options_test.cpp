@@ -128,5 +128,79 @@ TEST(OptionTable, NamesAreUnique)
     }
 }
 
+// What one argument set is read into: the command its mode word names, the
+// values after `sheet` or `area`, and the options of `area` as typed values
+// wherever they stood, the first of them kept as typed for the message that
+// it belongs to `area` alone.
+TEST(ParseArguments, CommandsAndAreaOptionsAreReadOnce)
+{
+    struct Case {
+        std::vector<std::string> args;
+        Command command;
+        std::vector<std::string> values;
+        std::vector<int> scales;
+        std::string polygonFile;
+        std::string firstGiven;
+        std::string misplaced; // MisplacedAreaOption's message, or empty
+    };
+    const Case cases[] = {
+        {{"sjtsk", "743000", "1043000"}, Command::Point, {}, {}, "", "", ""},
+        {{"--all"}, Command::None, {}, {}, "", "", ""},
+        {{"sheet", "Praha", "7-1/41"}, Command::Sheet, {"Praha", "7-1/41"}, {}, "", "", ""},
+        {{"area", "sjtsk", "1", "2", "3", "4", "--scale=1:1 000,2000"},
+         Command::Area, {"sjtsk", "1", "2", "3", "4"}, {1000, 2000}, "", "--scale=1:1 000,2000", ""},
+        // The first area option given is the one the message names.
+        {{"--polygon", "a.json", "--scale=5000", "area"},
+         Command::Area, {}, {5000}, "a.json", "--polygon=a.json", ""},
+        {{"--max-sheets=7", "--scale", "1000", "sjtsk", "743000", "1043000"},
+         Command::Point, {}, {1000}, "", "--max-sheets=7", "volba --max-sheets=7 platí jen pro area"},
+        {{"sheet", "1425", "--scale=1000"},
+         Command::Sheet, {"1425"}, {1000}, "", "--scale=1000", "volba --scale=1000 platí jen pro area"},
+        // A batch's command line: the lines say which command they give.
+        {{"--scale=1000"}, Command::None, {}, {1000}, "", "--scale=1000", ""},
+    };
+    for (const Case& c : cases) {
+        Request request;
+        GlobalOptions globals;
+        const auto error = ParseArguments(c.args, request, &globals);
+        ASSERT_FALSE(error) << c.args.front() << ": " << error->message;
+        EXPECT_EQ(request.command, c.command) << c.args.front();
+        EXPECT_EQ(request.values, c.values) << c.args.front();
+        EXPECT_EQ(request.area.scales, c.scales) << c.args.front();
+        EXPECT_EQ(request.area.polygonFile, c.polygonFile) << c.args.front();
+        EXPECT_EQ(request.area.firstGiven, c.firstGiven) << c.args.front();
+        EXPECT_EQ(MisplacedAreaOption(request).value_or(""), c.misplaced) << c.args.front();
+    }
+}
+
+// The options of the command line itself read into typed values once.
+TEST(ParseArguments, GlobalOptionsAreTyped)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<OutputFormat> format;
+        std::optional<sheetexport::RingCrs> crs;
+    };
+    const Case cases[] = {
+        {{"sjtsk", "1", "2"}, std::nullopt, std::nullopt},
+        {{"--format=report", "sjtsk", "1", "2"}, OutputFormat::Report, std::nullopt},
+        {{"--format", "geojson", "sjtsk", "1", "2"}, OutputFormat::GeoJson, std::nullopt},
+        {{"--crs=epsg:4326", "sjtsk", "1", "2"}, std::nullopt, sheetexport::RingCrs::Wgs84},
+        {{"--crs", "EPSG:5514", "sjtsk", "1", "2"}, std::nullopt, sheetexport::RingCrs::Epsg5514},
+    };
+    for (const Case& c : cases) {
+        Request request;
+        GlobalOptions globals;
+        ASSERT_FALSE(ParseArguments(c.args, request, &globals)) << c.args.front();
+        EXPECT_EQ(globals.format, c.format) << c.args.front();
+        EXPECT_EQ(globals.crs, c.crs) << c.args.front();
+    }
+    Request request;
+    GlobalOptions globals;
+    const auto error = ParseArguments({"--crs=EPSG:3857"}, request, &globals);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "neznámá hodnota volby --crs: EPSG:3857");
+}
+
 } // namespace
 } // namespace kladomer::cli

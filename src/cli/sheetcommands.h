@@ -22,8 +22,8 @@ namespace kladomer::cli {
 /// sheet of the large-scale maps of the country (about 1.3 million).
 inline constexpr std::uint64_t DefaultMaxSheets = 2000000;
 
-/// Runs the `sheet` or `area` command of `request` (its sheetWords and
-/// sheetOptions, and its series for `area`), writing its output in pieces
+/// Runs the `sheet` or `area` command of `request` (its values, and for
+/// `area` its series and area options), writing its output in pieces
 /// through `write` (which returns false once the output takes nothing more)
 /// and messages, each prefixed with `prefix`, to `err`.  Returns false when
 /// the command failed (bad designation, bad area, too many sheets).
