@@ -204,11 +204,13 @@ build_tree() {
 # The closing line's figures.
 passed=0
 failed=0
+skipped=0
 status=0
 
-# LOG: adds the passed and failed tests of a ctest run to the figures, from
-# the line ctest ends with ("N% tests passed, F tests failed out of T"),
-# and prints them.
+# LOG: adds the passed, failed and skipped tests of a ctest run to the
+# figures, from the line ctest ends with ("N% tests passed, F tests failed
+# out of T") and its list of the tests that did not run ("N - NAME
+# (Skipped)"), and prints them.
 count_suite() {
     summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
     if [ -z "$summary" ]; then
@@ -219,10 +221,16 @@ count_suite() {
     fi
     f=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
     t=$(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
-    passed=$((passed + t - f))
+    s=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$1" || true)
+    passed=$((passed + t - f - s))
     failed=$((failed + f))
+    skipped=$((skipped + s))
     [ "$f" -eq 0 ] || status=1
-    echo "   $((t - f)) passed, $f failed"
+    if [ "$s" -eq 0 ]; then
+        echo "   $((t - f)) passed, $f failed"
+    else
+        echo "   $((t - f - s)) passed, $f failed, $s skipped"
+    fi
 }
 
 # LOG: the output of each failed test in a ctest log (what ctest printed
@@ -379,7 +387,11 @@ test)
     run_windows_suite
 
     [ "$failed" -eq 0 ] || status=1
-    echo "kladomer: $passed passed, $failed failed"
+    if [ "$skipped" -eq 0 ]; then
+        echo "kladomer: $passed passed, $failed failed"
+    else
+        echo "kladomer: $passed passed, $failed failed, $skipped skipped"
+    fi
     exit "$status"
     ;;
 package)
