@@ -215,7 +215,9 @@ TEST(GdalReasonTest, TheUsersReasonFirstAndGdalsTextAsDetails)
     const std::string longText(300, 'x');
     const Case cases[] = {
         {sql, "", true, std::strerror(ENOSPC), true},
-        {"Permission denied", "", true, std::strerror(EACCES), true},
+        // A driver passes the system's own words on, in the language of its
+        // messages.
+        {std::string("open failed: ") + std::strerror(EACCES), "", true, std::strerror(EACCES), true},
         {"", missing, false, std::strerror(ENOENT), false},
         {"", junk, false, "není to soubor GIS, který GDAL přečte", false},
         {"sqlite3_open(x.gpkg) failed: unable to open database file", missing + "/x.gpkg", true,
