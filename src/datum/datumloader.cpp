@@ -11,7 +11,6 @@
 
 #include "datum/datum.h"
 
-#include <cstring>
 #include <filesystem>
 
 #include "datum/datummodule.h"
@@ -28,41 +27,13 @@
 namespace kladomer::datum {
 namespace {
 
-struct LoadedModule {
-    const DatumModuleTable* table = nullptr;
-    std::string error; ///< why there is no table, in Czech
-};
+using LoadedModule = ModuleTable<DatumModuleTable>;
 
 LoadedModule Load()
 {
-    const std::string prefix = "Souřadnice WGS 84 nelze převést: ";
-    LoadedModule loaded;
-    const ModuleSearch search = FindModule("KLADOMER_DATUM_MODULE", KLADOMER_DATUM_MODULE_FILE, KLADOMER_MODULE_INSTALLED);
-    if (search.found.empty()) {
-        loaded.error = prefix + "chybí modul " + std::string(KLADOMER_DATUM_MODULE_FILE) + search.Searched() + ".";
-        return loaded;
-    }
-    const std::filesystem::path* found = &search.found;
-    std::string reason;
-    const SharedLibrary library = SharedLibrary::Open(*found, reason);
-    if (!library.IsOpen()) {
-        loaded.error = prefix + "modul " + Quoted(*found) + " nelze načíst: " + reason + ".";
-        return loaded;
-    }
-    const auto entry = reinterpret_cast<DatumModuleEntry>(library.Symbol(DatumModuleEntryName, reason));
-    const DatumModuleTable* table = entry ? entry() : nullptr;
-    if (!table) {
-        loaded.error = prefix + Quoted(*found) + " není modul transformací tohoto programu.";
-        return loaded;
-    }
-    if (!table->release || std::strcmp(table->release, KLADOMER_VERSION) != 0
-        || table->tableSize != sizeof(DatumModuleTable)) {
-        loaded.error = prefix + "modul " + Quoted(*found) + " patří k vydání " + (table->release ? table->release : "?")
-                       + ", program je vydání " KLADOMER_VERSION ".";
-        return loaded;
-    }
-    loaded.table = table;
-    return loaded;
+    return OpenModuleTable<DatumModuleTable>("KLADOMER_DATUM_MODULE", KLADOMER_DATUM_MODULE_FILE,
+                                             KLADOMER_MODULE_INSTALLED, DatumModuleEntryName, KLADOMER_VERSION,
+                                             {"Souřadnice WGS 84 nelze převést: ", "transformací", "."});
 }
 
 const LoadedModule& Module()

@@ -12,7 +12,6 @@
 #include "gis/gisfile.h"
 #include "gis/gispolygons.h"
 
-#include <cstring>
 #include <filesystem>
 
 #include "gis/gismodule.h"
@@ -29,41 +28,13 @@
 namespace kladomer::gis {
 namespace {
 
-struct LoadedModule {
-    const GisModuleTable* table = nullptr;
-    std::string error; ///< why there is no table, in Czech
-};
+using LoadedModule = ModuleTable<GisModuleTable>;
 
 LoadedModule Load()
 {
-    LoadedModule loaded;
-    const ModuleSearch search = FindModule("KLADOMER_GIS_MODULE", KLADOMER_GIS_MODULE_FILE, KLADOMER_GIS_MODULE_INSTALLED);
-    if (search.found.empty()) {
-        loaded.error = "soubory GIS nejsou k dispozici: chybí modul " + std::string(KLADOMER_GIS_MODULE_FILE)
-                       + search.Searched();
-        return loaded;
-    }
-    const std::filesystem::path* found = &search.found;
-    std::string reason;
-    const SharedLibrary library = SharedLibrary::Open(*found, reason);
-    if (!library.IsOpen()) {
-        loaded.error = "soubory GIS nejsou k dispozici: modul " + Quoted(*found) + " nelze načíst: " + reason;
-        return loaded;
-    }
-    const auto entry = reinterpret_cast<GisModuleEntry>(library.Symbol(GisModuleEntryName, reason));
-    const GisModuleTable* table = entry ? entry() : nullptr;
-    if (!table) {
-        loaded.error = "soubory GIS nejsou k dispozici: " + Quoted(*found) + " není modul souborů GIS tohoto programu";
-        return loaded;
-    }
-    if (!table->release || std::strcmp(table->release, KLADOMER_VERSION) != 0
-        || table->tableSize != sizeof(GisModuleTable)) {
-        loaded.error = "soubory GIS nejsou k dispozici: modul " + Quoted(*found) + " patří k vydání "
-                       + (table->release ? table->release : "?") + ", program je vydání " KLADOMER_VERSION;
-        return loaded;
-    }
-    loaded.table = table;
-    return loaded;
+    return OpenModuleTable<GisModuleTable>("KLADOMER_GIS_MODULE", KLADOMER_GIS_MODULE_FILE,
+                                           KLADOMER_GIS_MODULE_INSTALLED, GisModuleEntryName, KLADOMER_VERSION,
+                                           {"soubory GIS nejsou k dispozici: ", "souborů GIS", ""});
 }
 
 const LoadedModule& Module()

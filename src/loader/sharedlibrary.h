@@ -4,6 +4,8 @@
 // the rest of the process (what it started, such as GDAL's drivers, is not
 // torn down behind the program's back).
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,5 +46,58 @@ ModuleSearch FindModule(const char* variable, const char* file, const char* inst
 
 /// A path in Czech quotation marks, for a message.
 std::string Quoted(const std::filesystem::path& path);
+
+/// How a module's messages read: `prefix` before each ("soubory GIS nejsou
+/// k dispozici: "), `kind` in the words "… není modul KIND tohoto
+/// programu", and `end` after each ("." or nothing).
+struct ModuleWords {
+    const char* prefix;
+    const char* kind;
+    const char* end;
+};
+
+/// A module's table of functions, or why there is none (Czech).
+template <typename Table>
+struct ModuleTable {
+    const Table* table = nullptr;
+    std::string error;
+};
+
+/// Finds the module `file` (FindModule), opens it and asks its exported
+/// function `entryName` for its table, which must be of this `release`
+/// and of this build's size of Table (its members `release` and
+/// `tableSize`).
+template <typename Table>
+ModuleTable<Table> OpenModuleTable(const char* variable, const char* file, const char* installed,
+                                   const char* entryName, const char* release, const ModuleWords& words)
+{
+    ModuleTable<Table> opened;
+    const std::string prefix = words.prefix;
+    const ModuleSearch search = FindModule(variable, file, installed);
+    if (search.found.empty()) {
+        opened.error = prefix + "chybí modul " + file + search.Searched() + words.end;
+        return opened;
+    }
+    std::string reason;
+    const SharedLibrary library = SharedLibrary::Open(search.found, reason);
+    if (!library.IsOpen()) {
+        opened.error = prefix + "modul " + Quoted(search.found) + " nelze načíst: " + reason + words.end;
+        return opened;
+    }
+    using Entry = const Table* (*)();
+    const auto entry = reinterpret_cast<Entry>(library.Symbol(entryName, reason));
+    const Table* table = entry ? entry() : nullptr;
+    if (!table) {
+        opened.error = prefix + Quoted(search.found) + " není modul " + words.kind + " tohoto programu" + words.end;
+        return opened;
+    }
+    if (!table->release || std::strcmp(table->release, release) != 0 || table->tableSize != sizeof(Table)) {
+        opened.error = prefix + "modul " + Quoted(search.found) + " patří k vydání "
+                       + (table->release ? table->release : "?") + ", program je vydání " + release + words.end;
+        return opened;
+    }
+    opened.table = table;
+    return opened;
+}
 
 } // namespace kladomer
