@@ -69,6 +69,12 @@ since() { echo "$(($(now) - $1)) s"; }
 # The Windows suite, cross-built and run under Wine, where the Windows
 # prefix (scripts/kladomer.sh windows) is built; else one line saying so.
 run_windows_suite() {
+    # Under Wine a run of the suite can still end part way (ctest stopped
+    # mid-line once in three runs), so it runs here only when asked for.
+    if [ "${KLADOMER_WINDOWS_SUITE:-0}" != 1 ]; then
+        echo "== build-windows: not run; KLADOMER_WINDOWS_SUITE=1 runs it here, scripts/windows-build.sh test alone"
+        return
+    fi
     start=$(now)
     mkdir -p "$here/build-windows"
     log="$here/build-windows/suite.log"
