@@ -405,8 +405,11 @@ namespace {
 /// placeholders, at most one "." and plain characters.  They are rendered
 /// here in one pass over a buffer on the stack; any other mask, and numbers
 /// too long for 64 bits, return false and take the general way.
-bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSeparators& separators,
-                         std::string& result)
+/// `out` holds PlainMaskRoom characters; returns the number written, or 0
+/// where the general way must be taken (no rendering of a mask is empty).
+constexpr std::size_t PlainMaskRoom = 128;
+std::size_t FormatWithPlainMask(double value, std::string_view mask, const RegionalSeparators& separators,
+                                char* out)
 {
     int integerPlaceholders = 0;
     int fractionPlaceholders = 0;
@@ -416,15 +419,15 @@ bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSepa
             ++(point ? fractionPlaceholders : integerPlaceholders);
         } else if (c == '.') {
             if (point)
-                return false;
+                return 0;
             point = true;
         } else if (c == '#' || c == ',' || c == '\'' || c == '"') {
-            return false;
+            return 0;
         }
     }
     std::uint64_t n = 0;
     if (!detail::ScaleAndRound(value, fractionPlaceholders, n))
-        return false;
+        return 0;
 
     // The digits of n, most significant first; none for zero.
     char digitBuffer[24];
@@ -446,9 +449,8 @@ bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSepa
     const int integerDigits = digitCount > fractionPlaceholders ? digitCount - fractionPlaceholders : 0;
     const int fractionPadding = digitCount < fractionPlaceholders ? fractionPlaceholders - digitCount : 0;
 
-    char out[128];
-    if (mask.size() + static_cast<std::size_t>(digitCount) + separators.decimal.size() + 1 > sizeof out)
-        return false;
+    if (mask.size() + static_cast<std::size_t>(digitCount) + separators.decimal.size() + 1 > PlainMaskRoom)
+        return 0;
     std::size_t o = 0;
     // A value that rounds to zero is written without a sign, and so is −0.0.
     if (std::signbit(value) && n != 0)
@@ -483,8 +485,7 @@ bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSepa
             out[o++] = c;
         }
     }
-    result.assign(out, o);
-    return true;
+    return o;
 }
 
 } // namespace
@@ -493,9 +494,21 @@ std::string FormatWithMask(double value, std::string_view mask, const RegionalSe
 {
     if (!std::isfinite(value))
         return NonFiniteText(value);
-    if (std::string result; FormatWithPlainMask(value, mask, separators, result))
-        return result;
+    char out[PlainMaskRoom];
+    if (const std::size_t length = FormatWithPlainMask(value, mask, separators, out))
+        return std::string(out, length);
     return detail::FormatWithAnyMask(value, mask, separators);
+}
+
+void AppendWithMask(std::string& text, double value, std::string_view mask, const RegionalSeparators& separators)
+{
+    char out[PlainMaskRoom];
+    if (!std::isfinite(value))
+        text += NonFiniteText(value);
+    else if (const std::size_t length = FormatWithPlainMask(value, mask, separators, out))
+        text.append(out, length);
+    else
+        text += detail::FormatWithAnyMask(value, mask, separators);
 }
 
 namespace detail {
