@@ -429,8 +429,14 @@ std::size_t FormatWithPlainMask(double value, std::string_view mask, const Regio
     if (!detail::ScaleAndRound(value, fractionPlaceholders, n))
         return 0;
 
-    // The digits of n, most significant first; none for zero.
-    char digitBuffer[24];
+    if (mask.size() + 20 + separators.decimal.size() + 1 > PlainMaskRoom)
+        return 0;
+    // The digits of n, most significant first, after as many zeros as make
+    // them at least one a placeholder; none for zero.  Digits beyond the
+    // placeholders are integer digits, written at the first integer
+    // placeholder (or at the point when there is none).
+    const int placeholders = integerPlaceholders + fractionPlaceholders;
+    char digitBuffer[PlainMaskRoom + 24];
     char* const digitsEnd = digitBuffer + sizeof digitBuffer;
     char* digits = digitsEnd;
     std::uint64_t rest = n;
@@ -446,37 +452,32 @@ std::size_t FormatWithPlainMask(double value, std::string_view mask, const Regio
         *--digits = static_cast<char>('0' + rest);
     }
     const int digitCount = static_cast<int>(digitsEnd - digits);
-    const int integerDigits = digitCount > fractionPlaceholders ? digitCount - fractionPlaceholders : 0;
-    const int fractionPadding = digitCount < fractionPlaceholders ? fractionPlaceholders - digitCount : 0;
+    const int extra = digitCount > placeholders ? digitCount - placeholders : 0;
+    if (digitCount < placeholders) {
+        const std::size_t zeros = static_cast<std::size_t>(placeholders - digitCount);
+        digits -= zeros;
+        std::memset(digits, '0', zeros);
+    }
 
-    if (mask.size() + static_cast<std::size_t>(digitCount) + separators.decimal.size() + 1 > PlainMaskRoom)
-        return 0;
     std::size_t o = 0;
     // A value that rounds to zero is written without a sign, and so is −0.0.
     if (std::signbit(value) && n != 0)
         out[o++] = '-';
-    auto integerDigit = [&](int weight) { return digits[integerDigits - 1 - weight]; };
-    auto putAllIntegerDigits = [&](int above) {
-        for (int weight = integerDigits - 1; weight > above; --weight)
-            out[o++] = integerDigit(weight);
+    const auto putExtra = [&] {
+        std::memcpy(out + o, digits, static_cast<std::size_t>(extra));
+        o += static_cast<std::size_t>(extra);
     };
-    int integerSeen = 0;
-    int fractionSeen = 0;
+    const char* next = digits + extra;
+    bool first = true;
     for (const char c : mask) {
         if (c == '0') {
-            if (integerSeen < integerPlaceholders) {
-                const int weight = integerPlaceholders - 1 - integerSeen;
-                if (integerSeen == 0)
-                    putAllIntegerDigits(weight); // digits beyond the placeholders go at the first one
-                out[o++] = weight < integerDigits ? integerDigit(weight) : '0';
-                ++integerSeen;
-            } else {
-                const int index = fractionSeen++;
-                out[o++] = index < fractionPadding ? '0' : digits[integerDigits + index - fractionPadding];
-            }
+            if (first && integerPlaceholders > 0)
+                putExtra();
+            first = false;
+            out[o++] = *next++;
         } else if (c == '.') {
             if (integerPlaceholders == 0)
-                putAllIntegerDigits(-1);
+                putExtra();
             if (fractionPlaceholders > 0) {
                 std::memcpy(out + o, separators.decimal.data(), separators.decimal.size());
                 o += separators.decimal.size();
