@@ -1,8 +1,9 @@
 // Start-up of the window program side by side with a bare Qt main window
 // that has the same menus, tool bar, input fields and text edit: each is
 // started as a fresh process many times, alternately, and timed from the
-// exec of the process to the first paint of its shown main window.  Prints
-// the median of each and their ratio.  Runs on any Qt platform; use
+// exec of the process to the first paint of its shown main window, and by
+// the processor time each took until then.  Prints the medians of each and
+// their ratios.  Runs on any Qt platform; use
 // QT_QPA_PLATFORM=offscreen on a machine without a display, or xvfb-run.
 //
 // The window program's child is this program, which links what `kladomer`
@@ -52,21 +53,24 @@ extern char** environ;
 
 namespace {
 
-long long Now()
+long long Clock(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
 }
 
-/// Writes the time of the window's first paint to standard output and quits.
+long long Now() { return Clock(CLOCK_MONOTONIC); }
+
+/// Writes the time of the window's first paint, and the processor time the
+/// process had taken by then, to standard output and quits.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
-            std::printf("%lld\n", Now());
+            std::printf("%lld %lld\n", Now(), Clock(CLOCK_PROCESS_CPUTIME_ID));
             std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
@@ -140,12 +144,19 @@ int Child([[maybe_unused]] const std::string& which, int argc, char** argv)
     return application.exec();
 }
 
-/// Milliseconds from the spawn of a child to its first paint.
-double Run(const char* program, const char* which)
+/// Milliseconds from the spawn of a child to its first paint, and of
+/// processor time the child took until then (its loading included): the
+/// latter hardly depends on what else the machine runs.
+struct Start {
+    double wall = -1;
+    double cpu = -1;
+};
+
+Start Run(const char* program, const char* which)
 {
     int out[2];
     if (pipe(out) != 0)
-        return -1;
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -155,7 +166,7 @@ double Run(const char* program, const char* which)
     pid_t pid = 0;
     const long long start = Now();
     if (posix_spawn(&pid, program, &actions, nullptr, args, environ) != 0)
-        return -1;
+        return {};
     close(out[1]);
     std::string text;
     char buffer[64];
@@ -164,8 +175,11 @@ double Run(const char* program, const char* which)
     close(out[0]);
     waitpid(pid, nullptr, 0);
     posix_spawn_file_actions_destroy(&actions);
-    const long long painted = std::atoll(text.c_str());
-    return painted > start ? double(painted - start) / 1e6 : -1;
+    long long painted = 0;
+    long long cpu = 0;
+    if (std::sscanf(text.c_str(), "%lld %lld", &painted, &cpu) != 2 || painted <= start)
+        return {};
+    return {double(painted - start) / 1e6, double(cpu) / 1e6};
 }
 
 double Median(std::vector<double> values)
@@ -185,23 +199,45 @@ int main(int argc, char** argv)
 #else
     const char* bareWindow = KLADOMER_BARE_WINDOW_PROGRAM;
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 41;
-    std::vector<double> program, bare, bareHere;
+    std::vector<Start> program, bare, bareHere;
     Run(bareWindow, "bare"); // warms the caches of fonts and libraries
     Run(argv[0], "kladomer");
+    // Each round starts with another of the three, so that none always
+    // follows the same program (a start right after another binary's finds
+    // less of its own in the caches than one after a start of itself).
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(Run(bareWindow, "bare"));
-        program.push_back(Run(argv[0], "kladomer"));
-        bareHere.push_back(Run(argv[0], "bare"));
+        for (int k = 0; k < 3; ++k) {
+            switch ((i + k) % 3) {
+            case 0: bare.push_back(Run(bareWindow, "bare")); break;
+            case 1: program.push_back(Run(argv[0], "kladomer")); break;
+            case 2: bareHere.push_back(Run(argv[0], "bare")); break;
+            }
+        }
     }
-    const double p = Median(program);
-    const double b = Median(bare);
-    const double h = Median(bareHere);
+    const auto median = [](const std::vector<Start>& starts, double Start::*figure) {
+        std::vector<double> values;
+        for (const Start& start : starts)
+            values.push_back(start.*figure);
+        return Median(values);
+    };
+    const double p = median(program, &Start::wall);
+    const double b = median(bare, &Start::wall);
+    const double h = median(bareHere, &Start::wall);
+    const double pc = median(program, &Start::cpu);
+    const double bc = median(bare, &Start::cpu);
+    const double hc = median(bareHere, &Start::cpu);
     std::printf("exec to first paint of the main window, median of %d runs each\n", runs);
     std::printf("  bare Qt main window (Qt alone):          %.1f ms\n", b);
     std::printf("  bare Qt main window (Kladomer's libraries): %.1f ms\n", h);
     std::printf("  Kladomer:                                %.1f ms\n", p);
     std::printf("  ratio to the bare window of Qt alone:       %.2f\n", b > 0 ? p / b : 0.0);
     std::printf("  ratio to the bare window, same libraries:   %.2f\n", h > 0 ? p / h : 0.0);
+    std::printf("processor time to the first paint, median of the same runs\n");
+    std::printf("  bare Qt main window (Qt alone):          %.1f ms\n", bc);
+    std::printf("  bare Qt main window (Kladomer's libraries): %.1f ms\n", hc);
+    std::printf("  Kladomer:                                %.1f ms\n", pc);
+    std::printf("  ratio to the bare window of Qt alone:       %.2f\n", bc > 0 ? pc / bc : 0.0);
+    std::printf("  ratio to the bare window, same libraries:   %.2f\n", hc > 0 ? pc / hc : 0.0);
     return 0;
 #endif
 }

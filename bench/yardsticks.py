@@ -14,7 +14,8 @@ Sections:
   startup  `--version` and `sjtsk 743000 1043000` against the same commands
            of --baseline (a build without GDAL) or, without it, of a run
            with no GIS module to find; their peak memory; the shared
-           libraries of kladomer-cli and kladomer that belong to GDAL.
+           libraries of kladomer-cli and kladomer that belong to GDAL or
+           to Qt's print support.
   window   the window to its first frame against a bare Qt main window
            (BUILD/bench/startup_bench, on the offscreen platform when there
            is no display).
@@ -148,8 +149,11 @@ def startup():
             continue
         listed = subprocess.run(["ldd", program], capture_output=True, text=True).stdout.splitlines()
         gdal = [line.split()[0] for line in listed if "gdal" in line.lower()]
-        print("  ldd %s: %d libraries, %d of GDAL %s" % (os.path.basename(program), len(listed), len(gdal),
-                                                          " ".join(gdal)))
+        # Qt's print support comes with the print module, on the first print.
+        printing = [line.split()[0] for line in listed if "printsupport" in line.lower()]
+        print("  ldd %s: %d libraries, %d of GDAL %s, %d of Qt's print support %s"
+              % (os.path.basename(program), len(listed), len(gdal), " ".join(gdal), len(printing),
+                 " ".join(printing)))
 
 
 def window_section():

@@ -7,7 +7,7 @@
 # the programs' --version, the manual pages and the AppStream entry.
 #   cmake -DCPACK=... -DBUILD_DIR=... -DOUT=... -DVERSION=... -DAPP_ID=... -DGUI=ON|OFF
 #         -DLINTIAN=path|"" -DCLI=... -DWINDOW_PROGRAM=path|"" -DGIS_MODULE=lib/.../kladomer-gis.so
-#         -DDATUM_MODULE=lib/.../kladomer-datum.so
+#         -DDATUM_MODULE=lib/.../kladomer-datum.so -DPRINT_MODULE=lib/.../kladomer-print.so
 #         -P check_package.cmake
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
@@ -115,6 +115,7 @@ if(GUI)
   field(${gui_deb} Depends "(^|, )kladomer-cli \\(= ${version_regex}\\)")
   set(files
     usr/bin/kladomer
+    usr/${PRINT_MODULE}
     usr/share/applications/${APP_ID}.desktop
     usr/share/metainfo/${APP_ID}.metainfo.xml
     usr/share/man/man1/kladomer.1.gz

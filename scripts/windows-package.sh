@@ -36,10 +36,11 @@ package() {
   rm -rf "$folder"; mkdir -p "$folder/bin" "$folder/share" "$folder/translations"
   $TRIPLET-strip -o "$folder/bin/kladomer.exe" "$BUILD/src/app/kladomer.exe"
   $TRIPLET-strip -o "$folder/bin/kladomer-cli.exe" "$BUILD/src/cli/kladomer-cli.exe"
-  # The modules both programs open on first use (GDAL's and PROJ's DLLs come
-  # in with them), beside the programs, where they look first.
+  # The modules the programs open on first use (GDAL's, PROJ's and Qt's
+  # print support DLLs come in with them), beside the programs, where they
+  # look first.
   local module modules=()
-  for module in kladomer-gis kladomer-datum; do
+  for module in kladomer-gis kladomer-datum kladomer-print; do
     [ -f "$BUILD/src/cli/$module.dll" ] || die "the module $module.dll is not built: $0 app"
     $TRIPLET-strip -o "$folder/bin/$module.dll" "$BUILD/src/cli/$module.dll"
     modules+=("$folder/bin/$module.dll")

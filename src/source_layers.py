@@ -67,7 +67,7 @@ LAYERS = [
         ("gis", ["export", "compute", "loader"]),
     ]),
     ("front ends: report files and printing; the overview maps; the command line", [
-        ("document", ["platform"]),
+        ("document", ["platform", "loader", "release"]),
         ("overview", ["platform", "overview/core"]),
         ("cli", ["platform", "gis"]),
     ]),

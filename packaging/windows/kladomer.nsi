@@ -2,7 +2,7 @@
 ; scripts/windows-build.sh package with:
 ;   makensis -DVERSION=<release> -DSOURCE=<program folder> -DOUTFILE=<setup.exe>
 ; It installs the program folder (bin\ with both programs, the modules they
-; open on first use (kladomer-gis.dll, kladomer-datum.dll), their DLLs and
+; open on first use (kladomer-gis.dll, kladomer-datum.dll, kladomer-print.dll), their DLLs and
 ; plugins; share\ with PROJ's and GDAL's data; translations\), Start-menu
 ; entries and an uninstaller, for the user alone or for all users as chosen
 ; (/AllUsers or /CurrentUser on the command line, /S silent).

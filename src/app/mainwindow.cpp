@@ -189,7 +189,7 @@ void MainWindow::setMailProgram(const QString& program) { mailProgram_ = program
 QPrinter& MainWindow::printer()
 {
     if (!printer_)
-        printer_ = std::make_unique<QPrinter>();
+        printer_ = kladomer::MakePrinter();
     return *printer_;
 }
 

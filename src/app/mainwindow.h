@@ -12,9 +12,9 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <QPointer>
-#include <QPrinter>
 #include <QString>
 
+#include "document/printing.h"
 #include "export/sheetexport.h"
 #include "input/readinput.h"
 
@@ -254,7 +254,7 @@ private:
     std::function<void()> makeMapWindows_;
     /// Made when printing is first asked for: finding the printers of the
     /// system takes long, and nothing at start-up needs them.
-    std::unique_ptr<QPrinter> printer_;
+    kladomer::PrinterHandle printer_;
     /// The user accepted the printer setup: its orientation is kept, where
     /// otherwise the page turns the way that gives the larger type.
     bool orientationPicked_ = false;

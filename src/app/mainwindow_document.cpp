@@ -234,6 +234,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::printReport()
 {
+    if (kladomer::PrintingUnavailable(this))
+        return;
     QString error;
     if (!kladomer::PrintReportWithDialog(printer(), *report_->document(), reportFileName_, this, &error,
                                          orientationPicked_ ? kladomer::PageOrientation::AsSet
@@ -244,6 +246,8 @@ void MainWindow::printReport()
 
 void MainWindow::printerSetup()
 {
+    if (kladomer::PrintingUnavailable(this))
+        return;
     // The orientation the user sees and accepts in the setup is theirs.
     if (kladomer::ShowPrinterSetup(printer(), this))
         orientationPicked_ = true;

@@ -16,6 +16,7 @@ namespace {
 std::vector<std::string> SplitAtWhiteSpace(std::string_view line)
 {
     std::vector<std::string> words;
+    words.reserve(8); // a point's words, or a sheet's, without growing
     std::size_t i = 0;
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
     while (i < line.size()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "gis/gisfile.h"
 #include "input/texttonumber.h"
@@ -287,7 +288,7 @@ std::optional<ParseError> ReadSjtsk(const std::vector<std::string>& values, Requ
     panel.editY = values[0];
     panel.editX = values[1];
     request.command = Command::Point;
-    request.panel = panel;
+    request.panel = std::move(panel);
     return std::nullopt;
 }
 
@@ -308,7 +309,7 @@ std::optional<ParseError> ReadGeographic(const std::vector<std::string>& values,
     if (!Hemisphere(values[7], 'V', 'Z', panel.west))
         return ParseError{"polokoule délky musí být V nebo Z: " + QuoteTypedText(values[7])};
     request.command = Command::Point;
-    request.panel = panel;
+    request.panel = std::move(panel);
     return std::nullopt;
 }
 
@@ -504,6 +505,7 @@ std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, R
     bool optionsEnded = false;
     const ModeDefinition* mode = nullptr;
     std::vector<std::string> words; // the mode word and its values
+    words.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!optionsEnded && a == "--") {
@@ -558,9 +560,16 @@ std::optional<ParseError> ParseArguments(const std::vector<std::string>& args, R
     }
     if (!mode)
         return std::nullopt; // no mode word
+    std::size_t length = words.size();
+    for (const std::string& word : words)
+        length += word.size();
     request.input.clear();
-    for (std::size_t k = 0; k < words.size(); ++k)
-        request.input += (k == 0 ? "" : " ") + words[k];
+    request.input.reserve(length);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (k > 0)
+            request.input += ' ';
+        request.input += words[k];
+    }
     const std::vector<std::string> values(words.begin() + 1, words.end());
     return mode->read(values, request);
 }

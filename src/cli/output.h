@@ -26,6 +26,8 @@ public:
     RunCollector(const sheetexport::SheetWriter& writer, const RegionalSeparators& separators)
         : writer_(writer), separators_(separators)
     {
+        if (writer_.TakesReportLines())
+            text_.reserve(512); // a point's echo, or a few sheets, in one allocation
     }
 
     void AppendLine(std::string_view text, ReportColour colour) override;

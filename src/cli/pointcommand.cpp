@@ -1,8 +1,6 @@
 #include "cli/pointcommand.h"
 
 #include <optional>
-#include <ostream>
-#include <sstream>
 #include <string_view>
 
 #include "cli/output.h"
@@ -15,20 +13,26 @@
 namespace kladomer::cli {
 namespace {
 
-/// Range messages and the conversion failure to standard error, one per line,
-/// prefixed with the batch line number when there is one.
-class StreamFeedback final : public ComputeFeedback {
+/// Range messages and the conversion failure, for standard error, one per
+/// line, prefixed with the batch line number when there is one.  Kept as
+/// plain text: a stream made for every line of a batch would cost more than
+/// the echo of its point.
+class TextFeedback final : public ComputeFeedback {
 public:
-    StreamFeedback(std::ostream& err, std::string prefix) : err_(err), prefix_(std::move(prefix)) {}
-    void RangeMessage(std::string_view text) override { err_ << prefix_ << text << '\n'; }
-    void ConversionFailed(std::string_view message) override
+    TextFeedback(std::string& err, std::string prefix) : err_(err), prefix_(std::move(prefix)) {}
+    void RangeMessage(std::string_view text) override { Line({}, text); }
+    void ConversionFailed(std::string_view message) override { Line(ConversionErrorPrefix, message); }
+    /// One line of `lead` and `text` after the prefix.
+    void Line(std::string_view lead, std::string_view text)
     {
-        err_ << prefix_ << ConversionErrorPrefix << message << '\n';
+        err_ += prefix_;
+        err_ += lead;
+        err_ += text;
+        err_ += '\n';
     }
-    const std::string& Prefix() const { return prefix_; }
 
 private:
-    std::ostream& err_;
+    std::string& err_;
     std::string prefix_;
 };
 
@@ -114,19 +118,17 @@ LineOutput RunPointCommand(const Request& request, long number, std::string pref
 
     RunCollector report(writer, environment.separators);
     report.SetWgs84Input(point->wgs84Input);
-    std::ostringstream err;
-    StreamFeedback feedback(err, std::move(prefix));
     LineOutput output;
+    TextFeedback feedback(output.err, std::move(prefix));
     if (RunComputeCommand(point->panel, request.series, report, feedback, environment.separators, point->options)) {
         // The report says so in red on screen; the formats for programs
         // carry it in a field, and say it on standard error too, so that a
         // point with no sheets does not pass unnoticed.
         if (!writer.TakesReportLines() && report.PointOutside())
-            err << feedback.Prefix() << OutsideTerritoryLine << '\n';
+            feedback.Line({}, OutsideTerritoryLine);
         output.out = report.TakeOutput(number, request.input, request.pointId);
     } else
         output.failed = true;
-    output.err = std::move(err).str();
     return output;
 }
 

@@ -509,6 +509,12 @@ bool PrintReportWithDialog(QPrinter& printer, const QTextDocument& report, const
     return failure.isEmpty();
 }
 
+void PrinterDeleter::operator()(QPrinter* printer) const { delete printer; }
+
+PrinterHandle MakePrinter() { return PrinterHandle(new QPrinter); }
+
+bool PrintingUnavailable(QWidget*) { return false; }
+
 bool ShowPrinterSetup(QPrinter& printer, QWidget* parent)
 {
     GiveReportPageDefaults(printer);

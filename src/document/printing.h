@@ -85,4 +85,21 @@ QString PrintDateText(const QDate& date);
 /// then counts as picked).
 bool ShowPrinterSetup(QPrinter& printer, QWidget* parent);
 
+/// Deletes a printer that MakePrinter made.
+struct PrinterDeleter {
+    void operator()(QPrinter* printer) const;
+};
+using PrinterHandle = std::unique_ptr<QPrinter, PrinterDeleter>;
+
+/// A printer of the system's default printer.  The window program has
+/// printing in a module opened here on first use (Qt's print support and
+/// the system's printers are loaded only then); call PrintingUnavailable
+/// first: with no module there is no printer to make.
+PrinterHandle MakePrinter();
+
+/// Whether printing cannot be done because the window program's print
+/// module is missing or broken; if so, says why in an error box over
+/// `parent`.  Always false where printing is linked in.
+bool PrintingUnavailable(QWidget* parent);
+
 } // namespace kladomer

@@ -1,6 +1,7 @@
 #include "input/readinput.h"
 
 #include <cmath>
+#include <utility>
 
 #include "report/numberformat.h"
 #include "geodesy/angles.h"
@@ -50,12 +51,14 @@ void AppendDmsLine(double magnitude, std::string_view ending, ResultsReport& rep
                    const RegionalSeparators& separators)
 {
     const DmsAngle dms = DegreesToDms(magnitude);
-    std::string line = "\t";
+    std::string line;
+    line.reserve(64); // the line whole, in one allocation
+    line += '\t';
     line += FormatGeneral(dms.degrees, separators);
     line += "° ";
     line += FormatGeneral(dms.minutes, separators);
     line += "' ";
-    line += FormatWithMask(dms.seconds, "0.00000", separators);
+    AppendWithMask(line, dms.seconds, "0.00000", separators);
     line += ending;
     report.AppendLine(line);
 }
@@ -64,8 +67,13 @@ void AppendSjtskEcho(double y, double x, std::string_view mask, ResultsReport& r
                      const RegionalSeparators& separators)
 {
     report.AppendLine(SjtskHeading, ReportColour::Blue);
-    report.AppendLine("\tY = " + FormatWithMask(y, mask, separators));
-    report.AppendLine("\tX = " + FormatWithMask(x, mask, separators));
+    std::string line;
+    line.reserve(40);
+    for (const auto& [name, value] : {std::pair{"\tY = ", y}, std::pair{"\tX = ", x}}) {
+        line.assign(name);
+        AppendWithMask(line, value, mask, separators);
+        report.AppendLine(line);
+    }
 }
 
 /// A whole number of metres goes with the sheet on its higher side.

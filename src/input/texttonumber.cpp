@@ -37,15 +37,24 @@ std::optional<double> TextToNumber(std::string_view text, const RegionalSeparato
     while (end > i && IsBlank(text[end - 1]))
         --end;
 
-    std::string normalised;
-    normalised.reserve(end - i + 1);
+    // The rewritten text is never longer than the field and its sign: a
+    // buffer on the stack holds that of any usual field.
+    char local[64];
+    std::string longText;
+    char* normalised = local;
+    if (end - i + 1 > sizeof local) {
+        longText.resize(end - i + 1);
+        normalised = longText.data();
+    }
+    std::size_t length = 0;
+    const auto put = [&](char c) { normalised[length++] = c; };
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
     if (negative)
-        normalised += '-';
+        put('-');
 
     // Mantissa: digits with at most one decimal separator.  The order of
     // magnitude is kept to tell a value too large to hold from one too small,
@@ -65,11 +74,11 @@ std::optional<double> TextToNumber(std::string_view text, const RegionalSeparato
                 ++magnitude;
             else if (!seenNonZero && seenDecimal)
                 --magnitude;
-            normalised += c;
+            put(c);
             ++i;
         } else if (!seenDecimal && !decimal.empty() && text.substr(i, decimal.size()) == decimal) {
             seenDecimal = true;
-            normalised += '.';
+            put('.');
             i += decimal.size();
         } else {
             break;
@@ -81,13 +90,13 @@ std::optional<double> TextToNumber(std::string_view text, const RegionalSeparato
     // Exponent: "E" or "e", an optional sign, digits.
     long long exponent = 0;
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
-        normalised += 'e';
+        put('e');
         ++i;
         bool negativeExponent = false;
         if (i < end && (text[i] == '+' || text[i] == '-')) {
             negativeExponent = text[i] == '-';
             if (negativeExponent)
-                normalised += '-';
+                put('-');
             ++i;
         }
         const std::size_t digitsStart = i;
@@ -95,7 +104,7 @@ std::optional<double> TextToNumber(std::string_view text, const RegionalSeparato
         while (i < end && IsDigit(text[i])) {
             if (exponent < kSaturated)
                 exponent = exponent * 10 + (text[i] - '0');
-            normalised += text[i];
+            put(text[i]);
             ++i;
         }
         if (i == digitsStart)
@@ -107,8 +116,8 @@ std::optional<double> TextToNumber(std::string_view text, const RegionalSeparato
         return std::nullopt;
 
     double value = 0;
-    const char* first = normalised.data();
-    const char* last = first + normalised.size();
+    const char* first = normalised;
+    const char* last = first + length;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         if (seenNonZero && magnitude + exponent > 0)

@@ -405,8 +405,11 @@ namespace {
 /// placeholders, at most one "." and plain characters.  They are rendered
 /// here in one pass over a buffer on the stack; any other mask, and numbers
 /// too long for 64 bits, return false and take the general way.
-bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSeparators& separators,
-                         std::string& result)
+/// `out` holds PlainMaskRoom characters; returns the number written, or 0
+/// where the general way must be taken (no rendering of a mask is empty).
+constexpr std::size_t PlainMaskRoom = 128;
+std::size_t FormatWithPlainMask(double value, std::string_view mask, const RegionalSeparators& separators,
+                                char* out)
 {
     int integerPlaceholders = 0;
     int fractionPlaceholders = 0;
@@ -416,18 +419,24 @@ bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSepa
             ++(point ? fractionPlaceholders : integerPlaceholders);
         } else if (c == '.') {
             if (point)
-                return false;
+                return 0;
             point = true;
         } else if (c == '#' || c == ',' || c == '\'' || c == '"') {
-            return false;
+            return 0;
         }
     }
     std::uint64_t n = 0;
     if (!detail::ScaleAndRound(value, fractionPlaceholders, n))
-        return false;
+        return 0;
 
-    // The digits of n, most significant first; none for zero.
-    char digitBuffer[24];
+    if (mask.size() + 20 + separators.decimal.size() + 1 > PlainMaskRoom)
+        return 0;
+    // The digits of n, most significant first, after as many zeros as make
+    // them at least one a placeholder; none for zero.  Digits beyond the
+    // placeholders are integer digits, written at the first integer
+    // placeholder (or at the point when there is none).
+    const int placeholders = integerPlaceholders + fractionPlaceholders;
+    char digitBuffer[PlainMaskRoom + 24];
     char* const digitsEnd = digitBuffer + sizeof digitBuffer;
     char* digits = digitsEnd;
     std::uint64_t rest = n;
@@ -443,38 +452,32 @@ bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSepa
         *--digits = static_cast<char>('0' + rest);
     }
     const int digitCount = static_cast<int>(digitsEnd - digits);
-    const int integerDigits = digitCount > fractionPlaceholders ? digitCount - fractionPlaceholders : 0;
-    const int fractionPadding = digitCount < fractionPlaceholders ? fractionPlaceholders - digitCount : 0;
+    const int extra = digitCount > placeholders ? digitCount - placeholders : 0;
+    if (digitCount < placeholders) {
+        const std::size_t zeros = static_cast<std::size_t>(placeholders - digitCount);
+        digits -= zeros;
+        std::memset(digits, '0', zeros);
+    }
 
-    char out[128];
-    if (mask.size() + static_cast<std::size_t>(digitCount) + separators.decimal.size() + 1 > sizeof out)
-        return false;
     std::size_t o = 0;
     // A value that rounds to zero is written without a sign, and so is −0.0.
     if (std::signbit(value) && n != 0)
         out[o++] = '-';
-    auto integerDigit = [&](int weight) { return digits[integerDigits - 1 - weight]; };
-    auto putAllIntegerDigits = [&](int above) {
-        for (int weight = integerDigits - 1; weight > above; --weight)
-            out[o++] = integerDigit(weight);
+    const auto putExtra = [&] {
+        std::memcpy(out + o, digits, static_cast<std::size_t>(extra));
+        o += static_cast<std::size_t>(extra);
     };
-    int integerSeen = 0;
-    int fractionSeen = 0;
+    const char* next = digits + extra;
+    bool first = true;
     for (const char c : mask) {
         if (c == '0') {
-            if (integerSeen < integerPlaceholders) {
-                const int weight = integerPlaceholders - 1 - integerSeen;
-                if (integerSeen == 0)
-                    putAllIntegerDigits(weight); // digits beyond the placeholders go at the first one
-                out[o++] = weight < integerDigits ? integerDigit(weight) : '0';
-                ++integerSeen;
-            } else {
-                const int index = fractionSeen++;
-                out[o++] = index < fractionPadding ? '0' : digits[integerDigits + index - fractionPadding];
-            }
+            if (first && integerPlaceholders > 0)
+                putExtra();
+            first = false;
+            out[o++] = *next++;
         } else if (c == '.') {
             if (integerPlaceholders == 0)
-                putAllIntegerDigits(-1);
+                putExtra();
             if (fractionPlaceholders > 0) {
                 std::memcpy(out + o, separators.decimal.data(), separators.decimal.size());
                 o += separators.decimal.size();
@@ -483,8 +486,7 @@ bool FormatWithPlainMask(double value, std::string_view mask, const RegionalSepa
             out[o++] = c;
         }
     }
-    result.assign(out, o);
-    return true;
+    return o;
 }
 
 } // namespace
@@ -493,9 +495,21 @@ std::string FormatWithMask(double value, std::string_view mask, const RegionalSe
 {
     if (!std::isfinite(value))
         return NonFiniteText(value);
-    if (std::string result; FormatWithPlainMask(value, mask, separators, result))
-        return result;
+    char out[PlainMaskRoom];
+    if (const std::size_t length = FormatWithPlainMask(value, mask, separators, out))
+        return std::string(out, length);
     return detail::FormatWithAnyMask(value, mask, separators);
+}
+
+void AppendWithMask(std::string& text, double value, std::string_view mask, const RegionalSeparators& separators)
+{
+    char out[PlainMaskRoom];
+    if (!std::isfinite(value))
+        text += NonFiniteText(value);
+    else if (const std::size_t length = FormatWithPlainMask(value, mask, separators, out))
+        text.append(out, length);
+    else
+        text += detail::FormatWithAnyMask(value, mask, separators);
 }
 
 namespace detail {

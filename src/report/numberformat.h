@@ -25,6 +25,10 @@ struct RegionalSeparators {
 /// 2,67; 0.125 gives 0,13).  Extra integer digits go at the first placeholder.
 std::string FormatWithMask(double value, std::string_view mask, const RegionalSeparators& separators);
 
+/// FormatWithMask's rendering added to the end of `text`, without a string
+/// of its own for the masks of the report.
+void AppendWithMask(std::string& text, double value, std::string_view mask, const RegionalSeparators& separators);
+
 /// Renders `value` in the shortest general form with 15 significant digits:
 /// fixed notation for magnitudes from 0.0001 with at most 15 integer digits,
 /// otherwise d,dddE±x (no plus sign).  Whole values print as plain digits;

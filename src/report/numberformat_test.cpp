@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace kladomer {
 namespace {
@@ -26,6 +27,12 @@ TEST_P(FormatWithMaskTable, RendersUnderBothSeparatorSets)
     const MaskCase& row = GetParam();
     EXPECT_EQ(FormatWithMask(row.value, row.mask, kCzech), row.czech) << row.mask << " " << row.value;
     EXPECT_EQ(FormatWithMask(row.value, row.mask, kC), row.c) << row.mask << " " << row.value;
+    // The same rendering added to the end of a line that is being built.
+    for (const auto& [separators, expected] : {std::pair{kCzech, row.czech}, std::pair{kC, row.c}}) {
+        std::string line = "\tY = ";
+        AppendWithMask(line, row.value, row.mask, separators);
+        EXPECT_EQ(line, std::string("\tY = ") + expected) << row.mask << " " << row.value;
+    }
 }
 
 // The masks of the report with their documented results.
@@ -85,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(MaskCharacters, FormatWithMaskTable, testing::Values(
     MaskCase{"000 000.0000", -12345.5, "-012 345,5000", "-012 345.5000"},
     MaskCase{"0.00", -0.0, "0,00", "0.00"},
     MaskCase{"0.00", -0.001, "0,00", "0.00"}));                  // rounds to zero: no sign
+
+// A value that is no number is named, whatever the mask.
+INSTANTIATE_TEST_SUITE_P(NotFinite, FormatWithMaskTable, testing::Values(
+    MaskCase{"000 000.0000", NAN, "NAN", "NAN"},
+    MaskCase{"0.00000", INFINITY, "INF", "INF"},
+    MaskCase{"#,###' KB'", -INFINITY, "-INF", "-INF"}));
 
 struct GeneralCase {
     double value;
