@@ -32,8 +32,10 @@ set -euo pipefail
 TREE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 OUT=$(mkdir -p "${1:-$TREE/build-windows/show}" && cd "${1:-$TREE/build-windows/show}" && pwd)
 
-for tool in xvfb-run xdotool import pdftoppm cupsd lpadmin; do
-  command -v "$tool" >/dev/null || { echo "windows-show: $tool is missing" >&2; exit 2; }
+# The Debian packages are named in scripts/kladomer.sh (windows_show_packages).
+for tool in xvfb-run:xvfb xdotool:xdotool import:imagemagick pdftoppm:poppler-utils cupsd:cups lpadmin:cups; do
+  command -v "${tool%%:*}" >/dev/null ||
+    { echo "windows-show: ${tool%%:*} is missing (apt-get install ${tool#*:})" >&2; exit 2; }
 done
 
 # Everything below runs on the virtual screen of xvfb-run, which ends the
