@@ -5,9 +5,11 @@
 // font Wine substitutes for the dialog font (where Wine's own Tahoma is not
 // installed, often a mathematical font with a line height four times its
 // size), and input fields then place their text above the field, where it
-// is cut away.  Qt's FreeType engine measures the same fonts correctly; it
-// is chosen under Wine only.  On Windows itself, and on Linux, nothing
-// changes.
+// is cut away; and printing to a CUPS printer crashed inside Wine's
+// PostScript driver as it sent the OpenType font Wine had substituted.  Qt's
+// FreeType engine measures the same fonts correctly and hands the printer
+// the letters' outlines; it is chosen under Wine only.  On Windows itself,
+// and on Linux, nothing changes.
 
 #include <optional>
 #include <string>
