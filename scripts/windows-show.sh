@@ -122,6 +122,9 @@ click() { xdotool mousemove $((WX + $1)) $((WY + $2)) click 1; sleep "${3:-0.7}"
 SOUBOR=(26 11); MENU_OPEN=(53 57); MENU_SAVE_AS=(66 101); MENU_PRINT=(46 154); MENU_EXIT=(51 238)
 COMPUTE_BUTTON=(249 37); MAP_BUTTON=(279 37); Y_FIELD=(271 73); LARGE_SCALES_BOX=(204 142)
 
+# An item of the menu Soubor, with the mouse.
+soubor() { focus_main; sleep 1; click "${SOUBOR[@]}" 1.2; click "$@"; }
+
 # Another window of the program, by its title (timeout in seconds).
 window_named() {
   local t=0 id
@@ -186,9 +189,15 @@ EOF
   cupsd -f -c "$C/etc/cupsd.conf" -s "$C/etc/cups-files.conf" >"$C/cupsd.out" 2>&1 &
   CUPSD_PID=$!
   export CUPS_SERVER=$C/cups.sock
-  for _ in $(seq 20); do lpstat -r >/dev/null 2>&1 && break; sleep 0.5; done
+  # lpstat answers 0 before the daemon listens; its words say whether it does.
+  for _ in $(seq 40); do
+    [ -S "$C/cups.sock" ] && LC_ALL=C lpstat -r 2>/dev/null | grep -q 'is running' && break
+    sleep 0.5
+  done
   PPD=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null || true)
-  if [ -z "$PPD" ] || ! lpadmin -p Kladomer_PDF -E -v cups-pdf:/ -P "$PPD" 2>>"$LOG" || ! lpadmin -d Kladomer_PDF; then
+  if [ -z "$PPD" ] || ! lpadmin -p Kladomer_PDF -E -v cups-pdf:/ -P "$PPD" 2>>"$WORK/lpadmin.err" ||
+     ! lpadmin -d Kladomer_PDF 2>>"$WORK/lpadmin.err"; then
+    cat "$WORK/lpadmin.err" >>"$LOG"
     log "== printing left out: no cups-pdf queue (printer-driver-cups-pdf installed?)"
     PRINTING=0
   fi
@@ -235,7 +244,7 @@ if [ "$PRINTING" = 1 ]; then
   # so the menu is tried a second time when no dialog comes.
   DIALOG=
   for try in $(seq 24); do
-    case $try in 1|13) [ "$try" = 13 ] && log "  the menu once more"; focus_main; sleep 1; click "${SOUBOR[@]}" 1.2; click "${MENU_PRINT[@]}" 2 ;; esac
+    case $try in 1|13) [ "$try" = 13 ] && log "  the menu once more"; soubor "${MENU_PRINT[@]}" 2 ;; esac
     for id in $(xdotool search --onlyvisible --name '^(Print|Tisk)$' 2>/dev/null); do
       geometry "$id"
       [ "$GW" -gt 300 ] && DIALOG=$id
@@ -274,7 +283,7 @@ fi
 log "== Save As 'Zkouška měření.txt', end, start again, Otevřít"
 NAME='Zkouška měření.txt'
 WINDIR="Z:${WORK//\//\\}\\reports"
-click "${SOUBOR[@]}"; click "${MENU_SAVE_AS[@]}" 3
+soubor "${MENU_SAVE_AS[@]}" 3
 xdotool type --delay 40 "$WINDIR\\$NAME"
 sleep 0.5
 shot 07-save-as-dialog-with-the-czech-name
@@ -283,10 +292,10 @@ log "  title: $(title)"
 log "  folder after the save: $(ls -A "$WORK/reports" | tr '\n' '|')"
 [ "$(ls -A "$WORK/reports")" = "$NAME" ] || fail save "the folder does not hold exactly '$NAME'"
 shot 08-saved-under-the-czech-name
-click "${SOUBOR[@]}"; click "${MENU_EXIT[@]}" 3
+soubor "${MENU_EXIT[@]}" 3
 if xdotool search --onlyvisible --name ' — Kladomer$' >/dev/null 2>&1; then fail exit "the window is still there after Konec"; fi
 start_program || exit 1
-click "${SOUBOR[@]}"; click "${MENU_OPEN[@]}" 3
+soubor "${MENU_OPEN[@]}" 3
 xdotool type --delay 40 "$WINDIR\\$NAME"
 sleep 0.5
 shot 09-open-dialog-with-the-czech-name
@@ -296,7 +305,7 @@ case $(title) in "$NAME — Kladomer") ;; *) fail open "the window's title is no
 shot 10-reopened-from-the-czech-name
 log "  folder after the open: $(ls -A "$WORK/reports" | tr '\n' '|')"
 [ "$(ls -A "$WORK/reports")" = "$NAME" ] || fail reopen "something beside '$NAME' in the folder"
-click "${SOUBOR[@]}"; click "${MENU_EXIT[@]}" 2
+soubor "${MENU_EXIT[@]}" 2
 WINEPREFIX=$WORK/wine timeout 30 "$WINESERVER" -w 2>/dev/null || true
 
 # 6. The input fields with only the DejaVu fonts: Wine then substitutes a
