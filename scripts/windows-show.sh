@@ -23,8 +23,10 @@
 #     installed): the input fields with the font engine the program picks
 #     under Wine, and with Qt's GDI engine forced, which leaves them empty.
 #
-# The screenshots, the PDF and show.log go to OUT.  Everything it started
-# (Xvfb through xvfb-run, cupsd, the Wine server) ends with it.  Mouse
+# The screenshots, the PDF and show.log go to OUT; the saved report stays in
+# build-windows/show-work/reports, the Wine prefixes go at the end unless
+# KLADOMER_SHOW_KEEP=1.  Everything it started (Xvfb through xvfb-run,
+# cupsd, the Wine servers) ends with it.  Mouse
 # positions are those of the window as laid out with this machine's fonts;
 # a screenshot named failed-<step>.png shows where a step went wrong.
 set -euo pipefail
@@ -67,7 +69,12 @@ PREFIXES=()
 
 cleanup() {
   local p
-  for p in "${PREFIXES[@]}"; do WINEPREFIX=$p "$WINESERVER" -k 2>/dev/null || true; done
+  for p in "${PREFIXES[@]}"; do
+    WINEPREFIX=$p "$WINESERVER" -k 2>/dev/null || true
+    WINEPREFIX=$p timeout 30 "$WINESERVER" -w 2>/dev/null || true
+    # A Wine prefix takes some 700 MB; KLADOMER_SHOW_KEEP=1 keeps it to look into.
+    [ "${KLADOMER_SHOW_KEEP:-0}" = 1 ] || rm -rf "$p"
+  done
   [ -n "$CUPSD_PID" ] && kill "$CUPSD_PID" 2>/dev/null && wait "$CUPSD_PID" 2>/dev/null
   [ -n "${PDF_QUEUE_LOG:-}" ] && rm -f "$PDF_QUEUE_LOG"
   true
