@@ -26,9 +26,9 @@
 # The screenshots, the PDF and show.log go to OUT; the saved report stays in
 # build-windows/show-work/reports, the Wine prefixes go at the end unless
 # KLADOMER_SHOW_KEEP=1.  Everything it started (Xvfb through xvfb-run,
-# cupsd, the Wine servers) ends with it.  Mouse
-# positions are those of the window as laid out with this machine's fonts;
-# a screenshot named failed-<step>.png shows where a step went wrong.
+# cupsd, the Wine servers) ends with it.  Mouse positions are those of the
+# window as laid out with this machine's fonts; a screenshot named
+# failed-<step>.png shows where a step went wrong, and the exit status is 1.
 set -euo pipefail
 
 TREE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
