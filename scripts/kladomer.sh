@@ -61,6 +61,9 @@ proj-bin gdal-bin python3-shapely locales time"
 # the host's Qt tools and SQLite (proj.db), Tcl (SQLite's amalgamation).
 windows_packages="cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n \
 g++-mingw-w64-x86-64-posix wine64 nsis zip sqlite3 tcl dpkg-dev python3-gdal gdal-bin"
+# What scripts/windows-show.sh needs besides those; no command installs them,
+# since the cups package starts a print server of the machine's own.
+windows_show_packages="xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf poppler-utils"
 
 # Seconds since the epoch, and the seconds gone since one of them.
 now() { date +%s; }

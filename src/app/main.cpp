@@ -5,11 +5,13 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "platform/windowplatform.h"
 
 int main(int argc, char** argv)
 {
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
+    kladomer::PrepareWindowPlatform();
     GuardedApplication application(argc, argv);
     const std::unique_ptr<ProgramWindows> windows = StartProgramWindows();
     windows->mainWindow->show();
