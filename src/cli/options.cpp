@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "export/gisformats.h"
 #include "gis/gisfile.h"
 #include "input/texttonumber.h"
 #include "cli/seriesoptions.h"
@@ -155,6 +156,31 @@ std::optional<std::string> NonEmptyPath(std::string_view option, std::string_vie
     return Ok();
 }
 
+/// The help of --output: the extensions that choose the driver, from the
+/// table of GIS formats.
+constexpr std::string OutputHelp()
+{
+    return "listy a body do souboru GIS (ovladač podle přípony:\n" + gisformats::ExtensionList() + ")";
+}
+
+/// The help of --crs: the formats written in WGS 84 when no system is asked
+/// for ("pro .kml, .geojson a .csv EPSG:4326"), the others in S-JTSK.
+constexpr std::string CrsHelp()
+{
+    std::size_t count = 0;
+    for (const gisformats::GisFormat& format : gisformats::GisFormats)
+        count += format.defaultCrs == sheetexport::RingCrs::Wgs84;
+    std::string text = "souřadnicový systém souboru --output (výchozí: EPSG:5514,\npro ";
+    std::size_t written = 0;
+    for (const gisformats::GisFormat& format : gisformats::GisFormats) {
+        if (format.defaultCrs != sheetexport::RingCrs::Wgs84)
+            continue;
+        text.append(written == 0 ? "" : written + 1 == count ? " a " : ", ").append(format.extensions.front());
+        ++written;
+    }
+    return text + " EPSG:4326)";
+}
+
 constexpr OptionDefinition OptionTable[] = {
     OptionOfSeries<0>(),
     OptionOfSeries<1>(),
@@ -203,9 +229,7 @@ constexpr OptionDefinition OptionTable[] = {
              return UnknownValue("--format", v);
          return Ok();
      }},
-    {"--output", 'o', "FILE",
-     "listy a body do souboru GIS (ovladač podle přípony:\n"
-     ".gpkg .shp .dxf .kml .fgb .geojson .csv)",
+    {"--output", 'o', "FILE", gisformats::FixedText<OutputHelp>::view(),
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--output", v, g.output); }},
     {"--driver", 0, "NAME", "ovladač GDAL souboru --output, např. GPKG", OptionPlace::CommandLineOnly,
@@ -215,9 +239,7 @@ constexpr OptionDefinition OptionTable[] = {
          g.driver = v;
          return Ok();
      }},
-    {"--crs", 0, "EPSG:4326|EPSG:5514",
-     "souřadnicový systém souboru --output (výchozí: EPSG:5514,\n"
-     "pro .kml, .geojson a .csv EPSG:4326)",
+    {"--crs", 0, "EPSG:4326|EPSG:5514", gisformats::FixedText<CrsHelp>::view(),
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
          if (v == "wgs84" || v == "epsg5514") // the words of the polygon file's system
