@@ -975,7 +975,8 @@ OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& opt
                        "list nemá, by četl jako 0; zvolte jiný formát, například GeoPackage (.gpkg)";
         return opened;
     }
-    if (options.nomenclature && driver == "FlatGeobuf") {
+    if (const GisFormat* format = FormatOfDriver(driver);
+        options.nomenclature && format && !format->keepsRecordsWithoutGeometry) {
         opened.error = "soubor " + path + " nelze zapsat: " + WithoutGeometryReason(driver)
                        + ", nebo vynechte --nomenklatura: listy nomenklatury rám nemají";
         return opened;
