@@ -94,10 +94,11 @@ private:
 } // namespace
 
 namespace {
-constexpr std::string SaveSheetsHintText()
+constexpr void SaveSheetsHintText(kladomer::gisformats::TextSink& text)
 {
-    return "Uložit listy jako|Uloží rámy listů posledního výpočtu nebo nalezeného listu pro GIS nebo CAD ("
-           + kladomer::gisformats::TitleList() + ")";
+    text << "Uložit listy jako|Uloží rámy listů posledního výpočtu nebo nalezeného listu pro GIS nebo CAD (";
+    kladomer::gisformats::TitleList(text);
+    text << ")";
 }
 } // namespace
 

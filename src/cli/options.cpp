@@ -158,27 +158,29 @@ std::optional<std::string> NonEmptyPath(std::string_view option, std::string_vie
 
 /// The help of --output: the extensions that choose the driver, from the
 /// table of GIS formats.
-constexpr std::string OutputHelp()
+constexpr void OutputHelp(gisformats::TextSink& text)
 {
-    return "listy a body do souboru GIS (ovladač podle přípony:\n" + gisformats::ExtensionList() + ")";
+    text << "listy a body do souboru GIS (ovladač podle přípony:\n";
+    gisformats::ExtensionList(text);
+    text << ")";
 }
 
 /// The help of --crs: the formats written in WGS 84 when no system is asked
 /// for ("pro .kml, .geojson a .csv EPSG:4326"), the others in S-JTSK.
-constexpr std::string CrsHelp()
+constexpr void CrsHelp(gisformats::TextSink& text)
 {
     std::size_t count = 0;
     for (const gisformats::GisFormat& format : gisformats::GisFormats)
         count += format.defaultCrs == sheetexport::RingCrs::Wgs84;
-    std::string text = "souřadnicový systém souboru --output (výchozí: EPSG:5514,\npro ";
+    text << "souřadnicový systém souboru --output (výchozí: EPSG:5514,\npro ";
     std::size_t written = 0;
     for (const gisformats::GisFormat& format : gisformats::GisFormats) {
         if (format.defaultCrs != sheetexport::RingCrs::Wgs84)
             continue;
-        text.append(written == 0 ? "" : written + 1 == count ? " a " : ", ").append(format.extensions.front());
+        text << (written == 0 ? "" : written + 1 == count ? " a " : ", ") << format.extensions.front();
         ++written;
     }
-    return text + " EPSG:4326)";
+    text << " EPSG:4326)";
 }
 
 constexpr OptionDefinition OptionTable[] = {

@@ -14,7 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "export/sheetrings.h"
@@ -95,35 +94,57 @@ constexpr const GisFormat* FormatOfExtension(std::string_view extension)
     return nullptr;
 }
 
+/// A text written part by part when the program is compiled: into `out`,
+/// or, with none, only counted.
+struct TextSink {
+    char* out = nullptr;
+    std::size_t size = 0;
+    constexpr TextSink& operator<<(std::string_view part)
+    {
+        for (char c : part) {
+            if (out)
+                out[size] = c;
+            ++size;
+        }
+        return *this;
+    }
+};
+
 /// The formats' first extensions: ".gpkg .shp .dxf .kml .fgb .geojson .csv".
-constexpr std::string ExtensionList()
+constexpr void ExtensionList(TextSink& text)
 {
-    std::string list;
-    for (const GisFormat& format : GisFormats)
-        list.append(list.empty() ? "" : " ").append(format.extensions.front());
-    return list;
+    bool first = true;
+    for (const GisFormat& format : GisFormats) {
+        text << (first ? "" : " ") << format.extensions.front();
+        first = false;
+    }
 }
 
 /// The formats' titles: "GeoPackage, Shapefile, DXF, KML, FlatGeobuf,
 /// GeoJSON, CSV".
-constexpr std::string TitleList()
+constexpr void TitleList(TextSink& text)
 {
-    std::string list;
-    for (const GisFormat& format : GisFormats)
-        list.append(list.empty() ? "" : ", ").append(format.title);
-    return list;
+    bool first = true;
+    for (const GisFormat& format : GisFormats) {
+        text << (first ? "" : ", ") << format.title;
+        first = false;
+    }
 }
 
-/// The text `make()` returns (a constexpr function giving a std::string),
-/// made when the program is compiled and kept with a closing null:
-/// FixedText<make>.data() is a constant C string, view() its text.
-template <std::string (*make)()>
+/// The text `write` writes (a constexpr function over a TextSink), made
+/// when the program is compiled and kept with a closing null:
+/// FixedText<write>::data() is a constant C string, view() its text.
+template <void (*write)(TextSink&)>
 struct FixedText {
-    static constexpr std::size_t size = make().size();
+    static constexpr std::size_t size = [] {
+        TextSink counted;
+        write(counted);
+        return counted.size;
+    }();
     static constexpr std::array<char, size + 1> text = [] {
         std::array<char, size + 1> chars{};
-        const std::string made = make();
-        std::copy(made.begin(), made.end(), chars.begin());
+        TextSink sink{chars.data()};
+        write(sink);
         return chars;
     }();
     static constexpr const char* data() { return text.data(); }
