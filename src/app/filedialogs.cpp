@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "export/gisformats.h"
 #include "gis/gisfile.h"
 
 namespace kladomer {
@@ -19,28 +20,23 @@ QString SuffixOfFilter(const QString& filter, const QString& fallback)
 }
 
 /// The formats of the sheets' dialog, in the order of its filters.
-struct SheetsFormat {
-    const char* title;
-    const char* patterns;
-    const char* driver;
-};
-constexpr SheetsFormat SheetsFormats[] = {
-    {"GeoPackage", "*.gpkg", "GPKG"},
-    {"Shapefile", "*.shp", "ESRI Shapefile"},
-    {"DXF", "*.dxf", "DXF"},
-    {"KML", "*.kml", "KML"},
-    {"FlatGeobuf", "*.fgb", "FlatGeobuf"},
-    {"GeoJSON", "*.geojson *.json", "GeoJSON"},
-    {"CSV", "*.csv", "CSV"},
-};
+using gisformats::GisFormat;
+using gisformats::GisFormats;
 
-QString SheetsFilter(const SheetsFormat& format)
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+/// "GeoJSON, WGS 84 – EPSG:4326 (*.geojson *.json)": the format, the
+/// coordinate system its files are written in, its extensions.
+QString SheetsFilter(const GisFormat& format)
 {
-    const bool wgs84 = kladomer::gis::DefaultCrs(format.driver) == kladomer::sheetexport::RingCrs::Wgs84;
+    const bool wgs84 = format.defaultCrs == kladomer::sheetexport::RingCrs::Wgs84;
+    QStringList patterns;
+    for (std::string_view extension : format.extensions)
+        patterns << QLatin1Char('*') + FromView(extension);
     return QStringLiteral("%1, %2 (%3)")
-        .arg(QString::fromUtf8(format.title),
+        .arg(FromView(format.title),
              wgs84 ? QStringLiteral("WGS 84 – EPSG:4326") : QStringLiteral("S-JTSK – EPSG:5514"),
-             QString::fromUtf8(format.patterns));
+             patterns.join(QLatin1Char(' ')));
 }
 
 QString RunDialog(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode,
@@ -103,7 +99,7 @@ FileDialogs* installed = nullptr;
 QStringList SheetsDialogFilters()
 {
     QStringList filters;
-    for (const SheetsFormat& format : SheetsFormats)
+    for (const GisFormat& format : GisFormats)
         filters << SheetsFilter(format);
     return filters;
 }
@@ -111,9 +107,8 @@ QStringList SheetsDialogFilters()
 QString SheetsInitialFilter()
 {
     // GeoJSON in WGS 84, what the command wrote before it took other formats.
-    for (const SheetsFormat& format : SheetsFormats)
-        if (QLatin1String(format.driver) == QLatin1String("GeoJSON"))
-            return SheetsFilter(format);
+    if (const GisFormat* format = gisformats::FormatOfDriver("GeoJSON"))
+        return SheetsFilter(*format);
     return {};
 }
 

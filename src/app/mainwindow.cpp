@@ -32,6 +32,7 @@
 #include "app/rememberedstate.h"
 #include "app/reportview.h"
 #include "compute/compute.h"
+#include "export/gisformats.h"
 #include "overview/mapwindow.h"
 #include "platform/appearance.h"
 #include "platform/prompts.h"
@@ -92,9 +93,16 @@ private:
 
 } // namespace
 
-const char* const MainWindow::SaveSheetsHint =
-    "Uložit listy jako|Uloží rámy listů posledního výpočtu nebo nalezeného listu pro GIS nebo CAD (GeoPackage, "
-    "Shapefile, DXF, KML, FlatGeobuf, GeoJSON, CSV)";
+namespace {
+constexpr void SaveSheetsHintText(kladomer::gisformats::TextSink& text)
+{
+    text << "Uložit listy jako|Uloží rámy listů posledního výpočtu nebo nalezeného listu pro GIS nebo CAD (";
+    kladomer::gisformats::TitleList(text);
+    text << ")";
+}
+} // namespace
+
+const char* const MainWindow::SaveSheetsHint = kladomer::gisformats::FixedText<SaveSheetsHintText>::data();
 const char* const MainWindow::NoSheetsHint =
     "Uložit listy jako|Výpis nemá listy k uložení: po příkazu Nový, Vymazat nebo Otevřít nejdříve spusťte výpočet "
     "nebo najděte list";

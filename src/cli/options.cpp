@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "export/gisformats.h"
 #include "gis/gisfile.h"
 #include "input/texttonumber.h"
 #include "cli/seriesoptions.h"
@@ -156,6 +157,33 @@ std::optional<std::string> NonEmptyPath(std::string_view option, std::string_vie
     return Ok();
 }
 
+/// The help of --output: the extensions that choose the driver, from the
+/// table of GIS formats.
+constexpr void OutputHelp(gisformats::TextSink& text)
+{
+    text << "listy a body do souboru GIS (ovladač podle přípony:\n";
+    gisformats::ExtensionList(text);
+    text << ")";
+}
+
+/// The help of --crs: the formats written in WGS 84 when no system is asked
+/// for ("pro .kml, .geojson a .csv EPSG:4326"), the others in S-JTSK.
+constexpr void CrsHelp(gisformats::TextSink& text)
+{
+    std::size_t count = 0;
+    for (const gisformats::GisFormat& format : gisformats::GisFormats)
+        count += format.defaultCrs == sheetexport::RingCrs::Wgs84;
+    text << "souřadnicový systém souboru --output (výchozí: EPSG:5514,\npro ";
+    std::size_t written = 0;
+    for (const gisformats::GisFormat& format : gisformats::GisFormats) {
+        if (format.defaultCrs != sheetexport::RingCrs::Wgs84)
+            continue;
+        text << (written == 0 ? "" : written + 1 == count ? " a " : ", ") << format.extensions.front();
+        ++written;
+    }
+    text << " EPSG:4326)";
+}
+
 constexpr OptionDefinition OptionTable[] = {
     OptionOfSeries<0>(),
     OptionOfSeries<1>(),
@@ -204,9 +232,7 @@ constexpr OptionDefinition OptionTable[] = {
              return UnknownValue("--format", v);
          return Ok();
      }},
-    {"--output", 'o', "FILE",
-     "listy a body do souboru GIS (ovladač podle přípony:\n"
-     ".gpkg .shp .dxf .kml .fgb .geojson .csv)",
+    {"--output", 'o', "FILE", gisformats::FixedText<OutputHelp>::view(),
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--output", v, g.output); }},
     {"--driver", 0, "NAME", "ovladač GDAL souboru --output, např. GPKG", OptionPlace::CommandLineOnly,
@@ -216,9 +242,7 @@ constexpr OptionDefinition OptionTable[] = {
          g.driver = v;
          return Ok();
      }},
-    {"--crs", 0, "EPSG:4326|EPSG:5514",
-     "souřadnicový systém souboru --output (výchozí: EPSG:5514,\n"
-     "pro .kml, .geojson a .csv EPSG:4326)",
+    {"--crs", 0, "EPSG:4326|EPSG:5514", gisformats::FixedText<CrsHelp>::view(),
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
          if (v == "wgs84" || v == "epsg5514") // the words of the polygon file's system

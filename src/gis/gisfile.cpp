@@ -19,6 +19,7 @@
 #include <ogrsf_frmts.h>
 
 #include "export/fieldnames.h"
+#include "export/gisformats.h"
 #include "gis/gdalerrors.h"
 #include "gis/gdalsession.h"
 #include "gis/partfiles.h"
@@ -79,14 +80,8 @@ std::string Lower(std::string text)
     return text;
 }
 
-struct KnownDriver {
-    const char* name;
-    const char* extension;
-};
-constexpr KnownDriver KnownDrivers[] = {
-    {"GPKG", ".gpkg"},   {"ESRI Shapefile", ".shp"}, {"DXF", ".dxf"},     {"KML", ".kml"},
-    {"FlatGeobuf", ".fgb"}, {"GeoJSON", ".geojson"}, {"GeoJSON", ".json"}, {"CSV", ".csv"},
-};
+using gisformats::FormatOfDriver;
+using gisformats::GisFormat;
 
 /// The field of a sheet whose frame lies beyond the Křovák projection's band
 /// and reached WGS 84 through the territory's datum shift used far from it
@@ -220,10 +215,8 @@ std::string Utf8(const std::filesystem::path& path)
 /// The extension GDAL's driver gives its files.
 std::string DriverExtension(const std::string& driver)
 {
-    for (const KnownDriver& known : KnownDrivers)
-        if (driver == known.name)
-            return known.extension;
-    return {};
+    const GisFormat* format = FormatOfDriver(driver);
+    return format ? std::string(format->extensions.front()) : std::string();
 }
 
 /// What keeps `path` from being a target: a folder that is not there, an
@@ -249,12 +242,10 @@ std::string TargetProblem(const std::string& path)
 /// records), as deleting the layer before writing it anew does.
 void RemoveStaleParts(const std::string& finalStem, const std::vector<std::string>& kept, const std::string& driver)
 {
-    static const std::vector<std::string> shapefile = {".shp", ".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn",
-                                                       ".sbx", ".qpj", ".shp.xml", ".aux.xml"};
-    static const std::vector<std::string> csv = {".csv", ".csvt", ".prj"};
-    const std::vector<std::string>* parts = driver == "ESRI Shapefile" ? &shapefile : driver == "CSV" ? &csv : nullptr;
-    if (!parts)
+    const GisFormat* format = FormatOfDriver(driver);
+    if (!format || format->partEndings.empty())
         return;
+    const std::span<const std::string_view>* parts = &format->partEndings;
     const std::filesystem::path stem = FsPath(finalStem);
     const std::filesystem::path folder = stem.parent_path().empty() ? "." : stem.parent_path();
     const std::string prefix = Utf8(stem.filename());
@@ -418,7 +409,9 @@ std::string GisWriter::Open()
                + quiet.Reason();
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
-    const bool oneLayer = dxf() || !driver_->GetMetadataItem(GDAL_DCAP_MULTIPLE_VECTOR_LAYERS);
+    const GisFormat* format = FormatOfDriver(driverName_);
+    const bool oneLayer = format ? format->layers != gisformats::Layers::Many
+                                 : !driver_->GetMetadataItem(GDAL_DCAP_MULTIPLE_VECTOR_LAYERS);
     // A Shapefile is a set of files named by their stem and extensions:
     // without .shp there is no name for the set.
     if (driverName_ == "ESRI Shapefile" && Lower(ExtensionOf(path_)) != ".shp")
@@ -774,7 +767,11 @@ void GisWriter::WritePoint(const PreparedRun& run)
     Add(points_, feature, "bod");
 }
 
-bool GisWriter::KeepsRecordsWithoutGeometry() const { return driverName_ != "FlatGeobuf"; }
+bool GisWriter::KeepsRecordsWithoutGeometry() const
+{
+    const GisFormat* format = FormatOfDriver(driverName_);
+    return !format || format->keepsRecordsWithoutGeometry;
+}
 
 void GisWriter::RefuseWithoutGeometry(const std::string& what)
 {
@@ -931,18 +928,16 @@ void GisWriter::Discard()
 
 std::optional<std::string> DriverForFileName(const std::string& path)
 {
-    const std::string extension = Lower(ExtensionOf(path));
-    for (const KnownDriver& known : KnownDrivers)
-        if (extension == known.extension)
-            return known.name;
-    return std::nullopt;
+    const GisFormat* format = gisformats::FormatOfExtension(Lower(ExtensionOf(path)));
+    if (!format)
+        return std::nullopt;
+    return std::string(format->driver);
 }
 
 RingCrs DefaultCrs(const std::string& driver)
 {
-    if (driver == "KML" || driver == "GeoJSON" || driver == "CSV")
-        return RingCrs::Wgs84;
-    return RingCrs::Epsg5514;
+    const GisFormat* format = FormatOfDriver(driver);
+    return format ? format->defaultCrs : RingCrs::Epsg5514;
 }
 
 std::optional<RingCrs> ParseCrs(const std::string& text)
@@ -962,7 +957,8 @@ OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& opt
         const auto known = DriverForFileName(path);
         if (!known) {
             opened.error = "ovladač souboru " + path
-                           + " nelze určit z přípony (.gpkg .shp .dxf .kml .fgb .geojson .csv); zvolte ho volbou --driver";
+                           + " nelze určit z přípony (" + std::string(gisformats::FixedText<gisformats::ExtensionList>::view())
+                           + "); zvolte ho volbou --driver";
             opened.usage = true;
             return opened;
         }
@@ -979,7 +975,8 @@ OpenedGisWriter OpenGisWriter(const std::string& path, const GisFileOptions& opt
                        "list nemá, by četl jako 0; zvolte jiný formát, například GeoPackage (.gpkg)";
         return opened;
     }
-    if (options.nomenclature && driver == "FlatGeobuf") {
+    if (const GisFormat* format = FormatOfDriver(driver);
+        options.nomenclature && format && !format->keepsRecordsWithoutGeometry) {
         opened.error = "soubor " + path + " nelze zapsat: " + WithoutGeometryReason(driver)
                        + ", nebo vynechte --nomenklatura: listy nomenklatury rám nemají";
         return opened;

@@ -32,8 +32,8 @@ namespace kladomer::gis {
 
 /// How a GIS file is to be written.
 struct GisFileOptions {
-    /// The GDAL driver ("GPKG", "ESRI Shapefile", "DXF", "KML",
-    /// "FlatGeobuf", "GeoJSON", "CSV"); empty: from the file name.
+    /// The GDAL driver (one of the table of GIS formats, export/gisformats.h,
+    /// or another GDAL knows); empty: from the file name.
     std::string driver;
     /// The coordinate system; none: the driver's default (DefaultCrs).
     std::optional<sheetexport::RingCrs> crs;
@@ -51,13 +51,14 @@ struct GisFileOptions {
     bool nomenclature = false;
 };
 
-/// The driver for a file name's extension (.gpkg, .shp, .dxf, .kml, .fgb,
-/// .geojson or .json, .csv; either case); none for another.
+/// The driver for a file name's extension, in either case, as the table of
+/// GIS formats gives it (.gpkg, .shp, .dxf, .kml, .fgb, .geojson or .json,
+/// .csv); none for another.
 std::optional<std::string> DriverForFileName(const std::string& path);
 
-/// The coordinate system a driver writes when none is asked for: EPSG:4326
-/// for KML, GeoJSON and CSV (what readers of those expect), EPSG:5514 for
-/// the others.
+/// The coordinate system a driver writes when none is asked for: its row's
+/// in the table of GIS formats (EPSG:4326 for KML, GeoJSON and CSV, what
+/// readers of those expect), EPSG:5514 for the others.
 sheetexport::RingCrs DefaultCrs(const std::string& driver);
 
 /// "EPSG:4326" or "EPSG:5514"; none for anything else.
