@@ -27,6 +27,7 @@
 #include "app/mainwindow.h"
 #include "app/reportview.h"
 #include "platform/prompts.h"
+#include "report/report.h"
 
 class AboutDialog;
 class MapWindow;
@@ -118,10 +119,29 @@ QRect DesignedPlace(const MainWindow* window, const QWidget* control);
 void AnswerNextModal(std::function<void(QWidget*)> answer);
 
 /// The report's lines as plain texts, one per paragraph.
-QStringList ReportLines(const MainWindow& form);
+QStringList ReportLines(const MainWindow& window);
 
 /// Text colour of the first character of paragraph `line` of the report.
-QColor LineColour(const MainWindow& form, int line);
+QColor LineColour(const MainWindow& window, int line);
+
+/// The colour a report line of `colour` is drawn in.
+QColor ReportInk(kladomer::ReportColour colour);
+
+/// The report lines of the command-line program `program` for `args`, with
+/// their colours read from its colour sequences; none when it failed.
+std::vector<kladomer::ReportLine> CommandLineReportOf(const QString& program, const QStringList& args);
+#ifdef KLADOMER_CLI
+/// The same of the command-line program built beside the window.
+inline std::vector<kladomer::ReportLine> CommandLineReport(const QStringList& args)
+{
+    return CommandLineReportOf(QStringLiteral(KLADOMER_CLI), args);
+}
+#endif
+
+/// The bytes of a file, none when it cannot be read.
+QByteArray ReadFile(const QString& path);
+/// Writes `bytes` into a file, failing the test when that cannot be done.
+void WriteFile(const QString& path, const QByteArray& bytes);
 
 /// Fails the test when the test's settings folder (XDG_CONFIG_HOME) holds
 /// any file (Qt keeps nothing of its own), or when the program's settings
