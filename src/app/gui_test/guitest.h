@@ -25,6 +25,7 @@
 #include "app/application.h"
 #include "app/filedialogs.h"
 #include "app/mainwindow.h"
+#include "app/reportdocument.h"
 #include "app/reportview.h"
 #include "platform/prompts.h"
 #include "report/report.h"

@@ -114,7 +114,7 @@ void MainWindowDocumentTest::computeSomething()
     Edit(window, "yEdit")->setText(QStringLiteral("745000"));
     Edit(window, "xEdit")->setText(QStringLiteral("1045000"));
     Check(window, "largeScaleCheck")->setChecked(true);
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QVERIFY(Report(window)->isModified());
 }
 
@@ -122,11 +122,11 @@ void MainWindowDocumentTest::unmodifiedReportIsDiscardedWithoutAsking()
 {
     Report(window)->AppendLine("line");
     Report(window)->setModified(false);
-    window->setReportFileName(dir.filePath(QStringLiteral("a.rtf")));
+    window->document().setFileName(dir.filePath(QStringLiteral("a.rtf")));
     Action(window, "newAction")->trigger();
     QVERIFY(prompts->shown.empty());
     QVERIFY(Report(window)->document()->isEmpty());
-    QCOMPARE(window->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
 
     dialogs->openAnswers = {QString()};
     Action(window, "openAction")->trigger();
@@ -146,7 +146,7 @@ void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
     dialogs->saveAnswers = {path};
     Action(window, "saveAsAction")->trigger();
     QVERIFY(prompts->shown.empty());
-    QCOMPARE(window->reportFileName(), path);
+    QCOMPARE(window->document().fileName(), path);
     QVERIFY(!Report(window)->isModified());
     // Plain text, each line followed by CR LF.
     const QByteArray bytes = guitest::ReadFile(path);
@@ -165,7 +165,7 @@ void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
     dialogs->openAnswers = {path};
     QTest::keyClick(Edit(window, "yEdit"), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(ReportLines(*window), computed + QStringList{QStringLiteral("poznámka")});
-    QCOMPARE(window->reportFileName(), path);
+    QCOMPARE(window->document().fileName(), path);
     QVERIFY(!Report(window)->isModified());
     QVERIFY(Report(window)->hasFocus());
     QVERIFY(!Report(window)->isReadOnly());
@@ -193,13 +193,13 @@ void MainWindowDocumentTest::czechFileNamesSaveAndOpen()
         Action(window, "saveAsAction")->trigger();
         QVERIFY2(prompts->shown.empty(), qPrintable(name));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
-        QCOMPARE(window->reportFileName(), path);
+        QCOMPARE(window->document().fileName(), path);
         Action(window, "newAction")->trigger();
         dialogs->openAnswers = {path};
         Action(window, "openAction")->trigger();
         QVERIFY2(prompts->shown.empty(), qPrintable(name));
         QCOMPARE(ReportLines(*window), computed);
-        QCOMPARE(window->reportFileName(), path);
+        QCOMPARE(window->document().fileName(), path);
     }
 }
 
@@ -239,7 +239,7 @@ void MainWindowDocumentTest::saveOnUntitledReportIsSaveAs()
     dialogs->saveAnswers = {path};
     Action(window, "saveAction")->trigger();
     QCOMPARE(dialogs->saved, 1);
-    QCOMPARE(window->reportFileName(), path);
+    QCOMPARE(window->document().fileName(), path);
     QVERIFY(!Report(window)->isModified());
     QVERIFY(QFile::exists(path));
 }
@@ -261,7 +261,7 @@ void MainWindowDocumentTest::saveAsOntoExistingFileAnsweredNo()
         QCOMPARE(prompts->shown[0].text, QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path));
         QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(guitest::ReadFile(path), QByteArray("earlier report\r\n"));
-        QCOMPARE(window->reportFileName(), QStringLiteral("Nepojmenovaný"));
+        QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
         QVERIFY(Report(window)->isModified());
     }
     // Yes replaces it.
@@ -269,7 +269,7 @@ void MainWindowDocumentTest::saveAsOntoExistingFileAnsweredNo()
     dialogs->saveAnswers = {path};
     Action(window, "saveAsAction")->trigger();
     QVERIFY(guitest::ReadFile(path).startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n"));
-    QCOMPARE(window->reportFileName(), path);
+    QCOMPARE(window->document().fileName(), path);
 }
 
 void MainWindowDocumentTest::failedSaveKeepsNameAndModifiedFlag()
@@ -288,12 +288,12 @@ void MainWindowDocumentTest::failedSaveKeepsNameAndModifiedFlag()
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QVERIFY2(prompts->shown[0].text.contains(bad), qPrintable(prompts->shown[0].text));
-    QCOMPARE(window->reportFileName(), good);
+    QCOMPARE(window->document().fileName(), good);
     QVERIFY(Report(window)->isModified());
 
     // A save onto a path that is a folder fails the same way, and Exit
     // answered Yes then does not end the program.
-    window->setReportFileName(dir.path());
+    window->document().setFileName(dir.path());
     prompts->answers = {QMessageBox::Yes};
     Action(window, "exitAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(3));
@@ -315,7 +315,7 @@ void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
     QVERIFY(disk.fill());
 
     computeSomething();
-    window->setReportFileName(disk.path(QStringLiteral("report.txt")));
+    window->document().setFileName(disk.path(QStringLiteral("report.txt")));
     Action(window, "saveAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
@@ -347,7 +347,7 @@ void MainWindowDocumentTest::failedOpenKeepsReport()
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QCOMPARE(ReportLines(*window), before);
-    QCOMPARE(window->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
 }
 
 void MainWindowDocumentTest::newAnsweredYesWithSaveAsCancelledStops()
@@ -373,7 +373,7 @@ void MainWindowDocumentTest::newAnsweredYesWithSaveAsCancelledStops()
     Action(window, "newAction")->trigger();
     QVERIFY(QFile::exists(path));
     QVERIFY(ReportLines(*window).isEmpty());
-    QCOMPARE(window->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
     QVERIFY(!Report(window)->isModified());
 }
 
@@ -429,12 +429,12 @@ void MainWindowDocumentTest::newAnsweredNoOrCancel()
     QVERIFY(!ReportLines(*window).isEmpty());
     prompts->answers = {QMessageBox::No};
     const QString titled = dir.filePath(QStringLiteral("was.txt"));
-    window->setReportFileName(titled);
+    window->document().setFileName(titled);
     Action(window, "newAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[1].text, QStringLiteral("Uložit změny v souboru '%1'?").arg(titled));
     QVERIFY(ReportLines(*window).isEmpty());
-    QCOMPARE(window->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
     QCOMPARE(dialogs->saved, 0);
 }
 
@@ -483,7 +483,7 @@ void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
     Action(window, "saveAsAction")->trigger();
     QVERIFY(!guitest::ReadFile(path).isEmpty());
     QTest::mouseClick(Tool(window, "clearButton"), Qt::LeftButton);
-    QCOMPARE(window->reportFileName(), path);
+    QCOMPARE(window->document().fileName(), path);
     Action(window, "saveAction")->trigger();
     QCOMPARE(dialogs->saved, 1);
     QVERIFY(QFile::exists(path));
@@ -501,10 +501,10 @@ void MainWindowDocumentTest::printToPdf()
     Edit(window, "xEdit")->setText(QStringLiteral("1043210,75"));
     for (QCheckBox* box : {Check(window, "gaussCheck"), Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"), Check(window, "nomenclatureCheck")})
         box->setChecked(true);
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QVERIFY(!Report(window)->wordWrap());
     const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
-    QPrinter& printer = window->printer();
+    QPrinter& printer = window->document().printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
 
@@ -577,8 +577,8 @@ void MainWindowDocumentTest::orientationPickedInPrinterSetupStays()
     for (QCheckBox* box : {Check(window, "gaussCheck"), Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"),
                            Check(window, "nomenclatureCheck")})
         box->setChecked(true);
-    window->compute();
-    QPrinter& printer = window->printer();
+    guitest::Action(window, "computeAction")->trigger();
+    QPrinter& printer = window->document().printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Portrait);
     // The first page's width over its height, as printed through the dialog.
@@ -623,7 +623,7 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
 
     Report(window)->AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
     Report(window)->AppendLine("\tY = 745 000,0000");
-    window->setMailProgram(good);
+    window->document().setMailProgram(good);
     QTest::mouseClick(Tool(window, "sendButton"), Qt::LeftButton);
     QVERIFY(prompts->shown.empty());
     QCOMPARE(guitest::ReadFile(body), QByteArray("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = 745 000,0000\r\n"));
@@ -634,7 +634,7 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
     QVERIFY(prompts->shown.empty());
     QCOMPARE(guitest::ReadFile(body), QByteArray());
 
-    window->setMailProgram(bad);
+    window->document().setMailProgram(bad);
     Action(window, "sendAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
@@ -684,10 +684,10 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         static_cast<QDialog*>(dialog)->accept();
         QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
     });
-    QVERIFY(window->saveReportAs());
+    QVERIFY(window->document().saveAs());
     QCOMPARE(filters, (QStringList{QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")}));
     const QString saved = QDir(folder).filePath(QStringLiteral("zprava.txt"));
-    QCOMPARE(window->reportFileName(), saved);
+    QCOMPARE(window->document().fileName(), saved);
     QVERIFY(QFileInfo::exists(saved));
 
     // Open starts where the report was saved and lists the file.
@@ -719,7 +719,7 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         static_cast<QDialog*>(dialog)->accept();
         QVERIFY2(!dialog->isVisible(), "the open dialog did not close with the typed name");
     });
-    window->openReport();
+    window->document().open();
     QCOMPARE(openedIn, QFileInfo(folder).absoluteFilePath());
     QVERIFY2(listed.contains(QStringLiteral("zprava.txt")), qPrintable(listed.join(u' ')));
     QCOMPARE(ReportLines(*window), lines);
@@ -745,9 +745,9 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         nameField->setText(QStringLiteral("zprava2"));
         static_cast<QDialog*>(dialog)->accept();
     });
-    QVERIFY(window->saveReportAs());
+    QVERIFY(window->document().saveAs());
     QCOMPARE(filterUsed, QStringLiteral("Všechny soubory (*.*)"));
-    QCOMPARE(window->reportFileName(), QDir(folder).filePath(QStringLiteral("zprava2.txt")));
+    QCOMPARE(window->document().fileName(), QDir(folder).filePath(QStringLiteral("zprava2.txt")));
     guitest::ExpectNothingStoredButRememberedState();
 }
 

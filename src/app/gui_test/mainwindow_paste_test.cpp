@@ -218,16 +218,16 @@ void MainWindowPasteTest::wgs84EchoItemAddsTheCommandLineEcho()
     QVERIFY(Menu(window, "viewMenu")->actions().contains(Action(window, "wgs84EchoAction")));
     Edit(window, "yEdit")->setText(QStringLiteral("742798,75"));
     Edit(window, "xEdit")->setText(QStringLiteral("1043010,48"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     ExpectSameReport(*window, CommandLineReport({"sjtsk", "742798,75", "1043010,48"}));
 
     Action(window, "wgs84EchoAction")->trigger();
     QVERIFY(Action(window, "wgs84EchoAction")->isChecked());
-    window->clearReport();
-    window->compute();
+    guitest::Action(window, "clearAction")->trigger();
+    guitest::Action(window, "computeAction")->trigger();
     ExpectSameReport(*window, CommandLineReport({"--wgs84", "sjtsk", "742798,75", "1043010,48"}));
 
-    window->clearReport();
+    guitest::Action(window, "clearAction")->trigger();
     Radio(window, "geographicButton")->click();
     Edit(window, "latDegreesEdit")->setText(QStringLiteral("50"));
     Edit(window, "latMinutesEdit")->setText(QStringLiteral("5"));
@@ -236,7 +236,7 @@ void MainWindowPasteTest::wgs84EchoItemAddsTheCommandLineEcho()
     Edit(window, "lonMinutesEdit")->setText(QStringLiteral("25"));
     Edit(window, "lonSecondsEdit")->setText(QStringLiteral("17"));
     Check(window, "gaussCheck")->click();
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     ExpectSameReport(*window, CommandLineReport({"--wgs84", "--gauss", "geo", "50", "5", "15", "S", "14", "25", "17", "V"}));
 
     Action(window, "wgs84EchoAction")->trigger();

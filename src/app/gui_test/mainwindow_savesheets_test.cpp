@@ -21,6 +21,7 @@
 #include <ogrsf_frmts.h>
 
 #include "app/gui_test/guitest.h"
+#include "app/sheetssave.h"
 #include "document/test_fulldisk.h"
 
 using guitest::Action;
@@ -112,7 +113,7 @@ void MainWindowSaveSheetsTest::computeSomething()
     Edit(window, "yEdit")->setText(QStringLiteral("745000"));
     Edit(window, "xEdit")->setText(QStringLiteral("1045000"));
     Check(window, "largeScaleCheck")->setChecked(true);
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QVERIFY(prompts->shown.empty());
 }
 
@@ -125,7 +126,7 @@ void MainWindowSaveSheetsTest::nothingToSaveBeforeAComputeRun()
     QVERIFY(!save->isEnabled());
     QVERIFY2(save->statusTip().contains(QStringLiteral("nejdříve spusťte výpočet nebo najděte list")),
              qPrintable(save->statusTip()));
-    window->saveSheetsAs();
+    window->sheetsSave().saveAs();
     QCOMPARE(dialogs->savedSheets, 0);
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
@@ -136,10 +137,10 @@ void MainWindowSaveSheetsTest::nothingToSaveBeforeAComputeRun()
     computeSomething();
     QVERIFY(save->isEnabled());
     Edit(window, "yEdit")->setText(QStringLiteral("74x"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     prompts->shown.clear();
     QVERIFY(!save->isEnabled());
-    window->saveSheetsAs();
+    window->sheetsSave().saveAs();
     QCOMPARE(dialogs->savedSheets, 0);
     QCOMPARE(prompts->shown.size(), size_t(1));
 }
@@ -185,7 +186,7 @@ void MainWindowSaveSheetsTest::savesWhatTheReportShowsLast()
     // New, Clear and Open each leave nothing to save until the next run.
     const QString report = dir.filePath(QStringLiteral("vypis.txt"));
     dialogs->saveAnswers = {report};
-    QVERIFY(window->saveReportAs());
+    QVERIFY(window->document().saveAs());
     for (const char* command : {"newAction", "clearAction", "openAction"}) {
         computeSomething();
         QVERIFY2(save->isEnabled(), command);
@@ -297,7 +298,7 @@ void MainWindowSaveSheetsTest::mlDesignationsWithAFullStopUnderAnyLocale()
     Edit(window, "yEdit")->setText(QStringLiteral("743210"));
     Edit(window, "xEdit")->setText(QStringLiteral("1043210"));
     Check(window, "sjtskSheetsCheck")->setChecked(true);
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QVERIFY(prompts->shown.empty());
     const QString decimal = QLocale::system().decimalPoint();
     const QRegularExpression ml(QStringLiteral("^\\d+%1\\d+-\\d+%1\\d+$")
@@ -441,7 +442,7 @@ void MainWindowSaveSheetsTest::fullDiskKeepsTheEarlierFileInEachFormat()
             QVERIFY(disk.fill(leave));
             prompts->answers = {QMessageBox::Yes};
             dialogs->sheetsAnswers = {disk.path(name)};
-            QVERIFY(!window->saveSheetsAs());
+            QVERIFY(!window->sheetsSave().saveAs());
             const QString context = name + QStringLiteral(", ") + QString::number(leave);
             QCOMPARE(prompts->shown.size(), size_t(2));
             QCOMPARE(prompts->shown[1].kind, Shown::Error);
@@ -515,7 +516,7 @@ void MainWindowSaveSheetsTest::realDialogOffersTheFormatsAndFollowsTheFilter()
         static_cast<QDialog*>(dialog)->accept();
         QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
     });
-    QVERIFY(window->saveSheetsAs());
+    QVERIFY(window->sheetsSave().saveAs());
     QCOMPARE(filters, (QStringList{
                           QStringLiteral("GeoPackage, S-JTSK – EPSG:5514 (*.gpkg)"),
                           QStringLiteral("Shapefile, S-JTSK – EPSG:5514 (*.shp)"),

@@ -157,7 +157,7 @@ void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
     }
 
     // After a long report the found sheet's lines are scrolled into view.
-    window->clearReport();
+    guitest::Action(window, "clearAction")->trigger();
     for (int i = 0; i < 60; ++i)
         Report(window)->AppendLine("řádek " + std::to_string(i));
     Report(window)->verticalScrollBar()->setValue(0);
@@ -229,7 +229,7 @@ void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint(
     // edge among them), and the found sheet no longer in red.
     Edit(window, "yEdit")->setText(QStringLiteral("743000"));
     Edit(window, "xEdit")->setText(QStringLiteral("1043000"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     drawn = CzechPicture(map);
     QVERIFY(ColourNear(drawn, westEdge, blue));
     QVERIFY(!ColourNear(drawn, westEdge, red));
@@ -301,7 +301,7 @@ void MainWindowSheetsTest::mapZoomsAndPansToAFoundLargeScaleSheet()
     // map: left out, and the status bar says so; zoomed in they are drawn.
     Edit(window, "yEdit")->setText(QStringLiteral("743000"));
     Edit(window, "xEdit")->setText(QStringLiteral("1043000"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     Action(window, "frames5000Action")->trigger();
     QTest::keySequence(&map, QKeySequence(Qt::CTRL | Qt::Key_0));
     QCOMPARE(map.zoom(), 1.0);

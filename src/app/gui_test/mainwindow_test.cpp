@@ -280,7 +280,7 @@ void MainWindowTest::layoutAtStartUp()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
     QVERIFY(!window->isWindowModified());
-    QCOMPARE(window->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
     QVERIFY(!Report(window)->isModified());
     QVERIFY(Report(window)->document()->isEmpty());
     QVERIFY(Radio(window, "sjtskButton")->isChecked());
@@ -623,7 +623,7 @@ void MainWindowTest::computeRunsAppendUnderEachOther()
     for (auto [field, text] : {std::pair{Edit(window, "latDegreesEdit"), "95"}, {Edit(window, "latMinutesEdit"), "0"}, {Edit(window, "latSecondsEdit"), "0"},
                                {Edit(window, "lonDegreesEdit"), "15"}, {Edit(window, "lonMinutesEdit"), "0"}, {Edit(window, "lonSecondsEdit"), "0"}})
         Type(field, QString::fromLatin1(text));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Information);
     QCOMPARE(prompts->shown[0].text, QStringLiteral("Zeměpisná šířka by měla být v intervalu 0° až 90°"));
@@ -638,14 +638,14 @@ void MainWindowTest::badFieldShowsErrorAndLeavesReport()
     // leaving the program asks nothing.
     Type(Edit(window, "yEdit"), QStringLiteral("abc"));
     Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QVERIFY(Report(window)->document()->isEmpty());
     QVERIFY(!Report(window)->isModified());
 
     Type(Edit(window, "yEdit"), QStringLiteral("745000"));
     Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     const QStringList before = ReportLines(*window);
     QVERIFY(!before.isEmpty());
 
@@ -669,7 +669,7 @@ void MainWindowTest::badFieldShowsErrorAndLeavesReport()
     // The next line is black again.
     Type(Edit(window, "yEdit"), QStringLiteral("745000"));
     Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QCOMPARE(guitest::LineColour(*window, int(before.size()) + 1), QColor(0, 0, 0));
 }
 
@@ -695,7 +695,7 @@ void MainWindowTest::realMessageBoxes()
     Seen error;
     answerWith(error, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
     Type(Edit(window, "yEdit"), QStringLiteral("abc"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.caption, QStringLiteral("Chyba"));
     QCOMPARE(error.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -1036,12 +1036,12 @@ void MainWindowTest::deleteAndClear()
 
     // Clearing a report that holds lines is a change: they live on only in
     // the undo history.
-    window->setReportFileName(QStringLiteral("/tmp/report.rtf"));
+    window->document().setFileName(QStringLiteral("/tmp/report.rtf"));
     Report(window)->setModified(false);
     QTest::mouseClick(Tool(window, "clearButton"), Qt::LeftButton);
     QVERIFY(Report(window)->document()->isEmpty());
     QVERIFY(Report(window)->isModified());
-    QCOMPARE(window->reportFileName(), QStringLiteral("/tmp/report.rtf"));
+    QCOMPARE(window->document().fileName(), QStringLiteral("/tmp/report.rtf"));
     Report(window)->AppendLine("x");
     Action(window, "clearAction")->trigger();
     QVERIFY(Report(window)->document()->isEmpty());
@@ -1314,7 +1314,7 @@ void MainWindowTest::secondRunIsScrolledIntoView()
     Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
     for (const char* series : {"gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"})
         Check(window, series)->setChecked(true);
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     const int firstRun = Report(window)->document()->blockCount();
     QVERIFY(LineInView(Report(window), 0));
     Type(Edit(window, "yEdit"), QStringLiteral("650000"));
@@ -1330,7 +1330,7 @@ void MainWindowTest::secondRunIsScrolledIntoView()
     const int scrolled = Report(window)->verticalScrollBar()->value();
     Report(window)->verticalScrollBar()->setValue(0);
     Type(Edit(window, "yEdit"), QStringLiteral("abc"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QCOMPARE(Report(window)->verticalScrollBar()->value(), 0);
     QVERIFY(scrolled > 0);
 }
@@ -1639,14 +1639,14 @@ void MainWindowTest::titleShowsFileAndModifiedMark()
     QVERIFY(!window->isWindowModified());
     Type(Edit(window, "yEdit"), QStringLiteral("745000"));
     Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
-    window->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QVERIFY(window->isWindowModified());
-    window->setReportFileName(QStringLiteral("/tmp/body/zprava.txt"));
+    window->document().setFileName(QStringLiteral("/tmp/body/zprava.txt"));
     QCOMPARE(window->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
     // Saved, then cleared: the title marks the change again.
     Report(window)->setModified(false);
     QVERIFY(!window->isWindowModified());
-    window->clearReport();
+    guitest::Action(window, "clearAction")->trigger();
     QVERIFY(window->isWindowModified());
     QCOMPARE(window->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
     Report(window)->setModified(false);
@@ -1680,7 +1680,7 @@ void MainWindowTest::stateRememberedAcrossTwoStarts()
         first.move(40, 30);
         dialogs.openAnswers = {file};
         Action(&first, "openAction")->trigger();
-        QCOMPARE(first.reportFileName(), file);
+        QCOMPARE(first.document().fileName(), file);
         geometry = first.geometry();
         first.close();
     }
@@ -1697,7 +1697,7 @@ void MainWindowTest::stateRememberedAcrossTwoStarts()
     QVERIFY(!Check(&second, "sjtskSheetsCheck")->isChecked());
     QVERIFY(Check(&second, "nomenclatureCheck")->isChecked());
     QCOMPARE(second.geometry(), geometry);
-    QCOMPARE(second.reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(second.document().fileName(), QStringLiteral("Nepojmenovaný"));
     QVERIFY(ReportLines(second).isEmpty());
     dialogs.openAnswers = {QString()};
     Action(&second, "openAction")->trigger();

@@ -1,28 +1,36 @@
-// The main window's edit and view commands: the clipboard on the focused
-// text field, selecting, deleting and clearing the report, word wrap, and
-// showing or hiding the tool bar and the status bar.
+#include "app/editcommands.h"
 
-#include "app/mainwindow.h"
-
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QLayout>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QStatusBar>
-#include <QToolBar>
 
 #include "app/findtextdialog.h"
 #include "app/inputpanel.h"
 #include "app/reportview.h"
 
-// ---------------------------------------------------------------------------
-// Edit and view commands
-
-QWidget* MainWindow::focusedTextField() const
+EditCommands::EditCommands(QMainWindow* window, InputPanelWidget* panel, ReportView* report, EditActions actions)
+    : window_(window), panel_(panel), report_(report), actions_(actions)
 {
-    QWidget* focused = focusWidget();
+    connect(panel_, &InputPanelWidget::fieldSelectionChanged, this, &EditCommands::updateActions);
+    connect(report_, &QTextEdit::selectionChanged, this, &EditCommands::updateActions);
+    connect(report_, &QTextEdit::undoAvailable, this, &EditCommands::updateActions);
+    connect(report_, &QTextEdit::redoAvailable, this, &EditCommands::updateActions);
+    for (QLineEdit* field : panel_->fields()) {
+        connect(field, &QLineEdit::textChanged, this, &EditCommands::updateActions);
+        field->installEventFilter(this);
+    }
+    connect(qApp, &QApplication::focusChanged, this, &EditCommands::updateActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditCommands::updateActions);
+}
+
+QWidget* EditCommands::focusedTextField() const
+{
+    QWidget* focused = window_->focusWidget();
     if (focused == report_)
         return report_;
     for (QLineEdit* field : panel_->fields())
@@ -36,10 +44,10 @@ QWidget* MainWindow::focusedTextField() const
     return nullptr;
 }
 
-void MainWindow::updateEditActions()
+void EditCommands::updateActions()
 {
     QWidget* target = focusedTextField();
-    if (target && target == focusWidget())
+    if (target && target == window_->focusWidget())
         lastTextField_ = target;
     bool selection = false;
     if (auto* field = qobject_cast<QLineEdit*>(target))
@@ -56,38 +64,56 @@ void MainWindow::updateEditActions()
         undo = report_->document()->isUndoAvailable();
         redo = report_->document()->isRedoAvailable();
     }
-    undoAction_->setEnabled(undo);
-    redoAction_->setEnabled(redo);
-    cutAction_->setEnabled(selection);
-    copyAction_->setEnabled(selection);
-    pasteAction_->setEnabled(target && clipboard && clipboard->hasText());
+    actions_.undo->setEnabled(undo);
+    actions_.redo->setEnabled(redo);
+    actions_.cut->setEnabled(selection);
+    actions_.copy->setEnabled(selection);
+    actions_.paste->setEnabled(target && clipboard && clipboard->hasText());
 }
 
-void MainWindow::restoreHeldSelection()
+bool EditCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (field && event->type() == QEvent::FocusOut) {
+            heldSelection_ = {};
+            if (reason == Qt::MenuBarFocusReason && field->hasSelectedText())
+                heldSelection_ = {field, field->selectionStart(), int(field->selectedText().size())};
+        } else if (field && reason == Qt::MenuBarFocusReason) {
+            // Back from the menu bar: the field shows its selection again.
+            restoreHeldSelection();
+            heldSelection_ = {};
+        }
+    }
+    return false;
+}
+
+void EditCommands::restoreHeldSelection()
 {
     if (heldSelection_.field && heldSelection_.length > 0 && !heldSelection_.field->hasSelectedText())
         heldSelection_.field->setSelection(heldSelection_.start, heldSelection_.length);
 }
 
-void MainWindow::undo()
+void EditCommands::undo()
 {
     if (auto* field = qobject_cast<QLineEdit*>(focusedTextField()))
         field->undo();
     else
         report_->undo();
-    updateEditActions();
+    updateActions();
 }
 
-void MainWindow::redo()
+void EditCommands::redo()
 {
     if (auto* field = qobject_cast<QLineEdit*>(focusedTextField()))
         field->redo();
     else
         report_->redo();
-    updateEditActions();
+    updateActions();
 }
 
-void MainWindow::cut()
+void EditCommands::cut()
 {
     restoreHeldSelection();
     QWidget* target = focusedTextField();
@@ -95,10 +121,10 @@ void MainWindow::cut()
         field->cut();
     else if (target == report_)
         report_->cut();
-    updateEditActions();
+    updateActions();
 }
 
-void MainWindow::copy()
+void EditCommands::copy()
 {
     restoreHeldSelection();
     QWidget* target = focusedTextField();
@@ -106,10 +132,10 @@ void MainWindow::copy()
         field->copy();
     else if (target == report_)
         report_->copy();
-    updateEditActions();
+    updateActions();
 }
 
-void MainWindow::paste()
+void EditCommands::paste()
 {
     restoreHeldSelection();
     QWidget* target = focusedTextField();
@@ -117,12 +143,12 @@ void MainWindow::paste()
         field->paste();
     else if (target == report_)
         report_->paste();
-    updateEditActions();
+    updateActions();
 }
 
-void MainWindow::selectAll() { report_->selectAll(); }
+void EditCommands::selectAll() { report_->selectAll(); }
 
-void MainWindow::deleteSelection()
+void EditCommands::deleteSelection()
 {
     QTextCursor cursor = report_->textCursor();
     if (cursor.hasSelection()) {
@@ -131,19 +157,18 @@ void MainWindow::deleteSelection()
     }
 }
 
-void MainWindow::clearReport()
+void EditCommands::clearReport()
 {
     report_->clearLines();
-    recordSheets(std::nullopt);
-    updateEditActions();
+    emit reportCleared();
+    updateActions();
 }
 
-void MainWindow::findInReport()
+void EditCommands::find()
 {
     if (!findTextDialog_) {
-        findTextDialog_ = new FindTextDialog(report_, this);
-        connect(findTextDialog_, &FindTextDialog::searched, this,
-                [this](const QString& result) { statusBar()->showMessage(result, 10000); });
+        findTextDialog_ = new FindTextDialog(report_, window_);
+        connect(findTextDialog_, &FindTextDialog::searched, this, &EditCommands::searched);
     }
     // The selected words of the report are the likely search.
     const QString selected = report_->textCursor().selectedText();
@@ -154,45 +179,24 @@ void MainWindow::findInReport()
     findTextDialog_->activateWindow();
 }
 
-void MainWindow::findNextInReport()
+void EditCommands::findNext()
 {
     if (!findTextDialog_ || findTextDialog_->searchText().isEmpty())
-        findInReport();
+        find();
     else
         findTextDialog_->findNext();
 }
 
-void MainWindow::findPreviousInReport()
+void EditCommands::findPrevious()
 {
     if (!findTextDialog_ || findTextDialog_->searchText().isEmpty())
-        findInReport();
+        find();
     else
         findTextDialog_->findPrevious();
 }
 
-void MainWindow::toggleWordWrap()
+void EditCommands::toggleWordWrap()
 {
     report_->setWordWrap(!report_->wordWrap());
-    wordWrapAction_->setChecked(report_->wordWrap());
+    actions_.wordWrap->setChecked(report_->wordWrap());
 }
-
-void MainWindow::toggleToolBar()
-{
-    // A hidden tool bar leaves its strip empty: the input panel and the
-    // report keep their places.
-    const bool show = toolBar_->isHidden();
-    const int strip = show ? 0 : toolBar_->height();
-    toolBar_->setVisible(show);
-    centralWidget()->layout()->setContentsMargins(0, strip, 0, 0);
-    toolBarAction_->setChecked(show);
-}
-
-void MainWindow::toggleStatusBar()
-{
-    // The window's layout gives the report the status bar's height and takes
-    // it back, whatever was resized meanwhile.
-    const bool show = statusBar()->isHidden();
-    statusBar()->setVisible(show);
-    statusBarAction_->setChecked(show);
-}
-
