@@ -71,7 +71,9 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
         row->setSpacing(8);
         row->addWidget(one);
         row->addWidget(other);
-        group->setMinimumWidth(80);
+        // As designed, or as wide as both choices need, whichever is more:
+        // a narrow window may not cut a choice off.
+        group->setMinimumWidth(std::max(80, group->minimumSizeHint().width()));
         return other;
     };
     southButton = hemisphere(latHemisphereGroup, "latHemisphereGroup",

@@ -123,12 +123,6 @@ ReportView* Report(const QObject* window) { return Find<ReportView>(window, "rep
 QToolBar* ToolBar(const QObject* window) { return Find<QToolBar>(window, "toolBar"); }
 QStatusBar* StatusLine(const QObject* window) { return Find<QStatusBar>(window, "statusLine"); }
 
-QRect DesignedPlace(const MainWindow* window, const QWidget* control)
-{
-    const QPoint belowMenuBar(0, window->menuBar()->geometry().bottom() + 1);
-    return {control->mapTo(window, QPoint(0, 0)) - belowMenuBar, control->size()};
-}
-
 void AnswerNextModal(std::function<void(QWidget*)> answer)
 {
     // Gives up after ten seconds, so that a dialog that never came cannot be

@@ -111,9 +111,6 @@ inline QMenu* Menu(const QObject* window, const char* name) { return Find<QMenu>
 ReportView* Report(const QObject* window);
 QToolBar* ToolBar(const QObject* window);
 QStatusBar* StatusLine(const QObject* window);
-/// Where a control of the main window stands as the window was designed:
-/// left and top from the corner of the area below the menu bar.
-QRect DesignedPlace(const MainWindow* window, const QWidget* control);
 
 /// Runs `answer` on the next modal dialog as soon as it is open (polling
 /// the event loop), so that a test never leaves a dialog waiting.

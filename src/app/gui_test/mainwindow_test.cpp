@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -95,6 +96,12 @@ double Contrast(const QColor& a, const QColor& b)
 {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// Where a control stands in the main window's own coordinates.
+QRect InWindow(const MainWindow* window, const QWidget* control)
+{
+    return {control->mapTo(window, QPoint(0, 0)), control->size()};
 }
 
 /// Where a control of the main window stands in its client area.
@@ -178,6 +185,41 @@ void ExpectPanelLaidOut(MainWindow* window, const QString& what)
     for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (control->isVisible())
             check(panel->rect().contains(control->geometry()), control->objectName() + QStringLiteral(" inside the panel"));
+    // No control over another, but for the ones a box holds.
+    QList<QWidget*> shown;
+    for (QWidget* control : panel->findChildren<QWidget*>())
+        if (control->isVisible() && !control->objectName().isEmpty())
+            shown << control;
+    for (QWidget* a : shown)
+        for (QWidget* b : shown)
+            if (a < b && !a->isAncestorOf(b) && !b->isAncestorOf(a))
+                check(!InClient(window, a).intersects(InClient(window, b)),
+                      a->objectName() + QStringLiteral(" clear of ") + b->objectName());
+    // Every field of the mode in sight and reached by Tab, in reading order.
+    const QList<const char*> fields = geographic
+        ? QList<const char*>{"latDegreesEdit", "latMinutesEdit", "latSecondsEdit", "lonDegreesEdit", "lonMinutesEdit", "lonSecondsEdit"}
+        : QList<const char*>{"yEdit", "xEdit"};
+    QList<QWidget*> tabOrder;
+    QWidget* first = Edit(window, fields.front());
+    QWidget* step = first;
+    do {
+        if (step->isVisible() && step->isEnabled() && (step->focusPolicy() & Qt::TabFocus))
+            tabOrder << step;
+        step = step->nextInFocusChain();
+    } while (step != first);
+    qsizetype last = -1;
+    for (const char* name : fields) {
+        QLineEdit* field = Edit(window, name);
+        check(field->isVisible() && field->width() > 0 && field->height() > 0, QString::fromLatin1(name) + QStringLiteral(" in sight"));
+        const qsizetype at = tabOrder.indexOf(field);
+        check(at > last, QString::fromLatin1(name) + QStringLiteral(" next in the tab order"));
+        last = at;
+    }
+    // The panel's least size holds what its layout needs.
+    check(panel->minimumSize().expandedTo(panel->layout()->minimumSize()) == panel->minimumSize(),
+          QStringLiteral("the panel's minimum size holds its layout"));
+    check(panel->width() >= panel->minimumWidth() && panel->height() >= panel->minimumHeight(),
+          QStringLiteral("the panel at least its minimum size"));
 }
 
 /// The contrast of a widget's text as it is painted: its most common colour
@@ -307,21 +349,25 @@ void MainWindowTest::layoutAtStartUp()
     if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
         window->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_geographic.png"));
     Radio(window, "sjtskButton")->click();
-    const auto placed = [this](const QWidget* control) { return guitest::DesignedPlace(window, control); };
-    // The window's own tool bar and status bar, and the report between the
-    // panel and the status bar: at 1, 136, three pixels narrower than the
-    // client area, as every resize lays it out.
+    // The window's own tool bar and status bar across the window, the tool
+    // bar right under the menu bar; the report right under the panel and
+    // down to the status bar, across the client area but for its margins.
     QCOMPARE(ToolBar(window), window->findChild<QToolBar*>());
     QCOMPARE(StatusLine(window), window->statusBar());
-    QCOMPARE(placed(ToolBar(window)), QRect(0, 0, 723, 30));
-    const QRect status = placed(StatusLine(window));
-    QCOMPARE(status.left(), 0);
-    QCOMPARE(status.width(), 723);
-    QCOMPARE(status.bottom(), 514);
-    const QRect report = placed(Report(window));
-    QCOMPARE(report.topLeft(), QPoint(1, 136));
-    QCOMPARE(report.width(), 720);
+    const QRect toolBar = InWindow(window, ToolBar(window));
+    QCOMPARE(toolBar.top(), window->menuBar()->geometry().bottom() + 1);
+    QCOMPARE(toolBar.width(), window->width());
+    const QRect status = InWindow(window, StatusLine(window));
+    QCOMPARE(status.width(), window->width());
+    QCOMPARE(status.bottom(), window->rect().bottom());
+    const QRect panel = InWindow(window, guitest::Find<QWidget>(window, "inputPanel"));
+    const QRect report = InWindow(window, Report(window));
+    const QRect client = InWindow(window, window->centralWidget());
+    QVERIFY(toolBar.bottom() < panel.top());
+    QCOMPARE(report.top(), panel.bottom() + 1);
     QCOMPARE(report.bottom() + 1, status.top());
+    QVERIFY(client.contains(report));
+    QVERIFY(report.width() >= client.width() - 3);
     QCOMPARE(Report(window)->font().pixelSize(), 13);
 
     QVERIFY(Edit(window, "yEdit")->isVisible());
@@ -515,12 +561,14 @@ void MainWindowTest::seriesMenuFollowsCheckBoxes()
 void MainWindowTest::resizeMovesReportEdges()
 {
     const QSize report = Report(window)->size();
-    const int statusTop = guitest::DesignedPlace(window, StatusLine(window)).top();
+    const QPoint reportCorner = InWindow(window, Report(window)).topLeft();
+    const int statusTop = InWindow(window, StatusLine(window)).top();
+    const int toolBarWidth = ToolBar(window)->width();
     window->resize(window->size() + QSize(100, 100));
     QTRY_COMPARE(Report(window)->size(), report + QSize(100, 100));
-    QCOMPARE(guitest::DesignedPlace(window, Report(window)).topLeft(), QPoint(1, 136));
-    QCOMPARE(guitest::DesignedPlace(window, StatusLine(window)).top(), statusTop + 100);
-    QCOMPARE(ToolBar(window)->width(), 823);
+    QCOMPARE(InWindow(window, Report(window)).topLeft(), reportCorner);
+    QCOMPARE(InWindow(window, StatusLine(window)).top(), statusTop + 100);
+    QCOMPARE(ToolBar(window)->width(), toolBarWidth + 100);
 }
 
 void MainWindowTest::shrinkingKeepsPanelAndReportLinesInSight()
@@ -529,24 +577,23 @@ void MainWindowTest::shrinkingKeepsPanelAndReportLinesInSight()
     window->resize(100, 100);
     QTRY_VERIFY(window->centralWidget()->size() == window->centralWidget()->minimumSize());
     QVERIFY(window->width() < 723);
-    // In the window's own coordinates.
-    const auto inWindow = [this](const QWidget* control) {
-        return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
-    };
     const QRect client = window->rect();
-    const QRect status = inWindow(StatusLine(window));
+    const QRect status = InWindow(window, StatusLine(window));
     QVERIFY(status.bottom() <= client.bottom());
     for (QWidget* control : std::initializer_list<QWidget*>{
              Group(window, "inputModeGroup"), Edit(window, "latSecondsEdit"), Edit(window, "lonSecondsEdit"), Group(window, "latHemisphereGroup"),
              Group(window, "lonHemisphereGroup"), Check(window, "ferroCheck"), Label(window, "seriesLabel"), Check(window, "gaussCheck"),
              Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"), Check(window, "nomenclatureCheck")}) {
-        const QRect placed = inWindow(control);
+        const QRect placed = InWindow(window, control);
         QVERIFY2(client.contains(placed), qPrintable(control->objectName()));
         QVERIFY2(!placed.intersects(status), qPrintable(control->objectName()));
-        QVERIFY2(!placed.intersects(inWindow(Report(window))), qPrintable(control->objectName()));
+        QVERIFY2(!placed.intersects(InWindow(window, Report(window))), qPrintable(control->objectName()));
     }
+    ExpectPanelLaidOut(window, QStringLiteral("zeměpisné, nejmenší okno"));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        window->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_smallest.png"));
     // A few whole lines of the report stay visible above the status bar.
-    QVERIFY(inWindow(Report(window)).bottom() < status.top());
+    QVERIFY(InWindow(window, Report(window)).bottom() < status.top());
     QVERIFY(Report(window)->viewport()->height() >= 3 * Report(window)->fontMetrics().lineSpacing());
     QVERIFY(Report(window)->viewport()->width() > 0);
 }
