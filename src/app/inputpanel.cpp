@@ -200,8 +200,8 @@ kladomer::InputPanel InputPanelWidget::read() const
 {
     kladomer::InputPanel panel;
     panel.mode = mode();
-    panel.editY = Text(yEdit);
-    panel.editX = Text(xEdit);
+    panel.yText = Text(yEdit);
+    panel.xText = Text(xEdit);
     panel.latDeg = Text(latDegreesEdit);
     panel.latMin = Text(latMinutesEdit);
     panel.latSec = Text(latSecondsEdit);

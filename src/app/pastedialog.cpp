@@ -113,7 +113,7 @@ void PasteDialog::readText()
                 lines = input_.leadingLines;
                 if (input_.panel.mode == kladomer::InputMode::Sjtsk) {
                     plane = QStringLiteral("S-JTSK: Y = %1 m, X = %2 m")
-                                .arg(FromUtf8(input_.panel.editY), FromUtf8(input_.panel.editX));
+                                .arg(FromUtf8(input_.panel.yText), FromUtf8(input_.panel.xText));
                 } else {
                     // Outside the window of S-JTSK the panel takes the
                     // Bessel latitude and longitude, in degrees, minutes and

@@ -60,7 +60,7 @@ void PasteCoordinatesCommand::run()
         return;
     const kladomer::TransformedInput& input = dialog.input();
     if (input.panel.mode == kladomer::InputMode::Sjtsk)
-        panel_->setSjtskPoint(QString::fromStdString(input.panel.editY), QString::fromStdString(input.panel.editX));
+        panel_->setSjtskPoint(QString::fromStdString(input.panel.yText), QString::fromStdString(input.panel.xText));
     else
         panel_->setGeographicPoint(input.panel); // a point outside the territory
     runs_->computeWith(input.leadingLines);

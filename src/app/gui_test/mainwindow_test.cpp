@@ -525,7 +525,7 @@ void MainWindowTest::modeSwitchKeepsTypedValues()
     // The hidden geographic fields keep theirs as well.
     const kladomer::InputPanel panel = window->readPanel();
     QCOMPARE(panel.mode, kladomer::InputMode::Sjtsk);
-    QCOMPARE(panel.editY, std::string("745000"));
+    QCOMPARE(panel.yText, std::string("745000"));
     QCOMPARE(panel.latDeg, std::string("49"));
     QVERIFY(panel.south);
 }
@@ -610,8 +610,8 @@ void MainWindowTest::computeAppendsColouredLines()
     // a plain list of lines gives the same lines in the same colours.
     kladomer::InputPanel panel;
     panel.mode = kladomer::InputMode::Sjtsk;
-    panel.editY = "745000";
-    panel.editX = "1045000";
+    panel.yText = "745000";
+    panel.xText = "1045000";
     struct NoFeedback final : kladomer::ComputeFeedback {
         void RangeMessage(std::string_view) override {}
         void ConversionFailed(std::string_view) override {}
