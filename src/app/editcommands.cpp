@@ -95,55 +95,45 @@ void EditCommands::restoreHeldSelection()
         heldSelection_.field->setSelection(heldSelection_.start, heldSelection_.length);
 }
 
+void EditCommands::act(void (*onField)(QLineEdit&), void (*onReport)(ReportView&), bool reportWithoutFocus)
+{
+    QWidget* target = focusedTextField();
+    if (auto* field = qobject_cast<QLineEdit*>(target))
+        onField(*field);
+    else if (target == report_ || reportWithoutFocus)
+        onReport(*report_);
+    updateActions();
+}
+
+// Undo and Redo act on the report also while no text field has the focus.
 void EditCommands::undo()
 {
-    if (auto* field = qobject_cast<QLineEdit*>(focusedTextField()))
-        field->undo();
-    else
-        report_->undo();
-    updateActions();
+    act([](QLineEdit& field) { field.undo(); }, [](ReportView& report) { report.undo(); }, true);
 }
 
 void EditCommands::redo()
 {
-    if (auto* field = qobject_cast<QLineEdit*>(focusedTextField()))
-        field->redo();
-    else
-        report_->redo();
-    updateActions();
+    act([](QLineEdit& field) { field.redo(); }, [](ReportView& report) { report.redo(); }, true);
 }
 
+// The clipboard commands chosen from a menu opened with the keyboard act on
+// the selection the field had before the menu took the focus.
 void EditCommands::cut()
 {
     restoreHeldSelection();
-    QWidget* target = focusedTextField();
-    if (auto* field = qobject_cast<QLineEdit*>(target))
-        field->cut();
-    else if (target == report_)
-        report_->cut();
-    updateActions();
+    act([](QLineEdit& field) { field.cut(); }, [](ReportView& report) { report.cut(); }, false);
 }
 
 void EditCommands::copy()
 {
     restoreHeldSelection();
-    QWidget* target = focusedTextField();
-    if (auto* field = qobject_cast<QLineEdit*>(target))
-        field->copy();
-    else if (target == report_)
-        report_->copy();
-    updateActions();
+    act([](QLineEdit& field) { field.copy(); }, [](ReportView& report) { report.copy(); }, false);
 }
 
 void EditCommands::paste()
 {
     restoreHeldSelection();
-    QWidget* target = focusedTextField();
-    if (auto* field = qobject_cast<QLineEdit*>(target))
-        field->paste();
-    else if (target == report_)
-        report_->paste();
-    updateActions();
+    act([](QLineEdit& field) { field.paste(); }, [](ReportView& report) { report.paste(); }, false);
 }
 
 void EditCommands::selectAll() { report_->selectAll(); }

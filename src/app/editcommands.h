@@ -65,6 +65,10 @@ private:
     /// The text field of the window that has the keyboard focus, or nullptr.
     QWidget* focusedTextField() const;
     void restoreHeldSelection();
+    /// Runs a command on the input field with the focus, or on the report
+    /// when it has the focus (or in any case, `reportWithoutFocus`); then
+    /// the items follow.
+    void act(void (*onField)(QLineEdit&), void (*onReport)(ReportView&), bool reportWithoutFocus);
 
     QMainWindow* window_;
     InputPanelWidget* panel_;

@@ -16,13 +16,13 @@
 #include "input/pastedpoint.h"
 #include "input/texttonumber.h"
 #include "app/previewlabels.h"
+#include "app/windowfeedback.h"
 #include "platform/regional.h"
 #include "platform/screenfit.h"
 #include "report/numberformat.h"
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 /// Longer texts on the clipboard are not a point (a whole report, say).
 constexpr qsizetype LongestClipboardPoint = 200;
@@ -66,16 +66,11 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
     readingLabel_ = MakePreviewLabel(QStringLiteral("pasteReadingLabel"), this);
     noteLabel_ = MakePreviewLabel(QStringLiteral("pasteNoteLabel"), this);
     planeLabel_ = MakePreviewLabel(QStringLiteral("pastePlaneLabel"), this);
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    buttons_ = MakeOkStornoButtons(this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(prompt);
-    layout->addWidget(textEdit_);
-    layout->addWidget(readingLabel_);
-    layout->addWidget(noteLabel_);
-    layout->addWidget(planeLabel_);
-    layout->addWidget(buttons_);
+    for (QWidget* line : std::initializer_list<QWidget*>{prompt, textEdit_, readingLabel_, noteLabel_, planeLabel_, buttons_})
+        layout->addWidget(line);
 
     kladomer::KeepInsideScreen(this);
     connect(textEdit_, &QLineEdit::textChanged, this, &PasteDialog::readText);

@@ -7,29 +7,13 @@
 #include "app/inputpanel.h"
 #include "app/pastedialog.h"
 #include "app/runcommands.h"
+#include "app/windowfeedback.h"
 #include "compute/compute.h"
 #include "compute/transformedpoint.h"
 #include "platform/prompts.h"
 #include "platform/regional.h"
 
 namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-/// The input step's messages while the point is read: range messages are
-/// shown as the compute command shows them; the report lines of the input
-/// step go nowhere.
-class ReadOnlyFeedback final : public kladomer::InputFeedback {
-public:
-    explicit ReadOnlyFeedback(QWidget* window) : window_(window) {}
-    void RangeMessage(std::string_view text) override
-    {
-        kladomer::Prompts::current().information(window_, FromUtf8(text));
-    }
-
-private:
-    QWidget* window_;
-};
 
 class Discarded final : public kladomer::ResultsReport {
 public:
@@ -74,7 +58,9 @@ OpenStreetMapCommand::OpenStreetMapCommand(QWidget* window, InputPanelWidget* pa
 void OpenStreetMapCommand::run()
 {
     Discarded lines;
-    ReadOnlyFeedback feedback(window_);
+    // Range messages are shown as the compute command shows them; the
+    // report lines of the input step go nowhere.
+    WindowFeedback feedback(window_);
     const kladomer::InputReading reading =
         kladomer::ReadInputPoint(panel_->read(), lines, feedback, kladomer::SystemSeparators());
     if (!reading.point) {

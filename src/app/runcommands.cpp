@@ -10,31 +10,13 @@
 #include "app/mapframes.h"
 #include "app/reportview.h"
 #include "app/sheetssave.h"
+#include "app/windowfeedback.h"
 #include "compute/compute.h"
 #include "platform/prompts.h"
 #include "platform/regional.h"
 #include "series/sheetreport.h"
 
 namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-/// The compute command's messages as message boxes of the main window.
-class WindowFeedback final : public kladomer::ComputeFeedback {
-public:
-    explicit WindowFeedback(QWidget* window) : window_(window) {}
-    void RangeMessage(std::string_view text) override
-    {
-        kladomer::Prompts::current().information(window_, FromUtf8(text));
-    }
-    void ConversionFailed(std::string_view message) override
-    {
-        kladomer::ShowConversionError(window_, FromUtf8(message));
-    }
-
-private:
-    QWidget* window_;
-};
 
 /// Passes the lines on to the report view and keeps the point and sheet
 /// records of the run beside them.  With separators, an ML designation is
