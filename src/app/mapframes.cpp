@@ -151,41 +151,56 @@ void MapFrames::paint(QPainter& painter) const
 {
     if (!framesAction_->isChecked())
         return;
-    // Lengths on the screen: the painter draws picture pixels through the
-    // map's zoom.
-    const double zoom = painter.transform().m11();
-    bool tooDense = false;
+    noteDensity(paintScaleFrames(painter));
+    paintFoundSheets(painter);
+}
+
+bool MapFrames::paintScaleFrames(QPainter& painter) const
+{
     const auto chosen = std::find_if(scaleActions_.begin(), scaleActions_.end(),
                                      [](const QAction* action) { return action->isChecked(); });
-    if (centre_ && chosen != scaleActions_.end()) {
-        const MapFrameScale& scale = MapFrameScales[std::size_t(chosen - scaleActions_.begin())];
-        painter.setPen(Pen(kladomer::ReportColour::Blue, 1));
-        painter.setBrush(Qt::NoBrush);
-        const std::vector<kladomer::SheetCell> cells =
-            kladomer::PlaneSheetsAround(scale.series, scale.scale, centre_->x(), centre_->y(), scale.radius);
-        // Frames closer than a few pixels would only fill the map with
-        // blue: they are drawn once the map is zoomed in far enough.
-        std::vector<QRectF> frames;
-        for (const kladomer::SheetCell& cell : cells) {
-            const kladomer::PlaneFrame frame = kladomer::PlaneCellFrame(cell);
-            // East is to the right, toward smaller Y; south down, toward larger X.
-            frames.emplace_back(OnPicture({frame.yMax, frame.xMin}), OnPicture({frame.yMin, frame.xMax}));
-        }
-        for (const QRectF& frame : frames)
-            tooDense = tooDense || std::min(frame.width(), frame.height()) * zoom < MinimumFrameSpacing;
-        if (!tooDense)
-            for (const QRectF& frame : frames)
-                painter.drawRect(frame);
+    if (!centre_ || chosen == scaleActions_.end())
+        return false;
+    const MapFrameScale& scale = MapFrameScales[std::size_t(chosen - scaleActions_.begin())];
+    const std::vector<kladomer::SheetCell> cells =
+        kladomer::PlaneSheetsAround(scale.series, scale.scale, centre_->x(), centre_->y(), scale.radius);
+    std::vector<QRectF> frames;
+    for (const kladomer::SheetCell& cell : cells) {
+        const kladomer::PlaneFrame frame = kladomer::PlaneCellFrame(cell);
+        // East is to the right, toward smaller Y; south down, toward larger X.
+        frames.emplace_back(OnPicture({frame.yMax, frame.xMin}), OnPicture({frame.yMin, frame.xMax}));
     }
-    if (tooDense != tooDense_) {
-        tooDense_ = tooDense;
-        // Painting is no time to change the status bar: a moment later.
-        auto* frames = const_cast<MapFrames*>(this);
-        const QString text = tooDense ? QStringLiteral("Rámy listů zvoleného měřítka jsou na mapě příliš hustě, ukážou "
-                                                       "se po přiblížení mapy (kolečko myši nebo Ctrl+plus)")
-                                      : QString();
-        QMetaObject::invokeMethod(frames, [frames, text] { emit frames->note(text); }, Qt::QueuedConnection);
-    }
+    // Frames closer than a few pixels on the screen (the painter draws
+    // picture pixels through the map's zoom) would only fill the map with
+    // blue: they are drawn once the map is zoomed in far enough.
+    const double zoom = painter.transform().m11();
+    const bool tooDense = std::any_of(frames.begin(), frames.end(), [zoom](const QRectF& frame) {
+        return std::min(frame.width(), frame.height()) * zoom < MinimumFrameSpacing;
+    });
+    if (tooDense)
+        return true;
+    painter.setPen(Pen(kladomer::ReportColour::Blue, 1));
+    painter.setBrush(Qt::NoBrush);
+    for (const QRectF& frame : frames)
+        painter.drawRect(frame);
+    return false;
+}
+
+void MapFrames::noteDensity(bool tooDense) const
+{
+    if (tooDense == tooDense_)
+        return;
+    tooDense_ = tooDense;
+    // Painting is no time to change the status bar: a moment later.
+    auto* frames = const_cast<MapFrames*>(this);
+    const QString text = tooDense ? QStringLiteral("Rámy listů zvoleného měřítka jsou na mapě příliš hustě, ukážou "
+                                                   "se po přiblížení mapy (kolečko myši nebo Ctrl+plus)")
+                                  : QString();
+    QMetaObject::invokeMethod(frames, [frames, text] { emit frames->note(text); }, Qt::QueuedConnection);
+}
+
+void MapFrames::paintFoundSheets(QPainter& painter) const
+{
     painter.setPen(Pen(kladomer::ReportColour::Red, 2));
     painter.setBrush(Qt::NoBrush);
     for (const std::vector<QPointF>& outline : found_) {

@@ -80,6 +80,13 @@ signals:
 
 private:
     void paint(QPainter& painter) const;
+    /// The frames of the chosen scale around the centre; true when they
+    /// stand too close on the screen to be drawn.
+    bool paintScaleFrames(QPainter& painter) const;
+    /// The status bar's note follows whether the frames were left out.
+    void noteDensity(bool tooDense) const;
+    /// The found sheets in red, a tiny one ringed.
+    void paintFoundSheets(QPainter& painter) const;
     void makeMapWindows();
 
     /// Frames of a scale are drawn only while they stand this many pixels
