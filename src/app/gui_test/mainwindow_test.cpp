@@ -432,6 +432,14 @@ void MainWindowTest::menusAndToolBar()
         QCOMPARE(action->shortcut(), key);
     QCOMPARE(Action(window, "redoAction")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    // A key two commands shared would run neither of them.
+    QHash<QKeySequence, QString> keyOwners;
+    for (const QAction* command : window->actions())
+        for (const QKeySequence& key : command->shortcuts()) {
+            QVERIFY2(!keyOwners.contains(key), qPrintable(key.toString() + QStringLiteral(": ") + keyOwners.value(key)
+                                                          + QStringLiteral(", ") + command->objectName()));
+            keyOwners.insert(key, command->objectName());
+        }
 
     // Tool bar from left to right, "-" for a separator.
     QStringList buttons;
