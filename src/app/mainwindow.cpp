@@ -129,12 +129,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     // ~QWidget, which runs after this, moves the focus out of the fields and
-    // deletes them, the report and the commands, and the clipboard may change
-    // meanwhile.  Their signals would reach this window's slots when only its
-    // QWidget part is left; from here on no signal reaches this window, and
-    // the command objects, which go before ~QWidget, take their connections
-    // with them.
-    disconnect(qApp, nullptr, this, nullptr);
+    // deletes them, the menus, the report and the commands.  The objects
+    // that do the commands' work are members and go before it, taking their
+    // connections with them; the signals of the window's own children would
+    // reach this window's slots when only its QWidget part is left, so from
+    // here on none does.
     for (QObject* part : findChildren<QObject*>())
         disconnect(part, nullptr, this, nullptr);
 }
