@@ -38,8 +38,8 @@ struct CountingReport final : ResultsReport {
 InputPanel SjtskPanel()
 {
     InputPanel panel;
-    panel.editY = "743210,5";
-    panel.editX = "1043210,75";
+    panel.yText = "743210,5";
+    panel.xText = "1043210,75";
     return panel;
 }
 

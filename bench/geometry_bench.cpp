@@ -55,13 +55,13 @@ std::vector<sheetexport::PointResult> Points(bool neighbouring)
             x = std::uniform_real_distribution<double>(1000000, 1200000)(random);
         }
         InputPanel panel;
-        panel.editY = std::to_string(y);
-        panel.editX = std::to_string(x);
+        panel.yText = std::to_string(y);
+        panel.xText = std::to_string(x);
         Records records;
         SilentFeedback feedback;
         RunComputeCommand(panel, {true, true, true, true}, records, feedback, {".", ","});
         records.result.line = i + 1;
-        records.result.input = "sjtsk " + panel.editY + " " + panel.editX;
+        records.result.input = "sjtsk " + panel.yText + " " + panel.xText;
         results.push_back(std::move(records.result));
     }
     return results;

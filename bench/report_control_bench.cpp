@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -47,16 +48,17 @@ void BM_ComputeIntoReport(benchmark::State& state)
     for (const char* series : {"gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"})
         form.findChild<QCheckBox*>(QLatin1String(series))->setChecked(true);
     ReportView& report = *form.findChild<ReportView*>(QStringLiteral("report"));
+    QAction& compute = *form.findChild<QAction*>(QStringLiteral("computeAction"));
     const int before = int(state.range(0));
     while (report.document()->blockCount() < before)
-        form.compute();
+        compute.trigger();
     QCoreApplication::processEvents();
     const int kept = report.document()->isEmpty() ? 0 : report.document()->blockCount();
 
     const bool withEvents = state.range(1) != 0;
     int runLines = 0;
     for (auto _ : state) {
-        form.compute();
+        compute.trigger();
         if (withEvents)
             QCoreApplication::processEvents();
 

@@ -1,11 +1,13 @@
 #include "app/filedialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "export/gisformats.h"
 #include "gis/gisfile.h"
+#include "platform/prompts.h"
 
 namespace kladomer {
 namespace {
@@ -121,5 +123,16 @@ QString SheetsFileNameFor(const QString& chosen, const QString& filter)
 
 FileDialogs& FileDialogs::current() { return installed ? *installed : qtFileDialogs; }
 void FileDialogs::install(FileDialogs* dialogs) { installed = dialogs; }
+
+bool MayOverwrite(QWidget* parent, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QMessageBox::StandardButton answer = Prompts::current().ask(
+        parent, QMessageBox::Question, QStringLiteral("Potvrzení"),
+        QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return answer == QMessageBox::Yes;
+}
 
 } // namespace kladomer

@@ -31,6 +31,10 @@ QString SheetsInitialFilter();
 /// or "Praha 7.1" under GeoPackage: "listy.gpkg", "Praha 7.1.gpkg").
 QString SheetsFileNameFor(const QString& chosen, const QString& filter);
 
+/// True when `path` does not exist or the user, asked over `parent`, agrees
+/// to replace it.
+bool MayOverwrite(QWidget* parent, const QString& path);
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;

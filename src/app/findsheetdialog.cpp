@@ -9,14 +9,13 @@
 #include <QVBoxLayout>
 
 #include "app/previewlabels.h"
+#include "app/windowfeedback.h"
 #include "platform/regional.h"
 #include "platform/screenfit.h"
 #include "report/report.h"
 #include "series/sheetname.h"
 
 namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 /// A report line as a label shows it: the tabs of its columns as blanks.
 QString Shown(const std::string& line) { return FromUtf8(line).replace(QLatin1Char('\t'), QStringLiteral("   ")).trimmed(); }
@@ -39,14 +38,11 @@ FindSheetDialog::FindSheetDialog(QWidget* parent) : QDialog(parent)
     headingLabel_ = MakePreviewLabel(QStringLiteral("sheetHeadingLabel"), this);
     ShowInReportColour(headingLabel_, kladomer::ReportColour::Green);
     previewLabel_ = MakePreviewLabel(QStringLiteral("sheetPreviewLabel"), this);
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    buttons_ = MakeOkStornoButtons(this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(prompt);
-    layout->addWidget(textEdit_);
-    layout->addWidget(headingLabel_);
-    layout->addWidget(previewLabel_);
+    for (QWidget* line : std::initializer_list<QWidget*>{prompt, textEdit_, headingLabel_, previewLabel_})
+        layout->addWidget(line);
     layout->addStretch(1);
     layout->addWidget(buttons_);
 

@@ -41,7 +41,29 @@ void SizeField(QLineEdit* field, int designedWidth, const QString& sample)
 InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("inputPanel"));
+    // Made in the order the choices follow the fields in the Tab key's way.
+    createFields();
+    createPointChoices();
+    createModeGroup();
+    createLabels();
+    layOut();
 
+    connect(sjtskButton, &QRadioButton::toggled, this, &InputPanelWidget::showSjtskFields);
+    connect(geographicButton, &QRadioButton::toggled, this, &InputPanelWidget::showGeographicFields);
+
+    // The widest mode sets the panel's width.
+    showModeControls(true);
+    layout()->activate();
+    contentRight_ = layout()->minimumSize().width();
+    sjtskButton->setChecked(true);
+    showSjtskFields();
+
+    setMinimumSize(contentRight(), std::max(DesignedHeight, layout()->minimumSize().height()));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void InputPanelWidget::createFields()
+{
     // The fields come first in the order of the Tab key, so that Tab from
     // the report reaches the first field of the mode; the choices follow.
     auto edit = [&](QLineEdit*& field, const char* name, int designedWidth, const char* sample) {
@@ -58,6 +80,18 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
     edit(lonMinutesEdit, "lonMinutesEdit", 38, "59");
     edit(lonSecondsEdit, "lonSecondsEdit", 70, "59,9999");
 
+    // The Tab key goes through the fields first, then the choices.
+    QWidget::setTabOrder(yEdit, xEdit);
+    QWidget::setTabOrder(xEdit, latDegreesEdit);
+    QWidget::setTabOrder(latDegreesEdit, latMinutesEdit);
+    QWidget::setTabOrder(latMinutesEdit, latSecondsEdit);
+    QWidget::setTabOrder(latSecondsEdit, lonDegreesEdit);
+    QWidget::setTabOrder(lonDegreesEdit, lonMinutesEdit);
+    QWidget::setTabOrder(lonMinutesEdit, lonSecondsEdit);
+}
+
+void InputPanelWidget::createPointChoices()
+{
     // A hemisphere: two radio buttons side by side in a frame of their own.
     const auto hemisphere = [this](QGroupBox*& group, const char* groupName, const QString& hint, const char* first,
                                    const char* firstName, const char* second, const char* secondName) {
@@ -71,7 +105,9 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
         row->setSpacing(8);
         row->addWidget(one);
         row->addWidget(other);
-        group->setMinimumWidth(80);
+        // As designed, or as wide as both choices need, whichever is more:
+        // a narrow window may not cut a choice off.
+        group->setMinimumWidth(std::max(80, group->minimumSizeHint().width()));
         return other;
     };
     southButton = hemisphere(latHemisphereGroup, "latHemisphereGroup",
@@ -84,9 +120,12 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
     ferroCheck = Named(new QCheckBox(QStringLiteral("Ferro"), this), "ferroCheck");
     SetHint(ferroCheck, QStringLiteral(
                             "Základní poledník|Při zaškrtnutí je jako nulový poledník bráno Ferro (jinak Greenwitch)"));
+}
 
+void InputPanelWidget::createModeGroup()
+{
     // The input mode: a group box with its title over the two choices.
-    auto* inputModeGroup = Named(new QGroupBox(QStringLiteral("Vstupní souřadnice:"), this), "inputModeGroup");
+    inputModeGroup = Named(new QGroupBox(QStringLiteral("Vstupní souřadnice:"), this), "inputModeGroup");
     sjtskButton = Named(new QRadioButton(QStringLiteral("S—JTSK"), inputModeGroup), "sjtskButton");
     SetHint(sjtskButton, QStringLiteral("S-JTSK|Vstupní souřadnice v systému S-JTSK"));
     geographicButton = Named(new QRadioButton(QStringLiteral("zeměpisné"), inputModeGroup), "geographicButton");
@@ -99,7 +138,10 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
     modes->addWidget(sjtskButton);
     modes->addWidget(geographicButton);
     inputModeGroup->setMinimumWidth(145);
+}
 
+void InputPanelWidget::createLabels()
+{
     firstNameLabel = Named(new QLabel(this), "firstNameLabel");
     firstSymbolLabel = Named(new QLabel(this), "firstSymbolLabel");
     secondNameLabel = Named(new QLabel(this), "secondNameLabel");
@@ -108,7 +150,10 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     firstSymbolLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Y")) + 4);
     secondSymbolLabel->setMinimumWidth(firstSymbolLabel->minimumWidth());
+}
 
+void InputPanelWidget::layOut()
+{
     // The point's two rows: name and symbol labels, the fields of the mode,
     // the hemisphere of each row, Ferro by the longitude.
     auto* coordinates = new QGridLayout;
@@ -168,28 +213,6 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
     panel->addLayout(point);
     panel->addStretch(1);
     panel->addLayout(seriesRow);
-
-    // The Tab key goes through the fields first, then the choices.
-    QWidget::setTabOrder(yEdit, xEdit);
-    QWidget::setTabOrder(xEdit, latDegreesEdit);
-    QWidget::setTabOrder(latDegreesEdit, latMinutesEdit);
-    QWidget::setTabOrder(latMinutesEdit, latSecondsEdit);
-    QWidget::setTabOrder(latSecondsEdit, lonDegreesEdit);
-    QWidget::setTabOrder(lonDegreesEdit, lonMinutesEdit);
-    QWidget::setTabOrder(lonMinutesEdit, lonSecondsEdit);
-
-    connect(sjtskButton, &QRadioButton::toggled, this, &InputPanelWidget::showSjtskFields);
-    connect(geographicButton, &QRadioButton::toggled, this, &InputPanelWidget::showGeographicFields);
-
-    // The widest mode sets the panel's width.
-    showModeControls(true);
-    panel->activate();
-    contentRight_ = panel->minimumSize().width();
-    sjtskButton->setChecked(true);
-    showSjtskFields();
-
-    setMinimumSize(contentRight(), std::max(DesignedHeight, panel->minimumSize().height()));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 QSize InputPanelWidget::sizeHint() const { return minimumSize(); }
@@ -198,8 +221,8 @@ kladomer::InputPanel InputPanelWidget::read() const
 {
     kladomer::InputPanel panel;
     panel.mode = mode();
-    panel.editY = Text(yEdit);
-    panel.editX = Text(xEdit);
+    panel.yText = Text(yEdit);
+    panel.xText = Text(xEdit);
     panel.latDeg = Text(latDegreesEdit);
     panel.latMin = Text(latMinutesEdit);
     panel.latSec = Text(latSecondsEdit);

@@ -68,6 +68,17 @@ private slots:
     void showGeographicFields();
 
 private:
+    /// The eight text fields, in the Tab key's order.
+    void createFields();
+    /// The hemispheres of the latitude and the longitude, and Ferro.
+    void createPointChoices();
+    /// The input mode: a group box with its title over the two choices.
+    void createModeGroup();
+    void createLabels();
+    /// The point's rows right of the mode, the series row below them.
+    void layOut();
+
+    QGroupBox* inputModeGroup = nullptr;
     QRadioButton* sjtskButton = nullptr;
     QRadioButton* geographicButton = nullptr;
     QLabel* firstNameLabel = nullptr;

@@ -6,106 +6,94 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
-#include <QClipboard>
-#include <QFocusEvent>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRadioButton>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QShowEvent>
 #include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 
+#include "app/editcommands.h"
 #include "app/hints.h"
-#include "app/mapframes.h"
 #include "app/inputpanel.h"
+#include "app/mapframes.h"
+#include "app/pointcommands.h"
 #include "app/rememberedstate.h"
+#include "app/reportdocument.h"
 #include "app/reportview.h"
-#include "compute/compute.h"
-#include "export/gisformats.h"
-#include "overview/mapwindow.h"
+#include "app/runcommands.h"
+#include "app/serieschoices.h"
+#include "app/sheetssave.h"
+#include "document/aboutdialog.h"
 #include "platform/appearance.h"
-#include "platform/prompts.h"
-#include "platform/regional.h"
 #include "platform/screenfit.h"
 
 using kladomer::hints::SetHint;
 using kladomer::hints::WindowHint;
 
 namespace {
-/// The compute command's messages as message boxes of the main window.
-class WindowFeedback final : public kladomer::ComputeFeedback {
-public:
-    explicit WindowFeedback(QWidget* window) : window_(window) {}
-    void RangeMessage(std::string_view text) override
-    {
-        kladomer::Prompts::current().information(
-            window_, QString::fromUtf8(text.data(), qsizetype(text.size())));
-    }
-    void ConversionFailed(std::string_view message) override
-    {
-        kladomer::ShowConversionError(window_,
-                                      QString::fromUtf8(message.data(), qsizetype(message.size())));
-    }
 
-private:
-    QWidget* window_;
+/// The menus of the menu bar, left to right.
+enum class MenuOf { File, View, Edit, Compute, Help };
+
+struct MenuRow {
+    MenuOf menu;
+    const char* name;
+    const char* title;
+    const char* hint;
 };
 
-/// Passes the lines on to the report view and keeps the sheet records of
-/// the run beside them, as the data files write them: an ML designation
-/// with a full stop whatever the locale, which the report keeps.
-class SheetsBeside final : public kladomer::ResultsReport {
-public:
-    SheetsBeside(kladomer::ResultsReport& report, kladomer::RegionalSeparators separators)
-        : report_(report), separators_(std::move(separators))
-    {
-    }
-    void AppendLine(std::string_view text, kladomer::ReportColour colour) override
-    {
-        report_.AppendLine(text, colour);
-    }
-    void Clear() override { report_.Clear(); }
-    void AppendPointRecord(const kladomer::PointRecord& point) override { result.point = point; }
-    void AppendSheetRecord(const kladomer::SheetRecord& sheet) override
-    {
-        result.sheets.push_back(sheet);
-        kladomer::sheetexport::UseFullStops(result.sheets.back(), separators_);
-    }
-    void BeginRun() override { report_.BeginRun(); }
-
-    kladomer::sheetexport::PointResult result;
-
-private:
-    kladomer::ResultsReport& report_;
-    kladomer::RegionalSeparators separators_;
+constexpr MenuRow Menus[] = {
+    {MenuOf::File, "fileMenu", "&Soubor", "Příkazy pro práci se soubory"},
+    {MenuOf::View, "viewMenu", "&Zobrazit", "Zobrazení nebo skrytí panelů"},
+    {MenuOf::Edit, "editMenu", "&Úpravy", "Příkazy pro úpravu souborů"},
+    {MenuOf::Compute, "computeMenu", "&Výpočet", "Výpočet kladu mapových listů"},
+    {MenuOf::Help, "helpMenu", "&Nápověda", "Témata nápovědy"},
 };
+
+/// A command's item: plain, or ticked and unticked by choosing it.
+enum class Kind { Plain, Checkable, CheckedAtStart };
+
+/// Whose a command's key is while a text field has the focus: the window's,
+/// any text field's (the clipboard, whose target the field is anyway), or an
+/// input field's (Select All selects the field's text, Undo takes back its
+/// typing; in the report they are the window's commands all the same).
+enum class KeyIn { Window, AnyField, InputField };
 
 } // namespace
 
-namespace {
-constexpr void SaveSheetsHintText(kladomer::gisformats::TextSink& text)
-{
-    text << "Uložit listy jako|Uloží rámy listů posledního výpočtu nebo nalezeného listu pro GIS nebo CAD (";
-    kladomer::gisformats::TitleList(text);
-    text << ")";
-}
-} // namespace
-
-const char* const MainWindow::SaveSheetsHint = kladomer::gisformats::FixedText<SaveSheetsHintText>::data();
-const char* const MainWindow::NoSheetsHint =
-    "Uložit listy jako|Výpis nemá listy k uložení: po příkazu Nový, Vymazat nebo Otevřít nejdříve spusťte výpočet "
-    "nebo najděte list";
+/// One command: its action's name, menu caption, hint (tool tip before "|",
+/// status bar text after it), its menu and the group of that menu it stands
+/// in (a separator between groups), picture, keys (separated by "; "),
+/// handler, kind, and place on the tool bar (0 none, ordered by number, a
+/// separator where the tens change).  The item is in its menu in the order of
+/// the table; the tool button is called as the action, "Button" for
+/// "Action".
+struct MainWindow::Command {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    MenuOf menu;
+    int group = 0;
+    const char* picture = nullptr;
+    const char* keys = nullptr;
+    void (*run)(MainWindow&) = nullptr;
+    Kind kind = Kind::Plain;
+    int button = 0;
+    KeyIn keyIn = KeyIn::Window;
+};
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -118,6 +106,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     createMenus();
     createToolBar();
     createClientArea();
+    createCommands();
 
     statusBar()->setObjectName(QStringLiteral("statusLine"));
     statusBar()->setSizeGripEnabled(false);
@@ -127,50 +116,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         field->installEventFilter(this);
     report_->installEventFilter(this);
 
-    // The client area is the size the window had in its designer: 723 by 515
-    // pixels below the menu bar.  It can be made smaller only as far as the
-    // input panel and a few report lines stay in sight.
-    centralWidget()->setMinimumSize(minimumClientSize());
-    move(234, 131);
-    resize(723, 515 + menuBar()->sizeHint().height());
-    // On a screen too small for that at a large scale, the first window is
-    // made smaller: its title bar (a line of the font and the frame, until
-    // the window manager says) stays on the screen, and where the screen
-    // tells of no desktop bars, a twenty-fifth of its height is left for
-    // them.
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        const int title = fontMetrics().lineSpacing() + 8;
-        const int bars = available == screen->geometry() ? available.height() / 25 : 0;
-        const QSize room(available.width() - 8, available.height() - title - bars);
-        const QSize first = size().boundedTo(room).expandedTo(centralWidget()->minimumSize());
-        if (first != size()) {
-            resize(first);
-            move(available.left() + (available.width() - first.width()) / 2, available.top() + bars / 2);
-        }
-    }
+    placeOnScreen();
 
     // Creating the window.
-    resetReport();
+    document_->reset();
     connect(report_, &ReportView::modifiedChanged, this, &QWidget::setWindowModified);
-    connect(report_->document(), &QTextDocument::undoCommandAdded, this, &MainWindow::forgetRedoneSheets);
-    connect(report_, &ReportView::historyMoved, this, &MainWindow::followSheetsHistory);
     restoreRememberedState();
     kladomer::FitIntoAvailableScreen(this);
-
-    connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateEditActions);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateEditActions);
-    updateEditActions();
+    edit_->updateActions();
 }
 
 MainWindow::~MainWindow()
 {
     // ~QWidget, which runs after this, moves the focus out of the fields and
-    // deletes them, the report and the commands, and the clipboard may change
-    // meanwhile.  Their signals would reach this window's slots when only its
-    // QWidget part is left; from here on no signal reaches this window.
-    disconnect(qApp, nullptr, this, nullptr);
-    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    // deletes them, the menus, the report and the commands.  The objects
+    // that do the commands' work are members and go before it, taking their
+    // connections with them; the signals of the window's own children would
+    // reach this window's slots when only its QWidget part is left, so from
+    // here on none does.
     for (QObject* part : findChildren<QObject*>())
         disconnect(part, nullptr, this, nullptr);
 }
@@ -179,128 +142,117 @@ void MainWindow::setAboutDialog(AboutDialog* aboutDialog) { aboutDialog_ = about
 
 void MainWindow::setAboutDialogMaker(std::function<AboutDialog*()> make) { makeAboutDialog_ = std::move(make); }
 
-void MainWindow::setMapWindowsMaker(std::function<void()> make) { makeMapWindows_ = std::move(make); }
+void MainWindow::setMapWindowsMaker(std::function<void()> make) { frames_->setMapWindowsMaker(std::move(make)); }
 
-void MainWindow::setMapWindows(MapWindow* czechMap, MapWindow* worldMap)
+void MainWindow::setMapWindows(MapWindow* czechMap, MapWindow* worldMap) { frames_->setMapWindows(czechMap, worldMap); }
+
+kladomer::InputPanel MainWindow::readPanel() const { return panel_->read(); }
+
+QAction* MainWindow::command(const char* name) const
 {
-    czechMap_ = czechMap;
-    worldMap_ = worldMap;
-    if (czechMap_)
-        czechMap_->addLayer([window = QPointer<MainWindow>(this)](QPainter& painter) {
-            if (window)
-                window->paintMapFrames(painter);
-        });
+    return findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
-void MainWindow::setMailProgram(const QString& program) { mailProgram_ = program; }
+const MainWindow::Command MainWindow::Commands[] = {
+    {.name = "newAction", .caption = "&Nový", .hint = "Nový|Vytvoří nový soubor", .menu = MenuOf::File,
+     .picture = "new", .keys = "Ctrl+N", .run = [](MainWindow& w) { w.document_->newReport(); }, .button = 10},
+    {.name = "openAction", .caption = "&Otevřít", .hint = "Otevřít|Otevře vybraný soubor", .menu = MenuOf::File,
+     .picture = "open", .keys = "Ctrl+O", .run = [](MainWindow& w) { w.document_->open(); }, .button = 11},
+    {.name = "saveAction", .caption = "&Uložit", .hint = "Uložit|Uloží vybraný soubor", .menu = MenuOf::File,
+     .picture = "save", .keys = "Ctrl+S", .run = [](MainWindow& w) { w.document_->save(); }, .button = 12},
+    {.name = "saveAsAction", .caption = "Uložit j&ako...", .hint = "Uložit jako|Uloží soubor pod jiným jménem",
+     .menu = MenuOf::File, .picture = "saveas", .run = [](MainWindow& w) { w.document_->saveAs(); }},
+    {.name = "saveSheetsAction", .caption = "Uložit &listy jako…", .hint = SheetsSave::Hint, .menu = MenuOf::File,
+     .run = [](MainWindow& w) { w.sheets_->saveAs(); }},
+    {.name = "printAction", .caption = "&Tisk", .hint = "Tisk (Ctrl+P)|Vytiskne soubor na tiskárně",
+     .menu = MenuOf::File, .group = 1, .picture = "print", .keys = "Ctrl+P",
+     .run = [](MainWindow& w) { w.document_->print(); }, .button = 20},
+    {.name = "printSetupAction", .caption = "Nastavení t&isku...", .hint = "Nastavení tisku|Nastavení tiskárny",
+     .menu = MenuOf::File, .group = 1, .picture = "printsetup",
+     .run = [](MainWindow& w) { w.document_->printerSetup(); }},
+    {.name = "sendAction", .caption = "O&deslat", .hint = "Odeslat|Odešle soubor elektronickou poštou",
+     .menu = MenuOf::File, .group = 2, .picture = "send", .run = [](MainWindow& w) { w.document_->sendByMail(); },
+     .button = 30},
+    {.name = "exitAction", .caption = "&Konec", .hint = "Konec|Ukončí program", .menu = MenuOf::File, .group = 3,
+     .picture = "exit", .run = [](MainWindow& w) { w.close(); }},
 
-QPrinter& MainWindow::printer()
-{
-    if (!printer_)
-        printer_ = kladomer::MakePrinter();
-    return *printer_;
-}
+    {.name = "toolBarAction", .caption = "&Panel nástrojů", .hint = "Panel nástrojů|Zobrazí nebo skryje panel nástrojů",
+     .menu = MenuOf::View, .run = [](MainWindow& w) { w.toggleToolBar(); }, .kind = Kind::CheckedAtStart},
+    {.name = "statusBarAction", .caption = "&Stavový řádek",
+     .hint = "Stavový řádek|Zobrazí nebo skryje stavový řádek", .menu = MenuOf::View,
+     .run = [](MainWindow& w) { w.toggleStatusBar(); }, .kind = Kind::CheckedAtStart},
+    {.name = "wgs84EchoAction", .caption = "Souřadnice &WGS 84 ve výpisu",
+     .hint = "Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)",
+     .menu = MenuOf::View, .group = 1, .kind = Kind::Checkable},
+    {.name = "s42DatumAction", .caption = "Listy S–&42 na Pulkovo 1942(83)",
+     .hint = "S–42 na Pulkovo 1942(83)|Listy Gaussova zobrazení a S–42 určí na Pulkovo 1942(83) "
+             "(transformace EPSG:5239 a EPSG:15998)",
+     .menu = MenuOf::View, .group = 1, .kind = Kind::Checkable},
+
+    {.name = "undoAction", .caption = "Zpě&t", .hint = "Zpět (Ctrl+Z)|Vrátí zpět poslední změnu výpisu",
+     .menu = MenuOf::Edit, .keys = "Ctrl+Z", .run = [](MainWindow& w) { w.edit_->undo(); },
+     .keyIn = KeyIn::InputField},
+    // Redo answers both keys desktops use for it.
+    {.name = "redoAction", .caption = "Z&novu", .hint = "Znovu (Ctrl+Y)|Znovu provede změnu výpisu vrácenou zpět",
+     .menu = MenuOf::Edit, .keys = "Ctrl+Shift+Z; Ctrl+Y", .run = [](MainWindow& w) { w.edit_->redo(); },
+     .keyIn = KeyIn::InputField},
+    {.name = "cutAction", .caption = "Vyj&mout", .hint = "Vyjmout|Vyjme vybraný text a vloží ho do schránky",
+     .menu = MenuOf::Edit, .group = 1, .picture = "cut", .keys = "Ctrl+X",
+     .run = [](MainWindow& w) { w.edit_->cut(); }, .button = 40, .keyIn = KeyIn::AnyField},
+    {.name = "copyAction", .caption = "&Kopírovat", .hint = "Kopírovat|Zkopíruje vybraný text do schránky",
+     .menu = MenuOf::Edit, .group = 1, .picture = "copy", .keys = "Ctrl+C",
+     .run = [](MainWindow& w) { w.edit_->copy(); }, .button = 41, .keyIn = KeyIn::AnyField},
+    {.name = "pasteAction", .caption = "&Vložit", .hint = "Vložit|Vloží obsah schránky", .menu = MenuOf::Edit,
+     .group = 1, .picture = "paste", .keys = "Ctrl+V", .run = [](MainWindow& w) { w.edit_->paste(); },
+     .button = 42, .keyIn = KeyIn::AnyField},
+    {.name = "selectAllAction", .caption = "Vybr&at vše", .hint = "Vybrat vše|Označí všechen text",
+     .menu = MenuOf::Edit, .group = 1, .picture = "selectall", .keys = "Ctrl+A",
+     .run = [](MainWindow& w) { w.edit_->selectAll(); }, .keyIn = KeyIn::InputField},
+    {.name = "deleteAction", .caption = "&Odstranit", .hint = "Odstranit|Odstraní vybraný text", .menu = MenuOf::Edit,
+     .group = 1, .picture = "delete", .run = [](MainWindow& w) { w.edit_->deleteSelection(); }},
+    {.name = "clearAction", .caption = "V&ymazat", .hint = "Vymazat|Vymaže výsledky", .menu = MenuOf::Edit,
+     .group = 1, .picture = "clear", .run = [](MainWindow& w) { w.edit_->clearReport(); }, .button = 50},
+    {.name = "findAction", .caption = "Na&jít…",
+     .hint = "Najít (Ctrl+F)|Najde text ve výpisu bez ohledu na velikost písmen", .menu = MenuOf::Edit,
+     .group = 2, .keys = "Ctrl+F", .run = [](MainWindow& w) { w.edit_->find(); }},
+    {.name = "findNextAction", .caption = "Najít &další",
+     .hint = "Najít další (F3)|Najde další výskyt hledaného textu ve výpisu", .menu = MenuOf::Edit, .group = 2,
+     .keys = "F3", .run = [](MainWindow& w) { w.edit_->findNext(); }},
+    {.name = "findPreviousAction", .caption = "Najít &předchozí",
+     .hint = "Najít předchozí (Shift+F3)|Najde předchozí výskyt hledaného textu ve výpisu", .menu = MenuOf::Edit,
+     .group = 2, .keys = "Shift+F3", .run = [](MainWindow& w) { w.edit_->findPrevious(); }},
+    {.name = "wordWrapAction", .caption = "&Zalamovat řádky",
+     .hint = "Zalamovat řádky|Zalomí řádky tak, aby nepřesahovaly šířku okna", .menu = MenuOf::Edit, .group = 3,
+     .keys = "Ctrl+W", .run = [](MainWindow& w) { w.edit_->toggleWordWrap(); }, .kind = Kind::Checkable},
+
+    {.name = "computeAction", .caption = "&Určení kladu",
+     .hint = "Kladomer (Ctrl+U)|Na základě zadaných souřadnic určí mapový list", .menu = MenuOf::Compute,
+     .picture = "compute", .keys = "Ctrl+U", .run = [](MainWindow& w) { w.runs_->compute(); }, .button = 60},
+    {.name = "pasteCoordinatesAction", .caption = "Vložit &souřadnice…",
+     .hint = "Vložit souřadnice (Ctrl+Shift+V)|Přečte vložené souřadnice WGS 84 nebo EPSG:5514 a určí pro ně klad",
+     .menu = MenuOf::Compute, .picture = "pastepoint", .keys = "Ctrl+Shift+V",
+     .run = [](MainWindow& w) { w.paste_->run(); }, .button = 80},
+    {.name = "showOnMapAction", .caption = "Zobrazit na &mapě",
+     .hint = "Zobrazit na mapě (Ctrl+M)|Zobrazí zadané souřadnice na mapě", .menu = MenuOf::Compute, .group = 1,
+     .picture = "map", .keys = "Ctrl+M", .run = [](MainWindow& w) { w.frames_->showMap(w.panel_->mode()); }, .button = 70},
+    {.name = "openStreetMapAction", .caption = "Zobrazit na &OpenStreetMap",
+     .hint = "OpenStreetMap (Ctrl+Shift+M)|Zobrazí zadaný bod na OpenStreetMap ve webovém prohlížeči",
+     .menu = MenuOf::Compute, .group = 1, .picture = "webmap", .keys = "Ctrl+Shift+M",
+     .run = [](MainWindow& w) { w.openStreetMap_->run(); }},
+    {.name = "findSheetAction", .caption = "Najít &list…",
+     .hint = "Najít list (Ctrl+L)|Najde mapový list podle označení a vypíše jeho klad, sousední listy, list, v němž "
+             "leží, a listy, na něž se dělí",
+     .menu = MenuOf::Compute, .group = 2, .keys = "Ctrl+L", .run = [](MainWindow& w) { w.runs_->findSheet(); }},
+    {.name = "mapFramesAction", .caption = "&Rámy listů na mapě",
+     .hint = "Rámy listů na mapě|Přehledná mapa ČR ukáže rámy listů zvoleného měřítka kolem bodu a nalezený list",
+     .menu = MenuOf::Compute, .group = 2, .kind = Kind::CheckedAtStart},
+
+    {.name = "aboutAction", .caption = "&O programu...", .hint = "O programu|Zobrazí informaci o verzi a autorech",
+     .menu = MenuOf::Help, .picture = "about", .keys = "F1", .run = [](MainWindow& w) { w.showAbout(); }},
+};
 
 void MainWindow::createActions()
 {
-    // Every command once: its action's name, menu caption, hint (tool tip
-    // before "|", status bar text after it), picture, key and handler.  The
-    // menus and the tool bar below only place the actions.
-    enum Kind { Plain, Checkable, CheckedAtStart };
-    struct Command {
-        QAction* MainWindow::*action;
-        const char* name;
-        const char* caption;
-        const char* hint;
-        const char* picture;
-        const char* key;
-        void (*run)(MainWindow&);
-        Kind kind = Plain;
-    };
-    static const Command commands[] = {
-        {&MainWindow::newAction_, "newAction", "&Nový", "Nový|Vytvoří nový soubor", "new", "Ctrl+N",
-         [](MainWindow& w) { w.newReport(); }},
-        {&MainWindow::openAction_, "openAction", "&Otevřít", "Otevřít|Otevře vybraný soubor", "open", "Ctrl+O",
-         [](MainWindow& w) { w.openReport(); }},
-        {&MainWindow::saveAction_, "saveAction", "&Uložit", "Uložit|Uloží vybraný soubor", "save", "Ctrl+S",
-         [](MainWindow& w) { w.saveReport(); }},
-        {&MainWindow::saveAsAction_, "saveAsAction", "Uložit j&ako...", "Uložit jako|Uloží soubor pod jiným jménem",
-         "saveas", nullptr, [](MainWindow& w) { w.saveReportAs(); }},
-        {&MainWindow::saveSheetsAction_, "saveSheetsAction", "Uložit &listy jako…", SaveSheetsHint, nullptr, nullptr,
-         [](MainWindow& w) { w.saveSheetsAs(); }},
-        {&MainWindow::printAction_, "printAction", "&Tisk", "Tisk (Ctrl+P)|Vytiskne soubor na tiskárně", "print",
-         "Ctrl+P", [](MainWindow& w) { w.printReport(); }},
-        {&MainWindow::printSetupAction_, "printSetupAction", "Nastavení t&isku...",
-         "Nastavení tisku|Nastavení tiskárny", "printsetup", nullptr, [](MainWindow& w) { w.printerSetup(); }},
-        {&MainWindow::sendAction_, "sendAction", "O&deslat", "Odeslat|Odešle soubor elektronickou poštou", "send",
-         nullptr, [](MainWindow& w) { w.sendReportByMail(); }},
-        {&MainWindow::exitAction_, "exitAction", "&Konec", "Konec|Ukončí program", "exit", nullptr,
-         [](MainWindow& w) { w.exitProgram(); }},
-
-        {&MainWindow::toolBarAction_, "toolBarAction", "&Panel nástrojů",
-         "Panel nástrojů|Zobrazí nebo skryje panel nástrojů", nullptr, nullptr,
-         [](MainWindow& w) { w.toggleToolBar(); }, CheckedAtStart},
-        {&MainWindow::statusBarAction_, "statusBarAction", "&Stavový řádek",
-         "Stavový řádek|Zobrazí nebo skryje stavový řádek", nullptr, nullptr,
-         [](MainWindow& w) { w.toggleStatusBar(); }, CheckedAtStart},
-        {&MainWindow::wgs84EchoAction_, "wgs84EchoAction", "Souřadnice &WGS 84 ve výpisu",
-         "Souřadnice WGS 84|Doplní výpis bodu jeho souřadnicemi WGS 84 (transformace EPSG:5239)", nullptr, nullptr,
-         nullptr, Checkable},
-        {&MainWindow::s42DatumAction_, "s42DatumAction", "Listy S–&42 na Pulkovo 1942(83)",
-         "S–42 na Pulkovo 1942(83)|Listy Gaussova zobrazení a S–42 určí na Pulkovo 1942(83) "
-         "(transformace EPSG:5239 a EPSG:15998)",
-         nullptr, nullptr, nullptr, Checkable},
-
-        {&MainWindow::undoAction_, "undoAction", "Zpě&t", "Zpět (Ctrl+Z)|Vrátí zpět poslední změnu výpisu", nullptr,
-         "Ctrl+Z", [](MainWindow& w) { w.undo(); }},
-        {&MainWindow::redoAction_, "redoAction", "Z&novu", "Znovu (Ctrl+Y)|Znovu provede změnu výpisu vrácenou zpět",
-         nullptr, "Ctrl+Shift+Z", [](MainWindow& w) { w.redo(); }},
-        {&MainWindow::cutAction_, "cutAction", "Vyj&mout", "Vyjmout|Vyjme vybraný text a vloží ho do schránky", "cut",
-         "Ctrl+X", [](MainWindow& w) { w.cut(); }},
-        {&MainWindow::copyAction_, "copyAction", "&Kopírovat", "Kopírovat|Zkopíruje vybraný text do schránky", "copy",
-         "Ctrl+C", [](MainWindow& w) { w.copy(); }},
-        {&MainWindow::pasteAction_, "pasteAction", "&Vložit", "Vložit|Vloží obsah schránky", "paste", "Ctrl+V",
-         [](MainWindow& w) { w.paste(); }},
-        {&MainWindow::selectAllAction_, "selectAllAction", "Vybr&at vše", "Vybrat vše|Označí všechen text",
-         "selectall", "Ctrl+A", [](MainWindow& w) { w.selectAll(); }},
-        {&MainWindow::deleteAction_, "deleteAction", "&Odstranit", "Odstranit|Odstraní vybraný text", "delete",
-         nullptr, [](MainWindow& w) { w.deleteSelection(); }},
-        {&MainWindow::clearAction_, "clearAction", "V&ymazat", "Vymazat|Vymaže výsledky", "clear", nullptr,
-         [](MainWindow& w) { w.clearReport(); }},
-        {&MainWindow::findAction_, "findAction", "Na&jít…", "Najít (Ctrl+F)|Najde text ve výpisu bez ohledu na velikost písmen",
-         nullptr, "Ctrl+F", [](MainWindow& w) { w.findInReport(); }},
-        {&MainWindow::findNextAction_, "findNextAction", "Najít &další", "Najít další (F3)|Najde další výskyt hledaného textu ve výpisu",
-         nullptr, "F3", [](MainWindow& w) { w.findNextInReport(); }},
-        {&MainWindow::findPreviousAction_, "findPreviousAction", "Najít &předchozí",
-         "Najít předchozí (Shift+F3)|Najde předchozí výskyt hledaného textu ve výpisu", nullptr, "Shift+F3",
-         [](MainWindow& w) { w.findPreviousInReport(); }},
-        {&MainWindow::wordWrapAction_, "wordWrapAction", "&Zalamovat řádky",
-         "Zalamovat řádky|Zalomí řádky tak, aby nepřesahovaly šířku okna", nullptr, "Ctrl+W",
-         [](MainWindow& w) { w.toggleWordWrap(); }, Checkable},
-
-        {&MainWindow::computeAction_, "computeAction", "&Určení kladu",
-         "Kladomer (Ctrl+U)|Na základě zadaných souřadnic určí mapový list", "compute", "Ctrl+U",
-         [](MainWindow& w) { w.compute(); }},
-        {&MainWindow::pasteCoordinatesAction_, "pasteCoordinatesAction", "Vložit &souřadnice…",
-         "Vložit souřadnice (Ctrl+Shift+V)|Přečte vložené souřadnice WGS 84 nebo EPSG:5514 a určí pro ně klad",
-         "pastepoint", "Ctrl+Shift+V", [](MainWindow& w) { w.pasteCoordinates(); }},
-        {&MainWindow::showOnMapAction_, "showOnMapAction", "Zobrazit na &mapě",
-         "Zobrazit na mapě (Ctrl+M)|Zobrazí zadané souřadnice na mapě", "map", "Ctrl+M",
-         [](MainWindow& w) { w.showOnMap(); }},
-        {&MainWindow::openStreetMapAction_, "openStreetMapAction", "Zobrazit na &OpenStreetMap",
-         "OpenStreetMap (Ctrl+Shift+M)|Zobrazí zadaný bod na OpenStreetMap ve webovém prohlížeči", "webmap",
-         "Ctrl+Shift+M", [](MainWindow& w) { w.showOnOpenStreetMap(); }},
-        {&MainWindow::findSheetAction_, "findSheetAction", "Najít &list…",
-         "Najít list (Ctrl+L)|Najde mapový list podle označení a vypíše jeho klad, sousední listy, list, v němž leží, "
-         "a listy, na něž se dělí",
-         nullptr, "Ctrl+L", [](MainWindow& w) { w.findSheet(); }},
-        {&MainWindow::mapFramesAction_, "mapFramesAction", "&Rámy listů na mapě",
-         "Rámy listů na mapě|Přehledná mapa ČR ukáže rámy listů zvoleného měřítka kolem bodu a nalezený list",
-         nullptr, nullptr, [](MainWindow& w) { w.toggleMapFrames(); }, CheckedAtStart},
-
-        {&MainWindow::aboutAction_, "aboutAction", "&O programu...", "O programu|Zobrazí informaci o verzi a autorech",
-         "about", "F1", [](MainWindow& w) { w.showAbout(); }},
-    };
     auto make = [this](const char* name, const char* caption, const char* hint) {
         auto* action = new QAction(QString::fromUtf8(caption), this);
         action->setObjectName(QLatin1String(name));
@@ -308,22 +260,21 @@ void MainWindow::createActions()
         addAction(action);
         return action;
     };
-    for (const Command& command : commands) {
-        QAction* action = make(command.name, command.caption, command.hint);
-        this->*command.action = action;
-        if (command.picture)
-            action->setIcon(kladomer::Picture(command.picture));
-        if (command.key)
-            action->setShortcut(QKeySequence(QString::fromLatin1(command.key), QKeySequence::PortableText));
-        action->setCheckable(command.kind != Plain);
-        action->setChecked(command.kind == CheckedAtStart);
-        if (command.run)
-            connect(action, &QAction::triggered, this, [this, run = command.run] { run(*this); });
+    for (const Command& row : Commands) {
+        QAction* action = make(row.name, row.caption, row.hint);
+        if (row.picture)
+            action->setIcon(kladomer::Picture(row.picture));
+        if (row.keys)
+            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.keys), QKeySequence::PortableText));
+        action->setCheckable(row.kind != Kind::Plain);
+        action->setChecked(row.kind == Kind::CheckedAtStart);
+        if (row.run)
+            connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
+        if (row.keyIn == KeyIn::AnyField)
+            keysOfFields_.push_back(action);
+        else if (row.keyIn == KeyIn::InputField)
+            keysOfInputFields_.push_back(action);
     }
-
-    // Redo answers both keys desktops use for it.
-    redoAction_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z"), QKeySequence::PortableText),
-                               QKeySequence(QStringLiteral("Ctrl+Y"), QKeySequence::PortableText)});
 
     // The series items of "Výpočet" share caption and hint with the boxes of
     // the input panel; choosing one ticks or unticks its box.
@@ -332,7 +283,7 @@ void MainWindow::createActions()
         QAction* action = make(choice.actionName, choice.menuCaption, choice.hint);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this,
-                [this, series = row.series](bool ticked) { seriesChosenInMenu(series, ticked); });
+                [this, series = row.series](bool ticked) { panel_->setSeriesTicked(series, ticked); });
         seriesActions_.emplace_back(row.series, action);
     }
 
@@ -341,7 +292,6 @@ void MainWindow::createActions()
         QAction* action = make(scale.actionName, scale.caption, scale.hint);
         action->setCheckable(true);
         action->setChecked(i == 0);
-        connect(action, &QAction::triggered, this, &MainWindow::updateMapFrames);
         frameScaleActions_.push_back(action);
     }
 }
@@ -350,114 +300,86 @@ void MainWindow::createMenus()
 {
     // The scale of the map's frames: one of a few, picked like a radio
     // button; it only draws, so nothing of it is remembered.
-    frameScaleMenu_ = new QMenu(QStringLiteral("Měřít&ko rámů"), this);
-    frameScaleMenu_->setObjectName(QStringLiteral("frameScaleMenu"));
-    frameScaleMenu_->menuAction()->setStatusTip(QStringLiteral("Měřítko listů, jejichž rámy ukáže přehledná mapa ČR"));
-    frameScaleMenu_->setToolTipsVisible(false);
+    auto* frameScaleMenu = new QMenu(QStringLiteral("Měřít&ko rámů"), this);
+    frameScaleMenu->setObjectName(QStringLiteral("frameScaleMenu"));
+    frameScaleMenu->menuAction()->setStatusTip(QStringLiteral("Měřítko listů, jejichž rámy ukáže přehledná mapa ČR"));
+    frameScaleMenu->setToolTipsVisible(false);
     auto* scales = new QActionGroup(this);
     for (QAction* action : frameScaleActions_) {
         scales->addAction(action);
-        frameScaleMenu_->addAction(action);
+        frameScaleMenu->addAction(action);
     }
 
-    auto menu = [this](QMenu*& m, const char* name, const QString& title, const QString& hint) {
-        m = menuBar()->addMenu(title);
-        m->setObjectName(QLatin1String(name));
-        m->menuAction()->setStatusTip(hint);
-        m->setToolTipsVisible(false);
-    };
-    menu(fileMenu_, "fileMenu", QStringLiteral("&Soubor"), QStringLiteral("Příkazy pro práci se soubory"));
-    fileMenu_->addActions({newAction_, openAction_, saveAction_, saveAsAction_, saveSheetsAction_});
-    fileMenu_->addSeparator();
-    fileMenu_->addActions({printAction_, printSetupAction_});
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(sendAction_);
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(exitAction_);
-
-    menu(viewMenu_, "viewMenu", QStringLiteral("&Zobrazit"), QStringLiteral("Zobrazení nebo skrytí panelů"));
-    viewMenu_->addActions({toolBarAction_, statusBarAction_});
-    viewMenu_->addSeparator();
-    viewMenu_->addAction(wgs84EchoAction_);
-    viewMenu_->addAction(s42DatumAction_);
-
-    menu(editMenu_, "editMenu", QStringLiteral("&Úpravy"), QStringLiteral("Příkazy pro úpravu souborů"));
-    editMenu_->addActions({undoAction_, redoAction_});
-    editMenu_->addSeparator();
-    editMenu_->addActions({cutAction_, copyAction_, pasteAction_, selectAllAction_, deleteAction_, clearAction_});
-    editMenu_->addSeparator();
-    editMenu_->addActions({findAction_, findNextAction_, findPreviousAction_});
-    editMenu_->addSeparator();
-    editMenu_->addAction(wordWrapAction_);
+    std::vector<QMenu*> menus;
+    for (const MenuRow& row : Menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(row.title));
+        menu->setObjectName(QLatin1String(row.name));
+        menu->menuAction()->setStatusTip(QString::fromUtf8(row.hint));
+        menu->setToolTipsVisible(false);
+        int group = 0;
+        for (const Command& command : Commands) {
+            if (command.menu != row.menu)
+                continue;
+            if (command.group != group && !menu->isEmpty())
+                menu->addSeparator();
+            group = command.group;
+            menu->addAction(this->command(command.name));
+        }
+        menus.push_back(menu);
+    }
+    QMenu* editMenu = menus[std::size_t(MenuOf::Edit)];
+    QMenu* computeMenu = menus[std::size_t(MenuOf::Compute)];
     // However the menu is opened (pointer, Alt+Ú, F10 and the arrows), its
     // clipboard items show the state of the field they act on.
-    connect(editMenu_, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
-
-    menu(computeMenu_, "computeMenu", QStringLiteral("&Výpočet"), QStringLiteral("Výpočet kladu mapových listů"));
-    computeMenu_->addActions({computeAction_, pasteCoordinatesAction_});
-    computeMenu_->addSeparator();
-    computeMenu_->addActions({showOnMapAction_, openStreetMapAction_});
-    computeMenu_->addSeparator();
-    computeMenu_->addActions({findSheetAction_, mapFramesAction_});
-    computeMenu_->addMenu(frameScaleMenu_);
-    computeMenu_->addSeparator();
+    connect(editMenu, &QMenu::aboutToShow, this, [this] { edit_->updateActions(); });
+    // The frames' scale after "Rámy listů na mapě", then the series.
+    computeMenu->addMenu(frameScaleMenu);
+    computeMenu->addSeparator();
     for (const auto& [series, action] : seriesActions_)
-        computeMenu_->addAction(action);
-    connect(computeMenu_, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
+        computeMenu->addAction(action);
+    connect(computeMenu, &QMenu::aboutToShow, this, &MainWindow::syncSeriesMenu);
 
-    menu(helpMenu_, "helpMenu", QStringLiteral("&Nápověda"), QStringLiteral("Témata nápovědy"));
-    helpMenu_->addAction(aboutAction_);
-
-    for (QMenu* m : {fileMenu_, viewMenu_, editMenu_, computeMenu_, frameScaleMenu_, helpMenu_})
-        m->installEventFilter(this);
+    menus.push_back(frameScaleMenu);
+    for (QMenu* menu : menus)
+        menu->installEventFilter(this);
 }
 
 void MainWindow::createToolBar()
 {
-    toolBar_ = addToolBar(QStringLiteral("Panel nástrojů"));
-    toolBar_->setObjectName(QStringLiteral("toolBar"));
-    toolBar_->setMovable(false);
-    toolBar_->setFloatable(false);
-    toolBar_->setIconSize(QSize(16, 16));
-    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolBar_->setContentsMargins(5, 0, 1, 0);
+    QToolBar* toolBar = addToolBar(QStringLiteral("Panel nástrojů"));
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setIconSize(QSize(16, 16));
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar->setContentsMargins(5, 0, 1, 0);
     // Only "Zobrazit" shows and hides the tool bar.
-    toolBar_->toggleViewAction()->setEnabled(false);
+    toolBar->toggleViewAction()->setEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    // The buttons, "nullptr" for a separator.  They act on the field or the
-    // report that has the focus, so they take none themselves and stay out
-    // of the Tab key's way.
-    const struct {
-        QAction* action;
-        const char* name;
-    } buttons[] = {
-        {newAction_, "newButton"},     {openAction_, "openButton"},
-        {saveAction_, "saveButton"},   {nullptr, nullptr},
-        {printAction_, "printButton"}, {nullptr, nullptr},
-        {sendAction_, "sendButton"},   {nullptr, nullptr},
-        {cutAction_, "cutButton"},     {copyAction_, "copyButton"},
-        {pasteAction_, "pasteButton"}, {nullptr, nullptr},
-        {clearAction_, "clearButton"}, {nullptr, nullptr},
-        {computeAction_, "computeButton"}, {nullptr, nullptr},
-        {showOnMapAction_, "showOnMapButton"}, {nullptr, nullptr},
-        {pasteCoordinatesAction_, "pasteCoordinatesButton"},
-    };
-    for (const auto& [action, name] : buttons) {
-        if (!action) {
-            toolBar_->addSeparator();
-            continue;
-        }
-        toolBar_->addAction(action);
-        QWidget* button = toolBar_->widgetForAction(action);
-        button->setObjectName(QLatin1String(name));
+    // The buttons act on the field or the report that has the focus, so
+    // they take none themselves and stay out of the Tab key's way.
+    std::vector<const Command*> buttons;
+    for (const Command& row : Commands)
+        if (row.button)
+            buttons.push_back(&row);
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const Command* a, const Command* b) { return a->button < b->button; });
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Command* row = buttons[i];
+        if (i > 0 && row->button / 10 != buttons[i - 1]->button / 10)
+            toolBar->addSeparator();
+        QAction* action = command(row->name);
+        toolBar->addAction(action);
+        QWidget* button = toolBar->widgetForAction(action);
+        button->setObjectName(QString::fromLatin1(row->name).replace(QLatin1String("Action"), QLatin1String("Button")));
         button->setFocusPolicy(Qt::NoFocus);
     }
     // The strip the window was designed with, as long as the buttons fit
     // into it; the input panel below counts its places from there.
-    const int buttonHeight = toolBar_->widgetForAction(newAction_)->sizeHint().height();
+    const int buttonHeight = toolBar->widgetForAction(command(buttons.front()->name))->sizeHint().height();
     if (buttonHeight + 4 <= InputPanelWidget::DesignedToolBarHeight)
-        toolBar_->setFixedHeight(InputPanelWidget::DesignedToolBarHeight);
+        toolBar->setFixedHeight(InputPanelWidget::DesignedToolBarHeight);
 }
 
 void MainWindow::createClientArea()
@@ -467,13 +389,7 @@ void MainWindow::createClientArea()
     setCentralWidget(client);
 
     panel_ = new InputPanelWidget(client);
-    connect(panel_, &InputPanelWidget::fieldSelectionChanged, this, &MainWindow::updateEditActions);
     report_ = new ReportView(client);
-    connect(report_, &QTextEdit::selectionChanged, this, &MainWindow::updateEditActions);
-    connect(report_, &QTextEdit::undoAvailable, this, &MainWindow::updateEditActions);
-    connect(report_, &QTextEdit::redoAvailable, this, &MainWindow::updateEditActions);
-    for (QLineEdit* field : panel_->fields())
-        connect(field, &QLineEdit::textChanged, this, &MainWindow::updateEditActions);
 
     // The report fills the rest down to the status bar, one pixel in from
     // the left and two from the right as designed.
@@ -487,56 +403,94 @@ void MainWindow::createClientArea()
     layout->addLayout(reportRow, 1);
 }
 
-void MainWindow::compute() { computeWith({}); }
-
-void MainWindow::computeWith(std::vector<kladomer::ReportLine> leadingLines)
+void MainWindow::createCommands()
 {
-    WindowFeedback feedback(this);
-    const kladomer::ComputeOptions options{std::move(leadingLines), wgs84EchoAction_->isChecked(),
-                                           s42DatumAction_->isChecked()};
-    const kladomer::InputPanel panel = readPanel();
-    // The run's first line is the paragraph after the last one, or the first
-    // one of an empty report.
-    const int firstLine = report_->document()->isEmpty() ? 0 : report_->document()->blockCount();
-    bool computed = false;
-    std::optional<kladomer::sheetexport::PointResult> result;
-    {
-        const ReportView::Batch batch(*report_);
-        const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
-        SheetsBeside sheets(*report_, separators);
-        setLastSheets(std::nullopt);
-        computed = kladomer::RunComputeCommand(panel, panel_->series(), sheets, feedback, separators, options);
-        if (computed) {
-            const kladomer::PointRecord& point = sheets.result.point;
-            mapFrames_ = {};
-            if (point.y && point.x && !point.outsideTerritory)
-                mapFrames_.centre = QPointF(*point.y, *point.x);
-            updateMapFrames();
-            sheets.result.input = kladomer::PanelAsCommandWords(panel);
-            result = std::move(sheets.result);
-        }
-    }
-    // After the run's step of the report's history, so that Undo and Redo
-    // find its sheets again.
-    recordSheets(std::move(result));
-    // The new run is what the user looks at, not the run before it.
-    if (computed && report_->document()->blockCount() > firstLine)
-        report_->scrollLineToTop(firstLine);
+    document_ = std::make_unique<ReportDocument>(this, report_);
+    sheets_ = std::make_unique<SheetsSave>(this, report_, document_.get(), command("saveSheetsAction"));
+    frames_ = std::make_unique<MapFrames>(command("mapFramesAction"), frameScaleActions_);
+    edit_ = std::make_unique<EditCommands>(
+        this, panel_, report_,
+        EditActions{command("undoAction"), command("redoAction"), command("cutAction"), command("copyAction"),
+                    command("pasteAction"), command("wordWrapAction")});
+    runs_ = std::make_unique<RunCommands>(this, panel_, report_, sheets_.get(), frames_.get(),
+                                          RunOptionActions{command("wgs84EchoAction"), command("s42DatumAction")});
+    paste_ = std::make_unique<PasteCoordinatesCommand>(this, panel_, runs_.get());
+    openStreetMap_ = std::make_unique<OpenStreetMapCommand>(this, panel_, statusBar());
+
+    connect(document_.get(), &ReportDocument::fileNameChanged, this, &MainWindow::showFileNameInTitle);
+    connect(document_.get(), &ReportDocument::replaced, sheets_.get(), &SheetsSave::forget);
+    connect(edit_.get(), &EditCommands::reportCleared, sheets_.get(), [this] { sheets_->record(std::nullopt); });
+    connect(edit_.get(), &EditCommands::searched, this,
+            [this](const QString& result) { statusBar()->showMessage(result, 10000); });
+    connect(frames_.get(), &MapFrames::note, this, [this](const QString& note) {
+        if (note.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(note);
+    });
 }
 
-kladomer::InputPanel MainWindow::readPanel() const { return panel_->read(); }
-
-void MainWindow::showOnMap()
+void MainWindow::placeOnScreen()
 {
-    if (!czechMap_ && !worldMap_ && makeMapWindows_)
-        std::exchange(makeMapWindows_, nullptr)();
-    QWidget* map = panel_->mode() == kladomer::InputMode::Sjtsk ? static_cast<QWidget*>(czechMap_)
-                                                                : static_cast<QWidget*>(worldMap_);
-    if (!map)
+    // The client area is the size the window had in its designer: 723 by 515
+    // pixels below the menu bar.  It can be made smaller only as far as the
+    // input panel and a few report lines stay in sight.
+    centralWidget()->setMinimumSize(minimumClientSize());
+    move(234, 131);
+    resize(723, 515 + menuBar()->sizeHint().height());
+    // On a screen too small for that at a large scale, the first window is
+    // made smaller: its title bar (a line of the font and the frame, until
+    // the window manager says) stays on the screen, and where the screen
+    // tells of no desktop bars, a twenty-fifth of its height is left for
+    // them.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
         return;
-    map->show();
-    map->raise();
-    map->activateWindow();
+    const QRect available = screen->availableGeometry();
+    const int title = fontMetrics().lineSpacing() + 8;
+    const int bars = available == screen->geometry() ? available.height() / 25 : 0;
+    const QSize room(available.width() - 8, available.height() - title - bars);
+    const QSize first = size().boundedTo(room).expandedTo(centralWidget()->minimumSize());
+    if (first != size()) {
+        resize(first);
+        move(available.left() + (available.width() - first.width()) / 2, available.top() + bars / 2);
+    }
+}
+
+void MainWindow::showFileNameInTitle(const QString& path)
+{
+    // "[*]" is where the window shows that the report has unsaved changes.
+    const QString name = path == UntitledReportName ? path : QFileInfo(path).fileName();
+    setWindowTitle(name + QStringLiteral("[*] — Kladomer"));
+}
+
+void MainWindow::showAbout()
+{
+    if (!aboutDialog_ && makeAboutDialog_)
+        aboutDialog_ = std::exchange(makeAboutDialog_, nullptr)();
+    if (aboutDialog_)
+        aboutDialog_->exec();
+}
+
+void MainWindow::toggleToolBar()
+{
+    // A hidden tool bar leaves its strip empty: the input panel and the
+    // report keep their places.
+    QToolBar* toolBar = findChild<QToolBar*>(QStringLiteral("toolBar"));
+    const bool show = toolBar->isHidden();
+    const int strip = show ? 0 : toolBar->height();
+    toolBar->setVisible(show);
+    centralWidget()->layout()->setContentsMargins(0, strip, 0, 0);
+    command("toolBarAction")->setChecked(show);
+}
+
+void MainWindow::toggleStatusBar()
+{
+    // The window's layout gives the report the status bar's height and takes
+    // it back, whatever was resized meanwhile.
+    const bool show = statusBar()->isHidden();
+    statusBar()->setVisible(show);
+    command("statusBarAction")->setChecked(show);
 }
 
 void MainWindow::syncSeriesMenu()
@@ -545,9 +499,15 @@ void MainWindow::syncSeriesMenu()
         action->setChecked(panel_->isSeriesTicked(series));
 }
 
-void MainWindow::seriesChosenInMenu(kladomer::SheetSeries series, bool ticked)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    panel_->setSeriesTicked(series, ticked);
+    // Closing the window by its frame asks the same question as Exit.
+    if (document_->maySetAside()) {
+        saveRememberedState();
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 QSize MainWindow::minimumClientSize() const
@@ -610,41 +570,33 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
     }
-    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (field && event->type() == QEvent::FocusOut) {
-            heldSelection_ = {};
-            if (reason == Qt::MenuBarFocusReason && field->hasSelectedText())
-                heldSelection_ = {field, field->selectionStart(), int(field->selectedText().size())};
-        } else if (field && reason == Qt::MenuBarFocusReason) {
-            // Back from the menu bar: the field shows its selection again.
-            restoreHeldSelection();
-            heldSelection_ = {};
-        }
-        return false;
-    }
     // The window's command keys are served before the text field with the
     // focus sees them: Ctrl+U computes instead of deleting the line being
     // typed, as a Linux desktop's key scheme has a field do.  Cut, copy and
     // paste are left to the field, which is their target anyway, and so is
     // Ctrl+A in an input field, which selects the field's text; in the
     // report it is "Vybrat vše" all the same.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        const bool inField = qobject_cast<QLineEdit*>(watched) != nullptr;
-        for (const QAction* command : actions()) {
-            if (command == cutAction_ || command == copyAction_ || command == pasteAction_)
-                continue;
-            if (inField && (command == selectAllAction_ || command == undoAction_ || command == redoAction_))
-                continue;
-            if (command->shortcuts().contains(pressed)) {
-                event->ignore();
-                return true;
-            }
-        }
+    if (event->type() == QEvent::ShortcutOverride
+        && claimsKey(watched, QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()))) {
+        event->ignore();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::claimsKey(QObject* watched, const QKeySequence& pressed) const
+{
+    const bool inField = qobject_cast<QLineEdit*>(watched) != nullptr;
+    const auto kept = [](const std::vector<const QAction*>& commands, const QAction* command) {
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    };
+    for (const QAction* command : actions()) {
+        if (kept(keysOfFields_, command) || (inField && kept(keysOfInputFields_, command)))
+            continue;
+        if (command->shortcuts().contains(pressed))
+            return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -661,7 +613,7 @@ void MainWindow::restoreRememberedState()
     // A geometry that does not read leaves the designed place and size.
     if (!state.geometry.isEmpty())
         restoreGeometry(state.geometry);
-    lastFolder_ = state.lastFolder;
+    document_->setLastFolder(state.lastFolder);
 }
 
 void MainWindow::saveRememberedState() const
@@ -671,6 +623,6 @@ void MainWindow::saveRememberedState() const
     for (std::size_t i = 0; i < state.series.size(); ++i)
         state.series[i] = panel_->isSeriesTicked(SeriesChoices[i].series);
     state.geometry = saveGeometry();
-    state.lastFolder = lastFolder_;
+    state.lastFolder = document_->lastFolder();
     kladomer::SaveRememberedState(state);
 }

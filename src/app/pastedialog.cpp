@@ -16,13 +16,13 @@
 #include "input/pastedpoint.h"
 #include "input/texttonumber.h"
 #include "app/previewlabels.h"
+#include "app/windowfeedback.h"
 #include "platform/regional.h"
 #include "platform/screenfit.h"
 #include "report/numberformat.h"
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 /// Longer texts on the clipboard are not a point (a whole report, say).
 constexpr qsizetype LongestClipboardPoint = 200;
@@ -66,16 +66,11 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
     readingLabel_ = MakePreviewLabel(QStringLiteral("pasteReadingLabel"), this);
     noteLabel_ = MakePreviewLabel(QStringLiteral("pasteNoteLabel"), this);
     planeLabel_ = MakePreviewLabel(QStringLiteral("pastePlaneLabel"), this);
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    buttons_ = MakeOkStornoButtons(this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(prompt);
-    layout->addWidget(textEdit_);
-    layout->addWidget(readingLabel_);
-    layout->addWidget(noteLabel_);
-    layout->addWidget(planeLabel_);
-    layout->addWidget(buttons_);
+    for (QWidget* line : std::initializer_list<QWidget*>{prompt, textEdit_, readingLabel_, noteLabel_, planeLabel_, buttons_})
+        layout->addWidget(line);
 
     kladomer::KeepInsideScreen(this);
     connect(textEdit_, &QLineEdit::textChanged, this, &PasteDialog::readText);
@@ -94,49 +89,55 @@ PasteDialog::PasteDialog(QWidget* parent) : QDialog(parent)
 
 void PasteDialog::readText()
 {
-    const std::string text = textEdit_->text().trimmed().toStdString();
-    input_ = {};
-    std::vector<kladomer::ReportLine> lines;
+    const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+    const std::vector<kladomer::ReportLine> lines = readPoint(textEdit_->text().trimmed().toStdString(), separators);
     QString plane;
-    if (text.empty()) {
-        lines.push_back({"Vložte souřadnice bodu.", kladomer::ReportColour::Black});
-    } else {
-        const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
-        const kladomer::PastedReading pasted = kladomer::ReadPastedText(text, separators);
-        if (!pasted.point) {
-            lines.push_back({pasted.error, kladomer::ReportColour::Red});
-        } else {
-            input_ = kladomer::PreparePastedInput(*pasted.point, separators);
-            if (!input_.ok) {
-                lines.push_back({input_.error, kladomer::ReportColour::Red});
-            } else {
-                lines = input_.leadingLines;
-                if (input_.panel.mode == kladomer::InputMode::Sjtsk) {
-                    plane = QStringLiteral("S-JTSK: Y = %1 m, X = %2 m")
-                                .arg(FromUtf8(input_.panel.editY), FromUtf8(input_.panel.editX));
-                } else {
-                    // Outside the window of S-JTSK the panel takes the
-                    // Bessel latitude and longitude, in degrees, minutes and
-                    // seconds as they are typed there.
-                    kladomer::InputPanel& panel = input_.panel;
-                    const DmsFields lat = DecimalDegreesAsDms(panel.latDeg, separators);
-                    const DmsFields lon = DecimalDegreesAsDms(panel.lonDeg, separators);
-                    panel.latDeg = lat.degrees, panel.latMin = lat.minutes, panel.latSec = lat.seconds;
-                    panel.lonDeg = lon.degrees, panel.lonMin = lon.minutes, panel.lonSec = lon.seconds;
-                    QStringList outside{QStringLiteral("Bod leží mimo okno souřadnic S-JTSK.")};
-                    if (input_.wgs84)
-                        outside << QStringLiteral("WGS 84: ")
-                                       + FromUtf8(kladomer::Wgs84PointText(*input_.wgs84, separators));
-                    outside << QStringLiteral("Bessel: %1° %2′ %3″ %4, %5° %6′ %7″ %8")
-                                   .arg(FromUtf8(lat.degrees), FromUtf8(lat.minutes), FromUtf8(lat.seconds),
-                                        panel.south ? QStringLiteral("j. š.") : QStringLiteral("s. š."),
-                                        FromUtf8(lon.degrees), FromUtf8(lon.minutes), FromUtf8(lon.seconds),
-                                        panel.west ? QStringLiteral("z. d.") : QStringLiteral("v. d."));
-                    plane = outside.join(QLatin1Char('\n'));
-                }
-            }
-        }
-    }
+    if (input_.ok && input_.panel.mode == kladomer::InputMode::Sjtsk)
+        plane = QStringLiteral("S-JTSK: Y = %1 m, X = %2 m").arg(FromUtf8(input_.panel.yText), FromUtf8(input_.panel.xText));
+    else if (input_.ok)
+        plane = takeOutsidePoint(separators);
+    showPreview(lines, plane);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
+    fitToText();
+}
+
+std::vector<kladomer::ReportLine> PasteDialog::readPoint(const std::string& text,
+                                                         const kladomer::RegionalSeparators& separators)
+{
+    input_ = {};
+    if (text.empty())
+        return {{"Vložte souřadnice bodu.", kladomer::ReportColour::Black}};
+    const kladomer::PastedReading pasted = kladomer::ReadPastedText(text, separators);
+    if (!pasted.point)
+        return {{pasted.error, kladomer::ReportColour::Red}};
+    input_ = kladomer::PreparePastedInput(*pasted.point, separators);
+    if (!input_.ok)
+        return {{input_.error, kladomer::ReportColour::Red}};
+    return input_.leadingLines;
+}
+
+QString PasteDialog::takeOutsidePoint(const kladomer::RegionalSeparators& separators)
+{
+    // Outside the window of S-JTSK the panel takes the Bessel latitude and
+    // longitude, in degrees, minutes and seconds as they are typed there.
+    kladomer::InputPanel& panel = input_.panel;
+    const DmsFields lat = DecimalDegreesAsDms(panel.latDeg, separators);
+    const DmsFields lon = DecimalDegreesAsDms(panel.lonDeg, separators);
+    panel.latDeg = lat.degrees, panel.latMin = lat.minutes, panel.latSec = lat.seconds;
+    panel.lonDeg = lon.degrees, panel.lonMin = lon.minutes, panel.lonSec = lon.seconds;
+    QStringList outside{QStringLiteral("Bod leží mimo okno souřadnic S-JTSK.")};
+    if (input_.wgs84)
+        outside << QStringLiteral("WGS 84: ") + FromUtf8(kladomer::Wgs84PointText(*input_.wgs84, separators));
+    outside << QStringLiteral("Bessel: %1° %2′ %3″ %4, %5° %6′ %7″ %8")
+                   .arg(FromUtf8(lat.degrees), FromUtf8(lat.minutes), FromUtf8(lat.seconds),
+                        panel.south ? QStringLiteral("j. š.") : QStringLiteral("s. š."), FromUtf8(lon.degrees),
+                        FromUtf8(lon.minutes), FromUtf8(lon.seconds),
+                        panel.west ? QStringLiteral("z. d.") : QStringLiteral("v. d."));
+    return outside.join(QLatin1Char('\n'));
+}
+
+void PasteDialog::showPreview(const std::vector<kladomer::ReportLine>& lines, const QString& plane)
+{
     // The lines as the report will show them: the first under the field,
     // the others (a red warning) under it, each in the report's colour.
     readingLabel_->setText(lines.empty() ? QString() : FromUtf8(lines.front().text));
@@ -152,8 +153,6 @@ void PasteDialog::readText()
     noteLabel_->setVisible(!notes.isEmpty());
     planeLabel_->setText(plane);
     planeLabel_->setVisible(!plane.isEmpty());
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(input_.ok);
-    fitToText();
 }
 
 void PasteDialog::fitToText()

@@ -47,6 +47,14 @@ private slots:
     void readText();
 
 private:
+    /// Reads the pasted text into the point the panel will take; the lines
+    /// the report will begin with, or the reason the text is no point.
+    std::vector<kladomer::ReportLine> readPoint(const std::string& text, const kladomer::RegionalSeparators& separators);
+    /// Turns the panel's point outside the window of S-JTSK into degrees,
+    /// minutes and seconds; the lines that say where it lies.
+    QString takeOutsidePoint(const kladomer::RegionalSeparators& separators);
+    /// The reading, the notes and the plane lines under the field.
+    void showPreview(const std::vector<kladomer::ReportLine>& lines, const QString& plane);
     /// The dialog at least as tall as its texts need at its width, and
     /// taller when it was not before: word-wrapped labels take the height
     /// their text needs at the width they get.

@@ -1,8 +1,10 @@
 #include "app/previewlabels.h"
 
 #include <QColor>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 
 QLabel* MakePreviewLabel(const QString& objectName, QWidget* parent)
 {
@@ -28,4 +30,11 @@ void ShowInReportColour(QLabel* label, kladomer::ReportColour colour)
         palette.setColor(group, QPalette::Window, Qt::white);
     }
     label->setPalette(palette);
+}
+
+QDialogButtonBox* MakeOkStornoButtons(QWidget* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    return buttons;
 }

@@ -7,6 +7,7 @@
 
 #include "report/report.h"
 
+class QDialogButtonBox;
 class QLabel;
 class QWidget;
 
@@ -17,3 +18,6 @@ QLabel* MakePreviewLabel(const QString& objectName, QWidget* parent);
 /// `label` in the colour of a report line on white, in every state of the
 /// window (active, inactive, disabled), whatever the desktop's palette.
 void ShowInReportColour(QLabel* label, kladomer::ReportColour colour);
+
+/// The OK and "Storno" buttons of a dialog that previews what it will write.
+QDialogButtonBox* MakeOkStornoButtons(QWidget* dialog);

@@ -701,8 +701,8 @@ TEST(Cli, ThePanelInCommandWordsReadsBackToIt)
 {
     auto sjtsk = [](std::string y, std::string x) {
         InputPanel panel;
-        panel.editY = std::move(y);
-        panel.editX = std::move(x);
+        panel.yText = std::move(y);
+        panel.xText = std::move(x);
         return panel;
     };
     auto geo = [](std::vector<std::string> f, bool south, bool west) {
@@ -738,9 +738,9 @@ TEST(Cli, ThePanelInCommandWordsReadsBackToIt)
         EXPECT_EQ(request.input, words);
         const InputPanel& read = *request.panel;
         EXPECT_EQ(read.mode, row.panel.mode) << words;
-        EXPECT_EQ(std::vector<std::string>({read.editY, read.editX, read.latDeg, read.latMin, read.latSec,
+        EXPECT_EQ(std::vector<std::string>({read.yText, read.xText, read.latDeg, read.latMin, read.latSec,
                                             read.lonDeg, read.lonMin, read.lonSec}),
-                  std::vector<std::string>({row.panel.editY, row.panel.editX, row.panel.latDeg,
+                  std::vector<std::string>({row.panel.yText, row.panel.xText, row.panel.latDeg,
                                             row.panel.latMin, row.panel.latSec, row.panel.lonDeg,
                                             row.panel.lonMin, row.panel.lonSec}))
             << words;

@@ -309,8 +309,8 @@ std::optional<ParseError> ReadSjtsk(const std::vector<std::string>& values, Requ
         return ParseError{"sjtsk čeká dvě čísla: Y X"};
     InputPanel panel;
     panel.mode = InputMode::Sjtsk;
-    panel.editY = values[0];
-    panel.editX = values[1];
+    panel.yText = values[0];
+    panel.xText = values[1];
     request.command = Command::Point;
     request.panel = std::move(panel);
     return std::nullopt;

@@ -97,8 +97,8 @@ std::optional<PanelPoint> PointOf(const Request& request, const RegionalSeparato
     // The points of a GIS file come with full stops, so that their input
     // field is the same under every locale.
     if (request.pointId && point->panel.mode == InputMode::Sjtsk) {
-        point->panel.editY = WithEitherDecimalMark(point->panel.editY, separators);
-        point->panel.editX = WithEitherDecimalMark(point->panel.editX, separators);
+        point->panel.yText = WithEitherDecimalMark(point->panel.yText, separators);
+        point->panel.xText = WithEitherDecimalMark(point->panel.xText, separators);
     }
     return point;
 }

@@ -29,8 +29,8 @@ public:
 /// echo.
 bool SjtskFieldsConvert(const InputPanel& panel, const RegionalSeparators& separators)
 {
-    return panel.mode == InputMode::Sjtsk && TextToNumber(panel.editY, separators)
-           && TextToNumber(panel.editX, separators);
+    return panel.mode == InputMode::Sjtsk && TextToNumber(panel.yText, separators)
+           && TextToNumber(panel.xText, separators);
 }
 
 /// The IMW section of the point on Pulkovo 1942(83).  The Bessel longitude

@@ -41,8 +41,8 @@ struct PairingReport final : ResultsReport {
 InputPanel SjtskPanel(std::string y, std::string x)
 {
     InputPanel panel;
-    panel.editY = std::move(y);
-    panel.editX = std::move(x);
+    panel.yText = std::move(y);
+    panel.xText = std::move(x);
     return panel;
 }
 

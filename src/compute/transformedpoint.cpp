@@ -81,8 +81,8 @@ TransformedInput PrepareWgs84Input(datum::Wgs84Point point, const RegionalSepara
     const datum::ToPlane plane = datum::Wgs84ToSjtsk(point);
     if (plane.ok && InsideSjtskWindow(plane.point.y, plane.point.x)) {
         input.panel.mode = InputMode::Sjtsk;
-        input.panel.editY = FormatWithMask(plane.point.y, "0.0000", separators);
-        input.panel.editX = FormatWithMask(plane.point.x, "0.0000", separators);
+        input.panel.yText = FormatWithMask(plane.point.y, "0.0000", separators);
+        input.panel.xText = FormatWithMask(plane.point.x, "0.0000", separators);
     } else {
         // Outside the territory (or beyond where the plane reaches): the
         // geographic point on the Bessel ellipsoid, which gets its IMW sheets
@@ -115,8 +115,8 @@ TransformedInput PrepareEpsg5514Input(std::string_view easting, std::string_view
         return input;
     }
     input.panel.mode = InputMode::Sjtsk;
-    input.panel.editY = Negated(easting);
-    input.panel.editX = Negated(northing);
+    input.panel.yText = Negated(easting);
+    input.panel.xText = Negated(northing);
     if (!InsideSjtskWindow(-*e, -*n)) {
         // Outside the territory: the geographic point of the plane point.
         const datum::ToWgs84 wgs84 = datum::SjtskToWgs84({-*e, -*n});

@@ -26,8 +26,8 @@ TEST(PrepareWgs84Input, PragueBecomesItsPlanePointWithTheLeadingLine)
     const TransformedInput input = PrepareWgs84Input({50.0875, 14.4214}, Czech);
     ASSERT_TRUE(input.ok) << input.error;
     EXPECT_EQ(input.panel.mode, InputMode::Sjtsk);
-    EXPECT_EQ(input.panel.editY, "742798,7464");
-    EXPECT_EQ(input.panel.editX, "1043010,4763");
+    EXPECT_EQ(input.panel.yText, "742798,7464");
+    EXPECT_EQ(input.panel.xText, "1043010,4763");
     const std::vector<ReportLine> expected = {
         {"Souřadnice WGS 84: 50,0875000° s. š., 14,4214000° v. d. (transformace EPSG:5239, přesnost 1 m)",
          ReportColour::Blue}};
@@ -38,7 +38,7 @@ TEST(PrepareWgs84Input, OutsideTheAreaOfUseARedLineFollows)
 {
     const TransformedInput input = PrepareWgs84Input({48.1486, 17.1077}, English);
     ASSERT_TRUE(input.ok) << input.error;
-    EXPECT_EQ(input.panel.editY, "573685.2763");
+    EXPECT_EQ(input.panel.yText, "573685.2763");
     const std::vector<ReportLine> expected = {
         {"Souřadnice WGS 84: 48.1486000° s. š., 17.1077000° v. d. (transformace EPSG:5239, přesnost 1 m)",
          ReportColour::Blue},
@@ -156,8 +156,8 @@ TEST(PrepareEpsg5514Input, TheTypedTextsWithTheSignTurned)
         SCOPED_TRACE(row.e);
         const TransformedInput input = PrepareEpsg5514Input(row.e, row.n, Czech);
         ASSERT_TRUE(input.ok) << input.error;
-        EXPECT_EQ(input.panel.editY, row.y);
-        EXPECT_EQ(input.panel.editX, row.x);
+        EXPECT_EQ(input.panel.yText, row.y);
+        EXPECT_EQ(input.panel.xText, row.x);
     }
     const TransformedInput praha = PrepareEpsg5514Input("-742798,75", "-1043010,48", Czech);
     ASSERT_EQ(praha.leadingLines.size(), 1u);
@@ -192,8 +192,8 @@ TEST(RunComputeCommandWithOptions, LeadingLinesGoFirstAndTheWgs84EchoAfterTheEch
 TEST(RunComputeCommandWithOptions, NoWgs84EchoOutsideTheTerritoryAndNothingOnFailure)
 {
     InputPanel outside;
-    outside.editY = "5000";
-    outside.editX = "1000000";
+    outside.yText = "5000";
+    outside.xText = "1000000";
     ReportLines report;
     SilentFeedback feedback;
     ASSERT_TRUE(RunComputeCommand(outside, {}, report, feedback, Czech, {{}, true}));
@@ -201,8 +201,8 @@ TEST(RunComputeCommandWithOptions, NoWgs84EchoOutsideTheTerritoryAndNothingOnFai
     EXPECT_EQ(report.lines()[0].colour, ReportColour::Red);
 
     InputPanel broken;
-    broken.editY = "abc";
-    broken.editX = "1000000";
+    broken.yText = "abc";
+    broken.xText = "1000000";
     ReportLines none;
     EXPECT_FALSE(RunComputeCommand(broken, {}, none, feedback, Czech,
                                    {{{"leading", ReportColour::Blue}}, true}));

@@ -53,6 +53,87 @@ QStringList AboutDialog::DescriptionLines()
     };
 }
 
+namespace {
+
+/// The designed panel: 281 by 265 pixels at (8, 8), its children placed
+/// from its corner.
+constexpr int DesignedPanelWidth = 281;
+constexpr int DesignedPanelHeight = 265;
+
+/// The description, centred line by line, each line whole: no wrapping, no
+/// scroll bars, the area as large as its text needs, never smaller than
+/// designed.
+QTextEdit* AddDescription(QWidget* panel, const QString& lines)
+{
+    auto* description = new QTextEdit(panel);
+    description->setObjectName(QStringLiteral("descriptionView"));
+    description->setFrameShape(QFrame::NoFrame);
+    description->setReadOnly(true);
+    description->setLineWrapMode(QTextEdit::NoWrap);
+    description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    description->setPlainText(lines);
+    QTextCursor cursor(description->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(centred);
+    QTextDocument* text = description->document();
+    text->setTextWidth(-1);
+    const QSizeF textSize(text->idealWidth() + 2 * text->documentMargin(), text->size().height());
+    description->setGeometry(16, 48, std::max(249, int(std::ceil(textSize.width())) + 2),
+                             std::max(177, int(std::ceil(textSize.height())) + 2));
+    text->setTextWidth(description->viewport()->width());
+    return description;
+}
+
+/// The two memory figures from `top` down: captions right-aligned to one
+/// edge, figures left-aligned from it.  The first is the memory programs can
+/// still have (the kernel's available memory), the figure that tells on
+/// Linux how much room the machine has left.
+void AddMemoryRows(QWidget* panel, const kladomer::MemoryStatus& memory, int top)
+{
+    const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
+    auto* freeResourcesCaption = new QLabel(QStringLiteral("Volná paměť: "), panel);
+    freeResourcesCaption->setObjectName(QStringLiteral("freeMemoryCaption"));
+    auto* freeResources = new QLabel(QString::fromStdString(kladomer::FreeMemoryText(memory, separators)), panel);
+    freeResources->setObjectName(QStringLiteral("freeMemoryLabel"));
+    auto* physicalMemoryCaption = new QLabel(QStringLiteral("Nainstalovaná paměť: "), panel);
+    physicalMemoryCaption->setObjectName(QStringLiteral("physicalMemoryCaption"));
+    auto* physicalMemory = new QLabel(
+        QString::fromStdString(kladomer::PhysicalMemoryText(memory, separators)), panel);
+    physicalMemory->setObjectName(QStringLiteral("physicalMemoryLabel"));
+    for (QLabel* label : {freeResourcesCaption, freeResources, physicalMemoryCaption, physicalMemory})
+        label->adjustSize();
+    const int captionRight = std::max(136, 24 + std::max(freeResourcesCaption->width(), physicalMemoryCaption->width()));
+    const int rowHeight = std::max({16, freeResourcesCaption->height(), freeResources->height()});
+    const int firstRow = std::max(224, top);
+    freeResourcesCaption->move(captionRight - freeResourcesCaption->width(), firstRow);
+    freeResources->move(captionRight, firstRow);
+    physicalMemoryCaption->move(captionRight - physicalMemoryCaption->width(), firstRow + rowHeight);
+    physicalMemory->move(captionRight, firstRow + rowHeight);
+}
+
+/// The panel as large as its children need, never smaller than designed;
+/// the name, the version and the description stay centred in it.
+QSize FitPanel(QFrame* panel, QWidget* productName, QWidget* version, QWidget* description)
+{
+    int panelWidth = DesignedPanelWidth;
+    int panelHeight = DesignedPanelHeight;
+    for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        panelWidth = std::max(panelWidth, child->geometry().right() + 1 + 16);
+        panelHeight = std::max(panelHeight, child->geometry().bottom() + 1 + 8);
+    }
+    panel->resize(panelWidth, panelHeight);
+    const int shift = (panelWidth - DesignedPanelWidth) / 2;
+    productName->move(productName->x() + shift, productName->y());
+    version->move(version->x() + shift, version->y());
+    description->move(16 + (panelWidth - 32 - description->width()) / 2, description->y());
+    return {panelWidth, panelHeight};
+}
+
+} // namespace
+
 void AboutDialog::build(const kladomer::MemoryStatus& memory)
 {
     setObjectName(QStringLiteral("aboutDialog"));
@@ -67,7 +148,7 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panel"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(8, 8, 281, 265);
+    panel->setGeometry(8, 8, DesignedPanelWidth, DesignedPanelHeight);
 
     auto* image = new QLabel(panel);
     image->setObjectName(QStringLiteral("programIcon"));
@@ -88,66 +169,11 @@ void AboutDialog::build(const kladomer::MemoryStatus& memory)
     version->move(128, 32);
     version->adjustSize();
 
-    // The description keeps each of its lines whole: no wrapping, no scroll
-    // bars, the area as large as its text needs, never smaller than designed.
-    auto* description = new QTextEdit(panel);
-    description->setObjectName(QStringLiteral("descriptionView"));
-    description->setFrameShape(QFrame::NoFrame);
-    description->setReadOnly(true);
-    description->setLineWrapMode(QTextEdit::NoWrap);
-    description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    description->setPlainText(DescriptionLines().join(QLatin1Char('\n')));
-    QTextCursor cursor(description->document());
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    cursor.mergeBlockFormat(centred);
-    QTextDocument* text = description->document();
-    text->setTextWidth(-1);
-    const QSizeF textSize(text->idealWidth() + 2 * text->documentMargin(), text->size().height());
-    description->setGeometry(16, 48, std::max(249, int(std::ceil(textSize.width())) + 2),
-                             std::max(177, int(std::ceil(textSize.height())) + 2));
-    text->setTextWidth(description->viewport()->width());
+    QTextEdit* description = AddDescription(panel, DescriptionLines().join(QLatin1Char('\n')));
+    AddMemoryRows(panel, memory, description->geometry().bottom() + 1);
+    const QSize panelSize = FitPanel(panel, productName, version, description);
 
-    // The two memory figures: captions right-aligned to one edge, figures
-    // left-aligned from it, below the description.  The first is the memory
-    // programs can still have (the kernel's available memory), the figure
-    // that tells on Linux how much room the machine has left.
-    const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
-    auto* freeResourcesCaption = new QLabel(QStringLiteral("Volná paměť: "), panel);
-    freeResourcesCaption->setObjectName(QStringLiteral("freeMemoryCaption"));
-    auto* freeResources = new QLabel(QString::fromStdString(kladomer::FreeMemoryText(memory, separators)), panel);
-    freeResources->setObjectName(QStringLiteral("freeMemoryLabel"));
-    auto* physicalMemoryCaption = new QLabel(QStringLiteral("Nainstalovaná paměť: "), panel);
-    physicalMemoryCaption->setObjectName(QStringLiteral("physicalMemoryCaption"));
-    auto* physicalMemory = new QLabel(
-        QString::fromStdString(kladomer::PhysicalMemoryText(memory, separators)), panel);
-    physicalMemory->setObjectName(QStringLiteral("physicalMemoryLabel"));
-    for (QLabel* label : {freeResourcesCaption, freeResources, physicalMemoryCaption, physicalMemory})
-        label->adjustSize();
-    const int captionRight = std::max(136, 24 + std::max(freeResourcesCaption->width(), physicalMemoryCaption->width()));
-    const int rowHeight = std::max({16, freeResourcesCaption->height(), freeResources->height()});
-    const int firstRow = std::max(224, description->geometry().bottom() + 1);
-    freeResourcesCaption->move(captionRight - freeResourcesCaption->width(), firstRow);
-    freeResources->move(captionRight, firstRow);
-    physicalMemoryCaption->move(captionRight - physicalMemoryCaption->width(), firstRow + rowHeight);
-    physicalMemory->move(captionRight, firstRow + rowHeight);
-
-    int panelWidth = 281;
-    int panelHeight = 265;
-    for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        panelWidth = std::max(panelWidth, child->geometry().right() + 1 + 16);
-        panelHeight = std::max(panelHeight, child->geometry().bottom() + 1 + 8);
-    }
-    panel->resize(panelWidth, panelHeight);
-    // The name and the version stay centred over the description as designed.
-    const int shift = (panelWidth - 281) / 2;
-    productName->move(productName->x() + shift, productName->y());
-    version->move(version->x() + shift, version->y());
-    description->move(16 + (panelWidth - 32 - description->width()) / 2, description->y());
-
-    const QSize box(std::max(298, panelWidth + 17), std::max(311, panelHeight + 8 + 46));
+    const QSize box(std::max(298, panelSize.width() + 17), std::max(311, panelSize.height() + 8 + 46));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setGeometry(118 + (box.width() - 298) / 2, 282 + box.height() - 311, 65, 26);

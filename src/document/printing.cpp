@@ -413,6 +413,71 @@ std::unique_ptr<QTextDocument> PrintLayout(QPrinter& printer, const QTextDocumen
     return std::move(printed.document);
 }
 
+namespace {
+
+/// What the header and the footer of every page show, and how.
+struct PageFrame {
+    QFont font;
+    /// The rules' width, about half a point.
+    double rule = 1;
+    QString dateText;
+    QString fileName;
+    int pages = 0;
+};
+
+/// Page `page`'s header (the program, the file name, the date; a rule under
+/// them) and footer ("strana N z M" in the middle, a rule over it).
+void DrawHeaderAndFooter(QPainter& painter, const QPrinter& printer, const PageFrame& frame, int page)
+{
+    const QFontMetricsF metrics(frame.font, &printer);
+    const double width = printer.width();
+    painter.setFont(frame.font);
+    painter.setPen(QPen(Qt::black, frame.rule));
+    const double baseline = metrics.ascent();
+    const double dateWidth = metrics.horizontalAdvance(frame.dateText);
+    const double nameRoom =
+        width - 2 * std::max(metrics.horizontalAdvance(ProgramName), dateWidth) - 4 * metrics.averageCharWidth();
+    const QString name = metrics.elidedText(frame.fileName, Qt::ElideMiddle, std::max(0.0, nameRoom));
+    painter.drawText(QPointF(0, baseline), ProgramName);
+    painter.drawText(QPointF((width - metrics.horizontalAdvance(name)) / 2, baseline), name);
+    painter.drawText(QPointF(width - dateWidth, baseline), frame.dateText);
+    const double headerRule = metrics.height() + metrics.descent();
+    painter.drawLine(QPointF(0, headerRule), QPointF(width, headerRule));
+    const QString footer = QStringLiteral("strana %1 z %2").arg(page + 1).arg(frame.pages);
+    const double footerBaseline = printer.height() - metrics.descent();
+    painter.drawText(QPointF((width - metrics.horizontalAdvance(footer)) / 2, footerBaseline), footer);
+    const double footerRule = printer.height() - metrics.height() - metrics.descent();
+    painter.drawLine(QPointF(0, footerRule), QPointF(width, footerRule));
+}
+
+/// The lines of the print copy that start on page `page`, in the band
+/// between header and footer that starts `band` from the page's top.
+void DrawPageLines(QPainter& painter, const PrintedReport& printed, int page, double width, double band)
+{
+    const int pages = int(printed.pageStarts.size());
+    const double start = printed.pageStarts[std::size_t(page)];
+    const double end = page + 1 < pages ? printed.pageStarts[std::size_t(page) + 1]
+                                        : printed.document->documentLayout()->documentSize().height();
+    painter.save();
+    painter.translate(0, band - start);
+    // Only the lines that start on this page: a line at the foot of the
+    // page is not printed again at the head of the next.
+    const QRectF clip(0, start + 0.5, width, end - start - 1);
+    for (QTextBlock block = printed.document->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        const QRectF box = layout->boundingRect().translated(layout->position());
+        if (box.bottom() <= clip.top())
+            continue;
+        if (box.top() >= clip.bottom())
+            break;
+        // The layout adds its own position to the point it is given.
+        layout->draw(&painter, QPointF(0, 0), {}, clip);
+    }
+    painter.restore();
+}
+
+} // namespace
+
 QString PrintReport(QPrinter& printer, const QTextDocument& report, const QString& jobTitle, const QDate& date,
                     PageOrientation choice)
 {
@@ -430,62 +495,23 @@ QString PrintReport(QPrinter& printer, const QTextDocument& report, const QStrin
         printer.setPageOrientation(orientation);
         return failure();
     }
-    const double width = printer.width();
+    const PageFrame frame{
+        .font = HeaderFont(report),
+        .rule = std::max(1.0, printer.resolution() / 150.0),
+        .dateText = PrintDateText(date.isValid() ? date : QDate::currentDate()),
+        .fileName = QFileInfo(jobTitle).fileName().isEmpty() ? jobTitle : QFileInfo(jobTitle).fileName(),
+        .pages = int(printed.pageStarts.size()),
+    };
     const double band = BandHeight(printer, report);
-    const QFont headerFont = HeaderFont(report);
-    const QFontMetricsF metrics(headerFont, &printer);
-    const double rule = std::max(1.0, printer.resolution() / 150.0); // about half a point
-    const QString dateText = PrintDateText(date.isValid() ? date : QDate::currentDate());
-    const QString fileName = QFileInfo(jobTitle).fileName().isEmpty() ? jobTitle : QFileInfo(jobTitle).fileName();
-    const double documentEnd = printed.document->documentLayout()->documentSize().height();
-    const int pages = int(printed.pageStarts.size());
-    const std::vector<int> sequence = PageSequence(printer, pages);
+    const std::vector<int> sequence = PageSequence(printer, frame.pages);
     bool ok = true;
     for (std::size_t sheet = 0; sheet < sequence.size() && ok; ++sheet) {
-        const int page = sequence[sheet];
         if (sheet > 0 && !printer.newPage()) {
             ok = false;
             break;
         }
-        // Header: the program, the file name, the date; a rule under them.
-        painter.setFont(headerFont);
-        painter.setPen(QPen(Qt::black, rule));
-        const double baseline = metrics.ascent();
-        const double dateWidth = metrics.horizontalAdvance(dateText);
-        const double nameRoom = width - 2 * std::max(metrics.horizontalAdvance(ProgramName), dateWidth)
-                                - 4 * metrics.averageCharWidth();
-        const QString name = metrics.elidedText(fileName, Qt::ElideMiddle, std::max(0.0, nameRoom));
-        painter.drawText(QPointF(0, baseline), ProgramName);
-        painter.drawText(QPointF((width - metrics.horizontalAdvance(name)) / 2, baseline), name);
-        painter.drawText(QPointF(width - dateWidth, baseline), dateText);
-        const double headerRule = metrics.height() + metrics.descent();
-        painter.drawLine(QPointF(0, headerRule), QPointF(width, headerRule));
-        // Footer: "strana N z M" in the middle, a rule over it.
-        const QString footer = QStringLiteral("strana %1 z %2").arg(page + 1).arg(pages);
-        const double footerBaseline = printer.height() - metrics.descent();
-        painter.drawText(QPointF((width - metrics.horizontalAdvance(footer)) / 2, footerBaseline), footer);
-        const double footerRule = printer.height() - metrics.height() - metrics.descent();
-        painter.drawLine(QPointF(0, footerRule), QPointF(width, footerRule));
-
-        // The page's lines of the report.
-        const double start = printed.pageStarts[page];
-        const double end = page + 1 < pages ? printed.pageStarts[page + 1] : documentEnd;
-        painter.save();
-        painter.translate(0, band - start);
-        // Only the lines that start on this page: a line at the foot of the
-        // page is not printed again at the head of the next.
-        const QRectF clip(0, start + 0.5, width, end - start - 1);
-        for (QTextBlock block = printed.document->begin(); block.isValid(); block = block.next()) {
-            QTextLayout* layout = block.layout();
-            const QRectF box = layout->boundingRect().translated(layout->position());
-            if (box.bottom() <= clip.top())
-                continue;
-            if (box.top() >= clip.bottom())
-                break;
-            // The layout adds its own position to the point it is given.
-            layout->draw(&painter, QPointF(0, 0), {}, clip);
-        }
-        painter.restore();
+        DrawHeaderAndFooter(painter, printer, frame, sequence[sheet]);
+        DrawPageLines(painter, printed, sequence[sheet], printer.width(), band);
     }
     ok = painter.end() && ok;
     printer.setPageOrientation(orientation);

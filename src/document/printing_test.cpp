@@ -227,8 +227,8 @@ TEST_F(PdfPrinting, FourSeriesForThreePointsOnA4)
     for (const auto& [y, x] : {std::pair{"743210,5", "1043210,75"}, std::pair{"580000", "1160000"},
                                std::pair{"870000", "1010000"}}) {
         InputPanel panel;
-        panel.editY = y;
-        panel.editX = x;
+        panel.yText = y;
+        panel.xText = x;
         runStarts.push_back(report.first ? 0 : report.document.blockCount());
         ASSERT_TRUE(RunComputeCommand(panel, SeriesSelection{true, true, true, true}, report, feedback, czech));
     }

@@ -41,8 +41,8 @@ struct Records final : ResultsReport {
 sheetexport::PointResult ComputeRun(const char* y, const char* x, SeriesSelection series = {true, true, true, true})
 {
     InputPanel panel;
-    panel.editY = y;
-    panel.editX = x;
+    panel.yText = y;
+    panel.xText = x;
     Records records;
     Silent feedback;
     EXPECT_TRUE(RunComputeCommand(panel, series, records, feedback, {".", ","}));

@@ -86,8 +86,8 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
                        const RegionalSeparators& separators)
 {
     FieldReader read(separators);
-    const double y = read(panel.editY);
-    const double x = read(panel.editX);
+    const double y = read(panel.yText);
+    const double x = read(panel.xText);
     if (read.failed())
         return {std::nullopt, read.error()};
 
@@ -205,7 +205,7 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
 std::string PanelAsCommandWords(const InputPanel& panel)
 {
     if (panel.mode == InputMode::Sjtsk)
-        return "sjtsk " + panel.editY + " " + panel.editX;
+        return "sjtsk " + panel.yText + " " + panel.xText;
     return "geo " + panel.latDeg + " " + panel.latMin + " " + panel.latSec + (panel.south ? " J " : " S ")
            + panel.lonDeg + " " + panel.lonMin + " " + panel.lonSec + (panel.west ? " Z" : " V");
 }

@@ -16,7 +16,7 @@ namespace kladomer {
 /// hemisphere and meridian choices (these matter only in geographic mode).
 struct InputPanel {
     InputMode mode = InputMode::Sjtsk;
-    std::string editY, editX;             ///< S-JTSK Y and X
+    std::string yText, xText;             ///< S-JTSK Y and X, as typed
     std::string latDeg, latMin, latSec;   ///< degrees, minutes, seconds of the latitude
     std::string lonDeg, lonMin, lonSec;   ///< degrees, minutes, seconds of the longitude
     bool south = false;                   ///< "J" chosen: the latitude is southern

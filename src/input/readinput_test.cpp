@@ -19,8 +19,8 @@ InputPanel Sjtsk(std::string y, std::string x)
 {
     InputPanel panel;
     panel.mode = InputMode::Sjtsk;
-    panel.editY = std::move(y);
-    panel.editX = std::move(x);
+    panel.yText = std::move(y);
+    panel.xText = std::move(x);
     return panel;
 }
 

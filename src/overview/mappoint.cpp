@@ -54,13 +54,13 @@ CzechMapPoint ReadCzechMapPoint(const InputPanel& panel, const RegionalSeparator
 {
     CzechMapPoint point;
     if (panel.mode == InputMode::Sjtsk) {
-        if (panel.editY.empty() && panel.editX.empty())
+        if (panel.yText.empty() && panel.xText.empty())
             return point;
-        const std::optional<double> y = ReadField(panel.editY, separators, point.conversionError);
+        const std::optional<double> y = ReadField(panel.yText, separators, point.conversionError);
         if (!y)
             return point;
         point.y = *y;
-        const std::optional<double> x = ReadField(panel.editX, separators, point.conversionError);
+        const std::optional<double> x = ReadField(panel.xText, separators, point.conversionError);
         if (x)
             point.x = *x;
         return point;
@@ -87,13 +87,13 @@ WorldMapPoint ReadWorldMapPoint(const InputPanel& panel, const RegionalSeparator
 {
     WorldMapPoint point;
     if (panel.mode == InputMode::Sjtsk) {
-        if (panel.editY.empty() && panel.editX.empty())
+        if (panel.yText.empty() && panel.xText.empty())
             return point;
         // The projection runs only once both numbers are read.
-        const std::optional<double> y = ReadField(panel.editY, separators, point.conversionError);
+        const std::optional<double> y = ReadField(panel.yText, separators, point.conversionError);
         if (!y)
             return point;
-        const std::optional<double> x = ReadField(panel.editX, separators, point.conversionError);
+        const std::optional<double> x = ReadField(panel.xText, separators, point.conversionError);
         if (!x)
             return point;
         const GeographicCoordinates geographic = SjtskToGeographic(*y, *x);

@@ -11,8 +11,8 @@ InputPanel Sjtsk(std::string y, std::string x)
 {
     InputPanel panel;
     panel.mode = InputMode::Sjtsk;
-    panel.editY = std::move(y);
-    panel.editX = std::move(x);
+    panel.yText = std::move(y);
+    panel.xText = std::move(x);
     return panel;
 }
 
@@ -78,8 +78,8 @@ TEST(ReadCzechMapPoint, GeographicFields)
     InputPanel pragueFerro = Geographic("50", "5", "17,26562", "32", "5", "10,87182");
     pragueFerro.ferro = true;
     InputPanel oneEmpty = Geographic("50", "5", "17", "14", "", "11");
-    oneEmpty.editY = "743000";
-    oneEmpty.editX = "1043000";
+    oneEmpty.yText = "743000";
+    oneEmpty.xText = "1043000";
     const Case cases[] = {
         {"Greenwich longitude", prague, 743000, 1043000, 0.01, std::nullopt},
         {"Ferro longitude", pragueFerro, 743000, 1043000, 0.01, std::nullopt},

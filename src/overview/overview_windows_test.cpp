@@ -47,8 +47,8 @@ InputPanel Sjtsk(const char* y, const char* x)
 {
     InputPanel panel;
     panel.mode = InputMode::Sjtsk;
-    panel.editY = y;
-    panel.editX = x;
+    panel.yText = y;
+    panel.xText = x;
     return panel;
 }
 

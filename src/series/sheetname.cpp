@@ -81,8 +81,8 @@ bool SectionGives(int scale, std::int64_t row, std::int64_t column)
     // The point as typed, through the same input step as a typed point.
     InputPanel panel;
     panel.mode = InputMode::Sjtsk;
-    panel.editY = text(y);
-    panel.editX = text(x);
+    panel.yText = text(y);
+    panel.xText = text(x);
     const RegionalSeparators separators{".", ""};
     SectionRecords records;
     NoFeedback feedback;

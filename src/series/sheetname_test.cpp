@@ -42,8 +42,8 @@ std::vector<SheetRecord> SectionOf(int y, int x)
 {
     InputPanel panel;
     panel.mode = InputMode::Sjtsk;
-    panel.editY = std::to_string(y);
-    panel.editX = std::to_string(x);
+    panel.yText = std::to_string(y);
+    panel.xText = std::to_string(x);
     Records records;
     Quiet quiet;
     const InputReading reading = ReadInputPoint(panel, records, quiet, FullStop);

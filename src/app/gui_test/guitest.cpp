@@ -4,7 +4,10 @@
 #include <QMenuBar>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -85,7 +88,7 @@ Windows::Windows()
     QFile::remove(kladomer::RememberedStateFile());
     mainWindow = std::make_unique<MainWindow>();
     aboutDialog = new AboutDialog(mainWindow.get());
-    auto readMainWindow = [form = mainWindow.get()] { return form->readPanel(); };
+    auto readMainWindow = [window = mainWindow.get()] { return window->readPanel(); };
     czechMap = std::make_unique<MapWindow>(MapWindow::Map::Czech, readMainWindow);
     worldMap = std::make_unique<MapWindow>(MapWindow::Map::World, readMainWindow);
     czechMap->setOtherMap(worldMap.get());
@@ -120,12 +123,6 @@ ReportView* Report(const QObject* window) { return Find<ReportView>(window, "rep
 QToolBar* ToolBar(const QObject* window) { return Find<QToolBar>(window, "toolBar"); }
 QStatusBar* StatusLine(const QObject* window) { return Find<QStatusBar>(window, "statusLine"); }
 
-QRect DesignedPlace(const MainWindow* window, const QWidget* control)
-{
-    const QPoint belowMenuBar(0, window->menuBar()->geometry().bottom() + 1);
-    return {control->mapTo(window, QPoint(0, 0)) - belowMenuBar, control->size()};
-}
-
 void AnswerNextModal(std::function<void(QWidget*)> answer)
 {
     // Gives up after ten seconds, so that a dialog that never came cannot be
@@ -145,10 +142,10 @@ void AnswerNextModal(std::function<void(QWidget*)> answer)
     timer->start();
 }
 
-QStringList ReportLines(const MainWindow& form)
+QStringList ReportLines(const MainWindow& window)
 {
     QStringList lines;
-    const QTextDocument* doc = Report(&form)->document();
+    const QTextDocument* doc = Report(&window)->document();
     if (doc->isEmpty())
         return lines;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -156,12 +153,59 @@ QStringList ReportLines(const MainWindow& form)
     return lines;
 }
 
-QColor LineColour(const MainWindow& form, int line)
+QColor LineColour(const MainWindow& window, int line)
 {
-    const QTextBlock block = Report(&form)->document()->findBlockByNumber(line);
+    const QTextBlock block = Report(&window)->document()->findBlockByNumber(line);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::NextCharacter);
     return cursor.charFormat().foreground().color();
+}
+
+QColor ReportInk(kladomer::ReportColour colour)
+{
+    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+std::vector<kladomer::ReportLine> CommandLineReportOf(const QString& program, const QStringList& args)
+{
+    QProcess cli;
+    cli.start(program, QStringList{QStringLiteral("--color=always")} + args);
+    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) {
+        qWarning("kladomer-cli failed: %s", cli.readAllStandardError().constData());
+        return {};
+    }
+    std::vector<kladomer::ReportLine> lines;
+    const QStringList out = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+    static const QRegularExpression coloured(QStringLiteral("^\x1b\\[(3[124])m(.*)\x1b\\[0m$"));
+    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
+        const QRegularExpressionMatch match = coloured.match(out[i]);
+        if (!match.hasMatch()) {
+            lines.push_back({out[i].toStdString(), kladomer::ReportColour::Black});
+            continue;
+        }
+        const QString code = match.captured(1);
+        lines.push_back({match.captured(2).toStdString(),
+                         code == QLatin1String("34")   ? kladomer::ReportColour::Blue
+                         : code == QLatin1String("32") ? kladomer::ReportColour::Green
+                                                       : kladomer::ReportColour::Red});
+    }
+    return lines;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void ExpectNothingStoredButRememberedState()

@@ -25,8 +25,10 @@
 #include "app/application.h"
 #include "app/filedialogs.h"
 #include "app/mainwindow.h"
+#include "app/reportdocument.h"
 #include "app/reportview.h"
 #include "platform/prompts.h"
+#include "report/report.h"
 
 class AboutDialog;
 class MapWindow;
@@ -109,19 +111,35 @@ inline QMenu* Menu(const QObject* window, const char* name) { return Find<QMenu>
 ReportView* Report(const QObject* window);
 QToolBar* ToolBar(const QObject* window);
 QStatusBar* StatusLine(const QObject* window);
-/// Where a control of the main window stands as the window was designed:
-/// left and top from the corner of the area below the menu bar.
-QRect DesignedPlace(const MainWindow* window, const QWidget* control);
 
 /// Runs `answer` on the next modal dialog as soon as it is open (polling
 /// the event loop), so that a test never leaves a dialog waiting.
 void AnswerNextModal(std::function<void(QWidget*)> answer);
 
 /// The report's lines as plain texts, one per paragraph.
-QStringList ReportLines(const MainWindow& form);
+QStringList ReportLines(const MainWindow& window);
 
 /// Text colour of the first character of paragraph `line` of the report.
-QColor LineColour(const MainWindow& form, int line);
+QColor LineColour(const MainWindow& window, int line);
+
+/// The colour a report line of `colour` is drawn in.
+QColor ReportInk(kladomer::ReportColour colour);
+
+/// The report lines of the command-line program `program` for `args`, with
+/// their colours read from its colour sequences; none when it failed.
+std::vector<kladomer::ReportLine> CommandLineReportOf(const QString& program, const QStringList& args);
+#ifdef KLADOMER_CLI
+/// The same of the command-line program built beside the window.
+inline std::vector<kladomer::ReportLine> CommandLineReport(const QStringList& args)
+{
+    return CommandLineReportOf(QStringLiteral(KLADOMER_CLI), args);
+}
+#endif
+
+/// The bytes of a file, none when it cannot be read.
+QByteArray ReadFile(const QString& path);
+/// Writes `bytes` into a file, failing the test when that cannot be done.
+void WriteFile(const QString& path, const QByteArray& bytes);
 
 /// Fails the test when the test's settings folder (XDG_CONFIG_HOME) holds
 /// any file (Qt keeps nothing of its own), or when the program's settings

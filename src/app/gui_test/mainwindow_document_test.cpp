@@ -48,21 +48,6 @@ using kladomer::ReportColour;
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 const QString SaveChanges = QStringLiteral("Uložit změny v souboru 'Nepojmenovaný'?");
 
 } // namespace
@@ -104,7 +89,7 @@ private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
     std::unique_ptr<guitest::ScriptedFileDialogs> dialogs;
     std::unique_ptr<guitest::Windows> windows;
-    MainWindow* form = nullptr;
+    MainWindow* window = nullptr;
 };
 
 void MainWindowDocumentTest::init()
@@ -112,7 +97,7 @@ void MainWindowDocumentTest::init()
     prompts = std::make_unique<guitest::ScriptedPrompts>();
     dialogs = std::make_unique<guitest::ScriptedFileDialogs>();
     windows = std::make_unique<guitest::Windows>();
-    form = windows->mainWindow.get();
+    window = windows->mainWindow.get();
 }
 
 void MainWindowDocumentTest::cleanup()
@@ -121,76 +106,76 @@ void MainWindowDocumentTest::cleanup()
     windows.reset();
     dialogs.reset();
     prompts.reset();
-    form = nullptr;
+    window = nullptr;
 }
 
 void MainWindowDocumentTest::computeSomething()
 {
-    Edit(form, "yEdit")->setText(QStringLiteral("745000"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1045000"));
-    Check(form, "largeScaleCheck")->setChecked(true);
-    form->compute();
-    QVERIFY(Report(form)->isModified());
+    Edit(window, "yEdit")->setText(QStringLiteral("745000"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1045000"));
+    Check(window, "largeScaleCheck")->setChecked(true);
+    guitest::Action(window, "computeAction")->trigger();
+    QVERIFY(Report(window)->isModified());
 }
 
 void MainWindowDocumentTest::unmodifiedReportIsDiscardedWithoutAsking()
 {
-    Report(form)->AppendLine("line");
-    Report(form)->setModified(false);
-    form->setReportFileName(dir.filePath(QStringLiteral("a.rtf")));
-    Action(form, "newAction")->trigger();
+    Report(window)->AppendLine("line");
+    Report(window)->setModified(false);
+    window->document().setFileName(dir.filePath(QStringLiteral("a.rtf")));
+    Action(window, "newAction")->trigger();
     QVERIFY(prompts->shown.empty());
-    QVERIFY(Report(form)->document()->isEmpty());
-    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QVERIFY(Report(window)->document()->isEmpty());
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
 
     dialogs->openAnswers = {QString()};
-    Action(form, "openAction")->trigger();
+    Action(window, "openAction")->trigger();
     QVERIFY(prompts->shown.empty());
     QCOMPARE(dialogs->opened, 1);
 
-    Action(form, "exitAction")->trigger();
+    Action(window, "exitAction")->trigger();
     QVERIFY(prompts->shown.empty());
-    QVERIFY(!form->isVisible());
+    QVERIFY(!window->isVisible());
 }
 
 void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
 {
     computeSomething();
-    const QStringList computed = ReportLines(*form);
+    const QStringList computed = ReportLines(*window);
     const QString path = dir.filePath(QStringLiteral("vysledky.txt"));
     dialogs->saveAnswers = {path};
-    Action(form, "saveAsAction")->trigger();
+    Action(window, "saveAsAction")->trigger();
     QVERIFY(prompts->shown.empty());
-    QCOMPARE(form->reportFileName(), path);
-    QVERIFY(!Report(form)->isModified());
+    QCOMPARE(window->document().fileName(), path);
+    QVERIFY(!Report(window)->isModified());
     // Plain text, each line followed by CR LF.
-    const QByteArray bytes = Read(path);
+    const QByteArray bytes = guitest::ReadFile(path);
     QVERIFY(bytes.startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = "));
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count("\r\n"), computed.size());
 
     // Ctrl+S writes again to the same file.
-    Report(form)->AppendLine("poznámka");
-    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_S, Qt::ControlModifier);
+    Report(window)->AppendLine("poznámka");
+    QTest::keyClick(Edit(window, "yEdit"), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saved, 1);
-    QVERIFY(Read(path).endsWith("pozn\xc3\xa1mka\r\n"));
+    QVERIFY(guitest::ReadFile(path).endsWith("pozn\xc3\xa1mka\r\n"));
 
-    Action(form, "newAction")->trigger();
-    QVERIFY(ReportLines(*form).isEmpty());
+    Action(window, "newAction")->trigger();
+    QVERIFY(ReportLines(*window).isEmpty());
     dialogs->openAnswers = {path};
-    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(ReportLines(*form), computed + QStringList{QStringLiteral("poznámka")});
-    QCOMPARE(form->reportFileName(), path);
-    QVERIFY(!Report(form)->isModified());
-    QVERIFY(Report(form)->hasFocus());
-    QVERIFY(!Report(form)->isReadOnly());
+    QTest::keyClick(Edit(window, "yEdit"), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(ReportLines(*window), computed + QStringList{QStringLiteral("poznámka")});
+    QCOMPARE(window->document().fileName(), path);
+    QVERIFY(!Report(window)->isModified());
+    QVERIFY(Report(window)->hasFocus());
+    QVERIFY(!Report(window)->isReadOnly());
     // The opened file starts a history of its own: nothing to take back.
-    QVERIFY(!Report(form)->document()->isUndoAvailable());
-    QVERIFY(!Action(form, "undoAction")->isEnabled());
+    QVERIFY(!Report(window)->document()->isUndoAvailable());
+    QVERIFY(!Action(window, "undoAction")->isEnabled());
 
     // Lines appended after the loaded ones go under them.
-    Report(form)->AppendLine("další");
-    QCOMPARE(ReportLines(*form).constLast(), QStringLiteral("další"));
+    Report(window)->AppendLine("další");
+    QCOMPARE(ReportLines(*window).constLast(), QStringLiteral("další"));
 }
 
 // Names with Czech letters, as Windows users give them: the report is
@@ -199,29 +184,29 @@ void MainWindowDocumentTest::saveThenOpenGivesBackTheLines()
 void MainWindowDocumentTest::czechFileNamesSaveAndOpen()
 {
     computeSomething();
-    const QStringList computed = ReportLines(*form);
+    const QStringList computed = ReportLines(*window);
     for (const QString& name : {QStringLiteral("Zkouška měření.txt"), QStringLiteral("Body ř, č a ž.rtf")}) {
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
         const QString path = dir.filePath(name);
         dialogs->saveAnswers = {path};
-        Action(form, "saveAsAction")->trigger();
+        Action(window, "saveAsAction")->trigger();
         QVERIFY2(prompts->shown.empty(), qPrintable(name));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
-        QCOMPARE(form->reportFileName(), path);
-        Action(form, "newAction")->trigger();
+        QCOMPARE(window->document().fileName(), path);
+        Action(window, "newAction")->trigger();
         dialogs->openAnswers = {path};
-        Action(form, "openAction")->trigger();
+        Action(window, "openAction")->trigger();
         QVERIFY2(prompts->shown.empty(), qPrintable(name));
-        QCOMPARE(ReportLines(*form), computed);
-        QCOMPARE(form->reportFileName(), path);
+        QCOMPARE(ReportLines(*window), computed);
+        QCOMPARE(window->document().fileName(), path);
     }
 }
 
 void MainWindowDocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
 {
     const QString rtf = dir.filePath(QStringLiteral("barvy.rtf"));
-    Write(rtf, "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 MS Sans Serif;}}"
+    guitest::WriteFile(rtf, "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 MS Sans Serif;}}"
                "{\\colortbl ;\\red0\\green0\\blue255;\\red0\\green128\\blue0;}"
                "\\cf1 Sou\\'f8adnice v S-JTSK\\par\\cf0 \\tab Y = 745 000,0000\\par"
                "\\cf2 Orbeta v S-JTSK\\par\\cf0 ZTL 100\\par}");
@@ -231,18 +216,18 @@ void MainWindowDocumentTest::richTextFileOpensWithColoursAlsoAfterASave()
     // Once right after start-up, once after a Save: both times as rich text.
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
-            Report(form)->AppendLine("x");
+            Report(window)->AppendLine("x");
             dialogs->saveAnswers = {dir.filePath(QStringLiteral("jine.txt"))};
-            Action(form, "saveAsAction")->trigger();
-            QVERIFY(!Report(form)->isModified());
+            Action(window, "saveAsAction")->trigger();
+            QVERIFY(!Report(window)->isModified());
         }
         dialogs->openAnswers = {rtf};
-        Action(form, "openAction")->trigger();
-        QCOMPARE(ReportLines(*form), expected);
-        QCOMPARE(guitest::LineColour(*form, 0), QColor(0, 0, 255));
-        QCOMPARE(guitest::LineColour(*form, 1), QColor(0, 0, 0));
-        QCOMPARE(guitest::LineColour(*form, 2), QColor(0, 128, 0));
-        QCOMPARE(guitest::LineColour(*form, 3), QColor(0, 0, 0));
+        Action(window, "openAction")->trigger();
+        QCOMPARE(ReportLines(*window), expected);
+        QCOMPARE(guitest::LineColour(*window, 0), QColor(0, 0, 255));
+        QCOMPARE(guitest::LineColour(*window, 1), QColor(0, 0, 0));
+        QCOMPARE(guitest::LineColour(*window, 2), QColor(0, 128, 0));
+        QCOMPARE(guitest::LineColour(*window, 3), QColor(0, 0, 0));
     }
     QVERIFY(prompts->shown.empty());
 }
@@ -252,39 +237,39 @@ void MainWindowDocumentTest::saveOnUntitledReportIsSaveAs()
     computeSomething();
     const QString path = dir.filePath(QStringLiteral("untitled-save.txt"));
     dialogs->saveAnswers = {path};
-    Action(form, "saveAction")->trigger();
+    Action(window, "saveAction")->trigger();
     QCOMPARE(dialogs->saved, 1);
-    QCOMPARE(form->reportFileName(), path);
-    QVERIFY(!Report(form)->isModified());
+    QCOMPARE(window->document().fileName(), path);
+    QVERIFY(!Report(window)->isModified());
     QVERIFY(QFile::exists(path));
 }
 
 void MainWindowDocumentTest::saveAsOntoExistingFileAnsweredNo()
 {
     const QString path = dir.filePath(QStringLiteral("existing.txt"));
-    Write(path, "earlier report\r\n");
+    guitest::WriteFile(path, "earlier report\r\n");
     computeSomething();
     for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Cancel}) {
         prompts->shown.clear();
         dialogs->saved = 0;
         prompts->answers = {answer};
         dialogs->saveAnswers = {path};
-        Action(form, "saveAsAction")->trigger();
+        Action(window, "saveAsAction")->trigger();
         QCOMPARE(dialogs->saved, 1);
         QCOMPARE(prompts->shown.size(), size_t(1));
         QCOMPARE(prompts->shown[0].icon, QMessageBox::Question);
         QCOMPARE(prompts->shown[0].text, QStringLiteral("Soubor '%1' již existuje\nPřepsat?").arg(path));
         QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        QCOMPARE(Read(path), QByteArray("earlier report\r\n"));
-        QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
-        QVERIFY(Report(form)->isModified());
+        QCOMPARE(guitest::ReadFile(path), QByteArray("earlier report\r\n"));
+        QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
+        QVERIFY(Report(window)->isModified());
     }
     // Yes replaces it.
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    Action(form, "saveAsAction")->trigger();
-    QVERIFY(Read(path).startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n"));
-    QCOMPARE(form->reportFileName(), path);
+    Action(window, "saveAsAction")->trigger();
+    QVERIFY(guitest::ReadFile(path).startsWith("Sou\xc5\x99" "adnice v S-JTSK\r\n"));
+    QCOMPARE(window->document().fileName(), path);
 }
 
 void MainWindowDocumentTest::failedSaveKeepsNameAndModifiedFlag()
@@ -292,30 +277,30 @@ void MainWindowDocumentTest::failedSaveKeepsNameAndModifiedFlag()
     computeSomething();
     const QString good = dir.filePath(QStringLiteral("good.txt"));
     dialogs->saveAnswers = {good};
-    Action(form, "saveAsAction")->trigger();
-    Report(form)->AppendLine("more");
-    const QByteArray saved = Read(good);
+    Action(window, "saveAsAction")->trigger();
+    Report(window)->AppendLine("more");
+    const QByteArray saved = guitest::ReadFile(good);
 
     // A folder that does not exist cannot take the file.
     const QString bad = dir.filePath(QStringLiteral("missing/folder/report.txt"));
     dialogs->saveAnswers = {bad};
-    Action(form, "saveAsAction")->trigger();
+    Action(window, "saveAsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QVERIFY2(prompts->shown[0].text.contains(bad), qPrintable(prompts->shown[0].text));
-    QCOMPARE(form->reportFileName(), good);
-    QVERIFY(Report(form)->isModified());
+    QCOMPARE(window->document().fileName(), good);
+    QVERIFY(Report(window)->isModified());
 
     // A save onto a path that is a folder fails the same way, and Exit
     // answered Yes then does not end the program.
-    form->setReportFileName(dir.path());
+    window->document().setFileName(dir.path());
     prompts->answers = {QMessageBox::Yes};
-    Action(form, "exitAction")->trigger();
+    Action(window, "exitAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(3));
     QCOMPARE(prompts->shown[2].kind, Shown::Error);
-    QVERIFY(form->isVisible());
-    QVERIFY(Report(form)->isModified());
-    QCOMPARE(Read(good), saved);
+    QVERIFY(window->isVisible());
+    QVERIFY(Report(window)->isModified());
+    QCOMPARE(guitest::ReadFile(good), saved);
 }
 
 void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
@@ -330,89 +315,89 @@ void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
     QVERIFY(disk.fill());
 
     computeSomething();
-    form->setReportFileName(disk.path(QStringLiteral("report.txt")));
-    Action(form, "saveAction")->trigger();
+    window->document().setFileName(disk.path(QStringLiteral("report.txt")));
+    Action(window, "saveAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QVERIFY2(prompts->shown[0].text.contains(kladomer::test::NoSpaceReason()),
              qPrintable(prompts->shown[0].text));
-    QVERIFY(Report(form)->isModified());
-    QVERIFY(Read(disk.path(QStringLiteral("report.txt"))) == oldReport);
+    QVERIFY(Report(window)->isModified());
+    QVERIFY(guitest::ReadFile(disk.path(QStringLiteral("report.txt"))) == oldReport);
 
     // The sheets of the run, saved over the earlier file, fail alike.
     prompts->shown.clear();
     prompts->answers = {QMessageBox::Yes};
     dialogs->sheetsAnswers = {disk.path(QStringLiteral("sheets.geojson"))};
-    Action(form, "saveSheetsAction")->trigger();
+    Action(window, "saveSheetsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[1].kind, Shown::Error);
     QVERIFY2(prompts->shown[1].text.contains(kladomer::test::NoSpaceReason()),
              qPrintable(prompts->shown[1].text));
-    QVERIFY(Read(disk.path(QStringLiteral("sheets.geojson"))) == oldSheets);
+    QVERIFY(guitest::ReadFile(disk.path(QStringLiteral("sheets.geojson"))) == oldSheets);
     QCOMPARE(disk.files(), (QStringList{"report.txt", "sheets.geojson"}));
 }
 
 void MainWindowDocumentTest::failedOpenKeepsReport()
 {
     computeSomething();
-    Report(form)->setModified(false);
-    const QStringList before = ReportLines(*form);
+    Report(window)->setModified(false);
+    const QStringList before = ReportLines(*window);
     dialogs->openAnswers = {dir.filePath(QStringLiteral("nothing-here.rtf"))};
-    Action(form, "openAction")->trigger();
+    Action(window, "openAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
-    QCOMPARE(ReportLines(*form), before);
-    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(ReportLines(*window), before);
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
 }
 
 void MainWindowDocumentTest::newAnsweredYesWithSaveAsCancelledStops()
 {
     computeSomething();
-    const QStringList before = ReportLines(*form);
+    const QStringList before = ReportLines(*window);
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
-    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(Edit(window, "yEdit"), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].icon, QMessageBox::NoIcon);
     QCOMPARE(prompts->shown[0].caption, QStringLiteral("Kladomer"));
     QCOMPARE(prompts->shown[0].text, SaveChanges);
     QCOMPARE(prompts->shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(dialogs->saved, 1);
-    QCOMPARE(ReportLines(*form), before);
-    QVERIFY(Report(form)->isModified());
+    QCOMPARE(ReportLines(*window), before);
+    QVERIFY(Report(window)->isModified());
 
     // Yes with the file chosen: saved, then a new report.
     const QString path = dir.filePath(QStringLiteral("new-yes.txt"));
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    Action(form, "newAction")->trigger();
+    Action(window, "newAction")->trigger();
     QVERIFY(QFile::exists(path));
-    QVERIFY(ReportLines(*form).isEmpty());
-    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
-    QVERIFY(!Report(form)->isModified());
+    QVERIFY(ReportLines(*window).isEmpty());
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
+    QVERIFY(!Report(window)->isModified());
 }
 
 void MainWindowDocumentTest::openAnsweredYesWithSaveAsCancelledStops()
 {
     computeSomething();
-    const QStringList before = ReportLines(*form);
+    const QStringList before = ReportLines(*window);
     const QString other = dir.filePath(QStringLiteral("other.txt"));
-    Write(other, "other\r\n");
+    guitest::WriteFile(other, "other\r\n");
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
     dialogs->openAnswers = {other};
-    Action(form, "openAction")->trigger();
+    Action(window, "openAction")->trigger();
     QCOMPARE(dialogs->opened, 0);
-    QCOMPARE(ReportLines(*form), before);
+    QCOMPARE(ReportLines(*window), before);
 
     // Cancel stops as well; No opens without saving.
     prompts->answers = {QMessageBox::Cancel};
-    Action(form, "openAction")->trigger();
+    Action(window, "openAction")->trigger();
     QCOMPARE(dialogs->opened, 0);
     prompts->answers = {QMessageBox::No};
-    Action(form, "openAction")->trigger();
+    Action(window, "openAction")->trigger();
     QCOMPARE(dialogs->opened, 1);
-    QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("other")});
+    QCOMPARE(ReportLines(*window), QStringList{QStringLiteral("other")});
     QCOMPARE(dialogs->saved, 1);
 }
 
@@ -421,35 +406,35 @@ void MainWindowDocumentTest::exitAnsweredYesWithSaveAsCancelledStops()
     computeSomething();
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {QString()};
-    Action(form, "exitAction")->trigger();
+    Action(window, "exitAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].text, SaveChanges);
-    QVERIFY(form->isVisible());
-    QVERIFY(Report(form)->isModified());
+    QVERIFY(window->isVisible());
+    QVERIFY(Report(window)->isModified());
 
     // Yes with a file: saved, then the window closes.
     const QString path = dir.filePath(QStringLiteral("exit-yes.txt"));
     prompts->answers = {QMessageBox::Yes};
     dialogs->saveAnswers = {path};
-    Action(form, "exitAction")->trigger();
+    Action(window, "exitAction")->trigger();
     QVERIFY(QFile::exists(path));
-    QVERIFY(!form->isVisible());
+    QVERIFY(!window->isVisible());
 }
 
 void MainWindowDocumentTest::newAnsweredNoOrCancel()
 {
     computeSomething();
     prompts->answers = {QMessageBox::Cancel};
-    Action(form, "newAction")->trigger();
-    QVERIFY(!ReportLines(*form).isEmpty());
+    Action(window, "newAction")->trigger();
+    QVERIFY(!ReportLines(*window).isEmpty());
     prompts->answers = {QMessageBox::No};
     const QString titled = dir.filePath(QStringLiteral("was.txt"));
-    form->setReportFileName(titled);
-    Action(form, "newAction")->trigger();
+    window->document().setFileName(titled);
+    Action(window, "newAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[1].text, QStringLiteral("Uložit změny v souboru '%1'?").arg(titled));
-    QVERIFY(ReportLines(*form).isEmpty());
-    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QVERIFY(ReportLines(*window).isEmpty());
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
     QCOMPARE(dialogs->saved, 0);
 }
 
@@ -457,15 +442,15 @@ void MainWindowDocumentTest::closingByFrameAsksLikeExit()
 {
     computeSomething();
     prompts->answers = {QMessageBox::Cancel};
-    QVERIFY(!form->close());
+    QVERIFY(!window->close());
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].text, SaveChanges);
-    QVERIFY(form->isVisible());
+    QVERIFY(window->isVisible());
 
     prompts->answers = {QMessageBox::No};
-    QVERIFY(form->close());
+    QVERIFY(window->close());
     QCOMPARE(prompts->shown.size(), size_t(2));
-    QVERIFY(!form->isVisible());
+    QVERIFY(!window->isVisible());
     QCOMPARE(dialogs->saved, 0);
 }
 
@@ -474,20 +459,20 @@ void MainWindowDocumentTest::clearThenExitAsksToSave()
     // The cleared lines live on only in the undo history: Exit, New and Open
     // ask before they are lost, and No lets them go.
     computeSomething();
-    QTest::keyClicks(Report(form), QStringLiteral("typed"));
-    Action(form, "clearAction")->trigger();
+    QTest::keyClicks(Report(window), QStringLiteral("typed"));
+    Action(window, "clearAction")->trigger();
     for (const char* command : {"newAction", "openAction", "exitAction"}) {
         prompts->shown.clear();
         prompts->answers = {QMessageBox::Cancel};
-        Action(form, command)->trigger();
+        Action(window, command)->trigger();
         QCOMPARE(prompts->shown.size(), size_t(1));
         QCOMPARE(prompts->shown[0].text, SaveChanges);
-        QVERIFY2(form->isVisible(), command);
+        QVERIFY2(window->isVisible(), command);
     }
     QCOMPARE(dialogs->opened, 0);
     prompts->answers = {QMessageBox::No};
-    Action(form, "exitAction")->trigger();
-    QVERIFY(!form->isVisible());
+    Action(window, "exitAction")->trigger();
+    QVERIFY(!window->isVisible());
 }
 
 void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
@@ -495,14 +480,14 @@ void MainWindowDocumentTest::clearedTitledReportSavesEmptyToSameFile()
     computeSomething();
     const QString path = dir.filePath(QStringLiteral("cleared.txt"));
     dialogs->saveAnswers = {path};
-    Action(form, "saveAsAction")->trigger();
-    QVERIFY(!Read(path).isEmpty());
-    QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
-    QCOMPARE(form->reportFileName(), path);
-    Action(form, "saveAction")->trigger();
+    Action(window, "saveAsAction")->trigger();
+    QVERIFY(!guitest::ReadFile(path).isEmpty());
+    QTest::mouseClick(Tool(window, "clearButton"), Qt::LeftButton);
+    QCOMPARE(window->document().fileName(), path);
+    Action(window, "saveAction")->trigger();
     QCOMPARE(dialogs->saved, 1);
     QVERIFY(QFile::exists(path));
-    QCOMPARE(Read(path), QByteArray());
+    QCOMPARE(guitest::ReadFile(path), QByteArray());
 }
 
 void MainWindowDocumentTest::printToPdf()
@@ -512,20 +497,20 @@ void MainWindowDocumentTest::printToPdf()
 #endif
     // All four series, word wrap off as at start-up: the IMW frame lines are
     // far wider than the page.
-    Edit(form, "yEdit")->setText(QStringLiteral("743210,5"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043210,75"));
-    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck")})
+    Edit(window, "yEdit")->setText(QStringLiteral("743210,5"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043210,75"));
+    for (QCheckBox* box : {Check(window, "gaussCheck"), Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"), Check(window, "nomenclatureCheck")})
         box->setChecked(true);
-    form->compute();
-    QVERIFY(!Report(form)->wordWrap());
+    guitest::Action(window, "computeAction")->trigger();
+    QVERIFY(!Report(window)->wordWrap());
     const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
-    QPrinter& printer = form->printer();
+    QPrinter& printer = window->document().printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
 
     // Cancelled: nothing printed.
     guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-    QTest::mouseClick(Tool(form, "printButton"), Qt::LeftButton);
+    QTest::mouseClick(Tool(window, "printButton"), Qt::LeftButton);
     QVERIFY(!QFile::exists(pdf));
 
     bool printDialog = false;
@@ -533,10 +518,10 @@ void MainWindowDocumentTest::printToPdf()
         printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
         static_cast<QDialog*>(modal)->accept();
     });
-    Action(form, "printAction")->trigger();
+    Action(window, "printAction")->trigger();
     QVERIFY(printDialog);
     QVERIFY(prompts->shown.empty());
-    QVERIFY(Read(pdf).startsWith("%PDF"));
+    QVERIFY(guitest::ReadFile(pdf).startsWith("%PDF"));
     QCOMPARE(printer.docName(), QStringLiteral("Nepojmenovaný"));
 
     // The pages hold the report's text.
@@ -556,14 +541,14 @@ void MainWindowDocumentTest::printToPdf()
         text.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]")));
         return text;
     };
-    const QString expected = withoutSpaces(ReportLines(*form).join(QString()));
+    const QString expected = withoutSpaces(ReportLines(*window).join(QString()));
     // Under the header with the program, the name and the date, above "strana 1 z 1".
     const QString header = withoutSpaces(QStringLiteral("Kladomer Nepojmenovaný ") + kladomer::PrintDateText(QDate::currentDate()));
     QCOMPARE(withoutSpaces(printed), header + expected + QStringLiteral("strana1z1"));
     QVERIFY(expected.contains(QStringLiteral("15°00'00\"V(G)")));
     // Printing does not change the window's word wrap.
-    QVERIFY(!Report(form)->wordWrap());
-    QCOMPARE(Report(form)->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(!Report(window)->wordWrap());
+    QCOMPARE(Report(window)->lineWrapMode(), QTextEdit::NoWrap);
 }
 
 void MainWindowDocumentTest::printerSetupShowsDialog()
@@ -576,7 +561,7 @@ void MainWindowDocumentTest::printerSetupShowsDialog()
         shown = true;
         static_cast<QDialog*>(modal)->reject();
     });
-    Action(form, "printSetupAction")->trigger();
+    Action(window, "printSetupAction")->trigger();
     QVERIFY(shown);
     QVERIFY(prompts->shown.empty());
 }
@@ -587,13 +572,13 @@ void MainWindowDocumentTest::orientationPickedInPrinterSetupStays()
     if (pdfinfo.isEmpty())
         QSKIP("pdfinfo (poppler-utils) is not installed");
     // The wide IMW lines of all four series.
-    Edit(form, "yEdit")->setText(QStringLiteral("743210,5"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043210,75"));
-    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"),
-                           Check(form, "nomenclatureCheck")})
+    Edit(window, "yEdit")->setText(QStringLiteral("743210,5"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043210,75"));
+    for (QCheckBox* box : {Check(window, "gaussCheck"), Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"),
+                           Check(window, "nomenclatureCheck")})
         box->setChecked(true);
-    form->compute();
-    QPrinter& printer = form->printer();
+    guitest::Action(window, "computeAction")->trigger();
+    QPrinter& printer = window->document().printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Portrait);
     // The first page's width over its height, as printed through the dialog.
@@ -601,7 +586,7 @@ void MainWindowDocumentTest::orientationPickedInPrinterSetupStays()
         const QString pdf = dir.filePath(name);
         printer.setOutputFileName(pdf);
         guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
-        Action(form, "printAction")->trigger();
+        Action(window, "printAction")->trigger();
         QProcess info;
         info.start(pdfinfo, {pdf});
         info.waitForFinished(30000);
@@ -614,7 +599,7 @@ void MainWindowDocumentTest::orientationPickedInPrinterSetupStays()
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
     // Upright as accepted in Nastavení tisku, it stays upright.
     guitest::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
-    Action(form, "printSetupAction")->trigger();
+    Action(window, "printSetupAction")->trigger();
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
     QVERIFY(!printedWide(QStringLiteral("na_vysku.pdf")));
     QVERIFY(prompts->shown.empty());
@@ -628,29 +613,29 @@ void MainWindowDocumentTest::sendHandsTextToMailProgram()
     const QString body = dir.filePath(QStringLiteral("body.txt"));
     const QString good = dir.filePath(QStringLiteral("xdg-email-ok"));
     const QString bad = dir.filePath(QStringLiteral("xdg-email-fail"));
-    Write(good, QStringLiteral("#!/bin/sh\n[ \"$1\" = --utf8 ] && shift\n[ \"$1\" = --body ] || exit 3\n"
+    guitest::WriteFile(good, QStringLiteral("#!/bin/sh\n[ \"$1\" = --utf8 ] && shift\n[ \"$1\" = --body ] || exit 3\n"
                                    "printf '%s' \"$2\" > '%1'\n")
                     .arg(body)
                     .toUtf8());
-    Write(bad, "#!/bin/sh\nexit 1\n");
+    guitest::WriteFile(bad, "#!/bin/sh\nexit 1\n");
     for (const QString& script : {good, bad})
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    Report(form)->AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
-    Report(form)->AppendLine("\tY = 745 000,0000");
-    form->setMailProgram(good);
-    QTest::mouseClick(Tool(form, "sendButton"), Qt::LeftButton);
+    Report(window)->AppendLine("Souřadnice v S-JTSK", ReportColour::Blue);
+    Report(window)->AppendLine("\tY = 745 000,0000");
+    window->document().setMailProgram(good);
+    QTest::mouseClick(Tool(window, "sendButton"), Qt::LeftButton);
     QVERIFY(prompts->shown.empty());
-    QCOMPARE(Read(body), QByteArray("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = 745 000,0000\r\n"));
+    QCOMPARE(guitest::ReadFile(body), QByteArray("Sou\xc5\x99" "adnice v S-JTSK\r\n\tY = 745 000,0000\r\n"));
 
     // An empty report goes as an empty body.
-    Report(form)->Clear();
-    Action(form, "sendAction")->trigger();
+    Report(window)->Clear();
+    Action(window, "sendAction")->trigger();
     QVERIFY(prompts->shown.empty());
-    QCOMPARE(Read(body), QByteArray());
+    QCOMPARE(guitest::ReadFile(body), QByteArray());
 
-    form->setMailProgram(bad);
-    Action(form, "sendAction")->trigger();
+    window->document().setMailProgram(bad);
+    Action(window, "sendAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
     QCOMPARE(prompts->shown[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Odeslání mailu selhalo"));
@@ -666,7 +651,7 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
     // saved file under its first filter, lists what Save As wrote.
     dialogs.reset();
     computeSomething();
-    const QStringList lines = ReportLines(*form);
+    const QStringList lines = ReportLines(*window);
     const QString folder = dir.filePath(QStringLiteral("dialog"));
     QVERIFY(QDir().mkpath(folder));
     QStringList filters;
@@ -699,14 +684,14 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         static_cast<QDialog*>(dialog)->accept();
         QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
     });
-    QVERIFY(form->saveReportAs());
+    QVERIFY(window->document().saveAs());
     QCOMPARE(filters, (QStringList{QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")}));
     const QString saved = QDir(folder).filePath(QStringLiteral("zprava.txt"));
-    QCOMPARE(form->reportFileName(), saved);
+    QCOMPARE(window->document().fileName(), saved);
     QVERIFY(QFileInfo::exists(saved));
 
     // Open starts where the report was saved and lists the file.
-    Report(form)->Clear();
+    Report(window)->Clear();
     QStringList listed;
     QString openedIn;
     guitest::AnswerNextModal([&](QWidget* modal) {
@@ -734,10 +719,10 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         static_cast<QDialog*>(dialog)->accept();
         QVERIFY2(!dialog->isVisible(), "the open dialog did not close with the typed name");
     });
-    form->openReport();
+    window->document().open();
     QCOMPARE(openedIn, QFileInfo(folder).absoluteFilePath());
     QVERIFY2(listed.contains(QStringLiteral("zprava.txt")), qPrintable(listed.join(u' ')));
-    QCOMPARE(ReportLines(*form), lines);
+    QCOMPARE(ReportLines(*window), lines);
 
     // Under "Všechny soubory" a name without an extension is still saved as
     // the text it is.
@@ -760,9 +745,9 @@ void MainWindowDocumentTest::realFileDialogAddsExtensionAndKeepsNoHistory()
         nameField->setText(QStringLiteral("zprava2"));
         static_cast<QDialog*>(dialog)->accept();
     });
-    QVERIFY(form->saveReportAs());
+    QVERIFY(window->document().saveAs());
     QCOMPARE(filterUsed, QStringLiteral("Všechny soubory (*.*)"));
-    QCOMPARE(form->reportFileName(), QDir(folder).filePath(QStringLiteral("zprava2.txt")));
+    QCOMPARE(window->document().fileName(), QDir(folder).filePath(QStringLiteral("zprava2.txt")));
     guitest::ExpectNothingStoredButRememberedState();
 }
 
@@ -771,7 +756,7 @@ void MainWindowDocumentTest::realSaveChangesQuestionSpeaksCzech()
     // The real message box, under the Czech locale the test runs in: Qt's
     // own button texts are Czech as well.
     computeSomething();
-    const QStringList before = ReportLines(*form);
+    const QStringList before = ReportLines(*window);
     kladomer::Prompts::install(nullptr);
     QString text;
     QStringList buttons;
@@ -786,13 +771,13 @@ void MainWindowDocumentTest::realSaveChangesQuestionSpeaksCzech()
         else
             box->reject();
     });
-    Action(form, "newAction")->trigger();
+    Action(window, "newAction")->trigger();
     kladomer::Prompts::install(prompts.get());
     QCOMPARE(text, SaveChanges);
     QCOMPARE(buttons, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne"), QStringLiteral("Storno")}));
     // Storno keeps the report.
-    QCOMPARE(ReportLines(*form), before);
-    QVERIFY(Report(form)->isModified());
+    QCOMPARE(ReportLines(*window), before);
+    QVERIFY(Report(window)->isModified());
 }
 
 void MainWindowDocumentTest::nothingStoredButRememberedState() { guitest::ExpectNothingStoredButRememberedState(); }

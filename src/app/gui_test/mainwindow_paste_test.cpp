@@ -32,6 +32,7 @@
 #include "report/report.h"
 
 using guitest::Action;
+using guitest::CommandLineReport;
 using guitest::Check;
 using guitest::Edit;
 using guitest::Group;
@@ -47,51 +48,17 @@ using guitest::Shown;
 
 namespace {
 
-QColor Rgb(kladomer::ReportColour colour)
-{
-    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
-
-/// The report lines of the command-line program for `args`, with their
-/// colours read from its colour sequences.
-std::vector<kladomer::ReportLine> CommandLineReport(const QStringList& args)
-{
-    QProcess cli;
-    cli.start(QStringLiteral(KLADOMER_CLI), QStringList{QStringLiteral("--color=always")} + args);
-    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) {
-        qWarning("kladomer-cli failed: %s", cli.readAllStandardError().constData());
-        return {};
-    }
-    std::vector<kladomer::ReportLine> lines;
-    const QStringList out = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
-    static const QRegularExpression coloured(QStringLiteral("^\x1b\\[(3[124])m(.*)\x1b\\[0m$"));
-    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
-        const QRegularExpressionMatch match = coloured.match(out[i]);
-        if (!match.hasMatch()) {
-            lines.push_back({out[i].toStdString(), kladomer::ReportColour::Black});
-            continue;
-        }
-        const QString code = match.captured(1);
-        lines.push_back({match.captured(2).toStdString(),
-                         code == QLatin1String("34")   ? kladomer::ReportColour::Blue
-                         : code == QLatin1String("32") ? kladomer::ReportColour::Green
-                                                       : kladomer::ReportColour::Red});
-    }
-    return lines;
-}
-
 /// Compares the window's report with the command line's, text and colour of
 /// every line that has text.
-void ExpectSameReport(const MainWindow& form, const std::vector<kladomer::ReportLine>& expected)
+void ExpectSameReport(const MainWindow& window, const std::vector<kladomer::ReportLine>& expected)
 {
     QVERIFY2(!expected.empty(), "the command line wrote no report");
-    const QStringList window = ReportLines(form);
-    QCOMPARE(window.size(), qsizetype(expected.size()));
-    for (qsizetype i = 0; i < window.size(); ++i) {
-        QCOMPARE(window[i], QString::fromStdString(expected[size_t(i)].text));
-        if (!window[i].isEmpty())
-            QCOMPARE(guitest::LineColour(form, int(i)), Rgb(expected[size_t(i)].colour));
+    const QStringList shown = ReportLines(window);
+    QCOMPARE(shown.size(), qsizetype(expected.size()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown[i], QString::fromStdString(expected[size_t(i)].text));
+        if (!shown[i].isEmpty())
+            QCOMPARE(guitest::LineColour(window, int(i)), guitest::ReportInk(expected[size_t(i)].colour));
     }
 }
 
@@ -145,14 +112,14 @@ private slots:
 private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
     std::unique_ptr<guitest::Windows> windows;
-    MainWindow* form = nullptr;
+    MainWindow* window = nullptr;
 };
 
 void MainWindowPasteTest::init()
 {
     prompts = std::make_unique<guitest::ScriptedPrompts>();
     windows = std::make_unique<guitest::Windows>();
-    form = windows->mainWindow.get();
+    window = windows->mainWindow.get();
 }
 
 void MainWindowPasteTest::cleanup()
@@ -160,15 +127,15 @@ void MainWindowPasteTest::cleanup()
     QVERIFY2(!prompts || !prompts->unexpectedQuestion, "a question was asked that the test did not expect");
     windows.reset();
     prompts.reset();
-    form = nullptr;
+    window = nullptr;
 }
 
 void MainWindowPasteTest::pastedWgs84PointGivesTheCommandLineReport()
 {
     // Pasted from a geographic field left in geographic mode, with every
     // series ticked: the panel turns to S-JTSK and computes.
-    Radio(form, "geographicButton")->click();
-    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck")})
+    Radio(window, "geographicButton")->click();
+    for (QCheckBox* box : {Check(window, "gaussCheck"), Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"), Check(window, "nomenclatureCheck")})
         box->click();
     QString reading, plane;
     bool okEnabled = false;
@@ -177,20 +144,20 @@ void MainWindowPasteTest::pastedWgs84PointGivesTheCommandLineReport()
         plane = guitest::Label(dialog, "pastePlaneLabel")->text();
         okEnabled = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
     }, true);
-    Action(form, "pasteCoordinatesAction")->trigger();
+    Action(window, "pasteCoordinatesAction")->trigger();
 
     QVERIFY(okEnabled);
     QCOMPARE(reading, QStringLiteral("Souřadnice WGS 84: 50,0875000° s. š., 14,4214000° v. d. "
                                      "(transformace EPSG:5239, přesnost 1 m)"));
-    QVERIFY(Radio(form, "sjtskButton")->isChecked());
-    QVERIFY(Edit(form, "yEdit")->isVisible());
+    QVERIFY(Radio(window, "sjtskButton")->isChecked());
+    QVERIFY(Edit(window, "yEdit")->isVisible());
     // To 0.1 mm, in the user's decimal separator.
     const QRegularExpression tenthMillimetre(QStringLiteral("^\\d{6,7},\\d{4}$"));
-    QVERIFY2(tenthMillimetre.match(Edit(form, "yEdit")->text()).hasMatch(), qPrintable(Edit(form, "yEdit")->text()));
-    QVERIFY2(tenthMillimetre.match(Edit(form, "xEdit")->text()).hasMatch(), qPrintable(Edit(form, "xEdit")->text()));
-    QCOMPARE(plane, QStringLiteral("S-JTSK: Y = %1 m, X = %2 m").arg(Edit(form, "yEdit")->text(), Edit(form, "xEdit")->text()));
+    QVERIFY2(tenthMillimetre.match(Edit(window, "yEdit")->text()).hasMatch(), qPrintable(Edit(window, "yEdit")->text()));
+    QVERIFY2(tenthMillimetre.match(Edit(window, "xEdit")->text()).hasMatch(), qPrintable(Edit(window, "xEdit")->text()));
+    QCOMPARE(plane, QStringLiteral("S-JTSK: Y = %1 m, X = %2 m").arg(Edit(window, "yEdit")->text(), Edit(window, "xEdit")->text()));
 
-    ExpectSameReport(*form, CommandLineReport({"--all", "wgs84", "50.0875N,", "14.4214E"}));
+    ExpectSameReport(*window, CommandLineReport({"--all", "wgs84", "50.0875N,", "14.4214E"}));
     QVERIFY(prompts->shown.empty());
 }
 
@@ -199,18 +166,18 @@ void MainWindowPasteTest::pastedEpsg5514PointGivesTheCommandLineReport()
     QString reading;
     AnswerPasteDialog(QStringLiteral("-742798,75 -1043010,48"),
                       [&](PasteDialog* dialog) { reading = guitest::Label(dialog, "pasteReadingLabel")->text(); }, true);
-    Action(form, "pasteCoordinatesAction")->trigger();
+    Action(window, "pasteCoordinatesAction")->trigger();
     QVERIFY2(reading.startsWith(QStringLiteral("Souřadnice EPSG:5514: E = -742798,7500, N = -1043010,4800")),
              qPrintable(reading));
-    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("742798,7500"));
-    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("1043010,4800"));
-    ExpectSameReport(*form, CommandLineReport({"epsg5514", "-742798,75", "-1043010,48"}));
+    QCOMPARE(Edit(window, "yEdit")->text(), QStringLiteral("742798,7500"));
+    QCOMPARE(Edit(window, "xEdit")->text(), QStringLiteral("1043010,4800"));
+    ExpectSameReport(*window, CommandLineReport({"epsg5514", "-742798,75", "-1043010,48"}));
 }
 
 void MainWindowPasteTest::refusedTextKeepsOkDisabledAndSaysWhy()
 {
-    Edit(form, "yEdit")->setText(QStringLiteral("745000"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1045000"));
+    Edit(window, "yEdit")->setText(QStringLiteral("745000"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1045000"));
     const kladomer::RegionalSeparators separators = kladomer::SystemSeparators();
     for (const QString& text : {QStringLiteral("50S 14E"), QStringLiteral("50.1 14.2 15.3"), QStringLiteral("")}) {
         bool okEnabled = true;
@@ -219,7 +186,7 @@ void MainWindowPasteTest::refusedTextKeepsOkDisabledAndSaysWhy()
             okEnabled = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
             reading = guitest::Label(dialog, "pasteReadingLabel")->text();
         }, true);
-        Action(form, "pasteCoordinatesAction")->trigger();
+        Action(window, "pasteCoordinatesAction")->trigger();
         QVERIFY2(!okEnabled, qPrintable(text));
         if (text.isEmpty()) {
             QVERIFY(!reading.isEmpty());
@@ -231,49 +198,49 @@ void MainWindowPasteTest::refusedTextKeepsOkDisabledAndSaysWhy()
         }
     }
     // Nothing was filled in or computed.
-    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("745000"));
-    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("1045000"));
-    QVERIFY(Report(form)->document()->isEmpty());
+    QCOMPARE(Edit(window, "yEdit")->text(), QStringLiteral("745000"));
+    QCOMPARE(Edit(window, "xEdit")->text(), QStringLiteral("1045000"));
+    QVERIFY(Report(window)->document()->isEmpty());
 
     // A text understood but cancelled changes nothing either.
     AnswerPasteDialog(QStringLiteral("50.0875 14.4214"), [](PasteDialog*) {}, false);
-    Action(form, "pasteCoordinatesAction")->trigger();
-    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("745000"));
-    QVERIFY(Report(form)->document()->isEmpty());
+    Action(window, "pasteCoordinatesAction")->trigger();
+    QCOMPARE(Edit(window, "yEdit")->text(), QStringLiteral("745000"));
+    QVERIFY(Report(window)->document()->isEmpty());
 }
 
 void MainWindowPasteTest::wgs84EchoItemAddsTheCommandLineEcho()
 {
     // Off at start-up; on, every run's echo carries the WGS 84 point as the
     // command line's --wgs84 writes it, whatever the mode.
-    QVERIFY(Action(form, "wgs84EchoAction")->isCheckable());
-    QVERIFY(!Action(form, "wgs84EchoAction")->isChecked());
-    QVERIFY(Menu(form, "viewMenu")->actions().contains(Action(form, "wgs84EchoAction")));
-    Edit(form, "yEdit")->setText(QStringLiteral("742798,75"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043010,48"));
-    form->compute();
-    ExpectSameReport(*form, CommandLineReport({"sjtsk", "742798,75", "1043010,48"}));
+    QVERIFY(Action(window, "wgs84EchoAction")->isCheckable());
+    QVERIFY(!Action(window, "wgs84EchoAction")->isChecked());
+    QVERIFY(Menu(window, "viewMenu")->actions().contains(Action(window, "wgs84EchoAction")));
+    Edit(window, "yEdit")->setText(QStringLiteral("742798,75"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043010,48"));
+    guitest::Action(window, "computeAction")->trigger();
+    ExpectSameReport(*window, CommandLineReport({"sjtsk", "742798,75", "1043010,48"}));
 
-    Action(form, "wgs84EchoAction")->trigger();
-    QVERIFY(Action(form, "wgs84EchoAction")->isChecked());
-    form->clearReport();
-    form->compute();
-    ExpectSameReport(*form, CommandLineReport({"--wgs84", "sjtsk", "742798,75", "1043010,48"}));
+    Action(window, "wgs84EchoAction")->trigger();
+    QVERIFY(Action(window, "wgs84EchoAction")->isChecked());
+    guitest::Action(window, "clearAction")->trigger();
+    guitest::Action(window, "computeAction")->trigger();
+    ExpectSameReport(*window, CommandLineReport({"--wgs84", "sjtsk", "742798,75", "1043010,48"}));
 
-    form->clearReport();
-    Radio(form, "geographicButton")->click();
-    Edit(form, "latDegreesEdit")->setText(QStringLiteral("50"));
-    Edit(form, "latMinutesEdit")->setText(QStringLiteral("5"));
-    Edit(form, "latSecondsEdit")->setText(QStringLiteral("15"));
-    Edit(form, "lonDegreesEdit")->setText(QStringLiteral("14"));
-    Edit(form, "lonMinutesEdit")->setText(QStringLiteral("25"));
-    Edit(form, "lonSecondsEdit")->setText(QStringLiteral("17"));
-    Check(form, "gaussCheck")->click();
-    form->compute();
-    ExpectSameReport(*form, CommandLineReport({"--wgs84", "--gauss", "geo", "50", "5", "15", "S", "14", "25", "17", "V"}));
+    guitest::Action(window, "clearAction")->trigger();
+    Radio(window, "geographicButton")->click();
+    Edit(window, "latDegreesEdit")->setText(QStringLiteral("50"));
+    Edit(window, "latMinutesEdit")->setText(QStringLiteral("5"));
+    Edit(window, "latSecondsEdit")->setText(QStringLiteral("15"));
+    Edit(window, "lonDegreesEdit")->setText(QStringLiteral("14"));
+    Edit(window, "lonMinutesEdit")->setText(QStringLiteral("25"));
+    Edit(window, "lonSecondsEdit")->setText(QStringLiteral("17"));
+    Check(window, "gaussCheck")->click();
+    guitest::Action(window, "computeAction")->trigger();
+    ExpectSameReport(*window, CommandLineReport({"--wgs84", "--gauss", "geo", "50", "5", "15", "S", "14", "25", "17", "V"}));
 
-    Action(form, "wgs84EchoAction")->trigger();
-    QVERIFY(!Action(form, "wgs84EchoAction")->isChecked());
+    Action(window, "wgs84EchoAction")->trigger();
+    QVERIFY(!Action(window, "wgs84EchoAction")->isChecked());
     guitest::ExpectNothingStoredButRememberedState();
 }
 
@@ -287,26 +254,26 @@ void MainWindowPasteTest::openStreetMapOpensThePanelPoint()
         struct : kladomer::InputFeedback {
             void RangeMessage(std::string_view) override {}
         } quiet;
-        const kladomer::InputReading reading = kladomer::ReadInputPoint(form->readPanel(), discarded, quiet, separators);
+        const kladomer::InputReading reading = kladomer::ReadInputPoint(window->readPanel(), discarded, quiet, separators);
         return kladomer::datum::SjtskToWgs84({reading.point->y, reading.point->x});
     };
 
-    Edit(form, "yEdit")->setText(QStringLiteral("742798,75"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043010,48"));
-    Action(form, "openStreetMapAction")->trigger();
-    Radio(form, "geographicButton")->click();
-    Edit(form, "latDegreesEdit")->setText(QStringLiteral("49"));
-    Edit(form, "latMinutesEdit")->setText(QStringLiteral("11"));
-    Edit(form, "latSecondsEdit")->setText(QStringLiteral("42,5"));
-    Edit(form, "lonDegreesEdit")->setText(QStringLiteral("16"));
-    Edit(form, "lonMinutesEdit")->setText(QStringLiteral("36"));
-    Edit(form, "lonSecondsEdit")->setText(QStringLiteral("29"));
-    Action(form, "openStreetMapAction")->trigger();
+    Edit(window, "yEdit")->setText(QStringLiteral("742798,75"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043010,48"));
+    Action(window, "openStreetMapAction")->trigger();
+    Radio(window, "geographicButton")->click();
+    Edit(window, "latDegreesEdit")->setText(QStringLiteral("49"));
+    Edit(window, "latMinutesEdit")->setText(QStringLiteral("11"));
+    Edit(window, "latSecondsEdit")->setText(QStringLiteral("42,5"));
+    Edit(window, "lonDegreesEdit")->setText(QStringLiteral("16"));
+    Edit(window, "lonMinutesEdit")->setText(QStringLiteral("36"));
+    Edit(window, "lonSecondsEdit")->setText(QStringLiteral("29"));
+    Action(window, "openStreetMapAction")->trigger();
     QCOMPARE(browser.opened.size(), 2);
 
-    Radio(form, "sjtskButton")->click();
+    Radio(window, "sjtskButton")->click();
     const kladomer::datum::ToWgs84 praha = expectedPoint();
-    Radio(form, "geographicButton")->click();
+    Radio(window, "geographicButton")->click();
     const kladomer::datum::ToWgs84 brno = expectedPoint();
     const kladomer::datum::ToWgs84 points[] = {praha, brno};
     for (int i = 0; i < 2; ++i) {
@@ -330,46 +297,46 @@ void MainWindowPasteTest::pointsAbroadAndTheS42Item()
     AnswerPasteDialog(QStringLiteral("50,1 14,5"),
                       [&](PasteDialog* dialog) { reading = guitest::Label(dialog, "pasteReadingLabel")->text(); },
                       false);
-    Action(form, "pasteCoordinatesAction")->trigger();
+    Action(window, "pasteCoordinatesAction")->trigger();
     QVERIFY2(reading.startsWith(QStringLiteral("Souřadnice WGS 84: 50,1000000° s. š., 14,5000000° v. d.")),
              qPrintable(reading));
 
     // A point abroad fills the geographic panel and gets the IMW sheets.
-    Check(form, "gaussCheck")->click();
+    Check(window, "gaussCheck")->click();
     AnswerPasteDialog(QStringLiteral("49,69 11,33"), [](PasteDialog*) {}, true);
-    Action(form, "pasteCoordinatesAction")->trigger();
-    QVERIFY(Radio(form, "geographicButton")->isChecked());
+    Action(window, "pasteCoordinatesAction")->trigger();
+    QVERIFY(Radio(window, "geographicButton")->isChecked());
     // In the fields as a user types them: whole degrees and minutes.
     for (const char* field : {"latDegreesEdit", "latMinutesEdit", "lonDegreesEdit", "lonMinutesEdit"}) {
         bool whole = false;
-        Edit(form, field)->text().toInt(&whole);
-        QVERIFY2(whole, qPrintable(Edit(form, field)->text()));
+        Edit(window, field)->text().toInt(&whole);
+        QVERIFY2(whole, qPrintable(Edit(window, field)->text()));
     }
-    QVERIFY(Edit(form, "latDegreesEdit")->text() == QLatin1String("49"));
-    ExpectSameReport(*form, CommandLineReport({"--gauss", "wgs84", "49,69", "11,33"}));
+    QVERIFY(Edit(window, "latDegreesEdit")->text() == QLatin1String("49"));
+    ExpectSameReport(*window, CommandLineReport({"--gauss", "wgs84", "49,69", "11,33"}));
 
     // OpenStreetMap opens it, and the status bar says the position is
     // only approximate there.
     UrlCatcher browser;
-    Action(form, "openStreetMapAction")->trigger();
+    Action(window, "openStreetMapAction")->trigger();
     QCOMPARE(browser.opened.size(), 1);
     const QUrlQuery query(browser.opened[0]);
     QVERIFY(std::abs(query.queryItemValue(QStringLiteral("mlat")).toDouble() - 49.69) < 1e-6);
     QVERIFY(std::abs(query.queryItemValue(QStringLiteral("mlon")).toDouble() - 11.33) < 1e-6);
-    QVERIFY2(form->statusBar()->currentMessage().contains(QStringLiteral("jen přibližná")),
-             qPrintable(form->statusBar()->currentMessage()));
+    QVERIFY2(window->statusBar()->currentMessage().contains(QStringLiteral("jen přibližná")),
+             qPrintable(window->statusBar()->currentMessage()));
 
     // The S-42 item, off at start-up, gives the section on Pulkovo 1942(83).
-    QAction* s42 = Action(form, "s42DatumAction");
+    QAction* s42 = Action(window, "s42DatumAction");
     QVERIFY(s42->isCheckable());
     QVERIFY(!s42->isChecked());
     s42->trigger();
-    Action(form, "clearAction")->trigger();
-    Radio(form, "sjtskButton")->click();
-    Edit(form, "yEdit")->setText(QStringLiteral("742798,75"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043010,48"));
-    Action(form, "computeAction")->trigger();
-    ExpectSameReport(*form, CommandLineReport({"--s42", "--gauss", "sjtsk", "742798,75", "1043010,48"}));
+    Action(window, "clearAction")->trigger();
+    Radio(window, "sjtskButton")->click();
+    Edit(window, "yEdit")->setText(QStringLiteral("742798,75"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043010,48"));
+    Action(window, "computeAction")->trigger();
+    ExpectSameReport(*window, CommandLineReport({"--s42", "--gauss", "sjtsk", "742798,75", "1043010,48"}));
     s42->trigger();
     QVERIFY(prompts->shown.empty());
 }
@@ -377,11 +344,11 @@ void MainWindowPasteTest::pointsAbroadAndTheS42Item()
 void MainWindowPasteTest::openStreetMapRefusesUnreadablePoints()
 {
     UrlCatcher browser;
-    Edit(form, "yEdit")->setText(QStringLiteral("742798,75"));
-    Edit(form, "xEdit")->setText(QStringLiteral("abc"));
-    Action(form, "openStreetMapAction")->trigger();
-    Edit(form, "xEdit")->setText(QStringLiteral("100"));
-    Action(form, "openStreetMapAction")->trigger();
+    Edit(window, "yEdit")->setText(QStringLiteral("742798,75"));
+    Edit(window, "xEdit")->setText(QStringLiteral("abc"));
+    Action(window, "openStreetMapAction")->trigger();
+    Edit(window, "xEdit")->setText(QStringLiteral("100"));
+    Action(window, "openStreetMapAction")->trigger();
     QVERIFY(browser.opened.isEmpty());
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
@@ -390,7 +357,7 @@ void MainWindowPasteTest::openStreetMapRefusesUnreadablePoints()
     QCOMPARE(prompts->shown[1].kind, Shown::Error);
     QVERIFY2(prompts->shown[1].text.contains(QStringLiteral("mimo území")), qPrintable(prompts->shown[1].text));
     // The report is left alone.
-    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(Report(window)->document()->isEmpty());
 }
 
 KLADOMER_GUI_TEST_MAIN(MainWindowPasteTest)

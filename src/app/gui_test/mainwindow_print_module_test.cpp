@@ -35,10 +35,10 @@ void MainWindowPrintModuleTest::printsThroughTheModuleOrSaysWhy()
 
     ScriptedPrompts prompts;
     Windows windows;
-    MainWindow* form = windows.mainWindow.get();
-    Edit(form, "yEdit")->setText(QStringLiteral("743210,5"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043210,75"));
-    form->compute();
+    MainWindow* window = windows.mainWindow.get();
+    Edit(window, "yEdit")->setText(QStringLiteral("743210,5"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043210,75"));
+    Action(window, "computeAction")->trigger();
 
     QStringList dialogs; // the class of each dialog that came, in turn
     const auto answer = [&dialogs](bool accept) {
@@ -52,16 +52,16 @@ void MainWindowPrintModuleTest::printsThroughTheModuleOrSaysWhy()
     if (state == "present") {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
-        QPrinter& printer = form->printer();
+        QPrinter& printer = window->document().printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         answer(true);
-        Action(form, "printAction")->trigger();
+        Action(window, "printAction")->trigger();
         QFile printed(pdf);
         QVERIFY(printed.open(QIODevice::ReadOnly));
         QVERIFY(printed.read(4) == "%PDF");
         answer(false);
-        Action(form, "printSetupAction")->trigger();
+        Action(window, "printSetupAction")->trigger();
         QCOMPARE(dialogs, (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("QPageSetupDialog")}));
         QVERIFY(prompts.shown.empty());
         return;
@@ -70,7 +70,7 @@ void MainWindowPrintModuleTest::printsThroughTheModuleOrSaysWhy()
     // A dialog that should not have come is closed, and counted.
     for (const char* action : {"printAction", "printSetupAction"}) {
         answer(false);
-        Action(form, action)->trigger();
+        Action(window, action)->trigger();
     }
     QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join(QLatin1Char(' '))));
     const QString quoted = QStringLiteral("„") + module + QStringLiteral("“");

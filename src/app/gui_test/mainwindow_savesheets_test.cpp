@@ -21,6 +21,7 @@
 #include <ogrsf_frmts.h>
 
 #include "app/gui_test/guitest.h"
+#include "app/sheetssave.h"
 #include "document/test_fulldisk.h"
 
 using guitest::Action;
@@ -31,21 +32,6 @@ using guitest::ReportLines;
 using guitest::Shown;
 
 namespace {
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 GDALDatasetUniquePtr OpenVector(const QString& path)
 {
@@ -97,7 +83,7 @@ private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
     std::unique_ptr<guitest::ScriptedFileDialogs> dialogs;
     std::unique_ptr<guitest::Windows> windows;
-    MainWindow* form = nullptr;
+    MainWindow* window = nullptr;
 };
 
 void MainWindowSaveSheetsTest::init()
@@ -108,7 +94,7 @@ void MainWindowSaveSheetsTest::init()
     prompts = std::make_unique<guitest::ScriptedPrompts>();
     dialogs = std::make_unique<guitest::ScriptedFileDialogs>();
     windows = std::make_unique<guitest::Windows>();
-    form = windows->mainWindow.get();
+    window = windows->mainWindow.get();
 }
 
 void MainWindowSaveSheetsTest::cleanup()
@@ -117,30 +103,30 @@ void MainWindowSaveSheetsTest::cleanup()
     windows.reset();
     dialogs.reset();
     prompts.reset();
-    form = nullptr;
+    window = nullptr;
     folder.reset();
 }
 
 void MainWindowSaveSheetsTest::computeSomething()
 {
     // Six sheets of the large-scale maps around one point.
-    Edit(form, "yEdit")->setText(QStringLiteral("745000"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1045000"));
-    Check(form, "largeScaleCheck")->setChecked(true);
-    form->compute();
+    Edit(window, "yEdit")->setText(QStringLiteral("745000"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1045000"));
+    Check(window, "largeScaleCheck")->setChecked(true);
+    guitest::Action(window, "computeAction")->trigger();
     QVERIFY(prompts->shown.empty());
 }
 
 void MainWindowSaveSheetsTest::nothingToSaveBeforeAComputeRun()
 {
-    QAction* save = Action(form, "saveSheetsAction");
-    QVERIFY(Menu(form, "fileMenu")->actions().contains(save));
+    QAction* save = Action(window, "saveSheetsAction");
+    QVERIFY(Menu(window, "fileMenu")->actions().contains(save));
     QCOMPARE(save->text(), QStringLiteral("Uložit &listy jako…"));
     // Greyed out, its hint says why; the command itself says so as well.
     QVERIFY(!save->isEnabled());
     QVERIFY2(save->statusTip().contains(QStringLiteral("nejdříve spusťte výpočet nebo najděte list")),
              qPrintable(save->statusTip()));
-    form->saveSheetsAs();
+    window->sheetsSave().saveAs();
     QCOMPARE(dialogs->savedSheets, 0);
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Error);
@@ -150,20 +136,20 @@ void MainWindowSaveSheetsTest::nothingToSaveBeforeAComputeRun()
     // A run that fails leaves nothing to save either.
     computeSomething();
     QVERIFY(save->isEnabled());
-    Edit(form, "yEdit")->setText(QStringLiteral("74x"));
-    form->compute();
+    Edit(window, "yEdit")->setText(QStringLiteral("74x"));
+    guitest::Action(window, "computeAction")->trigger();
     prompts->shown.clear();
     QVERIFY(!save->isEnabled());
-    form->saveSheetsAs();
+    window->sheetsSave().saveAs();
     QCOMPARE(dialogs->savedSheets, 0);
     QCOMPARE(prompts->shown.size(), size_t(1));
 }
 
 void MainWindowSaveSheetsTest::savesWhatTheReportShowsLast()
 {
-    QAction* save = Action(form, "saveSheetsAction");
+    QAction* save = Action(window, "saveSheetsAction");
     computeSomething();
-    const qsizetype runLines = ReportLines(*form).size();
+    const qsizetype runLines = ReportLines(*window).size();
 
     // A found sheet after the run: the file holds its sheets (the sheet, its
     // neighbours, parent and children), none of the run's.
@@ -173,8 +159,8 @@ void MainWindowSaveSheetsTest::savesWhatTheReportShowsLast()
         Edit(dialog, "sheetNameEdit")->setText(QStringLiteral("Praha 7-1/41"));
         dialog->accept();
     });
-    Action(form, "findSheetAction")->trigger();
-    const QStringList lines = ReportLines(*form);
+    Action(window, "findSheetAction")->trigger();
+    const QStringList lines = ReportLines(*window);
     QVERIFY(lines.size() > runLines + 2);
     const QString runText = lines.mid(0, runLines).join(QLatin1Char('\n'));
     const QString foundText = lines.mid(runLines).join(QLatin1Char('\n'));
@@ -200,14 +186,14 @@ void MainWindowSaveSheetsTest::savesWhatTheReportShowsLast()
     // New, Clear and Open each leave nothing to save until the next run.
     const QString report = dir.filePath(QStringLiteral("vypis.txt"));
     dialogs->saveAnswers = {report};
-    QVERIFY(form->saveReportAs());
+    QVERIFY(window->document().saveAs());
     for (const char* command : {"newAction", "clearAction", "openAction"}) {
         computeSomething();
         QVERIFY2(save->isEnabled(), command);
         // The run's lines are not saved: New and Open ask, and are told No.
         prompts->answers = {QMessageBox::No};
         dialogs->openAnswers = {report};
-        Action(form, command)->trigger();
+        Action(window, command)->trigger();
         QVERIFY2(!save->isEnabled(), command);
         QVERIFY2(save->statusTip().contains(QStringLiteral("Nový, Vymazat nebo Otevřít")), command);
         prompts->shown.clear();
@@ -218,7 +204,7 @@ void MainWindowSaveSheetsTest::savesWhatTheReportShowsLast()
 void MainWindowSaveSheetsTest::eachFormatWrittenAndReadBack()
 {
     computeSomething();
-    const std::set<QString> reported = DesignationsInReport(ReportLines(*form));
+    const std::set<QString> reported = DesignationsInReport(ReportLines(*window));
     struct Case {
         const char* name;          ///< the file chosen
         const char* pointsFile;    ///< where the points layer is: "" in the same file
@@ -238,7 +224,7 @@ void MainWindowSaveSheetsTest::eachFormatWrittenAndReadBack()
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         dialogs->sheetsAnswers = {path};
-        Action(form, "saveSheetsAction")->trigger();
+        Action(window, "saveSheetsAction")->trigger();
         QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
 
         GDALDatasetUniquePtr file = OpenVector(path);
@@ -272,7 +258,7 @@ void MainWindowSaveSheetsTest::eachFormatWrittenAndReadBack()
     // text for each sheet, on the series' layer; the point on "points".
     const QString dxf = dir.filePath(QStringLiteral("listy.dxf"));
     dialogs->sheetsAnswers = {dxf};
-    Action(form, "saveSheetsAction")->trigger();
+    Action(window, "saveSheetsAction")->trigger();
     QVERIFY(prompts->shown.empty());
     GDALDatasetUniquePtr drawing = OpenVector(dxf);
     QVERIFY(drawing);
@@ -309,16 +295,16 @@ void MainWindowSaveSheetsTest::mlDesignationsWithAFullStopUnderAnyLocale()
     // The ML sheets of one point: the report writes them with the locale's
     // decimal mark, a data file with a full stop, as the command line does,
     // so that files saved on two machines join.
-    Edit(form, "yEdit")->setText(QStringLiteral("743210"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043210"));
-    Check(form, "sjtskSheetsCheck")->setChecked(true);
-    form->compute();
+    Edit(window, "yEdit")->setText(QStringLiteral("743210"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043210"));
+    Check(window, "sjtskSheetsCheck")->setChecked(true);
+    guitest::Action(window, "computeAction")->trigger();
     QVERIFY(prompts->shown.empty());
     const QString decimal = QLocale::system().decimalPoint();
     const QRegularExpression ml(QStringLiteral("^\\d+%1\\d+-\\d+%1\\d+$")
                                     .arg(QRegularExpression::escape(decimal)));
     std::set<QString> expected;
-    for (const QString& designation : DesignationsInReport(ReportLines(*form)))
+    for (const QString& designation : DesignationsInReport(ReportLines(*window)))
         if (ml.match(designation).hasMatch())
             expected.insert(QString(designation).replace(decimal, QStringLiteral(".")));
     QVERIFY2(!expected.empty(), "the report names no ML sheet");
@@ -336,7 +322,7 @@ void MainWindowSaveSheetsTest::mlDesignationsWithAFullStopUnderAnyLocale()
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         dialogs->sheetsAnswers = {path};
-        Action(form, "saveSheetsAction")->trigger();
+        Action(window, "saveSheetsAction")->trigger();
         QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
         GDALDatasetUniquePtr file = OpenVector(path);
         QVERIFY2(file, c.name);
@@ -362,11 +348,11 @@ void MainWindowSaveSheetsTest::mlDesignationsWithAFullStopUnderAnyLocale()
         Edit(dialog, "sheetNameEdit")->setText(found);
         dialog->accept();
     });
-    Action(form, "findSheetAction")->trigger();
+    Action(window, "findSheetAction")->trigger();
     QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
     const QString path = dir.filePath(QStringLiteral("nalezeny-ml.gpkg"));
     dialogs->sheetsAnswers = {path};
-    Action(form, "saveSheetsAction")->trigger();
+    Action(window, "saveSheetsAction")->trigger();
     QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shown.empty() ? QString() : prompts->shown[0].text));
     GDALDatasetUniquePtr file = OpenVector(path);
     QVERIFY(file);
@@ -395,10 +381,10 @@ void MainWindowSaveSheetsTest::failedSaveKeepsTheEarlierFileAndSaysWhy()
     };
     for (const Case& c : cases) {
         if (c.earlierFile)
-            Write(c.path, "earlier\n");
+            guitest::WriteFile(c.path, "earlier\n");
         prompts->answers = {QMessageBox::Yes};
         dialogs->sheetsAnswers = {c.path};
-        Action(form, "saveSheetsAction")->trigger();
+        Action(window, "saveSheetsAction")->trigger();
         prompts->answers.clear();
         const auto error = std::find_if(prompts->shown.begin(), prompts->shown.end(),
                                         [](const Shown& s) { return s.kind == Shown::Error; });
@@ -408,7 +394,7 @@ void MainWindowSaveSheetsTest::failedSaveKeepsTheEarlierFileAndSaysWhy()
         // The reason follows the name.
         QVERIFY2(error->text.size() > c.path.size() + 40, qPrintable(error->text));
         if (c.earlierFile)
-            QCOMPARE(Read(c.path), QByteArray("earlier\n"));
+            QCOMPARE(guitest::ReadFile(c.path), QByteArray("earlier\n"));
         prompts->shown.clear();
     }
     // Nothing left beside the files.
@@ -420,25 +406,25 @@ void MainWindowSaveSheetsTest::existingFileReplacedOnlyWhenAllowed()
 {
     computeSomething();
     const QString path = dir.filePath(QStringLiteral("listy.gpkg"));
-    Write(path, "earlier\n");
+    guitest::WriteFile(path, "earlier\n");
     prompts->answers = {QMessageBox::No};
     dialogs->sheetsAnswers = {path};
-    Action(form, "saveSheetsAction")->trigger();
+    Action(window, "saveSheetsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Question);
-    QCOMPARE(Read(path), QByteArray("earlier\n"));
+    QCOMPARE(guitest::ReadFile(path), QByteArray("earlier\n"));
     prompts->shown.clear();
 
     prompts->answers = {QMessageBox::Yes};
     dialogs->sheetsAnswers = {path};
-    Action(form, "saveSheetsAction")->trigger();
+    Action(window, "saveSheetsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     GDALDatasetUniquePtr file = OpenVector(path);
     QVERIFY(file && file->GetLayerByName("sheets"));
     QCOMPARE(file->GetLayerByName("sheets")->GetFeatureCount(), GIntBig(6));
     // The next dialog opens where the file went.
     dialogs->sheetsAnswers = {QString()};
-    Action(form, "saveSheetsAction")->trigger();
+    Action(window, "saveSheetsAction")->trigger();
     QCOMPARE(dialogs->lastFolder, QFileInfo(path).absolutePath());
 }
 
@@ -456,12 +442,12 @@ void MainWindowSaveSheetsTest::fullDiskKeepsTheEarlierFileInEachFormat()
             QVERIFY(disk.fill(leave));
             prompts->answers = {QMessageBox::Yes};
             dialogs->sheetsAnswers = {disk.path(name)};
-            QVERIFY(!form->saveSheetsAs());
+            QVERIFY(!window->sheetsSave().saveAs());
             const QString context = name + QStringLiteral(", ") + QString::number(leave);
             QCOMPARE(prompts->shown.size(), size_t(2));
             QCOMPARE(prompts->shown[1].kind, Shown::Error);
             QVERIFY2(prompts->shown[1].text.contains(disk.path(name)), qPrintable(context));
-            QVERIFY2(Read(disk.path(name)) == "earlier\n", qPrintable(context));
+            QVERIFY2(guitest::ReadFile(disk.path(name)) == "earlier\n", qPrintable(context));
             QCOMPARE(disk.files(), QStringList{name});
             prompts->shown.clear();
         }
@@ -530,7 +516,7 @@ void MainWindowSaveSheetsTest::realDialogOffersTheFormatsAndFollowsTheFilter()
         static_cast<QDialog*>(dialog)->accept();
         QVERIFY2(!dialog->isVisible(), "the save dialog did not close with the typed name");
     });
-    QVERIFY(form->saveSheetsAs());
+    QVERIFY(window->sheetsSave().saveAs());
     QCOMPARE(filters, (QStringList{
                           QStringLiteral("GeoPackage, S-JTSK – EPSG:5514 (*.gpkg)"),
                           QStringLiteral("Shapefile, S-JTSK – EPSG:5514 (*.shp)"),

@@ -23,46 +23,13 @@
 #include "series/sheetname.h"
 
 using guitest::Action;
+using guitest::CommandLineReport;
 using guitest::Edit;
 using guitest::Label;
 using guitest::Report;
 using guitest::ReportLines;
 
 namespace {
-
-QColor Rgb(kladomer::ReportColour colour)
-{
-    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
-
-/// The report lines of the command-line program for `args`, with their
-/// colours read from its colour sequences.
-std::vector<kladomer::ReportLine> CommandLineReport(const QStringList& args)
-{
-    QProcess cli;
-    cli.start(QStringLiteral(KLADOMER_CLI), QStringList{QStringLiteral("--color=always")} + args);
-    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) {
-        qWarning("kladomer-cli failed: %s", cli.readAllStandardError().constData());
-        return {};
-    }
-    std::vector<kladomer::ReportLine> lines;
-    const QStringList out = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
-    static const QRegularExpression coloured(QStringLiteral("^\x1b\\[(3[124])m(.*)\x1b\\[0m$"));
-    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
-        const QRegularExpressionMatch match = coloured.match(out[i]);
-        if (!match.hasMatch()) {
-            lines.push_back({out[i].toStdString(), kladomer::ReportColour::Black});
-            continue;
-        }
-        const QString code = match.captured(1);
-        lines.push_back({match.captured(2).toStdString(),
-                         code == QLatin1String("34")   ? kladomer::ReportColour::Blue
-                         : code == QLatin1String("32") ? kladomer::ReportColour::Green
-                                                       : kladomer::ReportColour::Red});
-    }
-    return lines;
-}
 
 /// What the dialog showed before OK or Cancel.
 struct Seen {
@@ -141,14 +108,14 @@ private slots:
 private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
     std::unique_ptr<guitest::Windows> windows;
-    MainWindow* form = nullptr;
+    MainWindow* window = nullptr;
 };
 
 void MainWindowSheetsTest::init()
 {
     prompts = std::make_unique<guitest::ScriptedPrompts>();
     windows = std::make_unique<guitest::Windows>();
-    form = windows->mainWindow.get();
+    window = windows->mainWindow.get();
 }
 
 void MainWindowSheetsTest::cleanup()
@@ -156,7 +123,7 @@ void MainWindowSheetsTest::cleanup()
     QVERIFY2(!prompts || !prompts->unexpectedQuestion, "a question was asked that the test did not expect");
     windows.reset();
     prompts.reset();
-    form = nullptr;
+    window = nullptr;
 }
 
 void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
@@ -165,40 +132,40 @@ void MainWindowSheetsTest::foundSheetGivesTheCommandLineLines()
     // one asked for) and an S-JTSK sheet, typed as people type them.
     for (const QString& text : {QStringLiteral("Praha 7-1/41"), QStringLiteral("M-33-65-D-b-3"),
                                 QStringLiteral("M-33-65-D-b-3 J"), QStringLiteral("dccl-ml")}) {
-        Report(form)->Clear();
-        QVERIFY(!Report(form)->isModified());
+        Report(window)->Clear();
+        QVERIFY(!Report(window)->isModified());
         Seen seen;
         AnswerFindSheetDialog(text, seen);
-        Action(form, "findSheetAction")->trigger();
+        Action(window, "findSheetAction")->trigger();
         QVERIFY2(seen.okEnabled, qPrintable(text));
         const std::vector<kladomer::ReportLine> expected = CommandLineReport(QStringList{"sheet"} + text.split(u' '));
         QVERIFY2(!expected.empty(), qPrintable(text));
-        const QStringList window = ReportLines(*form);
-        QCOMPARE(window.size(), qsizetype(expected.size()));
-        for (qsizetype i = 0; i < window.size(); ++i) {
-            QCOMPARE(window[i], QString::fromStdString(expected[size_t(i)].text));
-            QCOMPARE(guitest::LineColour(*form, int(i)), Rgb(expected[size_t(i)].colour));
+        const QStringList shown = ReportLines(*window);
+        QCOMPARE(shown.size(), qsizetype(expected.size()));
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i], QString::fromStdString(expected[size_t(i)].text));
+            QCOMPARE(guitest::LineColour(*window, int(i)), guitest::ReportInk(expected[size_t(i)].colour));
         }
-        QVERIFY(Report(form)->isModified());
+        QVERIFY(Report(window)->isModified());
         // The preview showed the heading and the sheet's own line, in black.
         // One sheet: one series heading, one line in the preview.
-        QCOMPARE(window.count(window[0]), qsizetype(1));
+        QCOMPARE(shown.count(shown[0]), qsizetype(1));
         QVERIFY2(!seen.preview.contains(u'\n'), qPrintable(seen.preview));
-        QCOMPARE(seen.heading, window[0]);
-        QCOMPARE(seen.preview.section(u'\n', 0, 0).simplified(), window[1].simplified());
-        QCOMPARE(seen.previewColour, Rgb(kladomer::ReportColour::Black));
+        QCOMPARE(seen.heading, shown[0]);
+        QCOMPARE(seen.preview.section(u'\n', 0, 0).simplified(), shown[1].simplified());
+        QCOMPARE(seen.previewColour, guitest::ReportInk(kladomer::ReportColour::Black));
     }
 
     // After a long report the found sheet's lines are scrolled into view.
-    form->clearReport();
+    guitest::Action(window, "clearAction")->trigger();
     for (int i = 0; i < 60; ++i)
-        Report(form)->AppendLine("řádek " + std::to_string(i));
-    Report(form)->verticalScrollBar()->setValue(0);
+        Report(window)->AppendLine("řádek " + std::to_string(i));
+    Report(window)->verticalScrollBar()->setValue(0);
     Seen seen;
     AnswerFindSheetDialog(QStringLiteral("Praha 7-1/41"), seen);
-    Action(form, "findSheetAction")->trigger();
-    QVERIFY(Report(form)->verticalScrollBar()->value() > 0);
-    QCOMPARE(ReportLines(*form).at(60), QStringLiteral("Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5"));
+    Action(window, "findSheetAction")->trigger();
+    QVERIFY(Report(window)->verticalScrollBar()->value() > 0);
+    QCOMPARE(ReportLines(*window).at(60), QStringLiteral("Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5"));
     QVERIFY(prompts->shown.empty());
 }
 
@@ -208,33 +175,33 @@ void MainWindowSheetsTest::textNamingNoSheetKeepsOkDisabledAndSaysWhy()
                                 QStringLiteral("garbage")}) {
         Seen seen;
         AnswerFindSheetDialog(text, seen);
-        Action(form, "findSheetAction")->trigger();
+        Action(window, "findSheetAction")->trigger();
         QVERIFY2(!seen.okEnabled, qPrintable(text));
         const kladomer::SheetNameReading reading = kladomer::ReadSheetName(text.toStdString());
         QVERIFY(reading.sheets.empty());
         QCOMPARE(seen.preview, QString::fromStdString(reading.error));
         QVERIFY2(seen.preview.contains(text), qPrintable(seen.preview));
-        QCOMPARE(seen.previewColour, Rgb(kladomer::ReportColour::Red));
+        QCOMPARE(seen.previewColour, guitest::ReportInk(kladomer::ReportColour::Red));
         QVERIFY(seen.heading.isEmpty());
     }
     // An empty field asks for a designation; OK stays disabled.
     Seen seen;
     AnswerFindSheetDialog(QString(), seen);
-    Action(form, "findSheetAction")->trigger();
+    Action(window, "findSheetAction")->trigger();
     QVERIFY(!seen.okEnabled);
     QVERIFY(!seen.preview.isEmpty());
     // A sheet found but cancelled writes nothing either.
     AnswerFindSheetDialog(QStringLiteral("Praha 7-1/41"), seen, false);
-    Action(form, "findSheetAction")->trigger();
+    Action(window, "findSheetAction")->trigger();
     QVERIFY(seen.okEnabled);
-    QVERIFY(Report(form)->document()->isEmpty());
+    QVERIFY(Report(window)->document()->isEmpty());
     QVERIFY(!windows->czechMap->isVisible());
 }
 
 void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint()
 {
-    const QColor red = Rgb(kladomer::ReportColour::Red);
-    const QColor blue = Rgb(kladomer::ReportColour::Blue);
+    const QColor red = guitest::ReportInk(kladomer::ReportColour::Red);
+    const QColor blue = guitest::ReportInk(kladomer::ReportColour::Blue);
     MapWindow& map = *windows->czechMap;
     const QImage bare = CzechPicture(map);
 
@@ -244,7 +211,7 @@ void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint(
     const QPointF inside = MapWindow::CzechPicturePoint(725000, 1025000);
     Seen seen;
     AnswerFindSheetDialog(QStringLiteral("DCCL-ML"), seen);
-    Action(form, "findSheetAction")->trigger();
+    Action(window, "findSheetAction")->trigger();
     QVERIFY(map.isVisible());
     QImage drawn = CzechPicture(map);
     QVERIFY(!ColourNear(bare, westEdge, red));
@@ -252,17 +219,17 @@ void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint(
     QCOMPARE(drawn.pixelColor(inside.toPoint()), bare.pixelColor(inside.toPoint()));
 
     // Turned off, the map is bare again; on, the frame is back.
-    Action(form, "mapFramesAction")->trigger();
-    QVERIFY(!Action(form, "mapFramesAction")->isChecked());
+    Action(window, "mapFramesAction")->trigger();
+    QVERIFY(!Action(window, "mapFramesAction")->isChecked());
     QCOMPARE(CzechPicture(map), bare);
-    Action(form, "mapFramesAction")->trigger();
+    Action(window, "mapFramesAction")->trigger();
     QVERIFY(ColourNear(CzechPicture(map), westEdge, red));
 
     // A computed point: the 1:100 000 sheets around it in blue (DCCL-ML's
     // edge among them), and the found sheet no longer in red.
-    Edit(form, "yEdit")->setText(QStringLiteral("743000"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043000"));
-    form->compute();
+    Edit(window, "yEdit")->setText(QStringLiteral("743000"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043000"));
+    guitest::Action(window, "computeAction")->trigger();
     drawn = CzechPicture(map);
     QVERIFY(ColourNear(drawn, westEdge, blue));
     QVERIFY(!ColourNear(drawn, westEdge, red));
@@ -273,22 +240,22 @@ void MainWindowSheetsTest::czechMapDrawsTheFoundSheetAndTheFramesAroundThePoint(
     // The 1:20 000 sheets have an edge at Y 740 000, the 1:100 000 ones not.
     const QPointF fineEdge = MapWindow::CzechPicturePoint(740000, 1043000);
     QVERIFY(!ColourNear(drawn, fineEdge, blue));
-    Action(form, "frames20000Action")->trigger();
-    QVERIFY(!Action(form, "frames100000Action")->isChecked());
+    Action(window, "frames20000Action")->trigger();
+    QVERIFY(!Action(window, "frames100000Action")->isChecked());
     QVERIFY(ColourNear(CzechPicture(map), fineEdge, blue));
     map.hide();
 }
 
 void MainWindowSheetsTest::mapZoomsAndPansToAFoundLargeScaleSheet()
 {
-    const QColor red = Rgb(kladomer::ReportColour::Red);
-    const QColor blue = Rgb(kladomer::ReportColour::Blue);
+    const QColor red = guitest::ReportInk(kladomer::ReportColour::Red);
+    const QColor blue = guitest::ReportInk(kladomer::ReportColour::Blue);
     MapWindow& map = *windows->czechMap;
     // A 1:1 000 sheet, half a picture pixel wide: on the whole map a ring
     // shows where it is.
     Seen seen;
     AnswerFindSheetDialog(QStringLiteral("Praha 7-1/41"), seen);
-    Action(form, "findSheetAction")->trigger();
+    Action(window, "findSheetAction")->trigger();
     QVERIFY(map.isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(&map));
     QCOMPARE(map.zoom(), 1.0);
@@ -332,18 +299,18 @@ void MainWindowSheetsTest::mapZoomsAndPansToAFoundLargeScaleSheet()
 
     // The 1:5 000 frames around a computed point are too dense on the whole
     // map: left out, and the status bar says so; zoomed in they are drawn.
-    Edit(form, "yEdit")->setText(QStringLiteral("743000"));
-    Edit(form, "xEdit")->setText(QStringLiteral("1043000"));
-    form->compute();
-    Action(form, "frames5000Action")->trigger();
+    Edit(window, "yEdit")->setText(QStringLiteral("743000"));
+    Edit(window, "xEdit")->setText(QStringLiteral("1043000"));
+    guitest::Action(window, "computeAction")->trigger();
+    Action(window, "frames5000Action")->trigger();
     QTest::keySequence(&map, QKeySequence(Qt::CTRL | Qt::Key_0));
     QCOMPARE(map.zoom(), 1.0);
     QVERIFY(ColourBounds(CzechPicture(map), blue).isEmpty());
-    QTRY_VERIFY(guitest::StatusLine(form)->currentMessage().contains(QStringLiteral("příliš hustě")));
+    QTRY_VERIFY(guitest::StatusLine(window)->currentMessage().contains(QStringLiteral("příliš hustě")));
     map.centreOn(MapWindow::CzechPicturePoint(743000, 1043000));
     map.zoomBy(8);
     QVERIFY(!ColourBounds(CzechPicture(map), blue).isEmpty());
-    QTRY_VERIFY(guitest::StatusLine(form)->currentMessage().isEmpty());
+    QTRY_VERIFY(guitest::StatusLine(window)->currentMessage().isEmpty());
 
     // A larger window shows the whole map larger, the buttons under it.
     const QSize before = map.size();

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,12 +68,6 @@ using guitest::Shown;
 
 namespace {
 
-QColor Rgb(kladomer::ReportColour colour)
-{
-    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
-
 void Type(QLineEdit* field, const QString& text)
 {
     field->setFocus();
@@ -103,10 +98,16 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-/// Where a control of the main window stands in its client area.
-QRect InClient(const MainWindow* form, const QWidget* control)
+/// Where a control stands in the main window's own coordinates.
+QRect InWindow(const MainWindow* window, const QWidget* control)
 {
-    return {control->mapTo(form->centralWidget(), QPoint(0, 0)), control->size()};
+    return {control->mapTo(window, QPoint(0, 0)), control->size()};
+}
+
+/// Where a control of the main window stands in its client area.
+QRect InClient(const MainWindow* window, const QWidget* control)
+{
+    return {control->mapTo(window->centralWidget(), QPoint(0, 0)), control->size()};
 }
 
 /// The input panel as the window was designed to have it, in whatever font
@@ -117,16 +118,16 @@ QRect InClient(const MainWindow* form, const QWidget* control)
 /// longitude); the series row below all of it, caption first, each box's
 /// caption whole and no box over its neighbour; every control whole inside
 /// the panel.
-void ExpectPanelLaidOut(MainWindow* form, const QString& what)
+void ExpectPanelLaidOut(MainWindow* window, const QString& what)
 {
     QApplication::processEvents();
-    const auto place = [form](const char* name) {
-        return InClient(form, guitest::Find<QWidget>(form, name));
+    const auto place = [window](const char* name) {
+        return InClient(window, guitest::Find<QWidget>(window, name));
     };
     const auto check = [&](bool ok, const QString& relation) {
         QVERIFY2(ok, qPrintable(what + QStringLiteral(": ") + relation));
     };
-    QGroupBox* modeGroup = Group(form, "inputModeGroup");
+    QGroupBox* modeGroup = Group(window, "inputModeGroup");
     const QRect mode = place("inputModeGroup");
     // The title sits inside the box, its choices inside the frame under it.
     QStyleOptionGroupBox option;
@@ -137,12 +138,12 @@ void ExpectPanelLaidOut(MainWindow* form, const QString& what)
     check(modeGroup->rect().contains(title), QStringLiteral("title inside its box"));
     check(title.width() >= modeGroup->fontMetrics().horizontalAdvance(modeGroup->title()), QStringLiteral("title whole"));
     for (const char* choice : {"sjtskButton", "geographicButton"}) {
-        QWidget* button = guitest::Find<QWidget>(form, choice);
+        QWidget* button = guitest::Find<QWidget>(window, choice);
         check(modeGroup->contentsRect().contains(button->geometry()), QString::fromLatin1(choice) + QStringLiteral(" inside the frame"));
         check(button->geometry().top() >= title.bottom(), QString::fromLatin1(choice) + QStringLiteral(" under the title"));
         check(button->width() >= button->sizeHint().width(), QString::fromLatin1(choice) + QStringLiteral(" caption whole"));
     }
-    const bool geographic = Radio(form, "geographicButton")->isChecked();
+    const bool geographic = Radio(window, "geographicButton")->isChecked();
     const QList<QList<const char*>> rows = geographic
         ? QList<QList<const char*>>{{"firstNameLabel", "firstSymbolLabel", "latDegreesEdit", "latMinutesEdit", "latSecondsEdit", "latHemisphereGroup"},
                                     {"secondNameLabel", "secondSymbolLabel", "lonDegreesEdit", "lonMinutesEdit", "lonSecondsEdit", "lonHemisphereGroup", "ferroCheck"}}
@@ -165,25 +166,60 @@ void ExpectPanelLaidOut(MainWindow* form, const QString& what)
     check(place(rows[0][geographic ? 2 : 1]).bottom() < place(rows[1][geographic ? 2 : 1]).top(), QStringLiteral("latitude over longitude"));
     if (geographic)
         check(place("latDegreesEdit").left() == place("lonDegreesEdit").left(), QStringLiteral("the rows' fields under each other"));
-    for (QRadioButton* button : geographic ? Group(form, "latHemisphereGroup")->findChildren<QRadioButton*>()
+    for (QRadioButton* button : geographic ? Group(window, "latHemisphereGroup")->findChildren<QRadioButton*>()
                                            : QList<QRadioButton*>{})
-        check(Group(form, "latHemisphereGroup")->contentsRect().contains(button->geometry())
+        check(Group(window, "latHemisphereGroup")->contentsRect().contains(button->geometry())
                   && button->width() >= button->sizeHint().width(),
               button->objectName() + QStringLiteral(" whole inside its frame"));
     // The series row below everything above it.
     QRect previous;
     for (const char* name : {"seriesLabel", "gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"}) {
-        QWidget* control = guitest::Find<QWidget>(form, name);
+        QWidget* control = guitest::Find<QWidget>(window, name);
         const QRect here = place(name);
         check(here.top() > std::max(mode.bottom(), lowest.bottom()), QString::fromLatin1(name) + QStringLiteral(" below the point"));
         check(previous.isNull() || here.left() > previous.right(), QString::fromLatin1(name) + QStringLiteral(" right of its neighbour"));
         check(control->width() >= control->sizeHint().width(), QString::fromLatin1(name) + QStringLiteral(" caption whole"));
         previous = here;
     }
-    QWidget* panel = guitest::Find<QWidget>(form, "inputPanel");
+    QWidget* panel = guitest::Find<QWidget>(window, "inputPanel");
     for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (control->isVisible())
             check(panel->rect().contains(control->geometry()), control->objectName() + QStringLiteral(" inside the panel"));
+    // No control over another, but for the ones a box holds.
+    QList<QWidget*> shown;
+    for (QWidget* control : panel->findChildren<QWidget*>())
+        if (control->isVisible() && !control->objectName().isEmpty())
+            shown << control;
+    for (QWidget* a : shown)
+        for (QWidget* b : shown)
+            if (a < b && !a->isAncestorOf(b) && !b->isAncestorOf(a))
+                check(!InClient(window, a).intersects(InClient(window, b)),
+                      a->objectName() + QStringLiteral(" clear of ") + b->objectName());
+    // Every field of the mode in sight and reached by Tab, in reading order.
+    const QList<const char*> fields = geographic
+        ? QList<const char*>{"latDegreesEdit", "latMinutesEdit", "latSecondsEdit", "lonDegreesEdit", "lonMinutesEdit", "lonSecondsEdit"}
+        : QList<const char*>{"yEdit", "xEdit"};
+    QList<QWidget*> tabOrder;
+    QWidget* first = Edit(window, fields.front());
+    QWidget* step = first;
+    do {
+        if (step->isVisible() && step->isEnabled() && (step->focusPolicy() & Qt::TabFocus))
+            tabOrder << step;
+        step = step->nextInFocusChain();
+    } while (step != first);
+    qsizetype last = -1;
+    for (const char* name : fields) {
+        QLineEdit* field = Edit(window, name);
+        check(field->isVisible() && field->width() > 0 && field->height() > 0, QString::fromLatin1(name) + QStringLiteral(" in sight"));
+        const qsizetype at = tabOrder.indexOf(field);
+        check(at > last, QString::fromLatin1(name) + QStringLiteral(" next in the tab order"));
+        last = at;
+    }
+    // The panel's least size holds what its layout needs.
+    check(panel->minimumSize().expandedTo(panel->layout()->minimumSize()) == panel->minimumSize(),
+          QStringLiteral("the panel's minimum size holds its layout"));
+    check(panel->width() >= panel->minimumWidth() && panel->height() >= panel->minimumHeight(),
+          QStringLiteral("the panel at least its minimum size"));
 }
 
 /// The contrast of a widget's text as it is painted: its most common colour
@@ -264,14 +300,14 @@ private slots:
 private:
     std::unique_ptr<guitest::ScriptedPrompts> prompts;
     std::unique_ptr<guitest::Windows> windows;
-    MainWindow* form = nullptr;
+    MainWindow* window = nullptr;
 };
 
 void MainWindowTest::init()
 {
     prompts = std::make_unique<guitest::ScriptedPrompts>();
     windows = std::make_unique<guitest::Windows>();
-    form = windows->mainWindow.get();
+    window = windows->mainWindow.get();
 }
 
 void MainWindowTest::cleanup()
@@ -279,131 +315,143 @@ void MainWindowTest::cleanup()
     QVERIFY2(!prompts || !prompts->unexpectedQuestion, "a question was asked that the test did not expect");
     windows.reset();
     prompts.reset();
-    form = nullptr;
+    window = nullptr;
 }
 
 void MainWindowTest::layoutAtStartUp()
 {
-    QCOMPARE(form->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
-    QVERIFY(!form->isWindowModified());
-    QCOMPARE(form->reportFileName(), QStringLiteral("Nepojmenovaný"));
-    QVERIFY(!Report(form)->isModified());
-    QVERIFY(Report(form)->document()->isEmpty());
-    QVERIFY(Radio(form, "sjtskButton")->isChecked());
-    QCOMPARE(Radio(form, "sjtskButton")->text(), QStringLiteral("S—JTSK"));
-    QCOMPARE(Radio(form, "geographicButton")->text(), QStringLiteral("zeměpisné"));
-    QCOMPARE(Group(form, "inputModeGroup")->title(), QStringLiteral("Vstupní souřadnice:"));
-    QCOMPARE(Label(form, "firstSymbolLabel")->text(), QStringLiteral("Y"));
-    QCOMPARE(Label(form, "secondSymbolLabel")->text(), QStringLiteral("X"));
-    QCOMPARE(Label(form, "seriesLabel")->text(), QStringLiteral("Určit klad pro:"));
-    QCOMPARE(Check(form, "gaussCheck")->text(), QStringLiteral("Gauss a  S—42"));
-    QCOMPARE(Check(form, "largeScaleCheck")->text(), QStringLiteral("ZMVM"));
-    QCOMPARE(Check(form, "sjtskSheetsCheck")->text(), QStringLiteral("ZTL, TL, ML"));
-    QCOMPARE(Check(form, "nomenclatureCheck")->text(), QStringLiteral("Nomenklatura"));
-    QCOMPARE(Check(form, "ferroCheck")->text(), QStringLiteral("Ferro"));
-    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck"),
-                           Check(form, "ferroCheck")})
+    QCOMPARE(window->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(window->document().fileName(), QStringLiteral("Nepojmenovaný"));
+    QVERIFY(!Report(window)->isModified());
+    QVERIFY(Report(window)->document()->isEmpty());
+    QVERIFY(Radio(window, "sjtskButton")->isChecked());
+    QCOMPARE(Radio(window, "sjtskButton")->text(), QStringLiteral("S—JTSK"));
+    QCOMPARE(Radio(window, "geographicButton")->text(), QStringLiteral("zeměpisné"));
+    QCOMPARE(Group(window, "inputModeGroup")->title(), QStringLiteral("Vstupní souřadnice:"));
+    QCOMPARE(Label(window, "firstSymbolLabel")->text(), QStringLiteral("Y"));
+    QCOMPARE(Label(window, "secondSymbolLabel")->text(), QStringLiteral("X"));
+    QCOMPARE(Label(window, "seriesLabel")->text(), QStringLiteral("Určit klad pro:"));
+    QCOMPARE(Check(window, "gaussCheck")->text(), QStringLiteral("Gauss a  S—42"));
+    QCOMPARE(Check(window, "largeScaleCheck")->text(), QStringLiteral("ZMVM"));
+    QCOMPARE(Check(window, "sjtskSheetsCheck")->text(), QStringLiteral("ZTL, TL, ML"));
+    QCOMPARE(Check(window, "nomenclatureCheck")->text(), QStringLiteral("Nomenklatura"));
+    QCOMPARE(Check(window, "ferroCheck")->text(), QStringLiteral("Ferro"));
+    for (QCheckBox* box : {Check(window, "gaussCheck"), Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"), Check(window, "nomenclatureCheck"),
+                           Check(window, "ferroCheck")})
         QVERIFY(!box->isChecked());
-    QVERIFY(Radio(form, "northButton")->isChecked());
-    QVERIFY(Radio(form, "eastButton")->isChecked());
+    QVERIFY(Radio(window, "northButton")->isChecked());
+    QVERIFY(Radio(window, "eastButton")->isChecked());
 
-    ExpectPanelLaidOut(form, QStringLiteral("S-JTSK"));
-    Radio(form, "geographicButton")->click();
-    ExpectPanelLaidOut(form, QStringLiteral("zeměpisné"));
+    ExpectPanelLaidOut(window, QStringLiteral("S-JTSK"));
+    Radio(window, "geographicButton")->click();
+    ExpectPanelLaidOut(window, QStringLiteral("zeměpisné"));
     if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
-        form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_geographic.png"));
-    Radio(form, "sjtskButton")->click();
-    const auto placed = [this](const QWidget* control) { return guitest::DesignedPlace(form, control); };
-    // The window's own tool bar and status bar, and the report between the
-    // panel and the status bar: at 1, 136, three pixels narrower than the
-    // client area, as every resize lays it out.
-    QCOMPARE(ToolBar(form), form->findChild<QToolBar*>());
-    QCOMPARE(StatusLine(form), form->statusBar());
-    QCOMPARE(placed(ToolBar(form)), QRect(0, 0, 723, 30));
-    const QRect status = placed(StatusLine(form));
-    QCOMPARE(status.left(), 0);
-    QCOMPARE(status.width(), 723);
-    QCOMPARE(status.bottom(), 514);
-    const QRect report = placed(Report(form));
-    QCOMPARE(report.topLeft(), QPoint(1, 136));
-    QCOMPARE(report.width(), 720);
+        window->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_geographic.png"));
+    Radio(window, "sjtskButton")->click();
+    // The window's own tool bar and status bar across the window, the tool
+    // bar right under the menu bar; the report right under the panel and
+    // down to the status bar, across the client area but for its margins.
+    QCOMPARE(ToolBar(window), window->findChild<QToolBar*>());
+    QCOMPARE(StatusLine(window), window->statusBar());
+    const QRect toolBar = InWindow(window, ToolBar(window));
+    QCOMPARE(toolBar.top(), window->menuBar()->geometry().bottom() + 1);
+    QCOMPARE(toolBar.width(), window->width());
+    const QRect status = InWindow(window, StatusLine(window));
+    QCOMPARE(status.width(), window->width());
+    QCOMPARE(status.bottom(), window->rect().bottom());
+    const QRect panel = InWindow(window, guitest::Find<QWidget>(window, "inputPanel"));
+    const QRect report = InWindow(window, Report(window));
+    const QRect client = InWindow(window, window->centralWidget());
+    QVERIFY(toolBar.bottom() < panel.top());
+    QCOMPARE(report.top(), panel.bottom() + 1);
     QCOMPARE(report.bottom() + 1, status.top());
-    QCOMPARE(Report(form)->font().pixelSize(), 13);
+    QVERIFY(client.contains(report));
+    QVERIFY(report.width() >= client.width() - 3);
+    QCOMPARE(Report(window)->font().pixelSize(), 13);
 
-    QVERIFY(Edit(form, "yEdit")->isVisible());
-    QVERIFY(!Edit(form, "latDegreesEdit")->isVisible());
-    QVERIFY(!Group(form, "latHemisphereGroup")->isVisible());
-    QVERIFY(!Check(form, "ferroCheck")->isVisible());
-    QVERIFY(ToolBar(form)->isVisible());
-    QVERIFY(StatusLine(form)->isVisible());
-    QCOMPARE(Report(form)->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(Edit(window, "yEdit")->isVisible());
+    QVERIFY(!Edit(window, "latDegreesEdit")->isVisible());
+    QVERIFY(!Group(window, "latHemisphereGroup")->isVisible());
+    QVERIFY(!Check(window, "ferroCheck")->isVisible());
+    QVERIFY(ToolBar(window)->isVisible());
+    QVERIFY(StatusLine(window)->isVisible());
+    QCOMPARE(Report(window)->lineWrapMode(), QTextEdit::NoWrap);
 }
 
 void MainWindowTest::menusAndToolBar()
 {
-    const QList<QAction*> bar = form->menuBar()->actions();
+    const QList<QAction*> bar = window->menuBar()->actions();
     QStringList titles;
     for (const QAction* menu : bar)
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&Soubor", "&Zobrazit", "&Úpravy", "&Výpočet", "&Nápověda"}));
-    QCOMPARE(Items(Menu(form, "fileMenu")), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...",
+    QCOMPARE(Items(Menu(window, "fileMenu")), (QStringList{"&Nový", "&Otevřít", "&Uložit", "Uložit j&ako...",
                                                 "Uložit &listy jako…", "-", "&Tisk",
                                                 "Nastavení t&isku...", "-", "O&deslat", "-", "&Konec"}));
-    QCOMPARE(Items(Menu(form, "viewMenu")),
+    QCOMPARE(Items(Menu(window, "viewMenu")),
              (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "Souřadnice &WGS 84 ve výpisu",
                           "Listy S–&42 na Pulkovo 1942(83)"}));
-    QCOMPARE(Items(Menu(form, "editMenu")),
+    QCOMPARE(Items(Menu(window, "editMenu")),
              (QStringList{"Zpě&t", "Z&novu", "-", "Vyj&mout", "&Kopírovat", "&Vložit", "Vybr&at vše", "&Odstranit",
                           "V&ymazat", "-", "Na&jít…", "Najít &další", "Najít &předchozí", "-", "&Zalamovat řádky"}));
-    QCOMPARE(Items(Menu(form, "computeMenu")),
+    QCOMPARE(Items(Menu(window, "computeMenu")),
              (QStringList{"&Určení kladu", "Vložit &souřadnice…", "-", "Zobrazit na &mapě", "Zobrazit na &OpenStreetMap",
                           "-", "Najít &list…", "&Rámy listů na mapě", "Měřít&ko rámů", "-", "&Gaussovo zobrazení",
                           "&ZMVM", "ZTL, &TL, ML", "&Nomenklatura"}));
-    QCOMPARE(Items(Menu(form, "frameScaleMenu")),
+    QCOMPARE(Items(Menu(window, "frameScaleMenu")),
              (QStringList{"ZTL, TL, ML 1:&100 000", "ZTL, TL, ML 1:&20 000", "ZMVM 1:&5 000"}));
-    QVERIFY(Action(form, "mapFramesAction")->isChecked());
-    QVERIFY(Action(form, "frames100000Action")->isChecked());
-    QCOMPARE(Items(Menu(form, "helpMenu")), (QStringList{"&O programu..."}));
-    QVERIFY(Action(form, "toolBarAction")->isChecked());
-    QVERIFY(Action(form, "statusBarAction")->isChecked());
-    QVERIFY(!Action(form, "wordWrapAction")->isChecked());
+    QVERIFY(Action(window, "mapFramesAction")->isChecked());
+    QVERIFY(Action(window, "frames100000Action")->isChecked());
+    QCOMPARE(Items(Menu(window, "helpMenu")), (QStringList{"&O programu..."}));
+    QVERIFY(Action(window, "toolBarAction")->isChecked());
+    QVERIFY(Action(window, "statusBarAction")->isChecked());
+    QVERIFY(!Action(window, "wordWrapAction")->isChecked());
 
     const struct {
         QAction* action;
         QKeySequence key;
     } shortcuts[] = {
-        {Action(form, "newAction"), QKeySequence("Ctrl+N")},       {Action(form, "openAction"), QKeySequence("Ctrl+O")},
-        {Action(form, "saveAction"), QKeySequence("Ctrl+S")},      {Action(form, "printAction"), QKeySequence("Ctrl+P")},
-        {Action(form, "cutAction"), QKeySequence("Ctrl+X")},       {Action(form, "copyAction"), QKeySequence("Ctrl+C")},
-        {Action(form, "pasteAction"), QKeySequence("Ctrl+V")},     {Action(form, "selectAllAction"), QKeySequence("Ctrl+A")},
-        {Action(form, "wordWrapAction"), QKeySequence("Ctrl+W")},      {Action(form, "computeAction"), QKeySequence("Ctrl+U")},
-        {Action(form, "showOnMapAction"), QKeySequence("Ctrl+M")}, {Action(form, "aboutAction"), QKeySequence("F1")},
-        {Action(form, "saveAsAction"), QKeySequence()},            {Action(form, "exitAction"), QKeySequence()},
-        {Action(form, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
-        {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
-        {Action(form, "wgs84EchoAction"), QKeySequence()},
-        {Action(form, "findSheetAction"), QKeySequence("Ctrl+L")},
-        {Action(form, "undoAction"), QKeySequence("Ctrl+Z")},
-        {Action(form, "findAction"), QKeySequence("Ctrl+F")},
-        {Action(form, "findNextAction"), QKeySequence("F3")},
-        {Action(form, "findPreviousAction"), QKeySequence("Shift+F3")},
+        {Action(window, "newAction"), QKeySequence("Ctrl+N")},       {Action(window, "openAction"), QKeySequence("Ctrl+O")},
+        {Action(window, "saveAction"), QKeySequence("Ctrl+S")},      {Action(window, "printAction"), QKeySequence("Ctrl+P")},
+        {Action(window, "cutAction"), QKeySequence("Ctrl+X")},       {Action(window, "copyAction"), QKeySequence("Ctrl+C")},
+        {Action(window, "pasteAction"), QKeySequence("Ctrl+V")},     {Action(window, "selectAllAction"), QKeySequence("Ctrl+A")},
+        {Action(window, "wordWrapAction"), QKeySequence("Ctrl+W")},      {Action(window, "computeAction"), QKeySequence("Ctrl+U")},
+        {Action(window, "showOnMapAction"), QKeySequence("Ctrl+M")}, {Action(window, "aboutAction"), QKeySequence("F1")},
+        {Action(window, "saveAsAction"), QKeySequence()},            {Action(window, "exitAction"), QKeySequence()},
+        {Action(window, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
+        {Action(window, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
+        {Action(window, "wgs84EchoAction"), QKeySequence()},
+        {Action(window, "findSheetAction"), QKeySequence("Ctrl+L")},
+        {Action(window, "undoAction"), QKeySequence("Ctrl+Z")},
+        {Action(window, "findAction"), QKeySequence("Ctrl+F")},
+        {Action(window, "findNextAction"), QKeySequence("F3")},
+        {Action(window, "findPreviousAction"), QKeySequence("Shift+F3")},
     };
     for (const auto& [action, key] : shortcuts)
         QCOMPARE(action->shortcut(), key);
-    QCOMPARE(Action(form, "redoAction")->shortcuts(),
+    QCOMPARE(Action(window, "redoAction")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    // A key two commands shared would run neither of them.
+    QHash<QKeySequence, QString> keyOwners;
+    for (const QAction* command : window->actions())
+        for (const QKeySequence& key : command->shortcuts()) {
+            QVERIFY2(!keyOwners.contains(key), qPrintable(key.toString() + QStringLiteral(": ") + keyOwners.value(key)
+                                                          + QStringLiteral(", ") + command->objectName()));
+            keyOwners.insert(key, command->objectName());
+        }
 
     // Tool bar from left to right, "-" for a separator.
     QStringList buttons;
-    for (QAction* item : ToolBar(form)->actions())
-        buttons << (item->isSeparator() ? QStringLiteral("-") : ToolBar(form)->widgetForAction(item)->objectName());
+    for (QAction* item : ToolBar(window)->actions())
+        buttons << (item->isSeparator() ? QStringLiteral("-") : ToolBar(window)->widgetForAction(item)->objectName());
     QCOMPARE(buttons, (QStringList{"newButton", "openButton", "saveButton", "-", "printButton", "-",
                                    "sendButton", "-", "cutButton", "copyButton", "pasteButton", "-",
                                    "clearButton", "-", "computeButton", "-", "showOnMapButton", "-",
                                    "pasteCoordinatesButton"}));
     // Every command button has its picture (Qt's own extension button of a
     // tool bar is not one of them).
-    for (QToolButton* button : ToolBar(form)->findChildren<QToolButton*>()) {
+    for (QToolButton* button : ToolBar(window)->findChildren<QToolButton*>()) {
         if (!button->objectName().startsWith(QLatin1String("qt_")))
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
     }
@@ -416,76 +464,76 @@ void MainWindowTest::hintsGoToToolTipsAndStatusBar()
         QString toolTip;
         QString statusText;
     } hints[] = {
-        {Tool(form, "printButton"), "Tisk (Ctrl+P)", "Vytiskne soubor na tiskárně"},
-        {Tool(form, "computeButton"), "Kladomer (Ctrl+U)", "Na základě zadaných souřadnic určí mapový list"},
-        {Tool(form, "showOnMapButton"), "Zobrazit na mapě (Ctrl+M)", "Zobrazí zadané souřadnice na mapě"},
-        {Tool(form, "newButton"), "Nový", "Vytvoří nový soubor"},
-        {Tool(form, "clearButton"), "Vymazat", "Vymaže výsledky"},
-        {Check(form, "sjtskSheetsCheck"), "Orbeta v S-JTSK", "Určení kladu mapových listů v S-JTSK"},
-        {Check(form, "nomenclatureCheck"), "Nomenklatura", "Nomenklatura evidenčních jednotek (triangulačních listů)"},
-        {Radio(form, "sjtskButton"), "S-JTSK", "Vstupní souřadnice v systému S-JTSK"},
+        {Tool(window, "printButton"), "Tisk (Ctrl+P)", "Vytiskne soubor na tiskárně"},
+        {Tool(window, "computeButton"), "Kladomer (Ctrl+U)", "Na základě zadaných souřadnic určí mapový list"},
+        {Tool(window, "showOnMapButton"), "Zobrazit na mapě (Ctrl+M)", "Zobrazí zadané souřadnice na mapě"},
+        {Tool(window, "newButton"), "Nový", "Vytvoří nový soubor"},
+        {Tool(window, "clearButton"), "Vymazat", "Vymaže výsledky"},
+        {Check(window, "sjtskSheetsCheck"), "Orbeta v S-JTSK", "Určení kladu mapových listů v S-JTSK"},
+        {Check(window, "nomenclatureCheck"), "Nomenklatura", "Nomenklatura evidenčních jednotek (triangulačních listů)"},
+        {Radio(window, "sjtskButton"), "S-JTSK", "Vstupní souřadnice v systému S-JTSK"},
     };
     for (const auto& hint : hints) {
         QCOMPARE(hint.widget->toolTip(), hint.toolTip);
         // Pointing at the control shows its long hint in the status bar.
         QTest::mouseMove(hint.widget, QPoint(3, 3));
-        QTRY_COMPARE(StatusLine(form)->currentMessage(), hint.statusText);
+        QTRY_COMPARE(StatusLine(window)->currentMessage(), hint.statusText);
     }
-    QCOMPARE(Action(form, "gaussAction")->statusTip(), Check(form, "gaussCheck")->statusTip());
+    QCOMPARE(Action(window, "gaussAction")->statusTip(), Check(window, "gaussCheck")->statusTip());
 
     // A highlighted menu item shows its long hint.
-    form->menuBar()->setActiveAction(Menu(form, "fileMenu")->menuAction());
-    QTRY_VERIFY(Menu(form, "fileMenu")->isVisible());
-    Menu(form, "fileMenu")->setActiveAction(Action(form, "saveAsAction"));
-    QTRY_COMPARE(StatusLine(form)->currentMessage(), QStringLiteral("Uloží soubor pod jiným jménem"));
-    Menu(form, "fileMenu")->hide();
-    QCOMPARE(Action(form, "saveAsAction")->statusTip(), QStringLiteral("Uloží soubor pod jiným jménem"));
-    QCOMPARE(Menu(form, "computeMenu")->menuAction()->statusTip(), QStringLiteral("Výpočet kladu mapových listů"));
+    window->menuBar()->setActiveAction(Menu(window, "fileMenu")->menuAction());
+    QTRY_VERIFY(Menu(window, "fileMenu")->isVisible());
+    Menu(window, "fileMenu")->setActiveAction(Action(window, "saveAsAction"));
+    QTRY_COMPARE(StatusLine(window)->currentMessage(), QStringLiteral("Uloží soubor pod jiným jménem"));
+    Menu(window, "fileMenu")->hide();
+    QCOMPARE(Action(window, "saveAsAction")->statusTip(), QStringLiteral("Uloží soubor pod jiným jménem"));
+    QCOMPARE(Menu(window, "computeMenu")->menuAction()->statusTip(), QStringLiteral("Výpočet kladu mapových listů"));
 
     // A radio button without a hint of its own shows its group's hint, and
     // the window's own place shows "Připraven".
-    Radio(form, "geographicButton")->click();
-    QTest::mouseMove(Group(form, "latHemisphereGroup"), QPoint(2, 2));
-    QTest::mouseMove(Radio(form, "southButton"), QPoint(3, 3));
-    QTRY_COMPARE(StatusLine(form)->currentMessage(), QStringLiteral("Volba severní nebo jižní zemepisné šířky"));
-    QTest::mouseMove(form->centralWidget(), QPoint(600, 60));
-    QTRY_COMPARE(StatusLine(form)->currentMessage(), QStringLiteral("Připraven"));
+    Radio(window, "geographicButton")->click();
+    QTest::mouseMove(Group(window, "latHemisphereGroup"), QPoint(2, 2));
+    QTest::mouseMove(Radio(window, "southButton"), QPoint(3, 3));
+    QTRY_COMPARE(StatusLine(window)->currentMessage(), QStringLiteral("Volba severní nebo jižní zemepisné šířky"));
+    QTest::mouseMove(window->centralWidget(), QPoint(600, 60));
+    QTRY_COMPARE(StatusLine(window)->currentMessage(), QStringLiteral("Připraven"));
 }
 
 void MainWindowTest::modeSwitchKeepsTypedValues()
 {
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000,5"));
-    const int yLeft = Edit(form, "yEdit")->mapTo(form, QPoint(0, 0)).x();
-    QTest::mouseClick(Radio(form, "geographicButton"), Qt::LeftButton, {}, QPoint(5, 8));
-    QVERIFY(Radio(form, "geographicButton")->isChecked());
-    QCOMPARE(Label(form, "firstSymbolLabel")->text(), QStringLiteral("φ"));
-    QCOMPARE(Label(form, "secondSymbolLabel")->text(), QStringLiteral("λ"));
-    QCOMPARE(Label(form, "firstNameLabel")->text(), QStringLiteral("šířka"));
-    QCOMPARE(Label(form, "secondNameLabel")->text(), QStringLiteral("délka"));
-    QVERIFY(!Edit(form, "yEdit")->isVisible());
-    for (QWidget* shown : {static_cast<QWidget*>(Edit(form, "latDegreesEdit")), static_cast<QWidget*>(Edit(form, "lonSecondsEdit")),
-                           static_cast<QWidget*>(Group(form, "latHemisphereGroup")), static_cast<QWidget*>(Group(form, "lonHemisphereGroup")),
-                           static_cast<QWidget*>(Check(form, "ferroCheck"))})
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000,5"));
+    const int yLeft = Edit(window, "yEdit")->mapTo(window, QPoint(0, 0)).x();
+    QTest::mouseClick(Radio(window, "geographicButton"), Qt::LeftButton, {}, QPoint(5, 8));
+    QVERIFY(Radio(window, "geographicButton")->isChecked());
+    QCOMPARE(Label(window, "firstSymbolLabel")->text(), QStringLiteral("φ"));
+    QCOMPARE(Label(window, "secondSymbolLabel")->text(), QStringLiteral("λ"));
+    QCOMPARE(Label(window, "firstNameLabel")->text(), QStringLiteral("šířka"));
+    QCOMPARE(Label(window, "secondNameLabel")->text(), QStringLiteral("délka"));
+    QVERIFY(!Edit(window, "yEdit")->isVisible());
+    for (QWidget* shown : {static_cast<QWidget*>(Edit(window, "latDegreesEdit")), static_cast<QWidget*>(Edit(window, "lonSecondsEdit")),
+                           static_cast<QWidget*>(Group(window, "latHemisphereGroup")), static_cast<QWidget*>(Group(window, "lonHemisphereGroup")),
+                           static_cast<QWidget*>(Check(window, "ferroCheck"))})
         QVERIFY(shown->isVisible());
     // The fields stand where the S-JTSK ones stood: the labels keep their
     // room in either mode.
-    QCOMPARE(Edit(form, "latDegreesEdit")->mapTo(form, QPoint(0, 0)).x(), yLeft);
-    Type(Edit(form, "latDegreesEdit"), QStringLiteral("49"));
-    Radio(form, "southButton")->click();
+    QCOMPARE(Edit(window, "latDegreesEdit")->mapTo(window, QPoint(0, 0)).x(), yLeft);
+    Type(Edit(window, "latDegreesEdit"), QStringLiteral("49"));
+    Radio(window, "southButton")->click();
 
-    QTest::mouseClick(Radio(form, "sjtskButton"), Qt::LeftButton, {}, QPoint(5, 8));
-    QCOMPARE(Label(form, "firstSymbolLabel")->text(), QStringLiteral("Y"));
-    QCOMPARE(Label(form, "firstNameLabel")->text(), QString());
-    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("745000"));
-    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("1045000,5"));
-    QVERIFY(!Edit(form, "latDegreesEdit")->isVisible());
-    QVERIFY(!Group(form, "latHemisphereGroup")->isVisible());
+    QTest::mouseClick(Radio(window, "sjtskButton"), Qt::LeftButton, {}, QPoint(5, 8));
+    QCOMPARE(Label(window, "firstSymbolLabel")->text(), QStringLiteral("Y"));
+    QCOMPARE(Label(window, "firstNameLabel")->text(), QString());
+    QCOMPARE(Edit(window, "yEdit")->text(), QStringLiteral("745000"));
+    QCOMPARE(Edit(window, "xEdit")->text(), QStringLiteral("1045000,5"));
+    QVERIFY(!Edit(window, "latDegreesEdit")->isVisible());
+    QVERIFY(!Group(window, "latHemisphereGroup")->isVisible());
 
     // The hidden geographic fields keep theirs as well.
-    const kladomer::InputPanel panel = form->readPanel();
+    const kladomer::InputPanel panel = window->readPanel();
     QCOMPARE(panel.mode, kladomer::InputMode::Sjtsk);
-    QCOMPARE(panel.editY, std::string("745000"));
+    QCOMPARE(panel.yText, std::string("745000"));
     QCOMPARE(panel.latDeg, std::string("49"));
     QVERIFY(panel.south);
 }
@@ -493,84 +541,85 @@ void MainWindowTest::modeSwitchKeepsTypedValues()
 void MainWindowTest::seriesMenuFollowsCheckBoxes()
 {
     // Ticked directly, the box shows its mark when the menu opens.
-    Check(form, "largeScaleCheck")->click();
-    Menu(form, "computeMenu")->popup(form->mapToGlobal(QPoint(100, 100)));
-    QVERIFY(Action(form, "largeScaleAction")->isChecked());
-    QVERIFY(!Action(form, "gaussAction")->isChecked());
-    Menu(form, "computeMenu")->hide();
+    Check(window, "largeScaleCheck")->click();
+    Menu(window, "computeMenu")->popup(window->mapToGlobal(QPoint(100, 100)));
+    QVERIFY(Action(window, "largeScaleAction")->isChecked());
+    QVERIFY(!Action(window, "gaussAction")->isChecked());
+    Menu(window, "computeMenu")->hide();
 
     // Choosing an item without a mark ticks its box and sets the mark; again
     // removes both.
-    Action(form, "nomenclatureAction")->trigger();
-    QVERIFY(Check(form, "nomenclatureCheck")->isChecked());
-    QVERIFY(Action(form, "nomenclatureAction")->isChecked());
-    Action(form, "nomenclatureAction")->trigger();
-    QVERIFY(!Check(form, "nomenclatureCheck")->isChecked());
-    QVERIFY(!Action(form, "nomenclatureAction")->isChecked());
+    Action(window, "nomenclatureAction")->trigger();
+    QVERIFY(Check(window, "nomenclatureCheck")->isChecked());
+    QVERIFY(Action(window, "nomenclatureAction")->isChecked());
+    Action(window, "nomenclatureAction")->trigger();
+    QVERIFY(!Check(window, "nomenclatureCheck")->isChecked());
+    QVERIFY(!Action(window, "nomenclatureAction")->isChecked());
 
-    Check(form, "largeScaleCheck")->click();
-    Menu(form, "computeMenu")->popup(form->mapToGlobal(QPoint(100, 100)));
-    QVERIFY(!Action(form, "largeScaleAction")->isChecked());
-    Menu(form, "computeMenu")->hide();
-    Action(form, "gaussAction")->trigger();
-    Action(form, "sjtskSheetsAction")->trigger();
-    QVERIFY(Check(form, "gaussCheck")->isChecked());
-    QVERIFY(Check(form, "sjtskSheetsCheck")->isChecked());
+    Check(window, "largeScaleCheck")->click();
+    Menu(window, "computeMenu")->popup(window->mapToGlobal(QPoint(100, 100)));
+    QVERIFY(!Action(window, "largeScaleAction")->isChecked());
+    Menu(window, "computeMenu")->hide();
+    Action(window, "gaussAction")->trigger();
+    Action(window, "sjtskSheetsAction")->trigger();
+    QVERIFY(Check(window, "gaussCheck")->isChecked());
+    QVERIFY(Check(window, "sjtskSheetsCheck")->isChecked());
 }
 
 void MainWindowTest::resizeMovesReportEdges()
 {
-    const QSize report = Report(form)->size();
-    const int statusTop = guitest::DesignedPlace(form, StatusLine(form)).top();
-    form->resize(form->size() + QSize(100, 100));
-    QTRY_COMPARE(Report(form)->size(), report + QSize(100, 100));
-    QCOMPARE(guitest::DesignedPlace(form, Report(form)).topLeft(), QPoint(1, 136));
-    QCOMPARE(guitest::DesignedPlace(form, StatusLine(form)).top(), statusTop + 100);
-    QCOMPARE(ToolBar(form)->width(), 823);
+    const QSize report = Report(window)->size();
+    const QPoint reportCorner = InWindow(window, Report(window)).topLeft();
+    const int statusTop = InWindow(window, StatusLine(window)).top();
+    const int toolBarWidth = ToolBar(window)->width();
+    window->resize(window->size() + QSize(100, 100));
+    QTRY_COMPARE(Report(window)->size(), report + QSize(100, 100));
+    QCOMPARE(InWindow(window, Report(window)).topLeft(), reportCorner);
+    QCOMPARE(InWindow(window, StatusLine(window)).top(), statusTop + 100);
+    QCOMPARE(ToolBar(window)->width(), toolBarWidth + 100);
 }
 
 void MainWindowTest::shrinkingKeepsPanelAndReportLinesInSight()
 {
-    Radio(form, "geographicButton")->click(); // the wider of the two input modes
-    form->resize(100, 100);
-    QTRY_VERIFY(form->centralWidget()->size() == form->centralWidget()->minimumSize());
-    QVERIFY(form->width() < 723);
-    // In the window's own coordinates.
-    const auto inWindow = [this](const QWidget* control) {
-        return QRect(control->mapTo(form, QPoint(0, 0)), control->size());
-    };
-    const QRect client = form->rect();
-    const QRect status = inWindow(StatusLine(form));
+    Radio(window, "geographicButton")->click(); // the wider of the two input modes
+    window->resize(100, 100);
+    QTRY_VERIFY(window->centralWidget()->size() == window->centralWidget()->minimumSize());
+    QVERIFY(window->width() < 723);
+    const QRect client = window->rect();
+    const QRect status = InWindow(window, StatusLine(window));
     QVERIFY(status.bottom() <= client.bottom());
     for (QWidget* control : std::initializer_list<QWidget*>{
-             Group(form, "inputModeGroup"), Edit(form, "latSecondsEdit"), Edit(form, "lonSecondsEdit"), Group(form, "latHemisphereGroup"),
-             Group(form, "lonHemisphereGroup"), Check(form, "ferroCheck"), Label(form, "seriesLabel"), Check(form, "gaussCheck"),
-             Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck")}) {
-        const QRect placed = inWindow(control);
+             Group(window, "inputModeGroup"), Edit(window, "latSecondsEdit"), Edit(window, "lonSecondsEdit"), Group(window, "latHemisphereGroup"),
+             Group(window, "lonHemisphereGroup"), Check(window, "ferroCheck"), Label(window, "seriesLabel"), Check(window, "gaussCheck"),
+             Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"), Check(window, "nomenclatureCheck")}) {
+        const QRect placed = InWindow(window, control);
         QVERIFY2(client.contains(placed), qPrintable(control->objectName()));
         QVERIFY2(!placed.intersects(status), qPrintable(control->objectName()));
-        QVERIFY2(!placed.intersects(inWindow(Report(form))), qPrintable(control->objectName()));
+        QVERIFY2(!placed.intersects(InWindow(window, Report(window))), qPrintable(control->objectName()));
     }
+    ExpectPanelLaidOut(window, QStringLiteral("zeměpisné, nejmenší okno"));
+    if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
+        window->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_smallest.png"));
     // A few whole lines of the report stay visible above the status bar.
-    QVERIFY(inWindow(Report(form)).bottom() < status.top());
-    QVERIFY(Report(form)->viewport()->height() >= 3 * Report(form)->fontMetrics().lineSpacing());
-    QVERIFY(Report(form)->viewport()->width() > 0);
+    QVERIFY(InWindow(window, Report(window)).bottom() < status.top());
+    QVERIFY(Report(window)->viewport()->height() >= 3 * Report(window)->fontMetrics().lineSpacing());
+    QVERIFY(Report(window)->viewport()->width() > 0);
 }
 
 void MainWindowTest::computeAppendsColouredLines()
 {
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
-    for (QCheckBox* box : {Check(form, "gaussCheck"), Check(form, "largeScaleCheck"), Check(form, "sjtskSheetsCheck"), Check(form, "nomenclatureCheck")})
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
+    for (QCheckBox* box : {Check(window, "gaussCheck"), Check(window, "largeScaleCheck"), Check(window, "sjtskSheetsCheck"), Check(window, "nomenclatureCheck")})
         box->click();
-    QTest::mouseClick(Tool(form, "computeButton"), Qt::LeftButton);
+    QTest::mouseClick(Tool(window, "computeButton"), Qt::LeftButton);
 
     // The window hands the fields over exactly as typed: the same command on
     // a plain list of lines gives the same lines in the same colours.
     kladomer::InputPanel panel;
     panel.mode = kladomer::InputMode::Sjtsk;
-    panel.editY = "745000";
-    panel.editX = "1045000";
+    panel.yText = "745000";
+    panel.xText = "1045000";
     struct NoFeedback final : kladomer::ComputeFeedback {
         void RangeMessage(std::string_view) override {}
         void ConversionFailed(std::string_view) override {}
@@ -578,24 +627,24 @@ void MainWindowTest::computeAppendsColouredLines()
     kladomer::ReportLines expected;
     QVERIFY(kladomer::RunComputeCommand(panel, {true, true, true, true}, expected, feedback,
                                         kladomer::SystemSeparators()));
-    const QStringList lines = ReportLines(*form);
+    const QStringList lines = ReportLines(*window);
     QCOMPARE(lines.size(), qsizetype(expected.lines().size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines[i], QString::fromStdString(expected.lines()[size_t(i)].text));
         if (!lines[i].isEmpty())
-            QCOMPARE(guitest::LineColour(*form, int(i)), Rgb(expected.lines()[size_t(i)].colour));
+            QCOMPARE(guitest::LineColour(*window, int(i)), guitest::ReportInk(expected.lines()[size_t(i)].colour));
     }
 
     // What a reader sees: the blue echo headings and header, the green
     // headings of the four series, the Czech decimal comma.
     QCOMPARE(lines[0], QStringLiteral("Souřadnice v S-JTSK"));
-    QCOMPARE(guitest::LineColour(*form, 0), QColor(0, 0, 255));
+    QCOMPARE(guitest::LineColour(*window, 0), QColor(0, 0, 255));
     QCOMPARE(lines[1], QStringLiteral("\tY = 745 000,0000"));
-    QCOMPARE(guitest::LineColour(*form, 1), QColor(0, 0, 0));
+    QCOMPARE(guitest::LineColour(*window, 1), QColor(0, 0, 0));
     const qsizetype header = lines.indexOf(QStringLiteral("Klad mapových listů pro:"));
     QVERIFY(header > 0);
     QCOMPARE(lines[header - 1], QString());
-    QCOMPARE(guitest::LineColour(*form, int(header)), QColor(0, 0, 255));
+    QCOMPARE(guitest::LineColour(*window, int(header)), QColor(0, 0, 255));
     for (const QString& heading :
          {QStringLiteral("Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42"),
           QStringLiteral("Základní mapa velkých měřítek, katastrální mapa, SMO—5 a SMH—5"),
@@ -603,10 +652,10 @@ void MainWindowTest::computeAppendsColouredLines()
           QStringLiteral("Nomenklatura evidenčních jednotek (triangulačních listů)")}) {
         const qsizetype at = lines.indexOf(heading);
         QVERIFY2(at > header, qPrintable(heading));
-        QCOMPARE(guitest::LineColour(*form, int(at)), QColor(0, 128, 0));
-        QCOMPARE(guitest::LineColour(*form, int(at + 1)), QColor(0, 0, 0));
+        QCOMPARE(guitest::LineColour(*window, int(at)), QColor(0, 128, 0));
+        QCOMPARE(guitest::LineColour(*window, int(at + 1)), QColor(0, 0, 0));
     }
-    QVERIFY(Report(form)->isModified());
+    QVERIFY(Report(window)->isModified());
     QVERIFY(prompts->shown.empty());
 }
 
@@ -614,26 +663,26 @@ void MainWindowTest::computeRunsAppendUnderEachOther()
 {
     // A point outside the territory gives one red line; the menu command and
     // its shortcut run the same command.
-    Type(Edit(form, "yEdit"), QStringLiteral("5000"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
-    Check(form, "gaussCheck")->click();
-    Action(form, "computeAction")->trigger();
-    QTest::keyClick(Edit(form, "xEdit"), Qt::Key_U, Qt::ControlModifier);
-    QCOMPARE(ReportLines(*form),
+    Type(Edit(window, "yEdit"), QStringLiteral("5000"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
+    Check(window, "gaussCheck")->click();
+    Action(window, "computeAction")->trigger();
+    QTest::keyClick(Edit(window, "xEdit"), Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(ReportLines(*window),
              (QStringList{QStringLiteral("Bod leží mimo území ČSR"), QStringLiteral("Bod leží mimo území ČSR")}));
-    QCOMPARE(guitest::LineColour(*form, 0), QColor(204, 0, 0));
-    QCOMPARE(guitest::LineColour(*form, 1), QColor(204, 0, 0));
+    QCOMPARE(guitest::LineColour(*window, 0), QColor(204, 0, 0));
+    QCOMPARE(guitest::LineColour(*window, 1), QColor(204, 0, 0));
 
     // A geographic latitude above 90 draws the range message, then goes on.
-    Radio(form, "geographicButton")->click();
-    for (auto [field, text] : {std::pair{Edit(form, "latDegreesEdit"), "95"}, {Edit(form, "latMinutesEdit"), "0"}, {Edit(form, "latSecondsEdit"), "0"},
-                               {Edit(form, "lonDegreesEdit"), "15"}, {Edit(form, "lonMinutesEdit"), "0"}, {Edit(form, "lonSecondsEdit"), "0"}})
+    Radio(window, "geographicButton")->click();
+    for (auto [field, text] : {std::pair{Edit(window, "latDegreesEdit"), "95"}, {Edit(window, "latMinutesEdit"), "0"}, {Edit(window, "latSecondsEdit"), "0"},
+                               {Edit(window, "lonDegreesEdit"), "15"}, {Edit(window, "lonMinutesEdit"), "0"}, {Edit(window, "lonSecondsEdit"), "0"}})
         Type(field, QString::fromLatin1(text));
-    form->compute();
+    guitest::Action(window, "computeAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].kind, Shown::Information);
     QCOMPARE(prompts->shown[0].text, QStringLiteral("Zeměpisná šířka by měla být v intervalu 0° až 90°"));
-    const QStringList lines = ReportLines(*form);
+    const QStringList lines = ReportLines(*window);
     QCOMPARE(lines[2], QStringLiteral("Bod leží mimo území ČSR"));
     QVERIFY(lines.contains(QStringLiteral("Zeměpisné souřadnice")));
 }
@@ -642,17 +691,17 @@ void MainWindowTest::badFieldShowsErrorAndLeavesReport()
 {
     // A failed run changes nothing: a report that was unchanged stays so, and
     // leaving the program asks nothing.
-    Type(Edit(form, "yEdit"), QStringLiteral("abc"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
-    form->compute();
+    Type(Edit(window, "yEdit"), QStringLiteral("abc"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
+    guitest::Action(window, "computeAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(1));
-    QVERIFY(Report(form)->document()->isEmpty());
-    QVERIFY(!Report(form)->isModified());
+    QVERIFY(Report(window)->document()->isEmpty());
+    QVERIFY(!Report(window)->isModified());
 
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
-    form->compute();
-    const QStringList before = ReportLines(*form);
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
+    guitest::Action(window, "computeAction")->trigger();
+    const QStringList before = ReportLines(*window);
     QVERIFY(!before.isEmpty());
 
     const struct {
@@ -664,19 +713,19 @@ void MainWindowTest::badFieldShowsErrorAndLeavesReport()
     };
     for (const auto& c : cases) {
         prompts->shown.clear();
-        Type(Edit(form, "yEdit"), c.y);
-        Type(Edit(form, "xEdit"), c.x);
-        QTest::mouseClick(Tool(form, "computeButton"), Qt::LeftButton);
+        Type(Edit(window, "yEdit"), c.y);
+        Type(Edit(window, "xEdit"), c.x);
+        QTest::mouseClick(Tool(window, "computeButton"), Qt::LeftButton);
         QCOMPARE(prompts->shown.size(), size_t(1));
         QCOMPARE(prompts->shown[0].kind, Shown::Error);
         QCOMPARE(prompts->shown[0].text, c.message);
-        QCOMPARE(ReportLines(*form), before);
+        QCOMPARE(ReportLines(*window), before);
     }
     // The next line is black again.
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
-    form->compute();
-    QCOMPARE(guitest::LineColour(*form, int(before.size()) + 1), QColor(0, 0, 0));
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
+    guitest::Action(window, "computeAction")->trigger();
+    QCOMPARE(guitest::LineColour(*window, int(before.size()) + 1), QColor(0, 0, 0));
 }
 
 void MainWindowTest::realMessageBoxes()
@@ -700,66 +749,66 @@ void MainWindowTest::realMessageBoxes()
     // The conversion error: error icon, the error kind's caption, OK only.
     Seen error;
     answerWith(error, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
-    Type(Edit(form, "yEdit"), QStringLiteral("abc"));
-    form->compute();
+    Type(Edit(window, "yEdit"), QStringLiteral("abc"));
+    guitest::Action(window, "computeAction")->trigger();
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.caption, QStringLiteral("Chyba"));
     QCOMPARE(error.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(error.text, QStringLiteral("Špatně zadaná hodnota: 'abc' is not a valid floating point value"));
-    QVERIFY(ReportLines(*form).isEmpty());
+    QVERIFY(ReportLines(*window).isEmpty());
 
     // The save-changes question: no icon, the program's title, Yes, No and
     // Cancel; closing it with Escape is Cancel, and New does nothing.
-    Report(form)->AppendLine("Orbeta v S-JTSK");
+    Report(window)->AppendLine("Orbeta v S-JTSK");
     Seen question;
     answerWith(question, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    Action(form, "newAction")->trigger();
+    Action(window, "newAction")->trigger();
     QCOMPARE(question.icon, QMessageBox::NoIcon);
     QCOMPARE(question.caption, QStringLiteral("Kladomer"));
     QCOMPARE(question.text, QStringLiteral("Uložit změny v souboru 'Nepojmenovaný'?"));
     QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Orbeta v S-JTSK")});
-    QVERIFY(Report(form)->isModified());
+    QCOMPARE(ReportLines(*window), QStringList{QStringLiteral("Orbeta v S-JTSK")});
+    QVERIFY(Report(window)->isModified());
 }
 
 void MainWindowTest::clipboardCommandsFollowFocusedField()
 {
     QGuiApplication::clipboard()->clear();
-    Check(form, "gaussCheck")->setFocus();
-    QTRY_VERIFY(Check(form, "gaussCheck")->hasFocus());
-    QVERIFY(!Action(form, "cutAction")->isEnabled());
-    QVERIFY(!Action(form, "copyAction")->isEnabled());
-    QVERIFY(!Action(form, "pasteAction")->isEnabled());
+    Check(window, "gaussCheck")->setFocus();
+    QTRY_VERIFY(Check(window, "gaussCheck")->hasFocus());
+    QVERIFY(!Action(window, "cutAction")->isEnabled());
+    QVERIFY(!Action(window, "copyAction")->isEnabled());
+    QVERIFY(!Action(window, "pasteAction")->isEnabled());
 
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    QVERIFY(!Action(form, "copyAction")->isEnabled());
-    Edit(form, "yEdit")->setSelection(0, 3);
-    QVERIFY(Action(form, "cutAction")->isEnabled());
-    QVERIFY(Action(form, "copyAction")->isEnabled());
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    QVERIFY(!Action(window, "copyAction")->isEnabled());
+    Edit(window, "yEdit")->setSelection(0, 3);
+    QVERIFY(Action(window, "cutAction")->isEnabled());
+    QVERIFY(Action(window, "copyAction")->isEnabled());
 
     // Ctrl+C copies from the field that has the focus.
-    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Edit(window, "yEdit"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("745"));
-    QTRY_VERIFY(Action(form, "pasteAction")->isEnabled());
+    QTRY_VERIFY(Action(window, "pasteAction")->isEnabled());
 
     // The tool buttons act on the focused field too.
-    Edit(form, "xEdit")->setFocus();
-    QTest::mouseClick(Tool(form, "pasteButton"), Qt::LeftButton);
-    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("745"));
-    Edit(form, "xEdit")->setSelection(1, 2);
-    QTest::mouseClick(Tool(form, "cutButton"), Qt::LeftButton);
-    QCOMPARE(Edit(form, "xEdit")->text(), QStringLiteral("7"));
+    Edit(window, "xEdit")->setFocus();
+    QTest::mouseClick(Tool(window, "pasteButton"), Qt::LeftButton);
+    QCOMPARE(Edit(window, "xEdit")->text(), QStringLiteral("745"));
+    Edit(window, "xEdit")->setSelection(1, 2);
+    QTest::mouseClick(Tool(window, "cutButton"), Qt::LeftButton);
+    QCOMPARE(Edit(window, "xEdit")->text(), QStringLiteral("7"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45"));
-    QVERIFY(!Action(form, "cutAction")->isEnabled());
+    QVERIFY(!Action(window, "cutAction")->isEnabled());
 
     // In the report.
-    Report(form)->AppendLine("Orbeta v S-JTSK");
-    Report(form)->setFocus();
-    QTRY_VERIFY(Report(form)->hasFocus());
-    QVERIFY(!Action(form, "copyAction")->isEnabled());
-    Report(form)->selectAll();
-    QVERIFY(Action(form, "copyAction")->isEnabled());
-    Action(form, "copyAction")->trigger();
+    Report(window)->AppendLine("Orbeta v S-JTSK");
+    Report(window)->setFocus();
+    QTRY_VERIFY(Report(window)->hasFocus());
+    QVERIFY(!Action(window, "copyAction")->isEnabled());
+    Report(window)->selectAll();
+    QVERIFY(Action(window, "copyAction")->isEnabled());
+    Action(window, "copyAction")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Orbeta v S-JTSK"));
 }
 
@@ -772,19 +821,19 @@ void MainWindowTest::noSlotRunsOnceTheWindowIsTakenApart()
     // run, it would have switched them (and, inside the window, touched
     // them after they were deleted).
     QGuiApplication::clipboard()->setText(QStringLiteral("745"));
-    form->activateWindow();
-    Edit(form, "yEdit")->setFocus();
-    Type(Edit(form, "yEdit"), QStringLiteral("743000"));
-    Edit(form, "yEdit")->setSelection(0, 3);
-    QTRY_VERIFY(Edit(form, "yEdit")->hasFocus());
-    QTRY_VERIFY(Action(form, "pasteAction")->isEnabled());
-    QVERIFY(Action(form, "copyAction")->isEnabled());
+    window->activateWindow();
+    Edit(window, "yEdit")->setFocus();
+    Type(Edit(window, "yEdit"), QStringLiteral("743000"));
+    Edit(window, "yEdit")->setSelection(0, 3);
+    QTRY_VERIFY(Edit(window, "yEdit")->hasFocus());
+    QTRY_VERIFY(Action(window, "pasteAction")->isEnabled());
+    QVERIFY(Action(window, "copyAction")->isEnabled());
 
     QObject holder;
     int switched = 0;
-    QAction* paste = Action(form, "pasteAction");
-    QAction* copy = Action(form, "copyAction");
-    for (QAction* command : {Action(form, "cutAction"), copy, paste}) {
+    QAction* paste = Action(window, "pasteAction");
+    QAction* copy = Action(window, "copyAction");
+    for (QAction* command : {Action(window, "cutAction"), copy, paste}) {
         command->setParent(&holder);
         connect(command, &QAction::changed, &holder, [&switched] { ++switched; });
     }
@@ -792,12 +841,12 @@ void MainWindowTest::noSlotRunsOnceTheWindowIsTakenApart()
     connect(qApp, &QApplication::focusChanged, &holder, [&focusMoves] { ++focusMoves; });
     // Each input field changes the clipboard as it goes, which is what an
     // other program may do at any moment.
-    for (QLineEdit* field : {Edit(form, "yEdit"), Edit(form, "xEdit"), Edit(form, "latDegreesEdit")})
+    for (QLineEdit* field : {Edit(window, "yEdit"), Edit(window, "xEdit"), Edit(window, "latDegreesEdit")})
         connect(field, &QObject::destroyed, &holder,
                 [] { QGuiApplication::clipboard()->setText(QStringLiteral("1043000")); });
 
     windows->mainWindow.reset();
-    form = nullptr;
+    window = nullptr;
 
     QVERIFY(focusMoves > 0); // the focus did leave the field while the window went
     QCOMPARE(switched, 0);
@@ -808,160 +857,160 @@ void MainWindowTest::noSlotRunsOnceTheWindowIsTakenApart()
 void MainWindowTest::editMenuOpenedWithKeyboardFollowsFocusedField()
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("1043000"));
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Edit(form, "yEdit")->setSelection(0, 3);
-    QVERIFY(Action(form, "copyAction")->isEnabled());
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Edit(window, "yEdit")->setSelection(0, 3);
+    QVERIFY(Action(window, "copyAction")->isEnabled());
 
     // Alt+Ú opens "Úpravy" from the keyboard; the menu bar holds the focus
     // while it is open, and the items still follow the field.
-    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_Uacute, Qt::AltModifier);
-    QTRY_VERIFY(Menu(form, "editMenu")->isVisible());
-    QVERIFY(Action(form, "cutAction")->isEnabled());
-    QVERIFY(Action(form, "copyAction")->isEnabled());
-    QVERIFY(Action(form, "pasteAction")->isEnabled());
-    QTest::keyClick(Menu(form, "editMenu"), Qt::Key_Escape);
-    QTest::keyClick(form->menuBar(), Qt::Key_Escape);
-    QTRY_VERIFY(!Menu(form, "editMenu")->isVisible());
+    QTest::keyClick(Edit(window, "yEdit"), Qt::Key_Uacute, Qt::AltModifier);
+    QTRY_VERIFY(Menu(window, "editMenu")->isVisible());
+    QVERIFY(Action(window, "cutAction")->isEnabled());
+    QVERIFY(Action(window, "copyAction")->isEnabled());
+    QVERIFY(Action(window, "pasteAction")->isEnabled());
+    QTest::keyClick(Menu(window, "editMenu"), Qt::Key_Escape);
+    QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!Menu(window, "editMenu")->isVisible());
 
     // However the menu is brought up, its state is brought up to date as it
     // opens: here the menu bar takes the focus as it does for F10 or Alt, and
     // the selection changes without the window hearing of it.
-    Edit(form, "yEdit")->setFocus();
-    Edit(form, "yEdit")->blockSignals(true);
-    Edit(form, "yEdit")->setSelection(1, 2);
-    Edit(form, "yEdit")->blockSignals(false);
-    Action(form, "cutAction")->setEnabled(false);
-    form->menuBar()->setFocus(Qt::MenuBarFocusReason);
-    QTRY_VERIFY(form->menuBar()->hasFocus());
-    Menu(form, "editMenu")->popup(form->mapToGlobal(QPoint(100, 100)));
-    QTRY_VERIFY(Menu(form, "editMenu")->isVisible());
-    QVERIFY(Action(form, "cutAction")->isEnabled());
-    QVERIFY(Action(form, "pasteAction")->isEnabled());
-    Action(form, "copyAction")->trigger();
+    Edit(window, "yEdit")->setFocus();
+    Edit(window, "yEdit")->blockSignals(true);
+    Edit(window, "yEdit")->setSelection(1, 2);
+    Edit(window, "yEdit")->blockSignals(false);
+    Action(window, "cutAction")->setEnabled(false);
+    window->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    QTRY_VERIFY(window->menuBar()->hasFocus());
+    Menu(window, "editMenu")->popup(window->mapToGlobal(QPoint(100, 100)));
+    QTRY_VERIFY(Menu(window, "editMenu")->isVisible());
+    QVERIFY(Action(window, "cutAction")->isEnabled());
+    QVERIFY(Action(window, "pasteAction")->isEnabled());
+    Action(window, "copyAction")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45"));
-    Menu(form, "editMenu")->hide();
+    Menu(window, "editMenu")->hide();
 
     // With the focus on a control that is no text field, they are greyed.
-    Check(form, "gaussCheck")->setFocus();
-    QTRY_VERIFY(Check(form, "gaussCheck")->hasFocus());
-    Menu(form, "editMenu")->popup(form->mapToGlobal(QPoint(100, 100)));
-    QTRY_VERIFY(Menu(form, "editMenu")->isVisible());
-    QVERIFY(!Action(form, "copyAction")->isEnabled());
-    QVERIFY(!Action(form, "pasteAction")->isEnabled());
-    Menu(form, "editMenu")->hide();
+    Check(window, "gaussCheck")->setFocus();
+    QTRY_VERIFY(Check(window, "gaussCheck")->hasFocus());
+    Menu(window, "editMenu")->popup(window->mapToGlobal(QPoint(100, 100)));
+    QTRY_VERIFY(Menu(window, "editMenu")->isVisible());
+    QVERIFY(!Action(window, "copyAction")->isEnabled());
+    QVERIFY(!Action(window, "pasteAction")->isEnabled());
+    Menu(window, "editMenu")->hide();
 }
 
 void MainWindowTest::disabledMenuItemsShowTheirHints()
 {
     QGuiApplication::clipboard()->clear();
-    Check(form, "gaussCheck")->setFocus();
-    QTRY_VERIFY(Check(form, "gaussCheck")->hasFocus());
-    form->menuBar()->setActiveAction(Menu(form, "editMenu")->menuAction());
-    QTRY_VERIFY(Menu(form, "editMenu")->isVisible());
+    Check(window, "gaussCheck")->setFocus();
+    QTRY_VERIFY(Check(window, "gaussCheck")->hasFocus());
+    window->menuBar()->setActiveAction(Menu(window, "editMenu")->menuAction());
+    QTRY_VERIFY(Menu(window, "editMenu")->isVisible());
     const struct {
         QAction* item;
         QString hint;
     } items[] = {
-        {Action(form, "cutAction"), "Vyjme vybraný text a vloží ho do schránky"},
-        {Action(form, "copyAction"), "Zkopíruje vybraný text do schránky"},
-        {Action(form, "pasteAction"), "Vloží obsah schránky"},
-        {Action(form, "selectAllAction"), "Označí všechen text"},
-        {Action(form, "pasteAction"), "Vloží obsah schránky"},
+        {Action(window, "cutAction"), "Vyjme vybraný text a vloží ho do schránky"},
+        {Action(window, "copyAction"), "Zkopíruje vybraný text do schránky"},
+        {Action(window, "pasteAction"), "Vloží obsah schránky"},
+        {Action(window, "selectAllAction"), "Označí všechen text"},
+        {Action(window, "pasteAction"), "Vloží obsah schránky"},
     };
     for (const auto& [item, hint] : items) {
-        QCOMPARE(item->isEnabled(), item == Action(form, "selectAllAction"));
-        QTest::mouseMove(Menu(form, "editMenu"), Menu(form, "editMenu")->actionGeometry(item).center());
-        QTRY_COMPARE(StatusLine(form)->currentMessage(), hint);
+        QCOMPARE(item->isEnabled(), item == Action(window, "selectAllAction"));
+        QTest::mouseMove(Menu(window, "editMenu"), Menu(window, "editMenu")->actionGeometry(item).center());
+        QTRY_COMPARE(StatusLine(window)->currentMessage(), hint);
     }
-    Menu(form, "editMenu")->hide();
+    Menu(window, "editMenu")->hide();
 }
 
 void MainWindowTest::tabMovesFocusThroughReport()
 {
-    Report(form)->AppendLine("\t1:5 000\t\tPraha 7-1");
-    Report(form)->setModified(false);
-    const QString before = Report(form)->toPlainText();
-    Report(form)->setFocus();
-    QTRY_VERIFY(Report(form)->hasFocus());
+    Report(window)->AppendLine("\t1:5 000\t\tPraha 7-1");
+    Report(window)->setModified(false);
+    const QString before = Report(window)->toPlainText();
+    Report(window)->setFocus();
+    QTRY_VERIFY(Report(window)->hasFocus());
 
     // Tab leaves the report without typing into it; Shift+Tab comes back.
-    QTest::keyClick(Report(form), Qt::Key_Tab);
-    QTRY_VERIFY(!Report(form)->hasFocus());
+    QTest::keyClick(Report(window), Qt::Key_Tab);
+    QTRY_VERIFY(!Report(window)->hasFocus());
     QWidget* next = QApplication::focusWidget();
-    QVERIFY(next && next->window() == form);
+    QVERIFY(next && next->window() == window);
     // It goes straight on to the first field; the tool buttons take no
     // focus.
-    QCOMPARE(next, static_cast<QWidget*>(Edit(form, "yEdit")));
+    QCOMPARE(next, static_cast<QWidget*>(Edit(window, "yEdit")));
     // Also the tool bar's own button for the buttons a narrow window cuts off.
-    for (QToolButton* button : ToolBar(form)->findChildren<QToolButton*>())
+    for (QToolButton* button : ToolBar(window)->findChildren<QToolButton*>())
         QVERIFY2(!(button->focusPolicy() & Qt::TabFocus), qPrintable(button->objectName()));
-    QCOMPARE(Report(form)->toPlainText(), before);
-    QVERIFY(!Report(form)->isModified());
+    QCOMPARE(Report(window)->toPlainText(), before);
+    QVERIFY(!Report(window)->isModified());
     QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
-    QTRY_VERIFY(Report(form)->hasFocus());
+    QTRY_VERIFY(Report(window)->hasFocus());
 
     // In the geographic mode the first field is the latitude's degrees.
-    Radio(form, "geographicButton")->click();
-    Report(form)->setFocus();
-    QTRY_VERIFY(Report(form)->hasFocus());
-    QTest::keyClick(Report(form), Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(form, "latDegreesEdit")));
-    QTest::keyClick(Edit(form, "latDegreesEdit"), Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(form, "latMinutesEdit")));
-    Radio(form, "sjtskButton")->click();
+    Radio(window, "geographicButton")->click();
+    Report(window)->setFocus();
+    QTRY_VERIFY(Report(window)->hasFocus());
+    QTest::keyClick(Report(window), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(window, "latDegreesEdit")));
+    QTest::keyClick(Edit(window, "latDegreesEdit"), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(window, "latMinutesEdit")));
+    Radio(window, "sjtskButton")->click();
 
     // Focus reaches the report from the field before it, too.
-    Report(form)->previousInFocusChain()->setFocus();
+    Report(window)->previousInFocusChain()->setFocus();
     QWidget* before_report = QApplication::focusWidget();
     QTest::keyClick(before_report, Qt::Key_Tab);
-    QTRY_VERIFY(Report(form)->hasFocus());
+    QTRY_VERIFY(Report(window)->hasFocus());
 
     // The report stays editable: typing still types, a tab still pastes.
-    Report(form)->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Report(form), QStringLiteral(" x"));
-    QVERIFY(Report(form)->toPlainText().endsWith(QStringLiteral("Praha 7-1 x")));
-    QVERIFY(Report(form)->isModified());
+    Report(window)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Report(window), QStringLiteral(" x"));
+    QVERIFY(Report(window)->toPlainText().endsWith(QStringLiteral("Praha 7-1 x")));
+    QVERIFY(Report(window)->isModified());
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb"));
-    Action(form, "pasteAction")->trigger();
-    QVERIFY(Report(form)->toPlainText().endsWith(QStringLiteral("Praha 7-1 xa\tb")));
+    Action(window, "pasteAction")->trigger();
+    QVERIFY(Report(window)->toPlainText().endsWith(QStringLiteral("Praha 7-1 xa\tb")));
 }
 
 void MainWindowTest::selectAllAlwaysSelectsReport()
 {
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    Report(form)->AppendLine("Souřadnice v S-JTSK");
-    Report(form)->AppendLine("\tY = 745 000,000");
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    Report(window)->AppendLine("Souřadnice v S-JTSK");
+    Report(window)->AppendLine("\tY = 745 000,000");
     const QString wholeReport =
         QStringLiteral("Souřadnice v S-JTSK") + QChar(QChar::ParagraphSeparator) + QStringLiteral("\tY = 745 000,000");
 
     // Ctrl+A in a field selects the field's text, and what is typed then
     // replaces it.
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Edit(form, "yEdit")->setSelection(0, 2);
-    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(Edit(form, "yEdit")->selectedText(), QStringLiteral("745000"));
-    QVERIFY(!Report(form)->textCursor().hasSelection());
-    QTest::keyClicks(Edit(form, "yEdit"), QStringLiteral("743"));
-    QCOMPARE(Edit(form, "yEdit")->text(), QStringLiteral("743"));
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Edit(window, "yEdit")->setSelection(0, 2);
+    QTest::keyClick(Edit(window, "yEdit"), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Edit(window, "yEdit")->selectedText(), QStringLiteral("745000"));
+    QVERIFY(!Report(window)->textCursor().hasSelection());
+    QTest::keyClicks(Edit(window, "yEdit"), QStringLiteral("743"));
+    QCOMPARE(Edit(window, "yEdit")->text(), QStringLiteral("743"));
 
     // The menu item selects the whole report from a field all the same, and
     // the field keeps the focus.
-    Edit(form, "yEdit")->setSelection(0, 2);
-    Action(form, "selectAllAction")->trigger();
-    QCOMPARE(Report(form)->textCursor().selectedText(), wholeReport);
-    QCOMPARE(Edit(form, "yEdit")->selectedText(), QStringLiteral("74"));
-    QVERIFY(Edit(form, "yEdit")->hasFocus());
+    Edit(window, "yEdit")->setSelection(0, 2);
+    Action(window, "selectAllAction")->trigger();
+    QCOMPARE(Report(window)->textCursor().selectedText(), wholeReport);
+    QCOMPARE(Edit(window, "yEdit")->selectedText(), QStringLiteral("74"));
+    QVERIFY(Edit(window, "yEdit")->hasFocus());
 
     // In the report Ctrl+A is the menu's command.
-    QTextCursor cursor(Report(form)->document());
-    Report(form)->setTextCursor(cursor);
-    Report(form)->setFocus();
-    QTRY_VERIFY(Report(form)->hasFocus());
-    QSignalSpy chosen(Action(form, "selectAllAction"), &QAction::triggered);
-    QTest::keyClick(Report(form), Qt::Key_A, Qt::ControlModifier);
+    QTextCursor cursor(Report(window)->document());
+    Report(window)->setTextCursor(cursor);
+    Report(window)->setFocus();
+    QTRY_VERIFY(Report(window)->hasFocus());
+    QSignalSpy chosen(Action(window, "selectAllAction"), &QAction::triggered);
+    QTest::keyClick(Report(window), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(chosen.count(), 1);
-    QCOMPARE(Report(form)->textCursor().selectedText(), wholeReport);
+    QCOMPARE(Report(window)->textCursor().selectedText(), wholeReport);
 }
 
 void MainWindowTest::commandKeysReachCommandsFromTextFields()
@@ -975,27 +1024,27 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
         QAction* command;
         QKeySequence key;
     } commands[] = {
-        {Action(form, "newAction"), QKeySequence("Ctrl+N")},     {Action(form, "openAction"), QKeySequence("Ctrl+O")},
-        {Action(form, "saveAction"), QKeySequence("Ctrl+S")},    {Action(form, "printAction"), QKeySequence("Ctrl+P")},
-        {Action(form, "wordWrapAction"), QKeySequence("Ctrl+W")},
-        {Action(form, "computeAction"), QKeySequence("Ctrl+U")}, {Action(form, "showOnMapAction"), QKeySequence("Ctrl+M")},
-        {Action(form, "aboutAction"), QKeySequence("F1")},
-        {Action(form, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
-        {Action(form, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
-        {Action(form, "findAction"), QKeySequence("Ctrl+F")},
-        {Action(form, "findNextAction"), QKeySequence("F3")},
-        {Action(form, "findPreviousAction"), QKeySequence("Shift+F3")},
+        {Action(window, "newAction"), QKeySequence("Ctrl+N")},     {Action(window, "openAction"), QKeySequence("Ctrl+O")},
+        {Action(window, "saveAction"), QKeySequence("Ctrl+S")},    {Action(window, "printAction"), QKeySequence("Ctrl+P")},
+        {Action(window, "wordWrapAction"), QKeySequence("Ctrl+W")},
+        {Action(window, "computeAction"), QKeySequence("Ctrl+U")}, {Action(window, "showOnMapAction"), QKeySequence("Ctrl+M")},
+        {Action(window, "aboutAction"), QKeySequence("F1")},
+        {Action(window, "pasteCoordinatesAction"), QKeySequence("Ctrl+Shift+V")},
+        {Action(window, "openStreetMapAction"), QKeySequence("Ctrl+Shift+M")},
+        {Action(window, "findAction"), QKeySequence("Ctrl+F")},
+        {Action(window, "findNextAction"), QKeySequence("F3")},
+        {Action(window, "findPreviousAction"), QKeySequence("Shift+F3")},
     };
     for (const auto& [command, key] : commands)
-        QVERIFY(disconnect(command, &QAction::triggered, form, nullptr));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(disconnect(command, &QAction::triggered, window, nullptr));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
 
-    QList<QLineEdit*> fields{Edit(form, "yEdit"), Edit(form, "xEdit")};
+    QList<QLineEdit*> fields{Edit(window, "yEdit"), Edit(window, "xEdit")};
     for (int mode = 0; mode < 2; ++mode) {
         if (mode == 1) {
-            Radio(form, "geographicButton")->click();
-            fields = {Edit(form, "latDegreesEdit"), Edit(form, "latMinutesEdit"), Edit(form, "latSecondsEdit"), Edit(form, "lonDegreesEdit"), Edit(form, "lonMinutesEdit"), Edit(form, "lonSecondsEdit")};
+            Radio(window, "geographicButton")->click();
+            fields = {Edit(window, "latDegreesEdit"), Edit(window, "latMinutesEdit"), Edit(window, "latSecondsEdit"), Edit(window, "lonDegreesEdit"), Edit(window, "lonMinutesEdit"), Edit(window, "lonSecondsEdit")};
         }
         for (QLineEdit* field : fields) {
             field->setText(QStringLiteral("49,5"));
@@ -1012,134 +1061,134 @@ void MainWindowTest::commandKeysReachCommandsFromTextFields()
         }
     }
 
-    Report(form)->AppendLine("Orbeta v S-JTSK");
-    Report(form)->setFocus();
-    QTRY_VERIFY(Report(form)->hasFocus());
+    Report(window)->AppendLine("Orbeta v S-JTSK");
+    Report(window)->setFocus();
+    QTRY_VERIFY(Report(window)->hasFocus());
     for (const auto& [command, key] : commands) {
         QSignalSpy reached(command, &QAction::triggered);
-        Report(form)->moveCursor(QTextCursor::End);
-        QTest::keySequence(Report(form), key);
+        Report(window)->moveCursor(QTextCursor::End);
+        QTest::keySequence(Report(window), key);
         QVERIFY2(reached.count() == 1, qPrintable(key.toString()));
-        QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Orbeta v S-JTSK")});
+        QCOMPARE(ReportLines(*window), QStringList{QStringLiteral("Orbeta v S-JTSK")});
     }
 }
 
 void MainWindowTest::deleteAndClear()
 {
-    Report(form)->AppendLine("Bod leží mimo území ČSR", kladomer::ReportColour::Red);
-    Report(form)->setModified(false);
-    Action(form, "deleteAction")->trigger();
-    QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Bod leží mimo území ČSR")});
-    QVERIFY(!Report(form)->isModified());
+    Report(window)->AppendLine("Bod leží mimo území ČSR", kladomer::ReportColour::Red);
+    Report(window)->setModified(false);
+    Action(window, "deleteAction")->trigger();
+    QCOMPARE(ReportLines(*window), QStringList{QStringLiteral("Bod leží mimo území ČSR")});
+    QVERIFY(!Report(window)->isModified());
 
-    QTextCursor cursor(Report(form)->document());
+    QTextCursor cursor(Report(window)->document());
     cursor.setPosition(4);
     cursor.setPosition(9, QTextCursor::KeepAnchor);
-    Report(form)->setTextCursor(cursor);
-    Action(form, "deleteAction")->trigger();
-    QCOMPARE(ReportLines(*form), QStringList{QStringLiteral("Bod mimo území ČSR")});
-    QVERIFY(Report(form)->isModified());
+    Report(window)->setTextCursor(cursor);
+    Action(window, "deleteAction")->trigger();
+    QCOMPARE(ReportLines(*window), QStringList{QStringLiteral("Bod mimo území ČSR")});
+    QVERIFY(Report(window)->isModified());
 
     // Clearing a report that holds lines is a change: they live on only in
     // the undo history.
-    form->setReportFileName(QStringLiteral("/tmp/report.rtf"));
-    Report(form)->setModified(false);
-    QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
-    QVERIFY(Report(form)->document()->isEmpty());
-    QVERIFY(Report(form)->isModified());
-    QCOMPARE(form->reportFileName(), QStringLiteral("/tmp/report.rtf"));
-    Report(form)->AppendLine("x");
-    Action(form, "clearAction")->trigger();
-    QVERIFY(Report(form)->document()->isEmpty());
+    window->document().setFileName(QStringLiteral("/tmp/report.rtf"));
+    Report(window)->setModified(false);
+    QTest::mouseClick(Tool(window, "clearButton"), Qt::LeftButton);
+    QVERIFY(Report(window)->document()->isEmpty());
+    QVERIFY(Report(window)->isModified());
+    QCOMPARE(window->document().fileName(), QStringLiteral("/tmp/report.rtf"));
+    Report(window)->AppendLine("x");
+    Action(window, "clearAction")->trigger();
+    QVERIFY(Report(window)->document()->isEmpty());
     // An empty report cleared is no change.
-    Report(form)->Clear();
-    Action(form, "clearAction")->trigger();
-    QVERIFY(!Report(form)->isModified());
+    Report(window)->Clear();
+    Action(window, "clearAction")->trigger();
+    QVERIFY(!Report(window)->isModified());
 }
 
 void MainWindowTest::undoTakesBackEachStepOfTheReport()
 {
     // The keys reach the window's commands only in the active window.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    Type(Edit(form, "yEdit"), QStringLiteral("743210,5"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1043210,75"));
-    Check(form, "gaussCheck")->setChecked(true);
-    Action(form, "computeAction")->trigger();
-    const QString firstRun = Report(form)->document()->toHtml();
-    QVERIFY(ReportLines(*form).size() > 10);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    Type(Edit(window, "yEdit"), QStringLiteral("743210,5"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1043210,75"));
+    Check(window, "gaussCheck")->setChecked(true);
+    Action(window, "computeAction")->trigger();
+    const QString firstRun = Report(window)->document()->toHtml();
+    QVERIFY(ReportLines(*window).size() > 10);
 
     // Vymazat, then Ctrl+Z in the report: every line back in its colour.
-    QTest::mouseClick(Tool(form, "clearButton"), Qt::LeftButton);
-    QVERIFY(Report(form)->document()->isEmpty());
-    QVERIFY(Report(form)->isModified());
-    Report(form)->setFocus();
-    QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
-    QTest::keyClick(Report(form), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+    QTest::mouseClick(Tool(window, "clearButton"), Qt::LeftButton);
+    QVERIFY(Report(window)->document()->isEmpty());
+    QVERIFY(Report(window)->isModified());
+    Report(window)->setFocus();
+    QVERIFY(!Action(window, "saveSheetsAction")->isEnabled());
+    QTest::keyClick(Report(window), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Report(window)->document()->toHtml(), firstRun);
     // The run's sheets come back with its lines.
-    QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
+    QVERIFY(Action(window, "saveSheetsAction")->isEnabled());
     // Redo by either key, undo by the menu's command.
     for (const QKeySequence& redo : {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}) {
-        QTest::keySequence(Report(form), redo);
-        QVERIFY2(Report(form)->document()->isEmpty(), qPrintable(redo.toString()));
-        QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
-        Action(form, "undoAction")->trigger();
-        QCOMPARE(Report(form)->document()->toHtml(), firstRun);
-        QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
+        QTest::keySequence(Report(window), redo);
+        QVERIFY2(Report(window)->document()->isEmpty(), qPrintable(redo.toString()));
+        QVERIFY(!Action(window, "saveSheetsAction")->isEnabled());
+        Action(window, "undoAction")->trigger();
+        QCOMPARE(Report(window)->document()->toHtml(), firstRun);
+        QVERIFY(Action(window, "saveSheetsAction")->isEnabled());
     }
     // Taken back to before the run, nothing is left to save.
-    Action(form, "undoAction")->trigger();
-    QVERIFY(Report(form)->document()->isEmpty());
-    QVERIFY(!Action(form, "saveSheetsAction")->isEnabled());
-    Action(form, "redoAction")->trigger();
-    QVERIFY(Action(form, "saveSheetsAction")->isEnabled());
+    Action(window, "undoAction")->trigger();
+    QVERIFY(Report(window)->document()->isEmpty());
+    QVERIFY(!Action(window, "saveSheetsAction")->isEnabled());
+    Action(window, "redoAction")->trigger();
+    QVERIFY(Action(window, "saveSheetsAction")->isEnabled());
 
     // A second compute run is one step, and so is a paste into the report.
-    Action(form, "computeAction")->trigger();
-    QVERIFY(ReportLines(*form).size() > 20);
-    Report(form)->setFocus();
-    Report(form)->moveCursor(QTextCursor::End);
+    Action(window, "computeAction")->trigger();
+    QVERIFY(ReportLines(*window).size() > 20);
+    Report(window)->setFocus();
+    Report(window)->moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setText(QStringLiteral("vložená poznámka"));
-    Action(form, "pasteAction")->trigger();
-    QVERIFY(ReportLines(*form).last().endsWith(QStringLiteral("vložená poznámka")));
-    Action(form, "undoAction")->trigger();
-    Action(form, "undoAction")->trigger();
-    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
-    QVERIFY(Action(form, "redoAction")->isEnabled());
+    Action(window, "pasteAction")->trigger();
+    QVERIFY(ReportLines(*window).last().endsWith(QStringLiteral("vložená poznámka")));
+    Action(window, "undoAction")->trigger();
+    Action(window, "undoAction")->trigger();
+    QCOMPARE(Report(window)->document()->toHtml(), firstRun);
+    QVERIFY(Action(window, "redoAction")->isEnabled());
 
     // Ctrl+Z in an input field takes back its own typing, not the report's.
-    QLineEdit* y = Edit(form, "yEdit");
+    QLineEdit* y = Edit(window, "yEdit");
     y->setFocus();
     QTRY_VERIFY(y->hasFocus());
     y->setText(QStringLiteral("743210,5"));
     QTest::keyClicks(y, QStringLiteral("9"));
     QTest::keyClick(y, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(y->text(), QStringLiteral("743210,5"));
-    QCOMPARE(Report(form)->document()->toHtml(), firstRun);
+    QCOMPARE(Report(window)->document()->toHtml(), firstRun);
 
     // Cleared and then closed: the lines are not lost without a question.
-    Action(form, "clearAction")->trigger();
+    Action(window, "clearAction")->trigger();
     prompts->answers = {QMessageBox::Cancel};
-    QVERIFY(!form->close());
+    QVERIFY(!window->close());
     QCOMPARE(prompts->shown.size(), size_t(1));
     QCOMPARE(prompts->shown[0].text, QStringLiteral("Uložit změny v souboru 'Nepojmenovaný'?"));
     prompts->answers = {QMessageBox::Cancel};
-    Action(form, "newAction")->trigger();
+    Action(window, "newAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
 }
 
 void MainWindowTest::findInReportIgnoresCaseAndGoesRound()
 {
     // The keys reach the window's commands only in the active window.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     for (const char* line : {"Orbeta v S-JTSK", "Základní mapa", "ORBETA druhá", "poslední"})
-        Report(form)->AppendLine(line);
-    Report(form)->moveCursor(QTextCursor::Start);
-    Report(form)->setFocus();
-    QTest::keyClick(Report(form), Qt::Key_F, Qt::ControlModifier);
-    auto* dialog = form->findChild<QDialog*>(QStringLiteral("findTextDialog"));
+        Report(window)->AppendLine(line);
+    Report(window)->moveCursor(QTextCursor::Start);
+    Report(window)->setFocus();
+    QTest::keyClick(Report(window), Qt::Key_F, Qt::ControlModifier);
+    auto* dialog = window->findChild<QDialog*>(QStringLiteral("findTextDialog"));
     QVERIFY(dialog && dialog->isVisible());
     Edit(dialog, "findTextEdit")->setText(QStringLiteral("orbeta"));
 
@@ -1157,10 +1206,10 @@ void MainWindowTest::findInReportIgnoresCaseAndGoesRound()
             QTest::mouseClick(guitest::Find<QPushButton>(dialog, "findPreviousButton"), Qt::LeftButton);
         else {
             dialog->hide();
-            Report(form)->setFocus();
-            QTest::keySequence(Report(form), QKeySequence(step));
+            Report(window)->setFocus();
+            QTest::keySequence(Report(window), QKeySequence(step));
         }
-        const QTextCursor found = Report(form)->textCursor();
+        const QTextCursor found = Report(window)->textCursor();
         QCOMPARE(found.selectedText().toLower(), QStringLiteral("orbeta"));
         QVERIFY2(found.blockNumber() == line, qPrintable(step));
     }
@@ -1168,78 +1217,78 @@ void MainWindowTest::findInReportIgnoresCaseAndGoesRound()
     // A text the report does not hold leaves the cursor and says so.
     dialog->show();
     Edit(dialog, "findTextEdit")->setText(QStringLiteral("Křovák"));
-    const int before = Report(form)->textCursor().position();
+    const int before = Report(window)->textCursor().position();
     QTest::mouseClick(guitest::Find<QPushButton>(dialog, "findNextButton"), Qt::LeftButton);
-    QCOMPARE(Report(form)->textCursor().position(), before);
+    QCOMPARE(Report(window)->textCursor().position(), before);
     QCOMPARE(Label(dialog, "findResultLabel")->text(), QStringLiteral("Text „Křovák“ ve výpisu není."));
-    QCOMPARE(guitest::StatusLine(form)->currentMessage(), Label(dialog, "findResultLabel")->text());
+    QCOMPARE(guitest::StatusLine(window)->currentMessage(), Label(dialog, "findResultLabel")->text());
     dialog->hide();
 }
 
 void MainWindowTest::viewSwitches()
 {
-    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_W, Qt::ControlModifier);
-    QVERIFY(Action(form, "wordWrapAction")->isChecked());
-    QCOMPARE(Report(form)->lineWrapMode(), QTextEdit::WidgetWidth);
-    QVERIFY(!Report(form)->horizontalScrollBar()->isVisible());
-    QVERIFY(Report(form)->verticalScrollBar()->isVisible());
-    Action(form, "wordWrapAction")->trigger();
-    QVERIFY(!Action(form, "wordWrapAction")->isChecked());
-    QVERIFY(Report(form)->horizontalScrollBar()->isVisible());
-    QVERIFY(Report(form)->verticalScrollBar()->isVisible());
+    QTest::keyClick(Edit(window, "yEdit"), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(Action(window, "wordWrapAction")->isChecked());
+    QCOMPARE(Report(window)->lineWrapMode(), QTextEdit::WidgetWidth);
+    QVERIFY(!Report(window)->horizontalScrollBar()->isVisible());
+    QVERIFY(Report(window)->verticalScrollBar()->isVisible());
+    Action(window, "wordWrapAction")->trigger();
+    QVERIFY(!Action(window, "wordWrapAction")->isChecked());
+    QVERIFY(Report(window)->horizontalScrollBar()->isVisible());
+    QVERIFY(Report(window)->verticalScrollBar()->isVisible());
 
     // The tool bar leaves its strip empty: nothing moves.
-    const QRect report = Report(form)->geometry();
-    const QRect field = Edit(form, "yEdit")->geometry();
-    Action(form, "toolBarAction")->trigger();
-    QVERIFY(!ToolBar(form)->isVisible());
-    QVERIFY(!Action(form, "toolBarAction")->isChecked());
-    QCOMPARE(Report(form)->geometry(), report);
-    QCOMPARE(Edit(form, "yEdit")->geometry(), field);
-    Action(form, "toolBarAction")->trigger();
-    QVERIFY(ToolBar(form)->isVisible());
-    QVERIFY(Action(form, "toolBarAction")->isChecked());
+    const QRect report = Report(window)->geometry();
+    const QRect field = Edit(window, "yEdit")->geometry();
+    Action(window, "toolBarAction")->trigger();
+    QVERIFY(!ToolBar(window)->isVisible());
+    QVERIFY(!Action(window, "toolBarAction")->isChecked());
+    QCOMPARE(Report(window)->geometry(), report);
+    QCOMPARE(Edit(window, "yEdit")->geometry(), field);
+    Action(window, "toolBarAction")->trigger();
+    QVERIFY(ToolBar(window)->isVisible());
+    QVERIFY(Action(window, "toolBarAction")->isChecked());
 
     // The status bar gives its height to the report and takes it back; the
     // report reaches the bar (or the window's bottom) whatever was resized
     // in between.
     const auto reportReachesBottom = [this] {
-        const int reportBottom = Report(form)->mapTo(form, QPoint(0, Report(form)->height())).y();
-        return StatusLine(form)->isVisible() ? reportBottom == StatusLine(form)->y() : reportBottom == form->height();
+        const int reportBottom = Report(window)->mapTo(window, QPoint(0, Report(window)->height())).y();
+        return StatusLine(window)->isVisible() ? reportBottom == StatusLine(window)->y() : reportBottom == window->height();
     };
     QVERIFY(reportReachesBottom());
-    const int barHeight = StatusLine(form)->height();
-    Action(form, "statusBarAction")->trigger();
-    QVERIFY(!StatusLine(form)->isVisible());
-    QVERIFY(!Action(form, "statusBarAction")->isChecked());
-    QTRY_COMPARE(Report(form)->height(), report.height() + barHeight);
+    const int barHeight = StatusLine(window)->height();
+    Action(window, "statusBarAction")->trigger();
+    QVERIFY(!StatusLine(window)->isVisible());
+    QVERIFY(!Action(window, "statusBarAction")->isChecked());
+    QTRY_COMPARE(Report(window)->height(), report.height() + barHeight);
     QVERIFY(reportReachesBottom());
-    form->resize(form->size() + QSize(40, 60));
-    QTRY_COMPARE(Report(form)->height(), report.height() + barHeight + 60);
+    window->resize(window->size() + QSize(40, 60));
+    QTRY_COMPARE(Report(window)->height(), report.height() + barHeight + 60);
     QVERIFY(reportReachesBottom());
-    Action(form, "statusBarAction")->trigger();
-    QVERIFY(StatusLine(form)->isVisible());
-    QVERIFY(Action(form, "statusBarAction")->isChecked());
-    QTRY_COMPARE(Report(form)->height(), report.height() + 60);
+    Action(window, "statusBarAction")->trigger();
+    QVERIFY(StatusLine(window)->isVisible());
+    QVERIFY(Action(window, "statusBarAction")->isChecked());
+    QTRY_COMPARE(Report(window)->height(), report.height() + 60);
     QVERIFY(reportReachesBottom());
-    form->resize(form->size() - QSize(40, 60));
-    QTRY_COMPARE(Report(form)->geometry(), report);
+    window->resize(window->size() - QSize(40, 60));
+    QTRY_COMPARE(Report(window)->geometry(), report);
     QVERIFY(reportReachesBottom());
 }
 
 void MainWindowTest::mapCommandChoosesWindowByMode()
 {
-    QTest::mouseClick(Tool(form, "showOnMapButton"), Qt::LeftButton);
+    QTest::mouseClick(Tool(window, "showOnMapButton"), Qt::LeftButton);
     QVERIFY(windows->czechMap->isVisible());
     QVERIFY(!windows->worldMap->isVisible());
     windows->czechMap->hide();
 
-    Radio(form, "geographicButton")->click();
-    Action(form, "showOnMapAction")->trigger();
+    Radio(window, "geographicButton")->click();
+    Action(window, "showOnMapAction")->trigger();
     QVERIFY(windows->worldMap->isVisible());
     QVERIFY(!windows->czechMap->isVisible());
     windows->worldMap->hide();
-    QVERIFY(form->isVisible());
+    QVERIFY(window->isVisible());
 }
 
 void MainWindowTest::aboutBoxOnF1()
@@ -1249,7 +1298,7 @@ void MainWindowTest::aboutBoxOnF1()
         wasShown = modal == windows->aboutDialog;
         static_cast<QDialog*>(modal)->accept();
     });
-    QTest::keyClick(Edit(form, "yEdit"), Qt::Key_F1);
+    QTest::keyClick(Edit(window, "yEdit"), Qt::Key_F1);
     QVERIFY(wasShown);
     QVERIFY(!windows->aboutDialog->isVisible());
 }
@@ -1257,21 +1306,21 @@ void MainWindowTest::aboutBoxOnF1()
 void MainWindowTest::secondaryWindowsMadeWhenFirstShown()
 {
     const std::unique_ptr<ProgramWindows> program = StartProgramWindows();
-    MainWindow* window = program->mainWindow.get();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MainWindow* started = program->mainWindow.get();
+    started->show();
+    QVERIFY(QTest::qWaitForWindowExposed(started));
     QVERIFY(!program->czechMap && !program->worldMap);
-    QVERIFY(!window->findChild<AboutDialog*>());
+    QVERIFY(!started->findChild<AboutDialog*>());
 
     // The map command makes both maps and shows the one of the input mode.
-    Edit(window, "yEdit")->setText(QStringLiteral("743000"));
-    Edit(window, "xEdit")->setText(QStringLiteral("1043000"));
-    Action(window, "showOnMapAction")->trigger();
+    Edit(started, "yEdit")->setText(QStringLiteral("743000"));
+    Edit(started, "xEdit")->setText(QStringLiteral("1043000"));
+    Action(started, "showOnMapAction")->trigger();
     QVERIFY(program->czechMap && program->worldMap);
     QTRY_VERIFY(program->czechMap->isVisible());
     MapWindow* czech = program->czechMap.get();
     program->czechMap->close();
-    Action(window, "showOnMapAction")->trigger();
+    Action(started, "showOnMapAction")->trigger();
     QCOMPARE(program->czechMap.get(), czech);
     program->czechMap->close();
 
@@ -1283,18 +1332,18 @@ void MainWindowTest::secondaryWindowsMadeWhenFirstShown()
                 figures << about->findChild<QLabel*>(QStringLiteral("physicalMemoryLabel"))->text();
             static_cast<QDialog*>(modal)->accept();
         });
-        Action(window, "aboutAction")->trigger();
+        Action(started, "aboutAction")->trigger();
     }
     QCOMPARE(figures.size(), 2);
     QVERIFY(figures[0].endsWith(QStringLiteral(" KB")));
     QCOMPARE(figures[1], figures[0]);
-    QCOMPARE(window->findChildren<AboutDialog*>().size(), 1);
-    Report(window)->setModified(false);
+    QCOMPARE(started->findChildren<AboutDialog*>().size(), 1);
+    Report(started)->setModified(false);
 }
 
 void MainWindowTest::unhandledFailureIsShownAndProgramGoesOn()
 {
-    auto* failing = new QPushButton(QStringLiteral("fail"), form->centralWidget());
+    auto* failing = new QPushButton(QStringLiteral("fail"), window->centralWidget());
     failing->setGeometry(600, 40, 60, 20);
     failing->show();
     connect(failing, &QPushButton::clicked, failing, [] { throw std::runtime_error("Disk není připraven"); });
@@ -1304,11 +1353,11 @@ void MainWindowTest::unhandledFailureIsShownAndProgramGoesOn()
     QCOMPARE(prompts->shown[0].text, QStringLiteral("Disk není připraven"));
 
     // The window still works.
-    QVERIFY(form->isVisible());
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
-    QTest::mouseClick(Tool(form, "computeButton"), Qt::LeftButton);
-    QCOMPARE(ReportLines(*form).value(0), QStringLiteral("Souřadnice v S-JTSK"));
+    QVERIFY(window->isVisible());
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
+    QTest::mouseClick(Tool(window, "computeButton"), Qt::LeftButton);
+    QCOMPARE(ReportLines(*window).value(0), QStringLiteral("Souřadnice v S-JTSK"));
     delete failing;
 }
 
@@ -1316,28 +1365,28 @@ void MainWindowTest::secondRunIsScrolledIntoView()
 {
     // Two runs of all four series are much longer than the view: after the
     // second, its first line is in sight and the first run's is not.
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
     for (const char* series : {"gaussCheck", "largeScaleCheck", "sjtskSheetsCheck", "nomenclatureCheck"})
-        Check(form, series)->setChecked(true);
-    form->compute();
-    const int firstRun = Report(form)->document()->blockCount();
-    QVERIFY(LineInView(Report(form), 0));
-    Type(Edit(form, "yEdit"), QStringLiteral("650000"));
-    Action(form, "computeAction")->trigger();
-    QVERIFY(Report(form)->document()->blockCount() > 2 * firstRun - 2);
-    QCOMPARE(ReportLines(*form).value(firstRun), QStringLiteral("Souřadnice v S-JTSK"));
-    QVERIFY(LineInView(Report(form), firstRun));
+        Check(window, series)->setChecked(true);
+    guitest::Action(window, "computeAction")->trigger();
+    const int firstRun = Report(window)->document()->blockCount();
+    QVERIFY(LineInView(Report(window), 0));
+    Type(Edit(window, "yEdit"), QStringLiteral("650000"));
+    Action(window, "computeAction")->trigger();
+    QVERIFY(Report(window)->document()->blockCount() > 2 * firstRun - 2);
+    QCOMPARE(ReportLines(*window).value(firstRun), QStringLiteral("Souřadnice v S-JTSK"));
+    QVERIFY(LineInView(Report(window), firstRun));
     // It stands at the top: the first run is out of sight.
-    QVERIFY(!LineInView(Report(form), firstRun - 1));
-    QVERIFY(!LineInView(Report(form), 0));
+    QVERIFY(!LineInView(Report(window), firstRun - 1));
+    QVERIFY(!LineInView(Report(window), 0));
 
     // A run that fails scrolls nothing.
-    const int scrolled = Report(form)->verticalScrollBar()->value();
-    Report(form)->verticalScrollBar()->setValue(0);
-    Type(Edit(form, "yEdit"), QStringLiteral("abc"));
-    form->compute();
-    QCOMPARE(Report(form)->verticalScrollBar()->value(), 0);
+    const int scrolled = Report(window)->verticalScrollBar()->value();
+    Report(window)->verticalScrollBar()->setValue(0);
+    Type(Edit(window, "yEdit"), QStringLiteral("abc"));
+    guitest::Action(window, "computeAction")->trigger();
+    QCOMPARE(Report(window)->verticalScrollBar()->value(), 0);
     QVERIFY(scrolled > 0);
 }
 
@@ -1357,22 +1406,22 @@ void MainWindowTest::reportKeepsItsPaperUnderADarkTheme()
     }
     QApplication::setPalette(dark);
     windows = std::make_unique<guitest::Windows>();
-    form = windows->mainWindow.get();
+    window = windows->mainWindow.get();
     // The theme may also change while the program runs.
     QApplication::setPalette(dark.resolve(QPalette()));
 
-    ReportView* report = Report(form);
+    ReportView* report = Report(window);
     const QColor ground = report->palette().color(QPalette::Base);
     QCOMPARE(ground, QColor(Qt::white));
     QCOMPARE(report->palette().color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(report->viewport()->grab().toImage().pixelColor(5, 5), QColor(Qt::white));
     for (const auto colour : {kladomer::ReportColour::Black, kladomer::ReportColour::Blue,
                               kladomer::ReportColour::Green, kladomer::ReportColour::Red}) {
-        const double contrast = Contrast(Rgb(colour), ground);
-        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on the report: %2 : 1").arg(Rgb(colour).name()).arg(contrast)));
+        const double contrast = Contrast(guitest::ReportInk(colour), ground);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on the report: %2 : 1").arg(guitest::ReportInk(colour).name()).arg(contrast)));
     }
     // The window around the report follows the theme.
-    QCOMPARE(form->palette().color(QPalette::Window), QColor(53, 53, 53));
+    QCOMPARE(window->palette().color(QPalette::Window), QColor(53, 53, 53));
 }
 
 void MainWindowTest::dialogsReadUnderADarkTheme()
@@ -1447,14 +1496,14 @@ void MainWindowTest::panelLaidOutInEveryStyle()
         windows.reset();
         QApplication::setStyle(style);
         windows = std::make_unique<guitest::Windows>();
-        form = windows->mainWindow.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        ExpectPanelLaidOut(form, style + QStringLiteral(", S-JTSK"));
-        Radio(form, "geographicButton")->click();
-        ExpectPanelLaidOut(form, style + QStringLiteral(", zeměpisné"));
+        window = windows->mainWindow.get();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ExpectPanelLaidOut(window, style + QStringLiteral(", S-JTSK"));
+        Radio(window, "geographicButton")->click();
+        ExpectPanelLaidOut(window, style + QStringLiteral(", zeměpisné"));
         if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
-            form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_%1.png").arg(style));
+            window->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_%1.png").arg(style));
     }
 }
 
@@ -1463,7 +1512,7 @@ void MainWindowTest::windowsFitTheScreen()
     // Run also at QT_SCALE_FACTOR=2 on a screen of 1600 by 1000 pixels
     // (KLADOMER_TEST_SCREEN names the physical size the test runs on), where
     // the designed main window is taller than the screen's 500 points.
-    QScreen* screen = form->screen();
+    QScreen* screen = window->screen();
     const QString expected = qEnvironmentVariable("KLADOMER_TEST_SCREEN");
     if (!expected.isEmpty()) {
         const QSize physical = screen->geometry().size() * screen->devicePixelRatio();
@@ -1473,7 +1522,7 @@ void MainWindowTest::windowsFitTheScreen()
     windows->czechMap->show();
     windows->worldMap->show();
     QVERIFY(QTest::qWaitForWindowExposed(windows->worldMap.get()));
-    for (QWidget* window : {static_cast<QWidget*>(form), static_cast<QWidget*>(windows->czechMap.get()),
+    for (QWidget* window : {static_cast<QWidget*>(window), static_cast<QWidget*>(windows->czechMap.get()),
                             static_cast<QWidget*>(windows->worldMap.get())}) {
         QVERIFY2(available.contains(window->frameGeometry()),
                  qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 on a screen of %6x%7")
@@ -1486,16 +1535,16 @@ void MainWindowTest::windowsFitTheScreen()
                                 .arg(available.height())));
     }
     // The panel reads as designed at this scale, in both modes.
-    ExpectPanelLaidOut(form, QStringLiteral("S-JTSK"));
-    Radio(form, "geographicButton")->click();
-    ExpectPanelLaidOut(form, QStringLiteral("zeměpisné"));
+    ExpectPanelLaidOut(window, QStringLiteral("S-JTSK"));
+    Radio(window, "geographicButton")->click();
+    ExpectPanelLaidOut(window, QStringLiteral("zeměpisné"));
     if (!qEnvironmentVariableIsEmpty("KLADOMER_SHOTS"))
-        form->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_scaled.png"));
-    Radio(form, "sjtskButton")->click();
+        window->grab().save(qEnvironmentVariable("KLADOMER_SHOTS") + QStringLiteral("/main_scaled.png"));
+    Radio(window, "sjtskButton")->click();
 
     // The first window leaves room for a title bar and the desktop's bars.
-    QVERIFY2(form->geometry().height() + form->fontMetrics().lineSpacing() < available.height(),
-             qPrintable(QStringLiteral("%1 of %2").arg(form->geometry().height()).arg(available.height())));
+    QVERIFY2(window->geometry().height() + window->fontMetrics().lineSpacing() < available.height(),
+             qPrintable(QStringLiteral("%1 of %2").arg(window->geometry().height()).arg(available.height())));
 
     const auto expectInside = [&](QWidget* dialog, const QString& what) {
         // KLADOMER_SHOTS names a folder for pictures of the dialogs, to look at.
@@ -1526,7 +1575,7 @@ void MainWindowTest::windowsFitTheScreen()
             seen = true;
             static_cast<QDialog*>(modal)->reject();
         });
-        Action(form, "findSheetAction")->trigger();
+        Action(window, "findSheetAction")->trigger();
         QVERIFY2(seen, sheet);
     }
     // An error box with a long reason from a GIS library, as the real box.
@@ -1546,7 +1595,7 @@ void MainWindowTest::windowsFitTheScreen()
             seen = true;
             static_cast<QDialog*>(modal)->reject();
         });
-        kladomer::Prompts::current().error(form, reason);
+        kladomer::Prompts::current().error(window, reason);
         QVERIFY(seen);
     }
     // A full disk under a GeoPackage: the reason on its line, GDAL's whole
@@ -1574,12 +1623,12 @@ void MainWindowTest::windowsFitTheScreen()
             seen = true;
             box->reject();
         });
-        kladomer::Prompts::current().error(form, reason);
+        kladomer::Prompts::current().error(window, reason);
         QVERIFY(seen);
     }
     // The find dialog, not modal.
-    Action(form, "findAction")->trigger();
-    auto* findText = form->findChild<QDialog*>(QStringLiteral("findTextDialog"));
+    Action(window, "findAction")->trigger();
+    auto* findText = window->findChild<QDialog*>(QStringLiteral("findTextDialog"));
     QVERIFY(findText);
     QVERIFY(QTest::qWaitForWindowExposed(findText));
     QApplication::processEvents();
@@ -1587,7 +1636,7 @@ void MainWindowTest::windowsFitTheScreen()
     findText->hide();
 
     // So do the dialogs the commands open.
-    for (QAction* command : {Action(form, "aboutAction"), Action(form, "pasteCoordinatesAction")}) {
+    for (QAction* command : {Action(window, "aboutAction"), Action(window, "pasteCoordinatesAction")}) {
         QRect dialogFrame;
         guitest::AnswerNextModal([&dialogFrame](QWidget* modal) {
             dialogFrame = modal->frameGeometry();
@@ -1606,8 +1655,8 @@ void MainWindowTest::windowsFitTheScreen()
 
     // The main window, shrunk to the screen, still shows its whole panel and
     // a few report lines.
-    QVERIFY(form->centralWidget()->width() >= form->centralWidget()->minimumWidth());
-    QVERIFY(Report(form)->viewport()->height() >= 3 * Report(form)->fontMetrics().lineSpacing());
+    QVERIFY(window->centralWidget()->width() >= window->centralWidget()->minimumWidth());
+    QVERIFY(Report(window)->viewport()->height() >= 3 * Report(window)->fontMetrics().lineSpacing());
     windows->czechMap->hide();
     windows->worldMap->hide();
 }
@@ -1617,7 +1666,7 @@ void MainWindowTest::mnemonicsAreUniqueInEveryMenu()
     // Each item of a menu and each menu of the bar can be chosen by its own
     // underlined letter.
     QList<QMenu*> menus{nullptr};
-    for (const QAction* entry : form->menuBar()->actions())
+    for (const QAction* entry : window->menuBar()->actions())
         menus << entry->menu();
     // The submenus too.
     for (qsizetype i = 1; i < menus.size(); ++i)
@@ -1625,7 +1674,7 @@ void MainWindowTest::mnemonicsAreUniqueInEveryMenu()
             if (item->menu())
                 menus << item->menu();
     for (const QMenu* menu : menus) {
-        const QList<QAction*> items = menu ? menu->actions() : form->menuBar()->actions();
+        const QList<QAction*> items = menu ? menu->actions() : window->menuBar()->actions();
         QStringList letters;
         for (const QAction* item : items) {
             if (item->isSeparator())
@@ -1641,23 +1690,23 @@ void MainWindowTest::mnemonicsAreUniqueInEveryMenu()
 
 void MainWindowTest::titleShowsFileAndModifiedMark()
 {
-    QCOMPARE(form->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
-    QVERIFY(!form->isWindowModified());
-    Type(Edit(form, "yEdit"), QStringLiteral("745000"));
-    Type(Edit(form, "xEdit"), QStringLiteral("1045000"));
-    form->compute();
-    QVERIFY(form->isWindowModified());
-    form->setReportFileName(QStringLiteral("/tmp/body/zprava.txt"));
-    QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
+    QVERIFY(!window->isWindowModified());
+    Type(Edit(window, "yEdit"), QStringLiteral("745000"));
+    Type(Edit(window, "xEdit"), QStringLiteral("1045000"));
+    guitest::Action(window, "computeAction")->trigger();
+    QVERIFY(window->isWindowModified());
+    window->document().setFileName(QStringLiteral("/tmp/body/zprava.txt"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
     // Saved, then cleared: the title marks the change again.
-    Report(form)->setModified(false);
-    QVERIFY(!form->isWindowModified());
-    form->clearReport();
-    QVERIFY(form->isWindowModified());
-    QCOMPARE(form->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
-    Report(form)->setModified(false);
-    Action(form, "newAction")->trigger();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
+    Report(window)->setModified(false);
+    QVERIFY(!window->isWindowModified());
+    guitest::Action(window, "clearAction")->trigger();
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("zprava.txt[*] — Kladomer"));
+    Report(window)->setModified(false);
+    Action(window, "newAction")->trigger();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Nepojmenovaný[*] — Kladomer"));
 }
 
 void MainWindowTest::stateRememberedAcrossTwoStarts()
@@ -1686,7 +1735,7 @@ void MainWindowTest::stateRememberedAcrossTwoStarts()
         first.move(40, 30);
         dialogs.openAnswers = {file};
         Action(&first, "openAction")->trigger();
-        QCOMPARE(first.reportFileName(), file);
+        QCOMPARE(first.document().fileName(), file);
         geometry = first.geometry();
         first.close();
     }
@@ -1703,7 +1752,7 @@ void MainWindowTest::stateRememberedAcrossTwoStarts()
     QVERIFY(!Check(&second, "sjtskSheetsCheck")->isChecked());
     QVERIFY(Check(&second, "nomenclatureCheck")->isChecked());
     QCOMPARE(second.geometry(), geometry);
-    QCOMPARE(second.reportFileName(), QStringLiteral("Nepojmenovaný"));
+    QCOMPARE(second.document().fileName(), QStringLiteral("Nepojmenovaný"));
     QVERIFY(ReportLines(second).isEmpty());
     dialogs.openAnswers = {QString()};
     Action(&second, "openAction")->trigger();

@@ -21,12 +21,6 @@
 
 namespace {
 
-QColor ReportQColor(kladomer::ReportColour colour)
-{
-    const kladomer::Rgb rgb = kladomer::ColourRgb(colour);
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
-
 void Type(PasteDialog& dialog, const QString& text)
 {
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("pasteTextEdit"));
@@ -153,8 +147,8 @@ void PasteDialogTest::linesInTheReportsColoursAtAnySize()
     QLabel* note = Label(dialog, "pasteNoteLabel");
     QVERIFY(reading && note);
     QCOMPARE(note->text(), QString::fromUtf8(kladomer::ApproximateLine.data(), qsizetype(kladomer::ApproximateLine.size())));
-    const QColor blue = ReportQColor(kladomer::ReportColour::Blue);
-    const QColor red = ReportQColor(kladomer::ReportColour::Red);
+    const QColor blue = guitest::ReportInk(kladomer::ReportColour::Blue);
+    const QColor red = guitest::ReportInk(kladomer::ReportColour::Red);
     for (const QSize size : {dialog.size(), QSize(1100, 500), QSize(dialog.minimumWidth(), 300)}) {
         dialog.resize(size);
         QApplication::processEvents();

@@ -99,8 +99,8 @@ public:
 kladomer::InputPanel Sjtsk(double y, double x)
 {
     kladomer::InputPanel panel;
-    panel.editY = QString::number(y, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
-    panel.editX = QString::number(x, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
+    panel.yText = QString::number(y, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
+    panel.xText = QString::number(x, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
     return panel;
 }
 
@@ -323,10 +323,10 @@ void ReportViewTest::runsAreMarkedWhereTheyBegin()
     SilentFeedback feedback;
     const kladomer::RegionalSeparators czech{",", "\u00A0"};
     kladomer::InputPanel inside;
-    inside.editY = "743000";
-    inside.editX = "1044000";
+    inside.yText = "743000";
+    inside.xText = "1044000";
     kladomer::InputPanel broken = inside;
-    broken.editX = "1044.000";
+    broken.xText = "1044.000";
     std::vector<int> expected;
     auto run = [&](const kladomer::InputPanel& panel, std::vector<kladomer::ReportLine> leading) {
         const int before = report.document()->isEmpty() ? 0 : report.document()->blockCount();

@@ -287,8 +287,8 @@ TEST(ImwLabels, SjtskPointIsNorthernAndEastern)
 {
     InputPanel panel;
     panel.mode = InputMode::Sjtsk;
-    panel.editY = "743000";
-    panel.editX = "1043000";
+    panel.yText = "743000";
+    panel.xText = "1043000";
     panel.south = true;
     panel.west = true;
     const std::vector<ReportLine> lines = Section(ReadPoint(panel));

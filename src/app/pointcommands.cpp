@@ -1,8 +1,4 @@
-// The main window's commands for points as users hold them today: pasting a
-// WGS 84 or EPSG:5514 text into the input panel, and showing the panel's
-// point on OpenStreetMap in the desktop's web browser.
-
-#include "app/mainwindow.h"
+#include "app/pointcommands.h"
 
 #include <QDesktopServices>
 #include <QStatusBar>
@@ -10,29 +6,14 @@
 
 #include "app/inputpanel.h"
 #include "app/pastedialog.h"
+#include "app/runcommands.h"
+#include "app/windowfeedback.h"
 #include "compute/compute.h"
 #include "compute/transformedpoint.h"
 #include "platform/prompts.h"
 #include "platform/regional.h"
 
 namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-/// The input step's messages while the map command reads the point: range
-/// messages are shown as the compute command shows them; the report lines
-/// of the input step go nowhere.
-class ReadOnlyFeedback final : public kladomer::InputFeedback {
-public:
-    explicit ReadOnlyFeedback(QWidget* window) : window_(window) {}
-    void RangeMessage(std::string_view text) override
-    {
-        kladomer::Prompts::current().information(window_, FromUtf8(text));
-    }
-
-private:
-    QWidget* window_;
-};
 
 class Discarded final : public kladomer::ResultsReport {
 public:
@@ -51,45 +32,57 @@ QUrl OpenStreetMapUrl(double latitude, double longitude)
 
 } // namespace
 
-void MainWindow::pasteCoordinates()
+PasteCoordinatesCommand::PasteCoordinatesCommand(QWidget* window, InputPanelWidget* panel, RunCommands* runs)
+    : window_(window), panel_(panel), runs_(runs)
 {
-    PasteDialog dialog(this);
+}
+
+void PasteCoordinatesCommand::run()
+{
+    PasteDialog dialog(window_);
     if (dialog.exec() != QDialog::Accepted || !dialog.input().ok)
         return;
     const kladomer::TransformedInput& input = dialog.input();
     if (input.panel.mode == kladomer::InputMode::Sjtsk)
-        panel_->setSjtskPoint(QString::fromStdString(input.panel.editY), QString::fromStdString(input.panel.editX));
+        panel_->setSjtskPoint(QString::fromStdString(input.panel.yText), QString::fromStdString(input.panel.xText));
     else
         panel_->setGeographicPoint(input.panel); // a point outside the territory
-    computeWith(input.leadingLines);
+    runs_->computeWith(input.leadingLines);
 }
 
-void MainWindow::showOnOpenStreetMap()
+OpenStreetMapCommand::OpenStreetMapCommand(QWidget* window, InputPanelWidget* panel, QStatusBar* statusBar)
+    : window_(window), panel_(panel), statusBar_(statusBar)
+{
+}
+
+void OpenStreetMapCommand::run()
 {
     Discarded lines;
-    ReadOnlyFeedback feedback(this);
+    // Range messages are shown as the compute command shows them; the
+    // report lines of the input step go nowhere.
+    WindowFeedback feedback(window_);
     const kladomer::InputReading reading =
-        kladomer::ReadInputPoint(readPanel(), lines, feedback, kladomer::SystemSeparators());
+        kladomer::ReadInputPoint(panel_->read(), lines, feedback, kladomer::SystemSeparators());
     if (!reading.point) {
-        kladomer::ShowConversionError(this, FromUtf8(reading.conversionError));
+        kladomer::ShowConversionError(window_, FromUtf8(reading.conversionError));
         return;
     }
     const kladomer::InputPoint& point = *reading.point;
     if (point.mode == kladomer::InputMode::Sjtsk && !point.valid) {
         kladomer::Prompts::current().error(
-            this, QStringLiteral("Bod leží mimo území ČSR, na OpenStreetMap ho nelze zobrazit."));
+            window_, QStringLiteral("Bod leží mimo území ČSR, na OpenStreetMap ho nelze zobrazit."));
         return;
     }
     const kladomer::datum::ToWgs84 wgs84 = kladomer::InputPointToWgs84(point);
     if (!wgs84.ok) {
-        kladomer::Prompts::current().error(this, QStringLiteral("Bod nelze převést do WGS 84: ")
-                                                     + QString::fromStdString(wgs84.error));
+        kladomer::Prompts::current().error(window_, QStringLiteral("Bod nelze převést do WGS 84: ")
+                                                        + QString::fromStdString(wgs84.error));
         return;
     }
     if (!wgs84.withinAreaOfUse)
-        statusBar()->showMessage(FromUtf8(kladomer::ApproximateLine), 15000);
+        statusBar_->showMessage(FromUtf8(kladomer::ApproximateLine), 15000);
     const QUrl url = OpenStreetMapUrl(wgs84.point.latitude, wgs84.point.longitude);
     if (!QDesktopServices::openUrl(url))
         kladomer::Prompts::current().error(
-            this, QStringLiteral("Webový prohlížeč se nepodařilo spustit. Bod je na adrese:\n") + url.toString());
+            window_, QStringLiteral("Webový prohlížeč se nepodařilo spustit. Bod je na adrese:\n") + url.toString());
 }
