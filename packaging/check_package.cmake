@@ -165,12 +165,13 @@ if(GUI)
     message(FATAL_ERROR "the AppStream entry does not name release ${VERSION}")
   endif()
 endif()
-# The packaged program finds its modules where the package put them.
+# The packaged program finds its modules where the package put them.  The
+# report writes the user's decimal mark, a comma under Czech settings.
 set(ENV{KLADOMER_GIS_MODULE} "")
 set(ENV{KLADOMER_DATUM_MODULE} "")
 execute_process(COMMAND ${root}/usr/bin/kladomer-cli wgs84 50.0875N, 14.4214E
                 OUTPUT_VARIABLE said ERROR_VARIABLE err RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT said MATCHES "Souřadnice WGS 84: 50\\.0875000")
+if(NOT status EQUAL 0 OR NOT said MATCHES "Souřadnice WGS 84: 50[.,]0875000")
   message(FATAL_ERROR "the packaged kladomer-cli transformed no WGS 84 point (status ${status}): ${said}${err}")
 endif()
 execute_process(COMMAND ${root}/usr/bin/kladomer-cli -o ${OUT}/packaged.gpkg sjtsk 743000 1043000
