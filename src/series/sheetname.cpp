@@ -156,7 +156,7 @@ SheetNameReading ReadSheetName(std::string_view typed)
         if (!r.error.empty())
             return fail(r.error);
         // The reader gives the north row first, then the south one.
-        reading.sheets.push_back({SheetSeries::Imw, imwsheets::Scales[r.index], r.rows[south ? 1 : 0], r.column});
+        reading.sheets.push_back({SheetSeries::Imw, ImwScales[static_cast<std::size_t>(r.index)].denominator, r.rows[south ? 1 : 0], r.column});
         return reading;
     }
     if (text.find(' ') != std::string::npos)

@@ -33,7 +33,6 @@ void AppendSection(SheetSeries series, const InputPoint& point, ResultsReport& r
     }
 }
 
-constexpr int ImwScales[] = {1000000, 500000, 200000, 100000, 50000, 25000, 10000, 5000, 2000, 1000, 500};
 constexpr int LargeScaleScales[] = {5000, 2000, 1000, 500, 250, 200};
 constexpr int SjtskScales[] = {100000, 20000, 2000, 1000, 500};
 constexpr int NomenclatureScales[] = {0};
@@ -43,7 +42,7 @@ constexpr int NomenclatureScales[] = {0};
 std::span<const int> SeriesScales(SheetSeries series)
 {
     switch (series) {
-    case SheetSeries::Imw: return ImwScales;
+    case SheetSeries::Imw: return ImwDenominators;
     case SheetSeries::LargeScale: return LargeScaleScales;
     case SheetSeries::Sjtsk: return SjtskScales;
     case SheetSeries::Nomenclature: return NomenclatureScales;
@@ -162,7 +161,7 @@ bool Nesting(const SheetCell& cell, int parentScale, std::int64_t& ratioRow, std
         const int parent = imwsheets::ScaleIndex(parentScale);
         if (child < 0 || parent < 0)
             return false;
-        ratioRow = ratioColumn = imwsheets::CellsPerSheet[child] / imwsheets::CellsPerSheet[parent];
+        ratioRow = ratioColumn = ImwScales[static_cast<std::size_t>(child)].cellsPerSheet / ImwScales[static_cast<std::size_t>(parent)].cellsPerSheet;
         return true;
     }
     const auto* child = planesheets::FindScale(cell.series, cell.scale);
@@ -178,7 +177,7 @@ int ParentScale(const SheetCell& cell)
 {
     if (cell.series == SheetSeries::Imw) {
         const int index = imwsheets::ScaleIndex(cell.scale);
-        return index > 0 ? imwsheets::Scales[index - 1] : 0;
+        return index > 0 ? ImwScales[static_cast<std::size_t>(index - 1)].denominator : 0;
     }
     const auto* scale = planesheets::FindScale(cell.series, cell.scale);
     return scale ? scale->parent : 0;
@@ -188,7 +187,7 @@ int ChildScale(const SheetCell& cell)
 {
     if (cell.series == SheetSeries::Imw) {
         const int index = imwsheets::ScaleIndex(cell.scale);
-        return index >= 0 && index + 1 < imwsheets::ScaleCount ? imwsheets::Scales[index + 1] : 0;
+        return index >= 0 && index + 1 < ImwScaleCount ? ImwScales[static_cast<std::size_t>(index + 1)].denominator : 0;
     }
     const auto* scale = planesheets::FindScale(cell.series, cell.scale);
     return scale ? scale->children : 0;

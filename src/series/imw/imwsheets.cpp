@@ -17,20 +17,7 @@
 namespace kladomer::imwsheets {
 namespace {
 
-struct DmsSize {
-    double degrees, minutes, seconds;
-};
-
-// Height and width of the sheets from 1:200 000 down, as the report's frames
-// take them (1:1 000 000 and 1:500 000 are whole degrees).
-constexpr DmsSize Heights[ScaleCount] = {
-    {4, 0, 0},  {2, 0, 0},  {0, 40, 0}, {0, 20, 0}, {0, 10, 0}, {0, 5, 0},
-    {0, 2, 30}, {0, 1, 15}, {0, 0, 37.5}, {0, 0, 18.75}, {0, 0, 9.375},
-};
-constexpr DmsSize Widths[ScaleCount] = {
-    {6, 0, 0},  {3, 0, 0},    {1, 0, 0},     {0, 30, 0},    {0, 15, 0},     {0, 7, 30},
-    {0, 3, 45}, {0, 1, 52.5}, {0, 0, 56.25}, {0, 0, 28.125}, {0, 0, 14.0625},
-};
+const ImwScale& ScaleAt(int index) { return ImwScales[static_cast<std::size_t>(index)]; }
 
 std::int64_t Magnitude(std::int64_t index) { return index >= 0 ? index : -1 - index; }
 
@@ -49,7 +36,7 @@ int QuarterOf(std::int64_t r, std::int64_t g) { return (r % 2 == 1 ? 1 : 3) + (g
 // from 180° W, both in cells of scale `index`.
 void AppendDesignation(std::string& out, int index, std::int64_t r, std::int64_t g)
 {
-    const std::int64_t n = CellsPerSheet[index];
+    const std::int64_t n = ScaleAt(index).cellsPerSheet;
     switch (index) {
     case 0:
         out += ImwRowLetter(static_cast<double>(r + 1));
@@ -118,25 +105,17 @@ int Number(std::string_view s)
 
 } // namespace
 
-int ScaleIndex(int scale)
-{
-    for (int i = 0; i < ScaleCount; ++i)
-        if (Scales[i] == scale)
-            return i;
-    return -1;
-}
-
 std::int64_t RowsPerHemisphere(int index)
 {
     // 90° is 22.5 sheets of 4°: the row Z is the 23rd at 1:1 000 000, and a
     // half row at every finer scale.
-    const std::int64_t n = CellsPerSheet[index];
+    const std::int64_t n = ScaleAt(index).cellsPerSheet;
     return (45 * n + 1) / 2;
 }
 
 bool Exists(int index, std::int64_t row, std::int64_t column)
 {
-    if (index < 0 || index >= ScaleCount)
+    if (index < 0 || index >= ImwScaleCount)
         return false;
     const std::int64_t half = ColumnsRound(index) / 2;
     return Magnitude(row) < RowsPerHemisphere(index) && column >= -half && column < half;
@@ -152,13 +131,13 @@ std::string Designation(int index, std::int64_t row, std::int64_t column)
 
 double CellHeight(int index)
 {
-    const DmsSize& s = Heights[index];
+    const DmsSize& s = ScaleAt(index).height;
     return index < 2 ? s.degrees : DmsToDegrees(s.degrees, s.minutes, s.seconds);
 }
 
 double CellWidth(int index)
 {
-    const DmsSize& s = Widths[index];
+    const DmsSize& s = ScaleAt(index).width;
     return index < 2 ? s.degrees : DmsToDegrees(s.degrees, s.minutes, s.seconds);
 }
 
@@ -167,10 +146,8 @@ GeographicFrame Frame(int index, std::int64_t row, std::int64_t column)
     // The doubles nearest to the exact edges, as the section's records give
     // them: a count of sheets times a size in seconds is exact, and one
     // division rounds it.
-    const DmsSize& hs = Heights[index];
-    const DmsSize& ws = Widths[index];
-    const double h = hs.degrees * 3600 + hs.minutes * 60 + hs.seconds;
-    const double w = ws.degrees * 3600 + ws.minutes * 60 + ws.seconds;
+    const double h = ScaleAt(index).height.Seconds();
+    const double w = ScaleAt(index).width.Seconds();
     const double row1 = static_cast<double>(Magnitude(row)), column1 = static_cast<double>(Magnitude(column));
     const double lat1 = row1 * h / 3600;
     const double lat2 = (row1 + 1) * h / 3600;
