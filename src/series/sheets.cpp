@@ -33,9 +33,6 @@ void AppendSection(SheetSeries series, const InputPoint& point, ResultsReport& r
     }
 }
 
-constexpr int LargeScaleScales[] = {5000, 2000, 1000, 500, 250, 200};
-constexpr int SjtskScales[] = {100000, 20000, 2000, 1000, 500};
-constexpr int NomenclatureScales[] = {0};
 
 } // namespace
 
@@ -43,9 +40,9 @@ std::span<const int> SeriesScales(SheetSeries series)
 {
     switch (series) {
     case SheetSeries::Imw: return ImwDenominators;
-    case SheetSeries::LargeScale: return LargeScaleScales;
-    case SheetSeries::Sjtsk: return SjtskScales;
-    case SheetSeries::Nomenclature: return NomenclatureScales;
+    case SheetSeries::LargeScale: return LargeScaleDenominators;
+    case SheetSeries::Sjtsk: return SjtskDenominators;
+    case SheetSeries::Nomenclature: return NomenclatureDenominators;
     }
     return {};
 }

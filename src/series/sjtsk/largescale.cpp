@@ -18,6 +18,7 @@
 
 #include "series/childsheet.h"
 #include "series/sjtsk/sections.h"
+#include "series/sjtsk/planescales.h"
 #include "series/sjtsk/sheetgrid.h"
 #include "series/sjtsk/smo5.h"
 
@@ -54,22 +55,13 @@ double StripIndex(double p, double w)
 
 namespace {
 
-// One scale of the series: its label, the lead before the frame, the sheet
-// size and the reciprocal factors that find the sheet's lower edges.
-struct LargeScale {
-    int denominator;
-    std::string_view label;
-    std::string_view frameLead;
-    double sizeY, sizeX;
-    double factorY, factorX;
-};
-
-constexpr LargeScale Scale5000{5000, "\t1:5 000\t\t", "\t\ty: ", 2500, 2000, 0.0004, 0.0005};
-constexpr LargeScale Scale2000{2000, "\t1:2 000\t\t", "\t\ty: ", 1250, 1000, 0.0008, 0.001};
-constexpr LargeScale Scale1000{1000, "\t1:1 000\t\t", "\t\ty: ", 625, 500, 0.0016, 0.002};
-constexpr LargeScale Scale500{500, "\t1:500\t\t", "\t\ty: ", 312.5, 250, 0.0032, 0.004};
-constexpr LargeScale Scale250{250, "\t1:250\t\t", "\ty: ", 156.25, 125, 0.0064, 0.008};
-constexpr LargeScale Scale200{200, "\t1:200\t\t", "\ty: ", 125, 100, 0.008, 0.01};
+// The scales in the order of the section.
+const PlaneScale& Scale5000 = LargeScalePlaneScales[0];
+const PlaneScale& Scale2000 = LargeScalePlaneScales[1];
+const PlaneScale& Scale1000 = LargeScalePlaneScales[2];
+const PlaneScale& Scale500 = LargeScalePlaneScales[3];
+const PlaneScale& Scale250 = LargeScalePlaneScales[4];
+const PlaneScale& Scale200 = LargeScalePlaneScales[5];
 
 // A sheet on one axis of the plane: its index in sheets of the scale's size,
 // so that its edges are index × size and index × size + size, exact in
@@ -99,7 +91,7 @@ struct PlaneSheet {
 // names, from the grid's own counts kY, kX (−1 for none), mended to the
 // child that holds the point.
 PlaneSheet Child(const PlaneSheet& parent, double y, double x, int& kY, int& kX, int n,
-                 const LargeScale& scale)
+                 const PlaneScale& scale)
 {
     bool found = parent.found;
     kY = ChildOnAxis(y, kY, parent.y, n, scale.sizeY, found);
@@ -118,7 +110,7 @@ double QuarterOf(int kY, int kX)
 
 // The line of one scale and its record; `placeholder` when the designation
 // holds a stand-in (no named block, or no sheet holding the point).
-void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators, const LargeScale& scale,
+void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators, const PlaneScale& scale,
                      const std::string& designation, bool placeholder, const PlaneSheet& sheet)
 {
     const double lowerY = scale.sizeY * sheet.y;
@@ -140,7 +132,7 @@ void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators
 
     SheetRecord record;
     record.series = SheetSeries::LargeScale;
-    record.scale = scale.denominator;
+    record.scale = scale.scale;
     if (!placeholder && sheet.found)
         record.designation = designation;
     record.planeFrame = PlaneFrame{lowerY, upperY, lowerX, upperX};
@@ -198,7 +190,7 @@ void AppendLargeScaleMapsSection(const InputPoint& point, ResultsReport& report,
 
     // The quarters, each mended to the quarter of its parent that holds the
     // point where the chain's own halves do not.
-    auto quarter = [&](const PlaneSheet& parent, const LargeScale& scale, double& number) {
+    auto quarter = [&](const PlaneSheet& parent, const PlaneScale& scale, double& number) {
         int hY = HalfIndex(fy, scale.sizeY * 2);
         int hX = HalfIndex(fx, scale.sizeX * 2);
         const PlaneSheet sheet = Child(parent, y, x, hY, hX, 2, scale);
@@ -206,36 +198,36 @@ void AppendLargeScaleMapsSection(const InputPoint& point, ResultsReport& report,
         return sheet;
     };
 
-    double q2 = 0;
-    const PlaneSheet s2000 = quarter(s5000, Scale2000, q2);
-    const std::string sheet2000 = sheet5000 + "/" + general(q2);
+    double q2000 = 0;
+    const PlaneSheet s2000 = quarter(s5000, Scale2000, q2000);
+    const std::string sheet2000 = sheet5000 + "/" + general(q2000);
     AppendSheetLine(report, separators, Scale2000, sheet2000, unnamed, s2000);
 
     if (fy > 1250)
         fy -= 1250;
     if (fx > 1000)
         fx -= 1000;
-    double q1 = 0;
-    const PlaneSheet s1000 = quarter(s2000, Scale1000, q1);
-    const std::string sheet1000 = sheet2000 + general(q1);
+    double q1000 = 0;
+    const PlaneSheet s1000 = quarter(s2000, Scale1000, q1000);
+    const std::string sheet1000 = sheet2000 + general(q1000);
     AppendSheetLine(report, separators, Scale1000, sheet1000, unnamed, s1000);
 
     if (fy > 625)
         fy -= 625;
     if (fx > 500)
         fx -= 500;
-    double q5 = 0;
-    const PlaneSheet s500 = quarter(s1000, Scale500, q5);
-    const std::string sheet500 = sheet1000 + general(q5);
+    double q500 = 0;
+    const PlaneSheet s500 = quarter(s1000, Scale500, q500);
+    const std::string sheet500 = sheet1000 + general(q500);
     AppendSheetLine(report, separators, Scale500, sheet500, unnamed, s500);
 
     if (fy > 312.5)
         fy -= 312.5;
     if (fx > 250)
         fx -= 250;
-    double q25 = 0;
-    const PlaneSheet s250 = quarter(s500, Scale250, q25);
-    const std::string sheet250 = sheet500 + general(q25);
+    double q250 = 0;
+    const PlaneSheet s250 = quarter(s500, Scale250, q250);
+    const std::string sheet250 = sheet500 + general(q250);
     AppendSheetLine(report, separators, Scale250, sheet250, unnamed, s250);
 
     // The 1:200 strips, counted inside the 1:2 000 sheet taken afresh from

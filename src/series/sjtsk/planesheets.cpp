@@ -21,25 +21,6 @@
 namespace kladomer::planesheets {
 namespace {
 
-constexpr std::array<PlaneScale, 6> LargeScales = {{
-    {5000, 2500, 2000, 0, 2000},
-    {2000, 1250, 1000, 5000, 1000},
-    {1000, 625, 500, 2000, 500},
-    {500, 312.5, 250, 1000, 250},
-    {250, 156.25, 125, 500, 0},
-    {200, 125, 100, 2000, 0}, // strips of the 1:2 000 sheet; 1:250 sheets do not hold them
-}};
-
-constexpr std::array<PlaneScale, 5> SjtskScales = {{
-    {100000, 50000, 50000, 0, 20000},
-    {20000, 10000, 10000, 100000, 2000},
-    {2000, 1250, 1000, 20000, 1000},
-    {1000, 625, 500, 2000, 500},
-    {500, 312.5, 250, 1000, 0},
-}};
-
-constexpr std::array<PlaneScale, 1> NomenclatureScales = {{{0, 10000, 10000, 0, 0}}};
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 {
     const std::int64_t q = a / b;
@@ -129,11 +110,6 @@ void AppendLargeScale(std::string& out, int scale, std::int64_t column, std::int
 }
 
 // The ML masks: two, three or four decimals of a kilometre.
-std::string_view MlMask(int scale)
-{
-    return scale == 2000 ? "0.00" : scale == 1000 ? "0.000" : "0.0000";
-}
-
 // Corner value in kilometres of the cell's higher edge, as the section forms it.
 double Corner(double step, std::int64_t index) { return step * (static_cast<double>(index) + 1); }
 
@@ -215,9 +191,9 @@ std::string FoldName(std::string_view name) { return LowerName(name, true); }
 std::span<const PlaneScale> ScalesOf(SheetSeries series)
 {
     switch (series) {
-    case SheetSeries::LargeScale: return LargeScales;
-    case SheetSeries::Sjtsk: return SjtskScales;
-    case SheetSeries::Nomenclature: return NomenclatureScales;
+    case SheetSeries::LargeScale: return LargeScalePlaneScales;
+    case SheetSeries::Sjtsk: return SjtskPlaneScales;
+    case SheetSeries::Nomenclature: return NomenclaturePlaneScales;
     case SheetSeries::Imw: break;
     }
     return {};
@@ -244,8 +220,8 @@ bool Exists(SheetSeries series, const PlaneScale& scale, std::int64_t row, std::
         if (!(y0 < 950000 && y0 + scale.sizeY > 10000 && x0 < 1400000 && x0 + scale.sizeX > 900000))
             return false;
         if (scale.scale == 100000)
-            return ZtlNumeralY(Corner(50, column)) != ZtlNoNumeralY
-                   && ZtlNumeralX(Corner(50, row)) != ZtlNoNumeralX;
+            return ZtlNumeralY(Corner(scale.stepY, column)) != ZtlNoNumeralY
+                   && ZtlNumeralX(Corner(scale.stepX, row)) != ZtlNoNumeralX;
         return true;
     }
     case SheetSeries::Nomenclature:
@@ -266,13 +242,14 @@ std::string Designation(SheetSeries series, const PlaneScale& scale, std::int64_
         break;
     case SheetSeries::Sjtsk:
         if (scale.scale == 100000) {
-            out = std::string(ZtlNumeralY(Corner(50, column))) + "-" + std::string(ZtlNumeralX(Corner(50, row)));
+            out = std::string(ZtlNumeralY(Corner(scale.stepY, column))) + "-"
+                  + std::string(ZtlNumeralX(Corner(scale.stepX, row)));
         } else if (scale.scale == 20000) {
-            out = FormatGeneral(Corner(10, column), separators) + "-" + FormatGeneral(Corner(10, row), separators);
+            out = FormatGeneral(Corner(scale.stepY, column), separators) + "-"
+                  + FormatGeneral(Corner(scale.stepX, row), separators);
         } else {
-            const std::string_view mask = MlMask(scale.scale);
-            out = FormatWithMask(Corner(scale.sizeY / 1000, column), mask, separators) + "-"
-                  + FormatWithMask(Corner(scale.sizeX / 1000, row), mask, separators);
+            out = FormatWithMask(Corner(scale.stepY, column), scale.cornerMask, separators) + "-"
+                  + FormatWithMask(Corner(scale.stepX, row), scale.cornerMask, separators);
         }
         break;
     case SheetSeries::Nomenclature: {
