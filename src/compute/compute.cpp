@@ -44,7 +44,7 @@ void AppendImwSectionOnPulkovo(const InputPoint& point, ResultsReport& report,
     const EpsgBesselPoint bessel = EpsgBesselPointOf(point);
     const datum::ToGeographic s42 = datum::BesselToPulkovo(bessel.latitude, bessel.longitude);
     if (!s42.ok) {
-        report.AppendLine("Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42", ReportColour::Green);
+        report.AppendLine(ImwHeading, ReportColour::Green);
         report.AppendLine("Listy S–42 na Pulkovo 1942(83) nelze určit: " + s42.error, ReportColour::Red);
         return;
     }
@@ -80,30 +80,39 @@ private:
     bool begun_ = false;
 };
 
-bool* SelectionFlag(SeriesSelection& selection, SheetSeries series)
-{
-    switch (series) {
-    case SheetSeries::Imw: return &selection.gauss;
-    case SheetSeries::LargeScale: return &selection.smo5;
-    case SheetSeries::Sjtsk: return &selection.sjtskSheets;
-    case SheetSeries::Nomenclature: return &selection.nomenclature;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool IsSelected(const SeriesSelection& selection, SheetSeries series)
 {
-    SeriesSelection copy = selection;
-    const bool* flag = SelectionFlag(copy, series);
-    return flag && *flag;
+    return selection.selected[static_cast<std::size_t>(series)];
 }
 
 void Select(SeriesSelection& selection, SheetSeries series, bool selected)
 {
-    if (bool* flag = SelectionFlag(selection, series))
-        *flag = selected;
+    selection.selected[static_cast<std::size_t>(series)] = selected;
+}
+
+bool AnySelected(const SeriesSelection& selection)
+{
+    for (const bool selected : selection.selected)
+        if (selected)
+            return true;
+    return false;
+}
+
+SeriesSelection SelectionOf(std::initializer_list<SheetSeries> series)
+{
+    SeriesSelection selection;
+    for (const SheetSeries s : series)
+        Select(selection, s);
+    return selection;
+}
+
+SeriesSelection EverySeries()
+{
+    SeriesSelection selection;
+    selection.selected.fill(true);
+    return selection;
 }
 
 std::string BlockNameAt(double y, double x)

@@ -5,13 +5,9 @@
 
 #include <cmath>
 
-#include "series/imw/imw.h"
 #include "series/imw/imwsheets.h"
-#include "series/sjtsk/largescale.h"
-#include "series/sjtsk/nomenclature.h"
-#include "series/sjtsk/orbeta.h"
 #include "series/sjtsk/planesheets.h"
-#include "series/sjtsk/sections.h"
+#include "series/table.h"
 
 namespace kladomer {
 namespace {
@@ -21,31 +17,9 @@ const planesheets::PlaneScale& PlaneScaleOf(const SheetCell& cell)
     return *planesheets::FindScale(cell.series, cell.scale);
 }
 
-// The report section of the series for one point, with its records.
-void AppendSection(SheetSeries series, const InputPoint& point, ResultsReport& report,
-                   const RegionalSeparators& separators)
-{
-    switch (series) {
-    case SheetSeries::Imw: AppendImwSection(point, report, separators); break;
-    case SheetSeries::LargeScale: AppendLargeScaleMapsSection(point, report, separators); break;
-    case SheetSeries::Sjtsk: AppendSjtskSheetsSection(point, report, separators); break;
-    case SheetSeries::Nomenclature: AppendNomenclatureSection(point, report, separators); break;
-    }
-}
-
-
 } // namespace
 
-std::span<const int> SeriesScales(SheetSeries series)
-{
-    switch (series) {
-    case SheetSeries::Imw: return ImwDenominators;
-    case SheetSeries::LargeScale: return LargeScaleDenominators;
-    case SheetSeries::Sjtsk: return SjtskDenominators;
-    case SheetSeries::Nomenclature: return NomenclatureDenominators;
-    }
-    return {};
-}
+std::span<const int> SeriesScales(SheetSeries series) { return SeriesRowOf(series).scales; }
 
 bool HasScale(SheetSeries series, int scale)
 {
@@ -100,22 +74,13 @@ SheetLine SheetLineOf(const SheetCell& cell, const RegionalSeparators& separator
                    : 1 + static_cast<std::size_t>(&scale - planesheets::ScalesOf(cell.series).data());
     }
     ReportLinesAndRecords section;
-    AppendSection(cell.series, centre, section, separators);
+    SeriesRowOf(cell.series).appendSection(centre, section, separators);
     // Heading (and the empty line before the nomenclature's) carry no record.
     const std::size_t record = line - (cell.series == SheetSeries::Nomenclature ? 2 : 1);
     return {section.lines().at(line).text, section.sheets().at(record)};
 }
 
-std::string_view SeriesHeading(SheetSeries series)
-{
-    switch (series) {
-    case SheetSeries::Imw: return "Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42";
-    case SheetSeries::LargeScale: return LargeScaleMapsHeading;
-    case SheetSeries::Sjtsk: return SjtskSheetsHeading;
-    case SheetSeries::Nomenclature: return NomenclatureHeading;
-    }
-    return {};
-}
+std::string_view SeriesHeading(SheetSeries series) { return SeriesRowOf(series).heading; }
 
 std::vector<SheetCell> SheetNeighbours(const SheetCell& cell)
 {

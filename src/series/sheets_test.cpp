@@ -14,25 +14,13 @@
 
 #include "geodesy/angles.h"
 #include "geodesy/krovak.h"
-#include "series/imw/imw.h"
-#include "series/sjtsk/sections.h"
+#include "series/table.h"
 
 namespace kladomer {
 namespace {
 
 const RegionalSeparators Czech{",", "\u00A0"};
 const RegionalSeparators English{".", ","};
-
-void AppendSection(SheetSeries series, const InputPoint& point, ResultsReport& report,
-                   const RegionalSeparators& separators)
-{
-    switch (series) {
-    case SheetSeries::Imw: AppendImwSection(point, report, separators); break;
-    case SheetSeries::LargeScale: AppendLargeScaleMapsSection(point, report, separators); break;
-    case SheetSeries::Sjtsk: AppendSjtskSheetsSection(point, report, separators); break;
-    case SheetSeries::Nomenclature: AppendNomenclatureSection(point, report, separators); break;
-    }
-}
 
 bool Holds(const SheetRecord& record, const InputPoint& point)
 {
@@ -54,7 +42,7 @@ void CheckRoundTrip(SheetSeries series, const InputPoint& point, const RegionalS
                     std::vector<SheetCell>* found = nullptr)
 {
     ReportLinesAndRecords section;
-    AppendSection(series, point, section, separators);
+    SeriesRowOf(series).appendSection(point, section, separators);
     const std::size_t offset = series == SheetSeries::Nomenclature ? 2 : 1;
     ASSERT_EQ(section.lines().size(), section.sheets().size() + offset);
     for (std::size_t k = 0; k < section.sheets().size(); ++k) {

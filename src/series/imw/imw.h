@@ -5,6 +5,7 @@
 #include "input/inputpoint.h"
 #include "report/numberformat.h"
 #include "report/report.h"
+#include "series/imw/imwscales.h"
 
 namespace kladomer {
 
