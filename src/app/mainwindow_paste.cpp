@@ -75,7 +75,7 @@ void MainWindow::showOnOpenStreetMap()
         return;
     }
     const kladomer::InputPoint& point = *reading.point;
-    if (point.mode == kladomer::InputMode::Sjtsk && !point.valid) {
+    if (point.mode == kladomer::InputMode::Sjtsk && !point.insideTerritory) {
         kladomer::Prompts::current().error(
             this, QStringLiteral("Bod leží mimo území ČSR, na OpenStreetMap ho nelze zobrazit."));
         return;

@@ -157,9 +157,9 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
         return false;
     }
     const InputPoint& point = *reading.point;
-    if (options.wgs84Echo && point.valid)
+    if (options.wgs84Echo && point.insideTerritory)
         AppendWgs84Echo(point.y, point.x, report, separators);
-    const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.valid;
+    const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.insideTerritory;
 
     // The nomenclature alone does not call for the header.
     bool header = false;
@@ -175,7 +175,7 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
     for (const SeriesRow& row : SeriesTable) {
         if (!IsSelected(series, row.series))
             continue;
-        if (!(row.worldwide ? point.mode == InputMode::Geographic || point.valid : point.valid))
+        if (!(row.worldwide ? point.mode == InputMode::Geographic || point.insideTerritory : point.insideTerritory))
             continue;
         if (row.series == SheetSeries::Imw && options.s42Datum)
             AppendImwSectionOnPulkovo(point, report, separators);

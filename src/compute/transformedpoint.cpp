@@ -63,7 +63,7 @@ EpsgBesselPoint EpsgBesselPointOf(const InputPoint& point)
 
 datum::ToWgs84 InputPointToWgs84(const InputPoint& point)
 {
-    if (point.valid)
+    if (point.insideTerritory)
         return datum::SjtskToWgs84({point.y, point.x});
     const EpsgBesselPoint bessel = EpsgBesselPointOf(point);
     return datum::BesselPointToWgs84(bessel.latitude, bessel.longitude);

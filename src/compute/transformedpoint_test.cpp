@@ -127,7 +127,7 @@ TEST(InputPointToWgs84, BringsAPointTakenInFromWgs84BackToIt)
         SilentFeedback feedback;
         const InputReading reading = ReadInputPoint(input.panel, lines, feedback, English);
         ASSERT_TRUE(reading.point) << reading.conversionError;
-        EXPECT_EQ(reading.point->valid, row.inside);
+        EXPECT_EQ(reading.point->insideTerritory, row.inside);
         const datum::ToWgs84 back = InputPointToWgs84(*reading.point);
         ASSERT_TRUE(back.ok) << back.error;
         // The panel holds 0.1 mm or 1e-12°; the seven-parameter shift and

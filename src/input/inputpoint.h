@@ -13,9 +13,9 @@ struct InputPoint {
     /// Inside the territory window (S-JTSK 900000 <= X <= 1400000,
     /// 10000 <= Y <= 950000; geographic 47.6 <= φ <= 51.1,
     /// 29.7 <= λ east of Ferro <= 42.4).
-    bool valid = false;
+    bool insideTerritory = false;
     /// S-JTSK Y in metres (grows westward), nudged by 0.00000001 when whole.
-    /// Defined only when `valid`.
+    /// Defined only when `insideTerritory`.
     double y = 0;
     /// S-JTSK X in metres (grows southward), nudged like `y`.
     double x = 0;

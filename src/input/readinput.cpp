@@ -90,7 +90,7 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
         PointRecord record;
         record.outsideTerritory = true;
         report.AppendPointRecord(record);
-        point.valid = false;
+        point.insideTerritory = false;
         return {point, {}};
     }
 
@@ -104,7 +104,7 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
     AppendDmsLine(geo.longitude, EastFerroEnding, report, separators);
     report.AppendPointRecord(PointRecord{y, x, geo.latitude, longitudeGreenwich, geo.longitude, false});
 
-    point.valid = true;
+    point.insideTerritory = true;
     point.latitude = geo.latitude;
     point.south = false;
     point.longitude180 = longitudeGreenwich + 180.0;
@@ -156,13 +156,13 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
     if (phi < 47.6 || phi > 51.1 || lambdaFerro < 29.7 || lambdaFerro > 42.4) {
         report.AppendLine(OutsideTerritoryLine, ReportColour::Red);
         record.outsideTerritory = true;
-        point.valid = false;
+        point.insideTerritory = false;
     } else {
         const SjtskCoordinates plane = GeographicToSjtsk(phi, lambdaFerro);
         AppendSjtskEcho(plane.y, plane.x, "0.0000", report, separators);
         record.y = plane.y;
         record.x = plane.x;
-        point.valid = true;
+        point.insideTerritory = true;
         point.y = NudgeWholeMetre(plane.y);
         point.x = NudgeWholeMetre(plane.x);
     }

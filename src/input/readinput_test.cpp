@@ -85,7 +85,7 @@ TEST(ReadInputPoint, SjtskEchoesSevenLinesAndNudgesWholeMetres)
         ASSERT_TRUE(run.reading.point) << c.y;
         const InputPoint& p = *run.reading.point;
         EXPECT_EQ(run.report.lines(), c.lines) << c.y;
-        EXPECT_TRUE(p.valid);
+        EXPECT_TRUE(p.insideTerritory);
         EXPECT_EQ(p.mode, InputMode::Sjtsk);
         EXPECT_FALSE(p.south);
         EXPECT_EQ(p.y, std::stod(c.y) + 0.00000001);
@@ -110,7 +110,7 @@ TEST(ReadInputPoint, SjtskTerritoryWindowIsInclusive)
     for (const auto& c : cases) {
         const Outcome run = Read(Sjtsk(c.y, c.x));
         ASSERT_TRUE(run.reading.point) << c.y << " " << c.x;
-        EXPECT_EQ(run.reading.point->valid, c.inside) << c.y << " " << c.x;
+        EXPECT_EQ(run.reading.point->insideTerritory, c.inside) << c.y << " " << c.x;
         if (c.inside) {
             EXPECT_EQ(run.report.lines().size(), 7u);
         } else {
@@ -134,7 +134,7 @@ TEST(ReadInputPoint, GeographicInsideEchoesPlaneWithoutGrouping)
     const Outcome run = Read(Geographic("50", "5", "0", false, "14", "25", "0", false));
     ASSERT_TRUE(run.reading.point);
     const InputPoint& p = *run.reading.point;
-    EXPECT_TRUE(p.valid);
+    EXPECT_TRUE(p.insideTerritory);
     const auto& lines = run.report.lines();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], Blue("Souřadnice v S-JTSK"));
@@ -204,7 +204,7 @@ TEST(ReadInputPoint, GeographicOutsideEchoesRedLineAndTheAngles)
     for (const auto& c : cases) {
         const Outcome run = Read(c.panel);
         ASSERT_TRUE(run.reading.point);
-        EXPECT_FALSE(run.reading.point->valid);
+        EXPECT_FALSE(run.reading.point->insideTerritory);
         EXPECT_EQ(run.report.lines(), c.lines) << c.lines[2].text;
         EXPECT_EQ(run.feedback.messages, c.messages) << c.lines[2].text;
         EXPECT_EQ(run.reading.point->south, c.south) << c.lines[2].text;

@@ -87,7 +87,7 @@ bool SectionGives(int scale, std::int64_t row, std::int64_t column)
     SectionRecords records;
     NoFeedback feedback;
     const InputReading reading = ReadInputPoint(panel, records, feedback, separators);
-    if (!reading.point || !reading.point->valid)
+    if (!reading.point || !reading.point->insideTerritory)
         return false;
     records.sheets.clear();
     AppendSjtskSheetsSection(*reading.point, records, separators);

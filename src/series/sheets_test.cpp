@@ -74,7 +74,7 @@ void CheckRoundTrip(SheetSeries series, const InputPoint& point, const RegionalS
 InputPoint PlanePoint(double y, double x)
 {
     InputPoint point;
-    point.valid = true;
+    point.insideTerritory = true;
     point.y = y;
     point.x = x;
     return point;

@@ -281,7 +281,7 @@ InputPoint Centre(const PlaneScale& scale, std::int64_t row, std::int64_t column
 {
     InputPoint point;
     point.mode = InputMode::Sjtsk;
-    point.valid = true;
+    point.insideTerritory = true;
     point.y = scale.sizeY * (static_cast<double>(column) + 0.5);
     point.x = scale.sizeX * (static_cast<double>(row) + 0.5);
     return point;
