@@ -19,6 +19,14 @@
 
 namespace kladomer {
 
+/// How a large-scale sheet is cut from its parent's.
+enum class PlaneCut {
+    Corners,  ///< ZTL, TL, ML and the nomenclature: by whole(coordinate / size) alone
+    Block,    ///< 1:5 000: 10 × 10 sheets of the SMO-5 block
+    Quarters, ///< 1:2 000 to 1:250: halves of the parent on each axis
+    Strips,   ///< 1:200: 10 × 10 strips of the 1:2 000 sheet
+};
+
 /// One scale of a plane series.
 struct PlaneScale {
     int scale; ///< denominator; 0 for the nomenclature
@@ -38,22 +46,26 @@ struct PlaneScale {
     /// the corner values of ML.
     double stepY, stepX;
     std::string_view cornerMask;
+    /// Large-scale maps: how the sheet is cut from the sheet of its parent
+    /// and what goes between the parent's designation and its own part.
+    PlaneCut cut = PlaneCut::Corners;
+    std::string_view joint = "";
 };
 
 inline constexpr std::array<PlaneScale, 6> LargeScalePlaneScales = {{
     {.scale = 5000, .sizeY = 2500, .sizeX = 2000, .parent = 0, .children = 2000, .label = "\t1:5 000\t\t",
-     .frameLead = "\t\ty: ", .factorY = 0.0004, .factorX = 0.0005, .stepY = 0, .stepX = 0, .cornerMask = ""},
+     .frameLead = "\t\ty: ", .factorY = 0.0004, .factorX = 0.0005, .stepY = 0, .stepX = 0, .cornerMask = "", .cut = PlaneCut::Block, .joint = " "},
     {.scale = 2000, .sizeY = 1250, .sizeX = 1000, .parent = 5000, .children = 1000, .label = "\t1:2 000\t\t",
-     .frameLead = "\t\ty: ", .factorY = 0.0008, .factorX = 0.001, .stepY = 0, .stepX = 0, .cornerMask = ""},
+     .frameLead = "\t\ty: ", .factorY = 0.0008, .factorX = 0.001, .stepY = 0, .stepX = 0, .cornerMask = "", .cut = PlaneCut::Quarters, .joint = "/"},
     {.scale = 1000, .sizeY = 625, .sizeX = 500, .parent = 2000, .children = 500, .label = "\t1:1 000\t\t",
-     .frameLead = "\t\ty: ", .factorY = 0.0016, .factorX = 0.002, .stepY = 0, .stepX = 0, .cornerMask = ""},
+     .frameLead = "\t\ty: ", .factorY = 0.0016, .factorX = 0.002, .stepY = 0, .stepX = 0, .cornerMask = "", .cut = PlaneCut::Quarters, .joint = ""},
     {.scale = 500, .sizeY = 312.5, .sizeX = 250, .parent = 1000, .children = 250, .label = "\t1:500\t\t",
-     .frameLead = "\t\ty: ", .factorY = 0.0032, .factorX = 0.004, .stepY = 0, .stepX = 0, .cornerMask = ""},
+     .frameLead = "\t\ty: ", .factorY = 0.0032, .factorX = 0.004, .stepY = 0, .stepX = 0, .cornerMask = "", .cut = PlaneCut::Quarters, .joint = ""},
     {.scale = 250, .sizeY = 156.25, .sizeX = 125, .parent = 500, .children = 0, .label = "\t1:250\t\t",
-     .frameLead = "\ty: ", .factorY = 0.0064, .factorX = 0.008, .stepY = 0, .stepX = 0, .cornerMask = ""},
+     .frameLead = "\ty: ", .factorY = 0.0064, .factorX = 0.008, .stepY = 0, .stepX = 0, .cornerMask = "", .cut = PlaneCut::Quarters, .joint = ""},
     // Strips of the 1:2 000 sheet; 1:250 sheets do not hold them.
     {.scale = 200, .sizeY = 125, .sizeX = 100, .parent = 2000, .children = 0, .label = "\t1:200\t\t",
-     .frameLead = "\ty: ", .factorY = 0.008, .factorX = 0.01, .stepY = 0, .stepX = 0, .cornerMask = ""},
+     .frameLead = "\ty: ", .factorY = 0.008, .factorX = 0.01, .stepY = 0, .stepX = 0, .cornerMask = "", .cut = PlaneCut::Strips, .joint = "/"},
 }};
 
 inline constexpr std::array<PlaneScale, 5> SjtskPlaneScales = {{
