@@ -49,9 +49,9 @@ void AppendImwSectionOnPulkovo(const InputPoint& point, ResultsReport& report,
         return;
     }
     InputPoint onPulkovo = point;
-    onPulkovo.latitude = std::fabs(s42.latitude);
-    onPulkovo.south = s42.latitude < 0;
-    onPulkovo.longitude180 = s42.longitude + 180;
+    // The IMW sheets on Pulkovo count a latitude of 0 as northern.
+    onPulkovo.latitude = s42.latitude < 0 ? s42.latitude : std::fabs(s42.latitude);
+    onPulkovo.longitude = s42.longitude;
     const std::string line = "\tSouřadnice Pulkovo 1942(83): "
                              + Wgs84PointText({s42.latitude, s42.longitude}, separators) + " ("
                              + datum::PulkovoLabel + ")";

@@ -57,8 +57,7 @@ InputPanel GeographicPanel(const datum::ToGeographic& bessel, const RegionalSepa
 
 EpsgBesselPoint EpsgBesselPointOf(const InputPoint& point)
 {
-    return {point.south ? -point.latitude : point.latitude,
-            GreenwichToFerro(point.longitude180 - 180) - EpsgFerroOffset};
+    return {point.latitude, GreenwichToFerro(point.longitude) - EpsgFerroOffset};
 }
 
 datum::ToWgs84 InputPointToWgs84(const InputPoint& point)

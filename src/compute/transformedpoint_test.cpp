@@ -83,9 +83,8 @@ TEST(PrepareWgs84Input, OutsideTheTerritoryTheGeographicPoint)
         EXPECT_EQ(report.sheets()[0].designation, row.sheet1M);
         InputPoint geographic;
         geographic.mode = InputMode::Geographic;
-        geographic.latitude = std::fabs(row.latitude);
-        geographic.south = row.latitude < 0;
-        geographic.longitude180 = longitude + 180;
+        geographic.latitude = row.latitude;
+        geographic.longitude = longitude;
         ReportLinesAndRecords direct;
         AppendImwSection(geographic, direct, English);
         for (std::size_t i = 0; i < 11; ++i)

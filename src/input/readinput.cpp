@@ -106,8 +106,7 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
 
     point.insideTerritory = true;
     point.latitude = geo.latitude;
-    point.south = false;
-    point.longitude180 = longitudeGreenwich + 180.0;
+    point.longitude = longitudeGreenwich;
     point.y = NudgeWholeMetre(y);
     point.x = NudgeWholeMetre(x);
     return {point, {}};
@@ -186,9 +185,10 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
     record.longitudeFerro = lambdaFerro;
     report.AppendPointRecord(record);
 
-    point.latitude = std::fabs(phi);
-    point.south = !(phi > 0.0);
-    point.longitude180 = lambdaGreenwich + 180.0;
+    // Southern unless north of the equator: 0 (and a latitude that is not
+    // a number) with the sign bit set.
+    point.latitude = phi > 0.0 ? phi : -std::fabs(phi);
+    point.longitude = lambdaGreenwich;
     return {point, {}};
 }
 

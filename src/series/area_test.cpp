@@ -46,7 +46,7 @@ Found ForwardSheets()
             point.x = Block.xMin + 25.0 * j;
             const GeographicCoordinates g = SjtskToGeographic(point.y, point.x);
             point.latitude = g.latitude;
-            point.longitude180 = FerroToGreenwich(g.longitude) + 180;
+            point.longitude = FerroToGreenwich(g.longitude);
             ReportLinesAndRecords report;
             AppendImwSection(point, report, Czech);
             AppendLargeScaleMapsSection(point, report, Czech);

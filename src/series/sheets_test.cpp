@@ -26,9 +26,8 @@ bool Holds(const SheetRecord& record, const InputPoint& point)
 {
     if (record.geographicFrame) {
         const GeographicFrame& f = *record.geographicFrame;
-        const double lat = point.south ? -point.latitude : point.latitude;
-        const double lon = point.longitude180 - 180;
-        return f.south <= lat && lat <= f.north && f.west <= lon && lon <= f.east;
+        return f.south <= point.latitude && point.latitude <= f.north && f.west <= point.longitude
+               && point.longitude <= f.east;
     }
     if (record.planeFrame) {
         const PlaneFrame& f = *record.planeFrame;
@@ -84,9 +83,8 @@ InputPoint GlobePoint(double latitude, double longitude)
 {
     InputPoint point;
     point.mode = InputMode::Geographic;
-    point.latitude = std::fabs(latitude);
-    point.south = latitude < 0;
-    point.longitude180 = longitude + 180;
+    point.latitude = latitude;
+    point.longitude = longitude;
     return point;
 }
 

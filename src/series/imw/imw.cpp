@@ -373,18 +373,21 @@ char ImwRowLetter(double rowNumber)
 ImwPosition MakeImwPosition(const InputPoint& point)
 {
     ImwPosition pos{};
-    pos.latitude = point.latitude;
-    pos.longitude = point.longitude180 - 180;
+    // The section counts longitudes from 180° W (0 to 360), and the signed
+    // longitude it works with is the one brought back from there.
+    const double longitude180 = point.longitude + 180.0;
+    pos.latitude = std::fabs(point.latitude);
+    pos.longitude = longitude180 - 180;
     pos.lonMagnitude = std::fabs(pos.longitude);
     pos.rowNumber = Whole(pos.latitude * 0.25) + 1;
     pos.rowLetter = ImwRowLetter(pos.rowNumber);
-    // Rounding down is the truncation for every longitude180 from 0 up; below
-    // 0 (west of 180° W) it keeps lonInSheet inside the zone it names.
-    const double column = std::floor(point.longitude180 * Sixth);
+    // Rounding down is the truncation for every longitude from 180° W on;
+    // west of it, it keeps lonInSheet inside the zone it names.
+    const double column = std::floor(longitude180 * Sixth);
     pos.zone = column + 1;
     pos.latInSheet = pos.latitude - 4 * Whole(pos.latitude * 0.25);
-    pos.lonInSheet = point.longitude180 - 6 * column;
-    pos.latLabel = point.south ? "J" : "S";
+    pos.lonInSheet = longitude180 - 6 * column;
+    pos.latLabel = std::signbit(point.latitude) ? "J" : "S";
     pos.lonLabel = pos.longitude < 0 ? "Z (G)" : "V (G)";
     return pos;
 }
@@ -423,7 +426,7 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
         report.AppendLine(datumLine, ReportColour::Black);
 
     const ImwPosition pos = MakeImwPosition(point);
-    const Context cx{pos, point.south, separators, {pos.latitude, false}, {pos.longitude, true}};
+    const Context cx{pos, std::signbit(point.latitude), separators, {pos.latitude, false}, {pos.longitude, true}};
     // The line goes to the report, then its record; a line on which no
     // sheet holding the point was found (only beyond the ordinary ranges)
     // has a record without designation.

@@ -10,7 +10,7 @@
 namespace kladomer {
 
 /// Appends the green heading and the eleven scale lines for the point
-/// (reads `latitude`, `longitude180` and `south`).
+/// (reads `latitude` and `longitude`).
 void AppendImwSection(const InputPoint& point, ResultsReport& report,
                       const RegionalSeparators& separators);
 

@@ -29,20 +29,20 @@ struct Dms {
 };
 
 // A point as the input step hands over one typed in degrees, minutes and
-// seconds: latitude as a magnitude with its hemisphere, the longitude shifted
-// to Ferro and back (or taken as east of Ferro) and then raised by 180.
+// seconds: latitude signed by its hemisphere, the longitude shifted to Ferro
+// and back (or taken as east of Ferro).
 InputPoint GeographicPoint(Dms lat, bool south, Dms lon, bool west, bool ferro = false)
 {
     InputPoint p;
     p.mode = InputMode::Geographic;
-    p.latitude = DmsToDegrees(lat.d, lat.m, lat.s);
+    const double magnitude = DmsToDegrees(lat.d, lat.m, lat.s);
+    p.latitude = south ? -magnitude : magnitude;
     double lambda = DmsToDegrees(lon.d, lon.m, lon.s);
     if (west)
         lambda = -lambda;
     if (!ferro)
         lambda = GreenwichToFerro(lambda);
-    p.longitude180 = FerroToGreenwich(lambda) + 180;
-    p.south = south;
+    p.longitude = FerroToGreenwich(lambda);
     return p;
 }
 
@@ -52,9 +52,8 @@ InputPoint DirectPoint(double latitude, double longitudeGreenwich, bool south = 
 {
     InputPoint p;
     p.mode = InputMode::Geographic;
-    p.latitude = latitude;
-    p.longitude180 = longitudeGreenwich + 180;
-    p.south = south;
+    p.latitude = south ? -latitude : latitude;
+    p.longitude = longitudeGreenwich;
     return p;
 }
 
@@ -485,7 +484,7 @@ TEST(ImwBeyondRange, ExtremeValuesGiveElevenLines)
     };
     for (const InputPoint& p : points) {
         const std::vector<ReportLine> lines = Section(p);
-        EXPECT_EQ(lines.size(), 12u) << p.latitude << ", " << p.longitude180;
+        EXPECT_EQ(lines.size(), 12u) << p.latitude << ", " << p.longitude;
     }
 }
 

@@ -168,10 +168,10 @@ InputPoint Centre(int index, std::int64_t row, std::int64_t column)
     const double w = CellWidth(index);
     InputPoint point;
     point.mode = InputMode::Geographic;
-    point.latitude = (static_cast<double>(Magnitude(row)) + 0.5) * h;
-    point.south = row < 0;
+    const double latMagnitude = (static_cast<double>(Magnitude(row)) + 0.5) * h;
+    point.latitude = row < 0 ? -latMagnitude : latMagnitude;
     const double lonMagnitude = (static_cast<double>(Magnitude(column)) + 0.5) * w;
-    point.longitude180 = (column < 0 ? -lonMagnitude : lonMagnitude) + 180;
+    point.longitude = column < 0 ? -lonMagnitude : lonMagnitude;
     return point;
 }
 
