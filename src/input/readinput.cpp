@@ -102,7 +102,12 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
     AppendDmsLine(geo.latitude, NorthEnding, report, separators);
     AppendDmsLine(longitudeGreenwich, EastGreenwichEnding, report, separators);
     AppendDmsLine(geo.longitude, EastFerroEnding, report, separators);
-    report.AppendPointRecord(PointRecord{y, x, geo.latitude, longitudeGreenwich, geo.longitude, false});
+    report.AppendPointRecord(PointRecord{.y = y,
+                                         .x = x,
+                                         .latitude = geo.latitude,
+                                         .longitude = longitudeGreenwich,
+                                         .longitudeFerro = geo.longitude,
+                                         .outsideTerritory = false});
 
     point.insideTerritory = true;
     point.latitude = geo.latitude;

@@ -163,7 +163,10 @@ std::optional<SheetCell> SheetParent(const SheetCell& cell)
     std::int64_t rr = 0, rc = 0;
     if (parentScale == 0 || !Nesting(cell, parentScale, rr, rc))
         return std::nullopt;
-    SheetCell parent{cell.series, parentScale, FloorDiv(cell.row, rr), FloorDiv(cell.column, rc)};
+    SheetCell parent{.series = cell.series,
+                     .scale = parentScale,
+                     .row = FloorDiv(cell.row, rr),
+                     .column = FloorDiv(cell.column, rc)};
     if (!SheetExists(parent))
         return std::nullopt;
     return parent;
@@ -175,7 +178,7 @@ std::vector<SheetCell> SheetChildren(const SheetCell& cell)
     std::vector<SheetCell> out;
     if (childScale == 0)
         return out;
-    SheetCell probe{cell.series, childScale, 0, 0};
+    SheetCell probe{.series = cell.series, .scale = childScale, .row = 0, .column = 0};
     std::int64_t rr = 0, rc = 0;
     Nesting(probe, cell.scale, rr, rc);
     const bool plane = cell.series != SheetSeries::Imw;
@@ -195,13 +198,15 @@ std::vector<SheetCell> SheetChildren(const SheetCell& cell)
 SheetCell PlaneCellAt(SheetSeries series, int scale, double y, double x)
 {
     const auto* s = planesheets::FindScale(series, scale);
-    return {series, scale, static_cast<std::int64_t>(std::floor(x / s->sizeX)),
-            static_cast<std::int64_t>(std::floor(y / s->sizeY))};
+    return {.series = series,
+            .scale = scale,
+            .row = static_cast<std::int64_t>(std::floor(x / s->sizeX)),
+            .column = static_cast<std::int64_t>(std::floor(y / s->sizeY))};
 }
 
 SheetCell GeographicCellAt(int scale, double latitude, double longitude)
 {
-    SheetCell cell{SheetSeries::Imw, scale, 0, 0};
+    SheetCell cell{.series = SheetSeries::Imw, .scale = scale, .row = 0, .column = 0};
     imwsheets::CellAt(imwsheets::ScaleIndex(scale), latitude, longitude, cell.row, cell.column);
     return cell;
 }
@@ -212,7 +217,7 @@ std::vector<SheetCell> PlaneSheetsAround(SheetSeries series, int scale, double y
     std::vector<SheetCell> out;
     for (std::int64_t i = -radius; i <= radius; ++i)
         for (std::int64_t j = radius; j >= -radius; --j) {
-            const SheetCell c{series, scale, centre.row + i, centre.column + j};
+            const SheetCell c{.series = series, .scale = scale, .row = centre.row + i, .column = centre.column + j};
             if (SheetExists(c))
                 out.push_back(c);
         }

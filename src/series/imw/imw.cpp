@@ -209,11 +209,11 @@ struct ImwLine {
 GeographicFrame SignedFrame(const Context& cx, bool west, double lat1, double lat2, double lon1,
                             double lon2)
 {
-    GeographicFrame frame{lat1, lat2, lon1, lon2};
+    GeographicFrame frame{.south = lat1, .north = lat2, .west = lon1, .east = lon2};
     if (cx.south)
-        frame = {-lat2, -lat1, frame.west, frame.east};
+        frame.south = -lat2, frame.north = -lat1;
     if (west)
-        frame = {frame.south, frame.north, -lon2, -lon1};
+        frame.west = -lon2, frame.east = -lon1;
     return frame;
 }
 

@@ -154,11 +154,11 @@ GeographicFrame Frame(int index, std::int64_t row, std::int64_t column)
     const double lat2 = (row1 + 1) * h / 3600;
     const double lon1 = column1 * w / 3600;
     const double lon2 = (column1 + 1) * w / 3600;
-    GeographicFrame frame{lat1, lat2, lon1, lon2};
+    GeographicFrame frame{.south = lat1, .north = lat2, .west = lon1, .east = lon2};
     if (row < 0)
-        frame = {-lat2, -lat1, frame.west, frame.east};
+        frame.south = -lat2, frame.north = -lat1;
     if (column < 0)
-        frame = {frame.south, frame.north, -lon2, -lon1};
+        frame.west = -lon2, frame.east = -lon1;
     return frame;
 }
 

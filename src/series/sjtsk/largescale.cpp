@@ -138,7 +138,7 @@ void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators
     record.scale = scale.scale;
     if (!placeholder && sheet.found)
         record.designation = designation;
-    record.planeFrame = PlaneFrame{lowerY, upperY, lowerX, upperX};
+    record.planeFrame = PlaneFrame{.yMin = lowerY, .yMax = upperY, .xMin = lowerX, .xMax = upperX};
     report.AppendSheetRecord(record);
 }
 

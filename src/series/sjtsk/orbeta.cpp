@@ -73,7 +73,7 @@ void AppendSheetRecord(ResultsReport& report, int scale, std::string designation
     record.scale = scale;
     if (!placeholder)
         record.designation = std::move(designation);
-    record.planeFrame = PlaneFrame{lowerY, upperY, lowerX, upperX};
+    record.planeFrame = PlaneFrame{.yMin = lowerY, .yMax = upperY, .xMin = lowerX, .xMax = upperX};
     report.AppendSheetRecord(record);
 }
 

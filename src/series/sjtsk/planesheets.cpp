@@ -270,11 +270,11 @@ PlaneFrame Frame(SheetSeries series, const PlaneScale& scale, std::int64_t row, 
         // TL and ML: back from the corner kilometres.
         const double a = Corner(scale.sizeY / 1000, column) * 1000;
         const double b = Corner(scale.sizeX / 1000, row) * 1000;
-        return {a - scale.sizeY, a, b - scale.sizeX, b};
+        return {.yMin = a - scale.sizeY, .yMax = a, .xMin = b - scale.sizeX, .xMax = b};
     }
     const double y0 = scale.sizeY * static_cast<double>(column);
     const double x0 = scale.sizeX * static_cast<double>(row);
-    return {y0, y0 + scale.sizeY, x0, x0 + scale.sizeX};
+    return {.yMin = y0, .yMax = y0 + scale.sizeY, .xMin = x0, .xMax = x0 + scale.sizeX};
 }
 
 InputPoint Centre(const PlaneScale& scale, std::int64_t row, std::int64_t column)
