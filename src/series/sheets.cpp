@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "series/childsheet.h"
 #include "series/imw/imwsheets.h"
 #include "series/sjtsk/planesheets.h"
 #include "series/table.h"
@@ -109,11 +110,6 @@ std::vector<SheetCell> SheetNeighbours(const SheetCell& cell)
 
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 // Ratios of cells of a scale to those of the scale it nests in.
 bool Nesting(const SheetCell& cell, int parentScale, std::int64_t& ratioRow, std::int64_t& ratioColumn)

@@ -44,17 +44,6 @@ constexpr double Sixth = 1.0 / 6.0; // nearest double to 1/6
 // Rows 1 to 22 from the equator; W, X and Y are not used, row 23 is Z.
 constexpr std::string_view RowLetters = "ABCDEFGHIJKLMNOPQRSTUV"; // 22 letters
 
-// The 36 numerals of the 1:200 000 sheets, row by row from the upper-west
-// corner of the 1:1 000 000 sheet (6 rows of 40′, 6 columns of 1°).
-constexpr std::array<std::string_view, 36> RomanNumeralTable = {
-    "I",     "II",     "III",     "IV",     "V",      "VI",
-    "VII",   "VIII",   "IX",      "X",      "XI",     "XII",
-    "XIII",  "XIV",    "XV",      "XVI",    "XVII",   "XVIII",
-    "XIX",   "XX",     "XXI",     "XXII",   "XXIII",  "XXIV",
-    "XXV",   "XXVI",   "XXVII",   "XXVIII", "XXIX",   "XXX",
-    "XXXI",  "XXXII",  "XXXIII",  "XXXIV",  "XXXV",   "XXXVI",
-};
-
 constexpr std::string_view NoNumeral = "Římské číslice"; // 1:200 000, no sheet
 constexpr double NoSheet100 = 0;                         // 1:100 000, no sheet
 constexpr int NoSheet5 = 111111111;                      // 1:5 000, no sheet

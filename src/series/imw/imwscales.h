@@ -137,6 +137,17 @@ inline constexpr std::array<int, ImwScaleCount> ImwDenominators = [] {
     return denominators;
 }();
 
+// The 36 numerals of the 1:200 000 sheets, row by row from the upper-west
+// corner of the 1:1 000 000 sheet (6 rows of 40′, 6 columns of 1°).
+inline constexpr std::array<std::string_view, 36> RomanNumeralTable = {
+    "I",     "II",     "III",     "IV",     "V",      "VI",
+    "VII",   "VIII",   "IX",      "X",      "XI",     "XII",
+    "XIII",  "XIV",    "XV",      "XVI",    "XVII",   "XVIII",
+    "XIX",   "XX",     "XXI",     "XXII",   "XXIII",  "XXIV",
+    "XXV",   "XXVI",   "XXVII",   "XXVIII", "XXIX",   "XXX",
+    "XXXI",  "XXXII",  "XXXIII",  "XXXIV",  "XXXV",   "XXXVI",
+};
+
 /// Index of the scale in ImwScales, or −1.
 constexpr int ImwScaleIndex(int denominator)
 {

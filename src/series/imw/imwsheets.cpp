@@ -22,12 +22,8 @@ const ImwScale& ScaleAt(int index) { return ImwScales[static_cast<std::size_t>(i
 
 std::int64_t Magnitude(std::int64_t index) { return index >= 0 ? index : -1 - index; }
 
-std::string Roman(int n) // 1 … 39
-{
-    std::string text(static_cast<std::size_t>(n / 10), 'X');
-    static constexpr const char* Units[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
-    return text + Units[n % 10];
-}
+// The numeral of 1:200 000 sheet n, 1 … 36.
+std::string_view Roman(int n) { return RomanNumeralTable[static_cast<std::size_t>(n - 1)]; }
 
 // Quarter of a halving step: 1 upper-west, 2 upper-east, 3 lower-west,
 // 4 lower-east, from the cell's parity in row (1: upper) and column (1: east).

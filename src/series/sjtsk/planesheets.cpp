@@ -14,6 +14,7 @@
 #include <charconv>
 #include <span>
 
+#include "series/childsheet.h"
 #include "series/sjtsk/nomenclature.h"
 #include "series/sjtsk/orbeta.h"
 #include "series/sjtsk/smo5.h"
@@ -21,11 +22,6 @@
 namespace kladomer::planesheets {
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 // Cells of the scale along a side of the block that names it: the SMO-5
 // block (25 km × 20 km) or the 50 km block of the nomenclature.
