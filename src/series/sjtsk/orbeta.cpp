@@ -83,6 +83,15 @@ std::string_view ZtlNumeralY(double vY) { return LookUp(ZtlNumeralsY, vY, ZtlNoN
 
 std::string_view ZtlNumeralX(double vX) { return LookUp(ZtlNumeralsX, vX, ZtlNoNumeralX); }
 
+std::string SjtskDesignation(const PlaneScale& scale, double a, double b, const RegionalSeparators& separators)
+{
+    if (scale.scale == 100000)
+        return std::string(ZtlNumeralY(a)) + "-" + std::string(ZtlNumeralX(b));
+    if (scale.cornerMask.empty())
+        return FormatGeneral(a, separators) + "-" + FormatGeneral(b, separators);
+    return FormatWithMask(a, scale.cornerMask, separators) + "-" + FormatWithMask(b, scale.cornerMask, separators);
+}
+
 void AppendSjtskSheetsSection(const InputPoint& point, ResultsReport& report,
                               const RegionalSeparators& separators)
 {
@@ -98,15 +107,13 @@ void AppendSjtskSheetsSection(const InputPoint& point, ResultsReport& report,
         const double lowerX = ztl.sizeX * Whole(x * ztl.factorX);
         const double vY = ztl.stepY * (Whole(y * ztl.factorY) + 1);
         const double vX = ztl.stepX * (Whole(x * ztl.factorX) + 1);
-        const std::string_view numeralY = ZtlNumeralY(vY);
-        const std::string_view numeralX = ZtlNumeralX(vX);
-        const std::string designation = std::string(numeralY) + "-" + std::string(numeralX);
+        const std::string designation = SjtskDesignation(ztl, vY, vX, separators);
         std::string line(ztl.label);
         line += designation;
         line += Frame(ztl.frameLead, lowerY, lowerY + ztl.sizeY, lowerX, lowerX + ztl.sizeX, separators);
         report.AppendLine(line);
         AppendSheetRecord(report, ztl.scale, designation,
-                          numeralY == ZtlNoNumeralY || numeralX == ZtlNoNumeralX,
+                          ZtlNumeralY(vY) == ZtlNoNumeralY || ZtlNumeralX(vX) == ZtlNoNumeralX,
                           lowerY, lowerY + ztl.sizeY, lowerX, lowerX + ztl.sizeX);
     }
 
@@ -116,10 +123,7 @@ void AppendSjtskSheetsSection(const InputPoint& point, ResultsReport& report,
     for (const PlaneScale& scale : std::span(SjtskPlaneScales).subspan(1)) {
         const double a = scale.stepY * (Whole(y * scale.factorY) + 1);
         const double b = scale.stepX * (Whole(x * scale.factorX) + 1);
-        const std::string designation =
-            scale.cornerMask.empty()
-                ? FormatGeneral(a, separators) + "-" + FormatGeneral(b, separators)
-                : FormatWithMask(a, scale.cornerMask, separators) + "-" + FormatWithMask(b, scale.cornerMask, separators);
+        const std::string designation = SjtskDesignation(scale, a, b, separators);
         std::string line(scale.label);
         line += designation;
         line += Frame(scale.frameLead, a * 1000 - scale.sizeY, a * 1000, b * 1000 - scale.sizeX, b * 1000,

@@ -237,16 +237,7 @@ std::string Designation(SheetSeries series, const PlaneScale& scale, std::int64_
         AppendLargeScale(out, scale.scale, column, row);
         break;
     case SheetSeries::Sjtsk:
-        if (scale.scale == 100000) {
-            out = std::string(ZtlNumeralY(Corner(scale.stepY, column))) + "-"
-                  + std::string(ZtlNumeralX(Corner(scale.stepX, row)));
-        } else if (scale.scale == 20000) {
-            out = FormatGeneral(Corner(scale.stepY, column), separators) + "-"
-                  + FormatGeneral(Corner(scale.stepX, row), separators);
-        } else {
-            out = FormatWithMask(Corner(scale.stepY, column), scale.cornerMask, separators) + "-"
-                  + FormatWithMask(Corner(scale.stepX, row), scale.cornerMask, separators);
-        }
+        out = SjtskDesignation(scale, Corner(scale.stepY, column), Corner(scale.stepX, row), separators);
         break;
     case SheetSeries::Nomenclature: {
         const double sheet = 5.0 * static_cast<double>(column - 5 * FloorDiv(column, 5))
