@@ -242,8 +242,7 @@ std::string Designation(SheetSeries series, const PlaneScale& scale, std::int64_
     case SheetSeries::Nomenclature: {
         const double sheet = 5.0 * static_cast<double>(column - 5 * FloorDiv(column, 5))
                              + static_cast<double>(row - 5 * FloorDiv(row, 5)) + 1;
-        out = FormatWithMask(NomenclatureBlockOf(column, row), "00", separators)
-              + FormatWithMask(sheet, "00", separators);
+        out = NomenclatureDesignation(NomenclatureBlockOf(column, row), sheet, separators);
         break;
     }
     case SheetSeries::Imw: break;
