@@ -129,6 +129,22 @@ inline constexpr std::array<ImwScale, ImwScaleCount> ImwScales = {{
      .latSecondsMask = "00.000", .lonSecondsMask = "00.0000"},
 }};
 
+/// Every row cuts the 4° × 6° sheet into whole cells of its size, and whole
+/// cells of its parent's.
+constexpr bool ImwScalesFit()
+{
+    for (const ImwScale& s : ImwScales) {
+        if (s.height.Seconds() * static_cast<double>(s.cellsPerSheet) != 4 * 3600
+            || s.width.Seconds() * static_cast<double>(s.cellsPerSheet) != 6 * 3600)
+            return false;
+        if (s.parent >= 0
+            && s.cellsPerSheet % ImwScales[static_cast<std::size_t>(s.parent)].cellsPerSheet != 0)
+            return false;
+    }
+    return true;
+}
+static_assert(ImwScalesFit(), "an IMW scale's size or cell count does not fit the 1:1 000 000 sheet");
+
 /// The scale denominators alone, in the same order.
 inline constexpr std::array<int, ImwScaleCount> ImwDenominators = [] {
     std::array<int, ImwScaleCount> denominators{};

@@ -38,9 +38,8 @@ struct PlaneScale {
     /// The report line's text before the designation and before the frame.
     std::string_view label;
     std::string_view frameLead;
-    /// The reciprocal sizes the section multiplies by (1 / size in metres
-    /// for the large-scale maps and ZTL, 1 / size in kilometres for TL, ML),
-    /// as the report has always rounded them.
+    /// The reciprocal sizes (1 / metres) the section multiplies by, as the
+    /// report has always written them.
     double factorY, factorX;
     /// ZTL, TL and ML: kilometres per sheet along Y and X, and the mask of
     /// the corner values of ML.
@@ -90,6 +89,23 @@ inline constexpr std::array<PlaneScale, 1> NomenclaturePlaneScales = {{
     {.scale = 0, .sizeY = 10000, .sizeX = 10000, .parent = 0, .children = 0, .label = "", .frameLead = "",
      .factorY = 0, .factorX = 0, .stepY = 0, .stepX = 0, .cornerMask = ""},
 }};
+
+/// Every row's factors are the reciprocals of its sizes (metres), and its
+/// kilometre steps its sizes, to far below a millimetre.
+template <std::size_t N>
+constexpr bool PlaneScalesFit(const std::array<PlaneScale, N>& scales)
+{
+    const auto near = [](double a, double b) { return a - b < 1e-9 && b - a < 1e-9; };
+    for (const PlaneScale& s : scales) {
+        if (s.factorY != 0 && !(near(s.factorY * s.sizeY, 1) && near(s.factorX * s.sizeX, 1)))
+            return false;
+        if (s.stepY != 0 && !(near(s.stepY * 1000, s.sizeY) && near(s.stepX * 1000, s.sizeX)))
+            return false;
+    }
+    return true;
+}
+static_assert(PlaneScalesFit(LargeScalePlaneScales) && PlaneScalesFit(SjtskPlaneScales),
+              "a plane scale's factors or steps do not match its sheet size");
 
 /// The denominators of a table, in its order.
 template <std::size_t N>
