@@ -52,7 +52,7 @@ SheetRecord SheetRecordOf(const SheetCell& cell, const RegionalSeparators& separ
     }
     const planesheets::PlaneScale& scale = PlaneScaleOf(cell);
     record.designation = planesheets::Designation(cell.series, scale, cell.row, cell.column, separators);
-    if (cell.series != SheetSeries::Nomenclature) // its line writes no frame
+    if (SeriesRowOf(cell.series).writesFrame)
         record.planeFrame = planesheets::Frame(cell.series, scale, cell.row, cell.column);
     return record;
 }
@@ -61,24 +61,21 @@ SheetLine SheetLineOf(const SheetCell& cell, const RegionalSeparators& separator
 {
     // The section itself writes the line, for the middle of the sheet, so
     // the line is the report's to the byte.
+    const SeriesRow& row = SeriesRowOf(cell.series);
     InputPoint centre;
-    std::size_t line = 0; // index of the scale's line in the section
+    std::size_t record = 0; // index of the scale's record (and line) in the section
     if (cell.series == SheetSeries::Imw) {
         const int index = imwsheets::ScaleIndex(cell.scale);
         centre = imwsheets::Centre(index, cell.row, cell.column);
-        line = 1 + static_cast<std::size_t>(index);
+        record = static_cast<std::size_t>(index);
     } else {
         const planesheets::PlaneScale& scale = PlaneScaleOf(cell);
         centre = planesheets::Centre(scale, cell.row, cell.column);
-        line = cell.series == SheetSeries::Nomenclature
-                   ? 2
-                   : 1 + static_cast<std::size_t>(&scale - planesheets::ScalesOf(cell.series).data());
+        record = static_cast<std::size_t>(&scale - planesheets::ScalesOf(cell.series).data());
     }
     ReportLinesAndRecords section;
-    SeriesRowOf(cell.series).appendSection(centre, section, separators);
-    // Heading (and the empty line before the nomenclature's) carry no record.
-    const std::size_t record = line - (cell.series == SheetSeries::Nomenclature ? 2 : 1);
-    return {section.lines().at(line).text, section.sheets().at(record)};
+    row.appendSection(centre, section, separators);
+    return {section.lines().at(row.linesBeforeSheets + record).text, section.sheets().at(record)};
 }
 
 std::string_view SeriesHeading(SheetSeries series) { return SeriesRowOf(series).heading; }

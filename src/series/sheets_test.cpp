@@ -42,7 +42,7 @@ void CheckRoundTrip(SheetSeries series, const InputPoint& point, const RegionalS
 {
     ReportLinesAndRecords section;
     SeriesRowOf(series).appendSection(point, section, separators);
-    const std::size_t offset = series == SheetSeries::Nomenclature ? 2 : 1;
+    const std::size_t offset = SeriesRowOf(series).linesBeforeSheets;
     ASSERT_EQ(section.lines().size(), section.sheets().size() + offset);
     for (std::size_t k = 0; k < section.sheets().size(); ++k) {
         const SheetRecord& record = section.sheets()[k];

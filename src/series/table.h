@@ -6,6 +6,7 @@
 // line's cli/seriesoptions.h).
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -31,6 +32,11 @@ struct SeriesRow {
     std::span<const int> scales;
     /// The series' section of the report for one point.
     void (*appendSection)(const InputPoint&, ResultsReport&, const RegionalSeparators&);
+    /// Lines of the section before its first scale line, which carry no
+    /// record: the heading, and for the nomenclature the empty line before it.
+    std::size_t linesBeforeSheets;
+    /// The section's lines write the sheet's frame.
+    bool writesFrame;
     /// The section runs for a geographic point outside the territory too
     /// (it needs latitude and longitude only, not S-JTSK Y, X).
     bool worldwide;
@@ -43,13 +49,17 @@ struct SeriesRow {
 /// and children, and the sheets of an area (series/sheets.h, area.h).
 inline constexpr std::array<SeriesRow, SheetSeriesCount> SeriesTable = {{
     {.series = SheetSeries::Imw, .heading = ImwHeading, .scales = ImwDenominators,
-     .appendSection = AppendImwSection, .worldwide = true, .callsForHeader = true},
+     .appendSection = AppendImwSection, .linesBeforeSheets = 1, .writesFrame = true, .worldwide = true,
+     .callsForHeader = true},
     {.series = SheetSeries::LargeScale, .heading = LargeScaleMapsHeading, .scales = LargeScaleDenominators,
-     .appendSection = AppendLargeScaleMapsSection, .worldwide = false, .callsForHeader = true},
+     .appendSection = AppendLargeScaleMapsSection, .linesBeforeSheets = 1, .writesFrame = true,
+     .worldwide = false, .callsForHeader = true},
     {.series = SheetSeries::Sjtsk, .heading = SjtskSheetsHeading, .scales = SjtskDenominators,
-     .appendSection = AppendSjtskSheetsSection, .worldwide = false, .callsForHeader = true},
+     .appendSection = AppendSjtskSheetsSection, .linesBeforeSheets = 1, .writesFrame = true,
+     .worldwide = false, .callsForHeader = true},
     {.series = SheetSeries::Nomenclature, .heading = NomenclatureHeading, .scales = NomenclatureDenominators,
-     .appendSection = AppendNomenclatureSection, .worldwide = false, .callsForHeader = false},
+     .appendSection = AppendNomenclatureSection, .linesBeforeSheets = 2, .writesFrame = false,
+     .worldwide = false, .callsForHeader = false},
 }};
 
 /// Every series has its row, in the order of SheetSeries.
