@@ -23,6 +23,14 @@
 
 namespace kladomer {
 
+/// How a series' sheets are cells of a grid, for the sheet model
+/// (series/sheets.cpp, which defines them).
+struct CellGrid;
+/// The IMW family on latitude and longitude.
+extern const CellGrid GraticuleCells;
+/// The series on the S-JTSK axes.
+extern const CellGrid SjtskPlaneCells;
+
 struct SeriesRow {
     SheetSeries series;
     /// The green heading of its report section.
@@ -37,6 +45,8 @@ struct SeriesRow {
     std::size_t linesBeforeSheets;
     /// The section's lines write the sheet's frame.
     bool writesFrame;
+    /// The grid whose cells its sheets are.
+    const CellGrid* cells;
     /// The section runs for a geographic point outside the territory too
     /// (it needs latitude and longitude only, not S-JTSK Y, X).
     bool worldwide;
@@ -49,17 +59,18 @@ struct SeriesRow {
 /// and children, and the sheets of an area (series/sheets.h, area.h).
 inline constexpr std::array<SeriesRow, SheetSeriesCount> SeriesTable = {{
     {.series = SheetSeries::Imw, .heading = ImwHeading, .scales = ImwDenominators,
-     .appendSection = AppendImwSection, .linesBeforeSheets = 1, .writesFrame = true, .worldwide = true,
+     .appendSection = AppendImwSection, .linesBeforeSheets = 1, .writesFrame = true,
+     .cells = &GraticuleCells, .worldwide = true,
      .callsForHeader = true},
     {.series = SheetSeries::LargeScale, .heading = LargeScaleMapsHeading, .scales = LargeScaleDenominators,
      .appendSection = AppendLargeScaleMapsSection, .linesBeforeSheets = 1, .writesFrame = true,
-     .worldwide = false, .callsForHeader = true},
+     .cells = &SjtskPlaneCells, .worldwide = false, .callsForHeader = true},
     {.series = SheetSeries::Sjtsk, .heading = SjtskSheetsHeading, .scales = SjtskDenominators,
      .appendSection = AppendSjtskSheetsSection, .linesBeforeSheets = 1, .writesFrame = true,
-     .worldwide = false, .callsForHeader = true},
+     .cells = &SjtskPlaneCells, .worldwide = false, .callsForHeader = true},
     {.series = SheetSeries::Nomenclature, .heading = NomenclatureHeading, .scales = NomenclatureDenominators,
      .appendSection = AppendNomenclatureSection, .linesBeforeSheets = 2, .writesFrame = false,
-     .worldwide = false, .callsForHeader = false},
+     .cells = &SjtskPlaneCells, .worldwide = false, .callsForHeader = false},
 }};
 
 /// Every series has its row, in the order of SheetSeries.
