@@ -231,6 +231,56 @@ Box BoxOf(const SheetRecord& r, const SheetCell& cell)
     return {f.xMin, f.xMax, f.yMin, f.yMax};
 }
 
+// The middle of a sheet as distances north and east (any unit, any origin),
+// from its frame on the globe or in the S-JTSK plane (X grows southward,
+// Y westward).
+struct NorthEast {
+    double north, east;
+};
+NorthEast MiddleOf(const SheetCell& cell)
+{
+    if (cell.series == SheetSeries::Imw) {
+        const GeographicFrame f = GeographicCellFrame(cell);
+        return {(f.south + f.north) / 2, (f.west + f.east) / 2};
+    }
+    const PlaneFrame f = PlaneCellFrame(cell);
+    return {-(f.xMin + f.xMax) / 2, -(f.yMin + f.yMax) / 2};
+}
+
+int Sign(double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; }
+
+TEST(SheetFamily, NeighboursAndChildrenComeInCompassOrder)
+{
+    // Sheets well inside their grids, one of each kind, so that all eight
+    // neighbours exist; the command line names each neighbour by its place
+    // in this order.
+    const char* const designations[] = {"M-33-65-D-b-3", "M-33-65 J", "L-34-65-(200)-23", "Praha 7-1/41",
+                                        "Brno 2-7/243", "Praha 3-8/1/4—2", "DCCL-ML", "743,75-1044,00", "750-1050", "1425"};
+    // North-west, north, north-east, west, east, south-west, south, south-east.
+    constexpr int Compass[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {-1, 1}};
+    for (const char* designation : designations) {
+        const SheetNameReading reading = ReadSheetName(designation);
+        ASSERT_TRUE(reading.error.empty()) << designation << ": " << reading.error;
+        const SheetCell cell = reading.sheets.front();
+        const NorthEast middle = MiddleOf(cell);
+        const std::vector<SheetCell> neighbours = SheetNeighbours(cell);
+        ASSERT_EQ(neighbours.size(), 8u) << designation;
+        for (std::size_t k = 0; k < 8; ++k) {
+            const NorthEast n = MiddleOf(neighbours[k]);
+            EXPECT_EQ(Sign(n.north - middle.north), Compass[k][0]) << designation << " neighbour " << k;
+            EXPECT_EQ(Sign(n.east - middle.east), Compass[k][1]) << designation << " neighbour " << k;
+        }
+        // Children row by row from the north, each row from the west.
+        const std::vector<SheetCell> children = SheetChildren(cell);
+        for (std::size_t k = 1; k < children.size(); ++k) {
+            const NorthEast before = MiddleOf(children[k - 1]), after = MiddleOf(children[k]);
+            const int down = Sign(before.north - after.north);
+            EXPECT_TRUE(down == 1 || (down == 0 && Sign(after.east - before.east) == 1))
+                << designation << " child " << k;
+        }
+    }
+}
+
 TEST(SheetFamily, NeighboursParentAndChildrenFitTogether)
 {
     // Sheets from the round trip of points all over the territory and the
