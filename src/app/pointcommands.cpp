@@ -68,7 +68,7 @@ void OpenStreetMapCommand::run()
         return;
     }
     const kladomer::InputPoint& point = *reading.point;
-    if (point.mode == kladomer::InputMode::Sjtsk && !point.valid) {
+    if (point.mode == kladomer::InputMode::Sjtsk && !point.insideTerritory) {
         kladomer::Prompts::current().error(
             window_, QStringLiteral("Bod leží mimo území ČSR, na OpenStreetMap ho nelze zobrazit."));
         return;

@@ -149,7 +149,7 @@ std::vector<Grid> ChosenGrids(const SeriesSelection& selection, const std::vecto
 // Why no grid is left: no series at all, or none with the scales asked for.
 std::string NoGridMessage(const SeriesSelection& selection)
 {
-    const bool anySeries = selection.gauss || selection.smo5 || selection.sjtskSheets || selection.nomenclature;
+    const bool anySeries = AnySelected(selection);
     return anySeries ? "žádná zvolená řada nemá zadané měřítko"
                      : "area čeká řadu: --gauss, --zmvm, --orbeta, --nomenklatura nebo --all";
 }

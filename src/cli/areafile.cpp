@@ -13,6 +13,7 @@
 
 #include "datum/datum.h"
 #include "gis/gispolygons.h"
+#include "geodesy/angles.h"
 #include "geodesy/krovak.h"
 #include "input/typedtext.h"
 #include "series/polygoncheck.h"
@@ -533,9 +534,6 @@ std::string PolygonPlace(std::size_t polygon, std::size_t count)
     return count > 1 ? "polygon " + std::to_string(polygon + 1) + ": " : "";
 }
 
-// Longitude of Greenwich east of Ferro as EPSG counts it for EPSG:4156.
-constexpr double EpsgFerro = 17.0 + 40.0 / 60.0;
-
 // The polygons of a file, checked and taken to the plane from `crs` (or
 // what --polygon-crs says, or WGS 84 for GeoJSON that says nothing).
 AreaFileReading Finish(std::vector<Polygon> polygons, const CrsName& crs, bool geojson, const std::string& name,
@@ -756,7 +754,7 @@ AreaFileReading Finish(std::vector<Polygon> polygons, const CrsName& crs, bool g
                     const double t = static_cast<double>(p) / pieces;
                     const double lat = y0 + t * (y1 - y0), lon = x0 + t * (x1 - x0);
                     if (system == FileCrs::Bessel) {
-                        const SjtskCoordinates s = GeographicToSjtsk(lat, lon + EpsgFerro);
+                        const SjtskCoordinates s = GeographicToSjtsk(lat, lon + EpsgFerroOffset);
                         out.push_back({s.y, s.x});
                         continue;
                     }

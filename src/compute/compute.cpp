@@ -44,14 +44,14 @@ void AppendImwSectionOnPulkovo(const InputPoint& point, ResultsReport& report,
     const EpsgBesselPoint bessel = EpsgBesselPointOf(point);
     const datum::ToGeographic s42 = datum::BesselToPulkovo(bessel.latitude, bessel.longitude);
     if (!s42.ok) {
-        report.AppendLine("Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42", ReportColour::Green);
+        report.AppendLine(ImwHeading, ReportColour::Green);
         report.AppendLine("Listy S–42 na Pulkovo 1942(83) nelze určit: " + s42.error, ReportColour::Red);
         return;
     }
     InputPoint onPulkovo = point;
-    onPulkovo.latitude = std::fabs(s42.latitude);
-    onPulkovo.south = s42.latitude < 0;
-    onPulkovo.longitude180 = s42.longitude + 180;
+    // The IMW sheets on Pulkovo count a latitude of 0 as northern.
+    onPulkovo.latitude = s42.latitude < 0 ? s42.latitude : std::fabs(s42.latitude);
+    onPulkovo.longitude = s42.longitude;
     const std::string line = "\tSouřadnice Pulkovo 1942(83): "
                              + Wgs84PointText({s42.latitude, s42.longitude}, separators) + " ("
                              + datum::PulkovoLabel + ")";
@@ -80,30 +80,39 @@ private:
     bool begun_ = false;
 };
 
-bool* SelectionFlag(SeriesSelection& selection, SheetSeries series)
-{
-    switch (series) {
-    case SheetSeries::Imw: return &selection.gauss;
-    case SheetSeries::LargeScale: return &selection.smo5;
-    case SheetSeries::Sjtsk: return &selection.sjtskSheets;
-    case SheetSeries::Nomenclature: return &selection.nomenclature;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool IsSelected(const SeriesSelection& selection, SheetSeries series)
 {
-    SeriesSelection copy = selection;
-    const bool* flag = SelectionFlag(copy, series);
-    return flag && *flag;
+    return selection.selected[static_cast<std::size_t>(series)];
 }
 
 void Select(SeriesSelection& selection, SheetSeries series, bool selected)
 {
-    if (bool* flag = SelectionFlag(selection, series))
-        *flag = selected;
+    selection.selected[static_cast<std::size_t>(series)] = selected;
+}
+
+bool AnySelected(const SeriesSelection& selection)
+{
+    for (const bool selected : selection.selected)
+        if (selected)
+            return true;
+    return false;
+}
+
+SeriesSelection SelectionOf(std::initializer_list<SheetSeries> series)
+{
+    SeriesSelection selection;
+    for (const SheetSeries s : series)
+        Select(selection, s);
+    return selection;
+}
+
+SeriesSelection EverySeries()
+{
+    SeriesSelection selection;
+    selection.selected.fill(true);
+    return selection;
 }
 
 std::string BlockNameAt(double y, double x)
@@ -148,9 +157,9 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
         return false;
     }
     const InputPoint& point = *reading.point;
-    if (options.wgs84Echo && point.valid)
+    if (options.wgs84Echo && point.insideTerritory)
         AppendWgs84Echo(point.y, point.x, report, separators);
-    const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.valid;
+    const bool sjtskOutside = point.mode == InputMode::Sjtsk && !point.insideTerritory;
 
     // The nomenclature alone does not call for the header.
     bool header = false;
@@ -166,7 +175,7 @@ bool RunComputeCommand(const InputPanel& panel, const SeriesSelection& series,
     for (const SeriesRow& row : SeriesTable) {
         if (!IsSelected(series, row.series))
             continue;
-        if (!(row.worldwide ? point.mode == InputMode::Geographic || point.valid : point.valid))
+        if (!(row.worldwide ? point.mode == InputMode::Geographic || point.insideTerritory : point.insideTerritory))
             continue;
         if (row.series == SheetSeries::Imw && options.s42Datum)
             AppendImwSectionOnPulkovo(point, report, separators);

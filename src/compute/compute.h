@@ -2,27 +2,34 @@
 // The compute command: read the point, echo it, then let each selected map
 // series write its section.  It never clears the report.
 
+#include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/numberformat.h"
+#include "report/records.h"
 #include "report/report.h"
 #include "input/readinput.h"
 
 namespace kladomer {
 
-/// The map series a run writes sections for, one flag per SheetSeries.
+/// The map series a run writes sections for: a set of SheetSeries, held
+/// as one flag per series indexed by it.
 struct SeriesSelection {
-    bool gauss = false;        ///< SheetSeries::Imw: IMW, Gauss and S-42
-    bool smo5 = false;         ///< SheetSeries::LargeScale: large-scale maps, SMO-5
-    bool sjtskSheets = false;  ///< SheetSeries::Sjtsk: sheets on the S-JTSK axes
-    bool nomenclature = false; ///< SheetSeries::Nomenclature: registry units
+    std::array<bool, SheetSeriesCount> selected{};
+    friend bool operator==(const SeriesSelection&, const SeriesSelection&) = default;
 };
 
 /// Whether `series` is selected; selects or drops it.
 bool IsSelected(const SeriesSelection& selection, SheetSeries series);
 void Select(SeriesSelection& selection, SheetSeries series, bool selected = true);
+/// Whether any series is selected.
+bool AnySelected(const SeriesSelection& selection);
+/// The selection of the given series; of every series.
+SeriesSelection SelectionOf(std::initializer_list<SheetSeries> series);
+SeriesSelection EverySeries();
 
 /// Feedback of a whole run: the range messages of the input step and the
 /// failed conversion.

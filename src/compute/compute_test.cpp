@@ -76,11 +76,11 @@ std::string R(const char* t) { return std::string("R:") + t; }
 TEST(RunComputeCommand, GatesDecideWhichSectionsRun)
 {
     const SeriesSelection none{};
-    const SeriesSelection all{true, true, true, true};
-    const SeriesSelection onlyN{false, false, false, true};
-    const SeriesSelection onlyGauss{true, false, false, false};
-    const SeriesSelection onlySmo5{false, true, false, false};
-    const SeriesSelection onlyXl1{false, false, true, false};
+    const SeriesSelection all = EverySeries();
+    const SeriesSelection onlyNomenclature = SelectionOf({SheetSeries::Nomenclature});
+    const SeriesSelection onlyImw = SelectionOf({SheetSeries::Imw});
+    const SeriesSelection onlyLargeScale = SelectionOf({SheetSeries::LargeScale});
+    const SeriesSelection onlySjtsk = SelectionOf({SheetSeries::Sjtsk});
     const InputPanel inside = SjtskPanel("743000", "1043000");
     const InputPanel outside = SjtskPanel("9999", "1043000");
     const InputPanel geoOutside = GeoPanel("45", "9");
@@ -95,15 +95,15 @@ TEST(RunComputeCommand, GatesDecideWhichSectionsRun)
         {"no box", inside, none, {B(SjtskEcho), B(GeoEcho)}},
         {"all boxes", inside, all,
          {B(SjtskEcho), B(GeoEcho), "", B(Header), G(Imw), G(Zmvm), G(Orbeta), "", G(Nomenclature)}},
-        {"only N, no header", inside, onlyN, {B(SjtskEcho), B(GeoEcho), "", G(Nomenclature)}},
+        {"only N, no header", inside, onlyNomenclature, {B(SjtskEcho), B(GeoEcho), "", G(Nomenclature)}},
         {"S-JTSK outside", outside, all, {R(Outside)}},
-        {"geographic outside, Gauss", geoOutside, onlyGauss,
+        {"geographic outside, Gauss", geoOutside, onlyImw,
          {R(Outside), B(GeoEcho), "", B(Header), G(Imw)}},
         {"geographic outside, all", geoOutside, all,
          {R(Outside), B(GeoEcho), "", B(Header), G(Imw)}},
-        {"geographic outside, ZMVM", geoOutside, onlySmo5, {R(Outside), B(GeoEcho), "", B(Header)}},
-        {"geographic outside, ZTL", geoOutside, onlyXl1, {R(Outside), B(GeoEcho), "", B(Header)}},
-        {"geographic outside, N", geoOutside, onlyN, {R(Outside), B(GeoEcho)}},
+        {"geographic outside, ZMVM", geoOutside, onlyLargeScale, {R(Outside), B(GeoEcho), "", B(Header)}},
+        {"geographic outside, ZTL", geoOutside, onlySjtsk, {R(Outside), B(GeoEcho), "", B(Header)}},
+        {"geographic outside, N", geoOutside, onlyNomenclature, {R(Outside), B(GeoEcho)}},
         {"geographic inside, all", GeoPanel("50", "14"), all,
          {B(SjtskEcho), B(GeoEcho), "", B(Header), G(Imw), G(Zmvm), G(Orbeta), "", G(Nomenclature)}},
     };
@@ -162,7 +162,7 @@ TEST(RunComputeCommand, SecondRunAppendsUnderTheFirst)
     ReportLines once;
     ReportLines twice;
     RecordingFeedback feedback;
-    const SeriesSelection all{true, true, true, true};
+    const SeriesSelection all = EverySeries();
     RunComputeCommand(SjtskPanel("743000", "1043000"), all, once, feedback, Czech);
     RunComputeCommand(SjtskPanel("743000", "1043000"), all, twice, feedback, Czech);
     RunComputeCommand(SjtskPanel("743000", "1043000"), all, twice, feedback, Czech);
@@ -215,7 +215,7 @@ TEST(RunComputeCommand, BeginsEachRunJustBeforeItsFirstLine)
         bool wgs84Echo = false;
         bool fails = false;
     };
-    const SeriesSelection all{true, true, true, true};
+    const SeriesSelection all = EverySeries();
     const SeriesSelection none{};
     std::vector<Run> runs = {
         {"S-JTSK, all series", SjtskPanel("743000", "1044000"), all, {}},

@@ -57,13 +57,12 @@ InputPanel GeographicPanel(const datum::ToGeographic& bessel, const RegionalSepa
 
 EpsgBesselPoint EpsgBesselPointOf(const InputPoint& point)
 {
-    return {point.south ? -point.latitude : point.latitude,
-            GreenwichToFerro(point.longitude180 - 180) - EpsgFerroOffset};
+    return {point.latitude, GreenwichToFerro(point.longitude) - EpsgFerroOffset};
 }
 
 datum::ToWgs84 InputPointToWgs84(const InputPoint& point)
 {
-    if (point.valid)
+    if (point.insideTerritory)
         return datum::SjtskToWgs84({point.y, point.x});
     const EpsgBesselPoint bessel = EpsgBesselPointOf(point);
     return datum::BesselPointToWgs84(bessel.latitude, bessel.longitude);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datum/datum.h"
+#include "geodesy/angles.h"
 #include "input/pastedpoint.h"
 #include "input/readinput.h"
 #include "report/numberformat.h"
@@ -59,11 +60,6 @@ TransformedInput PreparePastedInput(const PastedPoint& point, const RegionalSepa
 /// the form of Wgs84PointText, and a red line outside the area of use (or
 /// when PROJ is not available, the reason).
 void AppendWgs84Echo(double y, double x, ResultsReport& report, const RegionalSeparators& separators);
-
-/// How far east of Ferro Greenwich lies as EPSG counts it (17° 40′), which
-/// is not the report's FerroOffset: PROJ's Bessel longitudes of S-JTSK go
-/// through this one.
-inline constexpr double EpsgFerroOffset = 17.0 + 40.0 / 60.0;
 
 /// The point's latitude and longitude on the Bessel ellipsoid as PROJ takes
 /// them (EPSG:4156): decimal degrees, north and east of Greenwich positive,

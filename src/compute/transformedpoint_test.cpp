@@ -83,9 +83,8 @@ TEST(PrepareWgs84Input, OutsideTheTerritoryTheGeographicPoint)
         EXPECT_EQ(report.sheets()[0].designation, row.sheet1M);
         InputPoint geographic;
         geographic.mode = InputMode::Geographic;
-        geographic.latitude = std::fabs(row.latitude);
-        geographic.south = row.latitude < 0;
-        geographic.longitude180 = longitude + 180;
+        geographic.latitude = row.latitude;
+        geographic.longitude = longitude;
         ReportLinesAndRecords direct;
         AppendImwSection(geographic, direct, English);
         for (std::size_t i = 0; i < 11; ++i)
@@ -127,7 +126,7 @@ TEST(InputPointToWgs84, BringsAPointTakenInFromWgs84BackToIt)
         SilentFeedback feedback;
         const InputReading reading = ReadInputPoint(input.panel, lines, feedback, English);
         ASSERT_TRUE(reading.point) << reading.conversionError;
-        EXPECT_EQ(reading.point->valid, row.inside);
+        EXPECT_EQ(reading.point->insideTerritory, row.inside);
         const datum::ToWgs84 back = InputPointToWgs84(*reading.point);
         ASSERT_TRUE(back.ok) << back.error;
         // The panel holds 0.1 mm or 1e-12°; the seven-parameter shift and

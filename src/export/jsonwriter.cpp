@@ -9,7 +9,7 @@
 namespace kladomer::sheetexport {
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
+constexpr char HexDigits[] = "0123456789abcdef";
 
 // Length of the valid UTF-8 sequence at the start of `s`, or 0.
 std::size_t Utf8SequenceLength(std::string_view s)
@@ -60,10 +60,10 @@ namespace {
 /// then rounds the exact binary value).
 bool AppendFixedFast(std::string& out, double value, int decimals)
 {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr double PowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals < 0 || decimals > 9)
         return false;
-    const double scaled = std::fabs(value) * kPowers[decimals];
+    const double scaled = std::fabs(value) * PowersOfTen[decimals];
     // Below 2^43 the product is within 2^-10 of the exact one.
     if (!(scaled < 8.0e12))
         return false;
@@ -235,8 +235,8 @@ void JsonWriter::String(std::string_view text)
             out_ += "\\r";
         } else if (c < 0x20 || c == 0x7F) {
             out_ += "\\u00";
-            out_ += kHex[c >> 4];
-            out_ += kHex[c & 0xF];
+            out_ += HexDigits[c >> 4];
+            out_ += HexDigits[c & 0xF];
         } else {
             out_.append(text.substr(0, n));
         }

@@ -16,7 +16,7 @@
 namespace kladomer::sheetexport {
 namespace {
 
-constexpr int kMaxDepth = 16; // as FrameRing: at most 65 536 pieces an edge
+constexpr int MaxDepth = 16; // as FrameRing: at most 65 536 pieces an edge
 
 /// A point of the frame's outline in its own system: S-JTSK Y, X or Bessel
 /// latitude, longitude (Greenwich).
@@ -57,7 +57,7 @@ struct Piece {
 /// that differs from it by an all but affine map over such a length (the
 /// Bessel latitude and longitude for WGS 84: the datum shift changes by
 /// well under a centimetre from a straight line over 20 km).
-constexpr double kApproximatePieceLength = 20000;
+constexpr double ApproximatePieceLength = 20000;
 
 /// A point of the outline in the approximation of the ring's system.
 using Approximate = std::function<std::optional<RingVertex>(double t)>;
@@ -89,7 +89,7 @@ int DepthOf(int n) { return static_cast<int>(std::bit_width(static_cast<unsigned
 bool Refine(const Approximate& approximate, double t0, RingVertex a, double t1, RingVertex b, Distance distance,
             double tolerance, bool byBend, int depth, std::vector<double>& inner)
 {
-    if (depth >= kMaxDepth)
+    if (depth >= MaxDepth)
         return true;
     const double tm = (t0 + t1) / 2;
     const auto m = approximate(tm);
@@ -128,7 +128,7 @@ double Length(RingVertex a, RingVertex b, Distance distance)
 }
 
 /// The ring through the four corners.  An edge longer than
-/// kApproximatePieceLength is halved level by level with the exact test,
+/// ApproximatePieceLength is halved level by level with the exact test,
 /// the middles of all pieces of a level projected together; the shorter
 /// pieces are halved in the approximation, and their vertices are projected
 /// together at the end.  Without an approximation every piece takes the
@@ -149,7 +149,7 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
         bool exact; ///< tested with the projected middle
     };
     const auto classify = [&](const Piece& p) {
-        return Open{p, !approximate || Length(p.a, p.b, distance) > kApproximatePieceLength};
+        return Open{p, !approximate || Length(p.a, p.b, distance) > ApproximatePieceLength};
     };
     thread_local std::vector<Open> open;
     thread_local std::vector<Open> exact;
@@ -163,7 +163,7 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
     while (!open.empty()) {
         exact.clear();
         for (const Open& o : open) {
-            if (o.piece.depth >= kMaxDepth)
+            if (o.piece.depth >= MaxDepth)
                 done.push_back(o.piece);
             else if (o.exact)
                 exact.push_back(o);
@@ -337,7 +337,7 @@ GeographicCoordinates Geographic(double y, double x)
 /// batch.
 class ShiftGrid {
 public:
-    static constexpr double kCell = 5000; // metres
+    static constexpr double CellSize = 5000; // metres
 
     struct Shift {
         double latitude, longitude; // degrees
@@ -347,7 +347,7 @@ public:
     /// no WGS 84 position.
     bool At(double y, double x, Shift& shift)
     {
-        const double u = y / kCell, v = x / kCell;
+        const double u = y / CellSize, v = x / CellSize;
         const double i = std::floor(u), j = std::floor(v);
         if (!(std::fabs(i) < 1e6 && std::fabs(j) < 1e6))
             return false;
@@ -377,7 +377,7 @@ private:
             return found->second;
         if (nodes_.size() > 65536)
             nodes_.clear();
-        const double y = double(i) * kCell, x = double(j) * kCell;
+        const double y = double(i) * CellSize, x = double(j) * CellSize;
         std::optional<Shift> shift;
         const GeographicCoordinates bessel = SjtskToGeographic(y, x);
         const datum::ToWgs84 wgs = datum::SjtskToWgs84(datum::PlanePoint{y, x});
@@ -542,9 +542,8 @@ std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, d
 
 std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double longitudeFerro)
 {
-    // EPSG:4156 counts longitudes from Ferro at 17°40′ W of Greenwich.
-    constexpr double kEpsgFerro = 17.0 + 40.0 / 60.0;
-    const datum::ToWgs84 w = datum::BesselPointToWgs84(latitude, longitudeFerro - kEpsgFerro);
+    // EPSG:4156 counts longitudes from Greenwich, EPSG's Ferro lying 17°40′ W of it.
+    const datum::ToWgs84 w = datum::BesselPointToWgs84(latitude, longitudeFerro - EpsgFerroOffset);
     if (!w.ok)
         return std::nullopt;
     return w.point;
@@ -613,7 +612,7 @@ public:
     }
     std::shared_ptr<const Ring>& Insert(const RingKey& key, std::shared_ptr<const Ring> ring)
     {
-        if (newer_.size() >= kGeneration) {
+        if (newer_.size() >= Generation) {
             older_ = std::move(newer_);
             newer_.clear();
         }
@@ -621,7 +620,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kGeneration = 4096;
+    static constexpr std::size_t Generation = 4096;
     std::unordered_map<RingKey, std::shared_ptr<const Ring>, RingKeyHash> newer_, older_;
 };
 

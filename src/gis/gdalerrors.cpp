@@ -14,7 +14,7 @@ namespace {
 
 /// Room below which a folder counts as full: a driver needs more than this
 /// for the smallest file it makes.
-constexpr unsigned long long kFullBelow = 65536;
+constexpr unsigned long long FullBelow = 65536;
 
 bool Contains(const std::string& text, const char* part)
 {
@@ -60,7 +60,7 @@ GdalReason ExplainGdal(const std::string& message, const std::string& path, bool
     struct statvfs room {};
     const bool measured = onDisk && ::statvfs(folder.c_str(), &room) == 0;
     if (Contains(text, "disk is full") || Contains(text, "No space left") || Contains(text, std::strerror(ENOSPC))
-        || (writing && measured && static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < kFullBelow))
+        || (writing && measured && static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < FullBelow))
         return told(ENOSPC);
     if (writing && measured && (room.f_flag & ST_RDONLY))
         return told(EROFS);
@@ -82,14 +82,14 @@ GdalReason ExplainGdal(const std::string& message, const std::string& path, bool
     if (text.empty())
         return explained;
     // The driver's own word, its first sentence or so.
-    constexpr std::size_t kShort = 120;
-    if (text.size() <= kShort) {
+    constexpr std::size_t ShortMessage = 120;
+    if (text.size() <= ShortMessage) {
         explained.reason = text;
         return explained;
     }
-    std::size_t cut = text.rfind(' ', kShort);
-    if (cut == std::string::npos || cut < kShort / 2)
-        cut = kShort;
+    std::size_t cut = text.rfind(' ', ShortMessage);
+    if (cut == std::string::npos || cut < ShortMessage / 2)
+        cut = ShortMessage;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut; // not inside a UTF-8 character
     explained.reason = text.substr(0, cut) + "…";

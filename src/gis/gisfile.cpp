@@ -87,7 +87,7 @@ using gisformats::GisFormat;
 /// and reached WGS 84 through the territory's datum shift used far from it
 /// (MakeDistantRing), and of a point placed so: 1 there, 0 for the others
 /// with a geometry, none without.
-constexpr const char* kApproximate = "approx";
+constexpr const char* ApproximateValue = "approx";
 
 /// A run ready to be written: its records, its rings and its point.
 struct PreparedRun {
@@ -381,7 +381,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         add(field::Sheet, OFTString, 80);
         for (const auto name2 : field::Frame)
             add(name2, OFTReal, 24);
-        add(kApproximate, OFTInteger, 1, OFSTBoolean);
+        add(ApproximateValue, OFTInteger, 1, OFSTBoolean);
         if (!unique) {
             add(field::Role, OFTString, 10);
             add(field::Direction, OFTString, 2);
@@ -391,7 +391,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         for (const auto name2 : {field::SjtskY, field::SjtskX, field::BesselLatitude, field::BesselLongitude,
                                  field::BesselLongitudeFerro, field::Wgs84Latitude, field::Wgs84Longitude})
             add(name2, OFTReal, 24);
-        add(kApproximate, OFTInteger, 1, OFSTBoolean);
+        add(ApproximateValue, OFTInteger, 1, OFSTBoolean);
     }
     return error_.empty() ? layer : nullptr;
 }
@@ -721,7 +721,7 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
     }
     if (ring) {
         feature.SetGeometryDirectly(Polygon(*ring));
-        feature.SetField(kApproximate, distant ? 1 : 0);
+        feature.SetField(ApproximateValue, distant ? 1 : 0);
     } else if (!KeepsRecordsWithoutGeometry())
         return RefuseWithoutGeometry("list " + sheet.designation
                                      + (sheet.series == SheetSeries::Nomenclature
@@ -760,7 +760,7 @@ void GisWriter::WritePoint(const PreparedRun& run)
     }
     if (run.point) {
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
-        feature.SetField(kApproximate, run.pointDistant ? 1 : 0);
+        feature.SetField(ApproximateValue, run.pointDistant ? 1 : 0);
     } else if (!KeepsRecordsWithoutGeometry())
         return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
                                      + " nemá v souřadnicovém systému souboru polohu");

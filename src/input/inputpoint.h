@@ -13,20 +13,20 @@ struct InputPoint {
     /// Inside the territory window (S-JTSK 900000 <= X <= 1400000,
     /// 10000 <= Y <= 950000; geographic 47.6 <= φ <= 51.1,
     /// 29.7 <= λ east of Ferro <= 42.4).
-    bool valid = false;
+    bool insideTerritory = false;
     /// S-JTSK Y in metres (grows westward), nudged by 0.00000001 when whole.
-    /// Defined only when `valid`.
+    /// Defined only when `insideTerritory`.
     double y = 0;
     /// S-JTSK X in metres (grows southward), nudged like `y`.
     double x = 0;
-    /// Magnitude of the latitude in decimal degrees, greater than zero; may
-    /// exceed 90 after a dismissed range message.
+    /// Latitude in decimal degrees, north positive; its magnitude may exceed
+    /// 90 after a dismissed range message.  The sign bit (std::signbit)
+    /// tells the hemisphere as the report's "S" and "J" do: a latitude not
+    /// north of the equator (0, or one that is not a number) has it set.
     double latitude = 0;
-    /// Longitude east of Greenwich plus 180, normally 0 to 360; 180 is the
-    /// Greenwich meridian.
-    double longitude180 = 0;
-    /// The latitude is southern (always false for an S-JTSK point).
-    bool south = false;
+    /// Longitude in decimal degrees east of Greenwich, west negative;
+    /// normally −180 to 180.
+    double longitude = 0;
 };
 
 } // namespace kladomer

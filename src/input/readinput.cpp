@@ -98,7 +98,7 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
         PointRecord record;
         record.outsideTerritory = true;
         report.AppendPointRecord(record);
-        point.valid = false;
+        point.insideTerritory = false;
         return {point, {}};
     }
 
@@ -110,12 +110,16 @@ InputReading ReadSjtsk(const InputPanel& panel, ResultsReport& report,
     AppendDmsLine(geo.latitude, NorthEnding, report, separators);
     AppendDmsLine(longitudeGreenwich, EastGreenwichEnding, report, separators);
     AppendDmsLine(geo.longitude, EastFerroEnding, report, separators);
-    report.AppendPointRecord(PointRecord{y, x, geo.latitude, longitudeGreenwich, geo.longitude, false});
+    report.AppendPointRecord(PointRecord{.y = y,
+                                         .x = x,
+                                         .latitude = geo.latitude,
+                                         .longitude = longitudeGreenwich,
+                                         .longitudeFerro = geo.longitude,
+                                         .outsideTerritory = false});
 
-    point.valid = true;
+    point.insideTerritory = true;
     point.latitude = geo.latitude;
-    point.south = false;
-    point.longitude180 = longitudeGreenwich + 180.0;
+    point.longitude = longitudeGreenwich;
     point.y = NudgeWholeMetre(y);
     point.x = NudgeWholeMetre(x);
     return {point, {}};
@@ -164,13 +168,13 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
     if (phi < 47.6 || phi > 51.1 || lambdaFerro < 29.7 || lambdaFerro > 42.4) {
         report.AppendLine(OutsideTerritoryLine, ReportColour::Red);
         record.outsideTerritory = true;
-        point.valid = false;
+        point.insideTerritory = false;
     } else {
         const SjtskCoordinates plane = GeographicToSjtsk(phi, lambdaFerro);
         AppendSjtskEcho(plane.y, plane.x, "0.0000", report, separators);
         record.y = plane.y;
         record.x = plane.x;
-        point.valid = true;
+        point.insideTerritory = true;
         point.y = NudgeWholeMetre(plane.y);
         point.x = NudgeWholeMetre(plane.x);
     }
@@ -194,9 +198,10 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
     record.longitudeFerro = lambdaFerro;
     report.AppendPointRecord(record);
 
-    point.latitude = std::fabs(phi);
-    point.south = !(phi > 0.0);
-    point.longitude180 = lambdaGreenwich + 180.0;
+    // Southern unless north of the equator: 0 (and a latitude that is not
+    // a number) with the sign bit set.
+    point.latitude = phi > 0.0 ? phi : -std::fabs(phi);
+    point.longitude = lambdaGreenwich;
     return {point, {}};
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kladomer {
 namespace {
 
@@ -64,7 +66,7 @@ TEST(ReadInputPoint, SjtskEchoesSevenLinesAndNudgesWholeMetres)
     struct Case {
         std::string y, x;
         std::vector<ReportLine> lines;
-        double latitude, longitude180;
+        double latitude, longitude;
     };
     const Case cases[] = {
         {"743000", "1043000",
@@ -72,26 +74,26 @@ TEST(ReadInputPoint, SjtskEchoesSevenLinesAndNudgesWholeMetres)
           Blue("Zeměpisné souřadnice"), Black("\t50° 5' 17,26562\" severní šířky"),
           Black("\t14° 25' 11,13642\" východní délky od Greenwitche"),
           Black("\t32° 5' 10,87182\" východní délky od Ferra")},
-         50.088129339754, 194.419760116517},
+         50.088129339754, 14.419760116517},
         {"725000", "1040000",
          {Blue("Souřadnice v S-JTSK"), Black("\tY = 725 000,0000"), Black("\tX = 1040 000,0000"),
           Blue("Zeměpisné souřadnice"), Black("\t50° 8' 11,98264\" severní šířky"),
           Black("\t14° 39' 48,66454\" východní délky od Greenwitche"),
           Black("\t32° 19' 48,39994\" východní délky od Ferra")},
-         50.136661843897, 194.66351792862359},
+         50.136661843897, 14.66351792862359},
     };
     for (const auto& c : cases) {
         const Outcome run = Read(Sjtsk(c.y, c.x));
         ASSERT_TRUE(run.reading.point) << c.y;
         const InputPoint& p = *run.reading.point;
         EXPECT_EQ(run.report.lines(), c.lines) << c.y;
-        EXPECT_TRUE(p.valid);
+        EXPECT_TRUE(p.insideTerritory);
         EXPECT_EQ(p.mode, InputMode::Sjtsk);
-        EXPECT_FALSE(p.south);
+        EXPECT_FALSE(std::signbit(p.latitude));
         EXPECT_EQ(p.y, std::stod(c.y) + 0.00000001);
         EXPECT_EQ(p.x, std::stod(c.x) + 0.00000001);
         EXPECT_NEAR(p.latitude, c.latitude, 1e-11);
-        EXPECT_NEAR(p.longitude180, c.longitude180, 1e-11);
+        EXPECT_NEAR(p.longitude, c.longitude, 1e-11);
         EXPECT_TRUE(run.feedback.messages.empty());
     }
 }
@@ -110,7 +112,7 @@ TEST(ReadInputPoint, SjtskTerritoryWindowIsInclusive)
     for (const auto& c : cases) {
         const Outcome run = Read(Sjtsk(c.y, c.x));
         ASSERT_TRUE(run.reading.point) << c.y << " " << c.x;
-        EXPECT_EQ(run.reading.point->valid, c.inside) << c.y << " " << c.x;
+        EXPECT_EQ(run.reading.point->insideTerritory, c.inside) << c.y << " " << c.x;
         if (c.inside) {
             EXPECT_EQ(run.report.lines().size(), 7u);
         } else {
@@ -134,7 +136,7 @@ TEST(ReadInputPoint, GeographicInsideEchoesPlaneWithoutGrouping)
     const Outcome run = Read(Geographic("50", "5", "0", false, "14", "25", "0", false));
     ASSERT_TRUE(run.reading.point);
     const InputPoint& p = *run.reading.point;
-    EXPECT_TRUE(p.valid);
+    EXPECT_TRUE(p.insideTerritory);
     const auto& lines = run.report.lines();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], Blue("Souřadnice v S-JTSK"));
@@ -145,9 +147,9 @@ TEST(ReadInputPoint, GeographicInsideEchoesPlaneWithoutGrouping)
     EXPECT_EQ(lines[3], Blue("Zeměpisné souřadnice"));
     EXPECT_EQ(lines[4], Black("\t50° 5' 0,00000\" severní šířky"));
     EXPECT_EQ(lines[5], Black("\t14° 25' 0,00000\" východní délky od Greenwitche"));
-    EXPECT_FALSE(p.south);
+    EXPECT_FALSE(std::signbit(p.latitude));
     EXPECT_NEAR(p.latitude, 50.0 + 5.0 / 60.0, 1e-12);
-    EXPECT_NEAR(p.longitude180, 194.0 + 25.0 / 60.0, 1e-12);
+    EXPECT_NEAR(p.longitude, 14.0 + 25.0 / 60.0, 1e-12);
 }
 
 TEST(ReadInputPoint, GeographicOutsideEchoesRedLineAndTheAngles)
@@ -204,11 +206,11 @@ TEST(ReadInputPoint, GeographicOutsideEchoesRedLineAndTheAngles)
     for (const auto& c : cases) {
         const Outcome run = Read(c.panel);
         ASSERT_TRUE(run.reading.point);
-        EXPECT_FALSE(run.reading.point->valid);
+        EXPECT_FALSE(run.reading.point->insideTerritory);
         EXPECT_EQ(run.report.lines(), c.lines) << c.lines[2].text;
         EXPECT_EQ(run.feedback.messages, c.messages) << c.lines[2].text;
-        EXPECT_EQ(run.reading.point->south, c.south) << c.lines[2].text;
-        EXPECT_GT(run.reading.point->latitude, 0.0);
+        EXPECT_EQ(std::signbit(run.reading.point->latitude), c.south) << c.lines[2].text;
+        EXPECT_GT(std::fabs(run.reading.point->latitude), 0.0);
     }
 }
 
@@ -245,17 +247,22 @@ TEST(ReadInputPoint, OutOfRangePartsWarnAndGoOn)
     }
 }
 
-TEST(ReadInputPoint, SouthernPointIsHandedOverAsMagnitude)
+TEST(ReadInputPoint, SouthernPointIsHandedOverNegative)
 {
     const Outcome run = Read(Geographic("49", "0", "0", true, "14", "0", "0", false));
     ASSERT_TRUE(run.reading.point);
-    EXPECT_EQ(run.reading.point->latitude, 49.0);
-    EXPECT_TRUE(run.reading.point->south);
+    EXPECT_EQ(run.reading.point->latitude, -49.0);
+    // The equator typed is nudged off it to the side of its hemisphere.
+    for (const bool south : {false, true}) {
+        const Outcome equator = Read(Geographic("0", "0", "0", south, "14", "0", "0", false));
+        ASSERT_TRUE(equator.reading.point) << south;
+        EXPECT_EQ(std::signbit(equator.reading.point->latitude), south) << south;
+    }
     // A hidden "J" from an earlier geographic entry does not reach an S-JTSK point.
     InputPanel panel = Sjtsk("743000", "1043000");
     panel.south = true;
     panel.west = true;
-    EXPECT_FALSE(Read(panel).reading.point->south);
+    EXPECT_FALSE(std::signbit(Read(panel).reading.point->latitude));
 }
 
 TEST(ReadInputPoint, FailedConversionAppendsNothing)

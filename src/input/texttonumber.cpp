@@ -100,9 +100,9 @@ std::optional<double> TextToNumber(std::string_view text, const RegionalSeparato
             ++i;
         }
         const std::size_t digitsStart = i;
-        constexpr long long kSaturated = 1'000'000'000LL;
+        constexpr long long Saturated = 1'000'000'000LL;
         while (i < end && IsDigit(text[i])) {
-            if (exponent < kSaturated)
+            if (exponent < Saturated)
                 exponent = exponent * 10 + (text[i] - '0');
             put(text[i]);
             ++i;

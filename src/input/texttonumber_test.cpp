@@ -9,8 +9,8 @@
 namespace kladomer {
 namespace {
 
-const RegionalSeparators kCzech{",", "\u00A0"};
-const RegionalSeparators kC{".", ","};
+const RegionalSeparators Czech{",", "\u00A0"};
+const RegionalSeparators CSettings{".", ","};
 
 // The same field content as typed under Czech and under C settings.
 struct AcceptedCase {
@@ -24,8 +24,8 @@ class TextToNumberAccepts : public testing::TestWithParam<AcceptedCase> {};
 TEST_P(TextToNumberAccepts, UnderBothSeparatorSets)
 {
     const AcceptedCase& row = GetParam();
-    const std::optional<double> czech = TextToNumber(row.czech, kCzech);
-    const std::optional<double> c = TextToNumber(row.c, kC);
+    const std::optional<double> czech = TextToNumber(row.czech, Czech);
+    const std::optional<double> c = TextToNumber(row.c, CSettings);
     ASSERT_TRUE(czech.has_value()) << "'" << row.czech << "'";
     ASSERT_TRUE(c.has_value()) << "'" << row.c << "'";
     EXPECT_EQ(*czech, row.expected) << "'" << row.czech << "'";
@@ -72,8 +72,8 @@ class TextToNumberRejects : public testing::TestWithParam<RejectedCase> {};
 TEST_P(TextToNumberRejects, UnderBothSeparatorSets)
 {
     const RejectedCase& row = GetParam();
-    EXPECT_FALSE(TextToNumber(row.czech, kCzech).has_value()) << "'" << row.czech << "'";
-    EXPECT_FALSE(TextToNumber(row.c, kC).has_value()) << "'" << row.c << "'";
+    EXPECT_FALSE(TextToNumber(row.czech, Czech).has_value()) << "'" << row.czech << "'";
+    EXPECT_FALSE(TextToNumber(row.c, CSettings).has_value()) << "'" << row.c << "'";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, TextToNumberRejects, testing::Values(

@@ -637,22 +637,22 @@ std::string FormatGeneral(double value, const RegionalSeparators& separators)
         return std::string(buffer, result.ptr);
     }
 
-    constexpr int kSignificantDigits = 15;
+    constexpr int SignificantDigits = 15;
     DecimalDigits expansion = ExpandMagnitude(value);
     if (expansion.count == 0)
         return "0";
 
-    std::string digits = RoundAtWeight(expansion, expansion.exponent - kSignificantDigits + 1);
+    std::string digits = RoundAtWeight(expansion, expansion.exponent - SignificantDigits + 1);
     int exponent = expansion.exponent;
-    if (digits.size() > static_cast<std::size_t>(kSignificantDigits)) {
+    if (digits.size() > static_cast<std::size_t>(SignificantDigits)) {
         // 9.99…95 rounded up to 10: one order of magnitude more.
         ++exponent;
-        digits.resize(kSignificantDigits);
+        digits.resize(SignificantDigits);
     }
     digits.erase(digits.find_last_not_of('0') + 1);
 
     std::string out = std::signbit(value) ? "-" : "";
-    if (exponent >= -4 && exponent < kSignificantDigits) {
+    if (exponent >= -4 && exponent < SignificantDigits) {
         if (exponent < 0) {
             out += '0';
             out += separators.decimal;

@@ -9,8 +9,8 @@
 namespace kladomer {
 namespace {
 
-const RegionalSeparators kCzech{",", "\u00A0"};
-const RegionalSeparators kC{".", ","};
+const RegionalSeparators Czech{",", "\u00A0"};
+const RegionalSeparators CSettings{".", ","};
 
 // One rendering under both regional settings.
 struct MaskCase {
@@ -25,10 +25,10 @@ class FormatWithMaskTable : public testing::TestWithParam<MaskCase> {};
 TEST_P(FormatWithMaskTable, RendersUnderBothSeparatorSets)
 {
     const MaskCase& row = GetParam();
-    EXPECT_EQ(FormatWithMask(row.value, row.mask, kCzech), row.czech) << row.mask << " " << row.value;
-    EXPECT_EQ(FormatWithMask(row.value, row.mask, kC), row.c) << row.mask << " " << row.value;
+    EXPECT_EQ(FormatWithMask(row.value, row.mask, Czech), row.czech) << row.mask << " " << row.value;
+    EXPECT_EQ(FormatWithMask(row.value, row.mask, CSettings), row.c) << row.mask << " " << row.value;
     // The same rendering added to the end of a line that is being built.
-    for (const auto& [separators, expected] : {std::pair{kCzech, row.czech}, std::pair{kC, row.c}}) {
+    for (const auto& [separators, expected] : {std::pair{Czech, row.czech}, std::pair{CSettings, row.c}}) {
         std::string line = "\tY = ";
         AppendWithMask(line, row.value, row.mask, separators);
         EXPECT_EQ(line, std::string("\tY = ") + expected) << row.mask << " " << row.value;
@@ -110,8 +110,8 @@ class FormatGeneralTable : public testing::TestWithParam<GeneralCase> {};
 TEST_P(FormatGeneralTable, RendersUnderBothSeparatorSets)
 {
     const GeneralCase& row = GetParam();
-    EXPECT_EQ(FormatGeneral(row.value, kCzech), row.czech) << row.value;
-    EXPECT_EQ(FormatGeneral(row.value, kC), row.c) << row.value;
+    EXPECT_EQ(FormatGeneral(row.value, Czech), row.czech) << row.value;
+    EXPECT_EQ(FormatGeneral(row.value, CSettings), row.c) << row.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixed, FormatGeneralTable, testing::Values(
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Scientific, FormatGeneralTable, testing::Values(
 TEST(FormatGeneral, WholeDoublesUpToFifteenDigitsHaveNoDecimalSeparator)
 {
     for (double v = 1; v < 1e15; v = v * 7 + 3) {
-        const std::string text = FormatGeneral(std::trunc(v), kCzech);
+        const std::string text = FormatGeneral(std::trunc(v), Czech);
         EXPECT_EQ(text.find(','), std::string::npos) << text;
         EXPECT_EQ(text.find('E'), std::string::npos) << text;
     }

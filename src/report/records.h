@@ -5,6 +5,7 @@
 // line, built from the very values the line renders, so the lines and the
 // records of one run always agree.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ enum class SheetSeries {
     Sjtsk,        ///< ZTL, TL, ML on the S-JTSK axes: "sjtsk"
     Nomenclature, ///< nomenclature of registry units: "nomenclature"
 };
+
+/// How many series there are; SheetSeries counts 0 … SheetSeriesCount − 1.
+inline constexpr std::size_t SheetSeriesCount = 4;
 
 /// "imw", "largescale", "sjtsk" or "nomenclature".
 constexpr std::string_view SeriesName(SheetSeries series)

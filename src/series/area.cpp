@@ -272,7 +272,7 @@ void SheetArea::ForEachSheet(SheetSeries series, int scale, const std::function<
             return;
         ForEachCell(Geographic(), imwsheets::CellHeight(index), imwsheets::CellWidth(index), true, false,
                     [&](std::int64_t r, std::int64_t c) {
-                        const SheetCell cell{series, scale, r, c};
+                        const SheetCell cell{.series = series, .scale = scale, .row = r, .column = c};
                         return !SheetExists(cell) || sheet(cell);
                     },
                     progress);
@@ -299,7 +299,7 @@ void SheetArea::ForEachSheet(SheetSeries series, int scale, const std::function<
         const std::int64_t c0 = first(f.yMin, s->sizeY), c1 = last(f.yMax, s->sizeY);
         for (std::int64_t r = r0; r <= r1; ++r)
             for (std::int64_t c = c1; c >= c0; --c) {
-                if (planesheets::Exists(series, *s, r, c) && !sheet(SheetCell{series, scale, r, c}))
+                if (planesheets::Exists(series, *s, r, c) && !sheet(SheetCell{.series = series, .scale = scale, .row = r, .column = c}))
                     return;
             }
         return;
@@ -307,7 +307,7 @@ void SheetArea::ForEachSheet(SheetSeries series, int scale, const std::function<
     ForEachCell(
         plane_, s->sizeX, s->sizeY, false, true,
         [&](std::int64_t r, std::int64_t c) {
-            const SheetCell cell{series, scale, r, c};
+            const SheetCell cell{.series = series, .scale = scale, .row = r, .column = c};
             return !SheetExists(cell) || sheet(cell);
         },
         progress);

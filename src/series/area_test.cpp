@@ -41,12 +41,12 @@ Found ForwardSheets()
     for (int i = 0; i <= GridSteps; ++i) {
         for (int j = 0; j <= GridSteps; ++j) {
             InputPoint point;
-            point.valid = true;
+            point.insideTerritory = true;
             point.y = Block.yMin + 25.0 * i;
             point.x = Block.xMin + 25.0 * j;
             const GeographicCoordinates g = SjtskToGeographic(point.y, point.x);
             point.latitude = g.latitude;
-            point.longitude180 = FerroToGreenwich(g.longitude) + 180;
+            point.longitude = FerroToGreenwich(g.longitude);
             ReportLinesAndRecords report;
             AppendImwSection(point, report, Czech);
             AppendLargeScaleMapsSection(point, report, Czech);

@@ -4,7 +4,17 @@
 // large-scale maps (metres), which differ only in when a child holds the
 // point.
 
+#include <cstdint>
+
 namespace kladomer {
+
+/// a / b rounded down (toward minus infinity), as cells are counted on
+/// either side of zero.
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
 
 /// The child, counted k = 0 … n − 1 from the lower (southern or western)
 /// side, of a sheet split into n on one axis, that the line names: `given`

@@ -87,7 +87,7 @@ bool SectionGives(int scale, std::int64_t row, std::int64_t column)
     SectionRecords records;
     NoFeedback feedback;
     const InputReading reading = ReadInputPoint(panel, records, feedback, separators);
-    if (!reading.point || !reading.point->valid)
+    if (!reading.point || !reading.point->insideTerritory)
         return false;
     records.sheets.clear();
     AppendSjtskSheetsSection(*reading.point, records, separators);
@@ -128,7 +128,7 @@ SheetNameReading ReadSheetName(std::string_view typed)
                 if (!SectionGives(r.scale, row, column))
                     return fail("list leží mimo území (Y 10 až 950 km, X 900 až 1 400 km)");
         for (const auto& [row, column] : r.cells)
-            reading.sheets.push_back({r.series, r.scale, row, column});
+            reading.sheets.push_back({.series = r.series, .scale = r.scale, .row = row, .column = column});
         return reading;
     };
 
@@ -156,7 +156,10 @@ SheetNameReading ReadSheetName(std::string_view typed)
         if (!r.error.empty())
             return fail(r.error);
         // The reader gives the north row first, then the south one.
-        reading.sheets.push_back({SheetSeries::Imw, imwsheets::Scales[r.index], r.rows[south ? 1 : 0], r.column});
+        reading.sheets.push_back({.series = SheetSeries::Imw,
+                                  .scale = ImwScales[static_cast<std::size_t>(r.index)].denominator,
+                                  .row = r.rows[south ? 1 : 0],
+                                  .column = r.column});
         return reading;
     }
     if (text.find(' ') != std::string::npos)

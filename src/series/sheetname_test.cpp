@@ -47,9 +47,9 @@ std::vector<SheetRecord> SectionOf(int y, int x)
     Records records;
     Quiet quiet;
     const InputReading reading = ReadInputPoint(panel, records, quiet, FullStop);
-    EXPECT_TRUE(reading.point && reading.point->valid) << y << " " << x;
+    EXPECT_TRUE(reading.point && reading.point->insideTerritory) << y << " " << x;
     records.sheets.clear();
-    if (reading.point && reading.point->valid)
+    if (reading.point && reading.point->insideTerritory)
         AppendSjtskSheetsSection(*reading.point, records, FullStop);
     return records.sheets;
 }

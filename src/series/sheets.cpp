@@ -1,55 +1,120 @@
-// The sheet model over the two kinds of grid: the IMW family on the
-// graticule and the series on the S-JTSK axes.
+// The sheet model over the grids of the series: each series' row in the
+// series table names its kind of grid, and each kind of grid answers the
+// model's questions once.
 
 #include "series/sheets.h"
 
 #include <cmath>
 
-#include "series/imw/imw.h"
+#include "series/childsheet.h"
 #include "series/imw/imwsheets.h"
-#include "series/sjtsk/largescale.h"
-#include "series/sjtsk/nomenclature.h"
-#include "series/sjtsk/orbeta.h"
 #include "series/sjtsk/planesheets.h"
-#include "series/sjtsk/sections.h"
+#include "series/table.h"
 
 namespace kladomer {
+
+// How the sheets of a series are cells of its grid: what the sheet model
+// asks of a grid, answered once per kind of grid.
+struct CellGrid {
+    bool (*exists)(const SheetCell&);
+    /// Designation and frame, as the section's record gives them.
+    void (*record)(const SheetCell&, const RegionalSeparators&, SheetRecord&);
+    /// The middle of the sheet, as the compute command hands it on.
+    InputPoint (*centre)(const SheetCell&);
+    /// Index of the scale's record in the section.
+    std::size_t (*recordIndex)(const SheetCell&);
+    /// The scale the cell's scale lies in and the one it splits into (0: none).
+    int (*parentScale)(const SheetCell&);
+    int (*childScale)(const SheetCell&);
+    /// Cells of scale `child` along the rows and the columns of a cell of
+    /// scale `parent`; false when either is not a scale of the series.
+    bool (*nesting)(SheetSeries series, int child, int parent, std::int64_t& rows, std::int64_t& columns);
+    /// Rows grow northward and columns eastward (else southward and
+    /// westward, as S-JTSK X and Y do).
+    bool northUp;
+    /// Columns round the globe, where they wrap at the 180° meridian; 0 for
+    /// a plane.
+    std::int64_t (*columnsRound)(int scale);
+};
+
 namespace {
+
+std::size_t ImwIndex(int scale) { return static_cast<std::size_t>(imwsheets::ScaleIndex(scale)); }
+
+const CellGrid* GridOf(SheetSeries series) { return SeriesRowOf(series).cells; }
 
 const planesheets::PlaneScale& PlaneScaleOf(const SheetCell& cell)
 {
     return *planesheets::FindScale(cell.series, cell.scale);
 }
 
-// The report section of the series for one point, with its records.
-void AppendSection(SheetSeries series, const InputPoint& point, ResultsReport& report,
-                   const RegionalSeparators& separators)
-{
-    switch (series) {
-    case SheetSeries::Imw: AppendImwSection(point, report, separators); break;
-    case SheetSeries::LargeScale: AppendLargeScaleMapsSection(point, report, separators); break;
-    case SheetSeries::Sjtsk: AppendSjtskSheetsSection(point, report, separators); break;
-    case SheetSeries::Nomenclature: AppendNomenclatureSection(point, report, separators); break;
-    }
-}
-
-constexpr int ImwScales[] = {1000000, 500000, 200000, 100000, 50000, 25000, 10000, 5000, 2000, 1000, 500};
-constexpr int LargeScaleScales[] = {5000, 2000, 1000, 500, 250, 200};
-constexpr int SjtskScales[] = {100000, 20000, 2000, 1000, 500};
-constexpr int NomenclatureScales[] = {0};
-
 } // namespace
 
-std::span<const int> SeriesScales(SheetSeries series)
-{
-    switch (series) {
-    case SheetSeries::Imw: return ImwScales;
-    case SheetSeries::LargeScale: return LargeScaleScales;
-    case SheetSeries::Sjtsk: return SjtskScales;
-    case SheetSeries::Nomenclature: return NomenclatureScales;
-    }
-    return {};
-}
+// The IMW family on latitude and longitude.
+const CellGrid GraticuleCells = {
+    .exists = [](const SheetCell& cell) {
+        return imwsheets::Exists(imwsheets::ScaleIndex(cell.scale), cell.row, cell.column);
+    },
+    .record = [](const SheetCell& cell, const RegionalSeparators&, SheetRecord& record) {
+        const int index = imwsheets::ScaleIndex(cell.scale);
+        record.designation = imwsheets::Designation(index, cell.row, cell.column);
+        record.geographicFrame = imwsheets::Frame(index, cell.row, cell.column);
+    },
+    .centre = [](const SheetCell& cell) {
+        return imwsheets::Centre(imwsheets::ScaleIndex(cell.scale), cell.row, cell.column);
+    },
+    .recordIndex = [](const SheetCell& cell) { return ImwIndex(cell.scale); },
+    .parentScale = [](const SheetCell& cell) {
+        const std::size_t index = ImwIndex(cell.scale);
+        return index > 0 ? ImwScales[index - 1].denominator : 0;
+    },
+    .childScale = [](const SheetCell& cell) {
+        const std::size_t index = ImwIndex(cell.scale);
+        return index + 1 < ImwScales.size() ? ImwScales[index + 1].denominator : 0;
+    },
+    .nesting = [](SheetSeries, int child, int parent, std::int64_t& rows, std::int64_t& columns) {
+        const int c = imwsheets::ScaleIndex(child), p = imwsheets::ScaleIndex(parent);
+        if (c < 0 || p < 0)
+            return false;
+        rows = columns = ImwScales[static_cast<std::size_t>(c)].cellsPerSheet
+                         / ImwScales[static_cast<std::size_t>(p)].cellsPerSheet;
+        return true;
+    },
+    .northUp = true,
+    .columnsRound = [](int scale) { return imwsheets::ColumnsRound(imwsheets::ScaleIndex(scale)); },
+};
+
+// The series on the S-JTSK axes.
+const CellGrid SjtskPlaneCells = {
+    .exists = [](const SheetCell& cell) {
+        return planesheets::Exists(cell.series, PlaneScaleOf(cell), cell.row, cell.column);
+    },
+    .record = [](const SheetCell& cell, const RegionalSeparators& separators, SheetRecord& record) {
+        const planesheets::PlaneScale& scale = PlaneScaleOf(cell);
+        record.designation = planesheets::Designation(cell.series, scale, cell.row, cell.column, separators);
+        if (SeriesRowOf(cell.series).writesFrame)
+            record.planeFrame = planesheets::Frame(cell.series, scale, cell.row, cell.column);
+    },
+    .centre = [](const SheetCell& cell) { return planesheets::Centre(PlaneScaleOf(cell), cell.row, cell.column); },
+    .recordIndex = [](const SheetCell& cell) {
+        return static_cast<std::size_t>(&PlaneScaleOf(cell) - planesheets::ScalesOf(cell.series).data());
+    },
+    .parentScale = [](const SheetCell& cell) { return PlaneScaleOf(cell).parent; },
+    .childScale = [](const SheetCell& cell) { return PlaneScaleOf(cell).children; },
+    .nesting = [](SheetSeries series, int child, int parent, std::int64_t& rows, std::int64_t& columns) {
+        const auto* c = planesheets::FindScale(series, child);
+        const auto* p = planesheets::FindScale(series, parent);
+        if (!c || !p)
+            return false;
+        rows = static_cast<std::int64_t>(p->sizeX / c->sizeX);
+        columns = static_cast<std::int64_t>(p->sizeY / c->sizeY);
+        return true;
+    },
+    .northUp = false,
+    .columnsRound = [](int) { return std::int64_t{0}; },
+};
+
+std::span<const int> SeriesScales(SheetSeries series) { return SeriesRowOf(series).scales; }
 
 bool HasScale(SheetSeries series, int scale)
 {
@@ -61,11 +126,7 @@ bool HasScale(SheetSeries series, int scale)
 
 bool SheetExists(const SheetCell& cell)
 {
-    if (!HasScale(cell.series, cell.scale))
-        return false;
-    if (cell.series == SheetSeries::Imw)
-        return imwsheets::Exists(imwsheets::ScaleIndex(cell.scale), cell.row, cell.column);
-    return planesheets::Exists(cell.series, PlaneScaleOf(cell), cell.row, cell.column);
+    return HasScale(cell.series, cell.scale) && GridOf(cell.series)->exists(cell);
 }
 
 SheetRecord SheetRecordOf(const SheetCell& cell, const RegionalSeparators& separators)
@@ -73,16 +134,7 @@ SheetRecord SheetRecordOf(const SheetCell& cell, const RegionalSeparators& separ
     SheetRecord record;
     record.series = cell.series;
     record.scale = cell.scale;
-    if (cell.series == SheetSeries::Imw) {
-        const int index = imwsheets::ScaleIndex(cell.scale);
-        record.designation = imwsheets::Designation(index, cell.row, cell.column);
-        record.geographicFrame = imwsheets::Frame(index, cell.row, cell.column);
-        return record;
-    }
-    const planesheets::PlaneScale& scale = PlaneScaleOf(cell);
-    record.designation = planesheets::Designation(cell.series, scale, cell.row, cell.column, separators);
-    if (cell.series != SheetSeries::Nomenclature) // its line writes no frame
-        record.planeFrame = planesheets::Frame(cell.series, scale, cell.row, cell.column);
+    GridOf(cell.series)->record(cell, separators, record);
     return record;
 }
 
@@ -90,51 +142,32 @@ SheetLine SheetLineOf(const SheetCell& cell, const RegionalSeparators& separator
 {
     // The section itself writes the line, for the middle of the sheet, so
     // the line is the report's to the byte.
-    InputPoint centre;
-    std::size_t line = 0; // index of the scale's line in the section
-    if (cell.series == SheetSeries::Imw) {
-        const int index = imwsheets::ScaleIndex(cell.scale);
-        centre = imwsheets::Centre(index, cell.row, cell.column);
-        line = 1 + static_cast<std::size_t>(index);
-    } else {
-        const planesheets::PlaneScale& scale = PlaneScaleOf(cell);
-        centre = planesheets::Centre(scale, cell.row, cell.column);
-        line = cell.series == SheetSeries::Nomenclature
-                   ? 2
-                   : 1 + static_cast<std::size_t>(&scale - planesheets::ScalesOf(cell.series).data());
-    }
+    const SeriesRow& row = SeriesRowOf(cell.series);
+    const std::size_t record = row.cells->recordIndex(cell);
     ReportLinesAndRecords section;
-    AppendSection(cell.series, centre, section, separators);
-    // Heading (and the empty line before the nomenclature's) carry no record.
-    const std::size_t record = line - (cell.series == SheetSeries::Nomenclature ? 2 : 1);
-    return {section.lines().at(line).text, section.sheets().at(record)};
+    row.appendSection(row.cells->centre(cell), section, separators);
+    return {section.lines().at(row.linesBeforeSheets + record).text, section.sheets().at(record)};
 }
 
-std::string_view SeriesHeading(SheetSeries series)
-{
-    switch (series) {
-    case SheetSeries::Imw: return "Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42";
-    case SheetSeries::LargeScale: return LargeScaleMapsHeading;
-    case SheetSeries::Sjtsk: return SjtskSheetsHeading;
-    case SheetSeries::Nomenclature: return NomenclatureHeading;
-    }
-    return {};
-}
+std::string_view SeriesHeading(SheetSeries series) { return SeriesRowOf(series).heading; }
 
 std::vector<SheetCell> SheetNeighbours(const SheetCell& cell)
 {
-    // Steps in row and column toward north-west, north, … south-east.  IMW
-    // rows grow northward and columns eastward; S-JTSK rows grow southward
-    // and columns westward.
+    // Steps in rows and columns toward north-west, north, … south-east on a
+    // grid whose rows grow northward and columns eastward; turned round on
+    // one that grows the other way.
     static constexpr int Compass[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {-1, 1}};
-    const bool plane = cell.series != SheetSeries::Imw;
+    if (!HasScale(cell.series, cell.scale))
+        return {};
+    const CellGrid& grid = *GridOf(cell.series);
+    const int sign = grid.northUp ? 1 : -1;
+    const std::int64_t round = grid.columnsRound(cell.scale);
     std::vector<SheetCell> out;
     for (const auto& step : Compass) {
         SheetCell n = cell;
-        n.row += plane ? -step[0] : step[0];
-        n.column += plane ? -step[1] : step[1];
-        if (!plane) {
-            const std::int64_t round = imwsheets::ColumnsRound(imwsheets::ScaleIndex(cell.scale));
+        n.row += sign * step[0];
+        n.column += sign * step[1];
+        if (round != 0) {
             if (n.column >= round / 2)
                 n.column -= round;
             else if (n.column < -round / 2)
@@ -146,63 +179,19 @@ std::vector<SheetCell> SheetNeighbours(const SheetCell& cell)
     return out;
 }
 
-namespace {
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// Ratios of cells of a scale to those of the scale it nests in.
-bool Nesting(const SheetCell& cell, int parentScale, std::int64_t& ratioRow, std::int64_t& ratioColumn)
-{
-    if (cell.series == SheetSeries::Imw) {
-        const int child = imwsheets::ScaleIndex(cell.scale);
-        const int parent = imwsheets::ScaleIndex(parentScale);
-        if (child < 0 || parent < 0)
-            return false;
-        ratioRow = ratioColumn = imwsheets::CellsPerSheet[child] / imwsheets::CellsPerSheet[parent];
-        return true;
-    }
-    const auto* child = planesheets::FindScale(cell.series, cell.scale);
-    const auto* parent = planesheets::FindScale(cell.series, parentScale);
-    if (!child || !parent)
-        return false;
-    ratioRow = static_cast<std::int64_t>(parent->sizeX / child->sizeX);
-    ratioColumn = static_cast<std::int64_t>(parent->sizeY / child->sizeY);
-    return true;
-}
-
-int ParentScale(const SheetCell& cell)
-{
-    if (cell.series == SheetSeries::Imw) {
-        const int index = imwsheets::ScaleIndex(cell.scale);
-        return index > 0 ? imwsheets::Scales[index - 1] : 0;
-    }
-    const auto* scale = planesheets::FindScale(cell.series, cell.scale);
-    return scale ? scale->parent : 0;
-}
-
-int ChildScale(const SheetCell& cell)
-{
-    if (cell.series == SheetSeries::Imw) {
-        const int index = imwsheets::ScaleIndex(cell.scale);
-        return index >= 0 && index + 1 < imwsheets::ScaleCount ? imwsheets::Scales[index + 1] : 0;
-    }
-    const auto* scale = planesheets::FindScale(cell.series, cell.scale);
-    return scale ? scale->children : 0;
-}
-
-} // namespace
-
 std::optional<SheetCell> SheetParent(const SheetCell& cell)
 {
-    const int parentScale = ParentScale(cell);
-    std::int64_t rr = 0, rc = 0;
-    if (parentScale == 0 || !Nesting(cell, parentScale, rr, rc))
+    if (!HasScale(cell.series, cell.scale))
         return std::nullopt;
-    SheetCell parent{cell.series, parentScale, FloorDiv(cell.row, rr), FloorDiv(cell.column, rc)};
+    const CellGrid& grid = *GridOf(cell.series);
+    const int parentScale = grid.parentScale(cell);
+    std::int64_t rows = 0, columns = 0;
+    if (parentScale == 0 || !grid.nesting(cell.series, cell.scale, parentScale, rows, columns))
+        return std::nullopt;
+    SheetCell parent{.series = cell.series,
+                     .scale = parentScale,
+                     .row = FloorDiv(cell.row, rows),
+                     .column = FloorDiv(cell.column, columns)};
     if (!SheetExists(parent))
         return std::nullopt;
     return parent;
@@ -210,20 +199,20 @@ std::optional<SheetCell> SheetParent(const SheetCell& cell)
 
 std::vector<SheetCell> SheetChildren(const SheetCell& cell)
 {
-    const int childScale = ChildScale(cell);
     std::vector<SheetCell> out;
-    if (childScale == 0)
+    if (!HasScale(cell.series, cell.scale))
         return out;
-    SheetCell probe{cell.series, childScale, 0, 0};
-    std::int64_t rr = 0, rc = 0;
-    Nesting(probe, cell.scale, rr, rc);
-    const bool plane = cell.series != SheetSeries::Imw;
+    const CellGrid& grid = *GridOf(cell.series);
+    const int childScale = grid.childScale(cell);
+    std::int64_t rows = 0, columns = 0;
+    if (childScale == 0 || !grid.nesting(cell.series, childScale, cell.scale, rows, columns))
+        return out;
     // Row by row from the north, each row from the west.
-    for (std::int64_t i = 0; i < rr; ++i) {
-        for (std::int64_t j = 0; j < rc; ++j) {
-            SheetCell child = probe;
-            child.row = cell.row * rr + (plane ? i : rr - 1 - i);
-            child.column = cell.column * rc + (plane ? rc - 1 - j : j);
+    for (std::int64_t i = 0; i < rows; ++i) {
+        for (std::int64_t j = 0; j < columns; ++j) {
+            SheetCell child{.series = cell.series, .scale = childScale, .row = 0, .column = 0};
+            child.row = cell.row * rows + (grid.northUp ? rows - 1 - i : i);
+            child.column = cell.column * columns + (grid.northUp ? j : columns - 1 - j);
             if (SheetExists(child))
                 out.push_back(child);
         }
@@ -234,13 +223,15 @@ std::vector<SheetCell> SheetChildren(const SheetCell& cell)
 SheetCell PlaneCellAt(SheetSeries series, int scale, double y, double x)
 {
     const auto* s = planesheets::FindScale(series, scale);
-    return {series, scale, static_cast<std::int64_t>(std::floor(x / s->sizeX)),
-            static_cast<std::int64_t>(std::floor(y / s->sizeY))};
+    return {.series = series,
+            .scale = scale,
+            .row = static_cast<std::int64_t>(std::floor(x / s->sizeX)),
+            .column = static_cast<std::int64_t>(std::floor(y / s->sizeY))};
 }
 
 SheetCell GeographicCellAt(int scale, double latitude, double longitude)
 {
-    SheetCell cell{SheetSeries::Imw, scale, 0, 0};
+    SheetCell cell{.series = SheetSeries::Imw, .scale = scale, .row = 0, .column = 0};
     imwsheets::CellAt(imwsheets::ScaleIndex(scale), latitude, longitude, cell.row, cell.column);
     return cell;
 }
@@ -251,7 +242,7 @@ std::vector<SheetCell> PlaneSheetsAround(SheetSeries series, int scale, double y
     std::vector<SheetCell> out;
     for (std::int64_t i = -radius; i <= radius; ++i)
         for (std::int64_t j = radius; j >= -radius; --j) {
-            const SheetCell c{series, scale, centre.row + i, centre.column + j};
+            const SheetCell c{.series = series, .scale = scale, .row = centre.row + i, .column = centre.column + j};
             if (SheetExists(c))
                 out.push_back(c);
         }

@@ -14,8 +14,7 @@
 
 #include "geodesy/angles.h"
 #include "geodesy/krovak.h"
-#include "series/imw/imw.h"
-#include "series/sjtsk/sections.h"
+#include "series/table.h"
 
 namespace kladomer {
 namespace {
@@ -23,24 +22,12 @@ namespace {
 const RegionalSeparators Czech{",", "\u00A0"};
 const RegionalSeparators English{".", ","};
 
-void AppendSection(SheetSeries series, const InputPoint& point, ResultsReport& report,
-                   const RegionalSeparators& separators)
-{
-    switch (series) {
-    case SheetSeries::Imw: AppendImwSection(point, report, separators); break;
-    case SheetSeries::LargeScale: AppendLargeScaleMapsSection(point, report, separators); break;
-    case SheetSeries::Sjtsk: AppendSjtskSheetsSection(point, report, separators); break;
-    case SheetSeries::Nomenclature: AppendNomenclatureSection(point, report, separators); break;
-    }
-}
-
 bool Holds(const SheetRecord& record, const InputPoint& point)
 {
     if (record.geographicFrame) {
         const GeographicFrame& f = *record.geographicFrame;
-        const double lat = point.south ? -point.latitude : point.latitude;
-        const double lon = point.longitude180 - 180;
-        return f.south <= lat && lat <= f.north && f.west <= lon && lon <= f.east;
+        return f.south <= point.latitude && point.latitude <= f.north && f.west <= point.longitude
+               && point.longitude <= f.east;
     }
     if (record.planeFrame) {
         const PlaneFrame& f = *record.planeFrame;
@@ -54,8 +41,8 @@ void CheckRoundTrip(SheetSeries series, const InputPoint& point, const RegionalS
                     std::vector<SheetCell>* found = nullptr)
 {
     ReportLinesAndRecords section;
-    AppendSection(series, point, section, separators);
-    const std::size_t offset = series == SheetSeries::Nomenclature ? 2 : 1;
+    SeriesRowOf(series).appendSection(point, section, separators);
+    const std::size_t offset = SeriesRowOf(series).linesBeforeSheets;
     ASSERT_EQ(section.lines().size(), section.sheets().size() + offset);
     for (std::size_t k = 0; k < section.sheets().size(); ++k) {
         const SheetRecord& record = section.sheets()[k];
@@ -86,7 +73,7 @@ void CheckRoundTrip(SheetSeries series, const InputPoint& point, const RegionalS
 InputPoint PlanePoint(double y, double x)
 {
     InputPoint point;
-    point.valid = true;
+    point.insideTerritory = true;
     point.y = y;
     point.x = x;
     return point;
@@ -96,9 +83,8 @@ InputPoint GlobePoint(double latitude, double longitude)
 {
     InputPoint point;
     point.mode = InputMode::Geographic;
-    point.latitude = std::fabs(latitude);
-    point.south = latitude < 0;
-    point.longitude180 = longitude + 180;
+    point.latitude = latitude;
+    point.longitude = longitude;
     return point;
 }
 
@@ -243,6 +229,56 @@ Box BoxOf(const SheetRecord& r, const SheetCell& cell)
         return {r.geographicFrame->south, r.geographicFrame->north, r.geographicFrame->west, r.geographicFrame->east};
     const PlaneFrame f = r.planeFrame ? *r.planeFrame : PlaneCellFrame(cell);
     return {f.xMin, f.xMax, f.yMin, f.yMax};
+}
+
+// The middle of a sheet as distances north and east (any unit, any origin),
+// from its frame on the globe or in the S-JTSK plane (X grows southward,
+// Y westward).
+struct NorthEast {
+    double north, east;
+};
+NorthEast MiddleOf(const SheetCell& cell)
+{
+    if (cell.series == SheetSeries::Imw) {
+        const GeographicFrame f = GeographicCellFrame(cell);
+        return {(f.south + f.north) / 2, (f.west + f.east) / 2};
+    }
+    const PlaneFrame f = PlaneCellFrame(cell);
+    return {-(f.xMin + f.xMax) / 2, -(f.yMin + f.yMax) / 2};
+}
+
+int Sign(double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; }
+
+TEST(SheetFamily, NeighboursAndChildrenComeInCompassOrder)
+{
+    // Sheets well inside their grids, one of each kind, so that all eight
+    // neighbours exist; the command line names each neighbour by its place
+    // in this order.
+    const char* const designations[] = {"M-33-65-D-b-3", "M-33-65 J", "L-34-65-(200)-23", "Praha 7-1/41",
+                                        "Brno 2-7/243", "Praha 3-8/1/4—2", "DCCL-ML", "743,75-1044,00", "750-1050", "1425"};
+    // North-west, north, north-east, west, east, south-west, south, south-east.
+    constexpr int Compass[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {-1, 1}};
+    for (const char* designation : designations) {
+        const SheetNameReading reading = ReadSheetName(designation);
+        ASSERT_TRUE(reading.error.empty()) << designation << ": " << reading.error;
+        const SheetCell cell = reading.sheets.front();
+        const NorthEast middle = MiddleOf(cell);
+        const std::vector<SheetCell> neighbours = SheetNeighbours(cell);
+        ASSERT_EQ(neighbours.size(), 8u) << designation;
+        for (std::size_t k = 0; k < 8; ++k) {
+            const NorthEast n = MiddleOf(neighbours[k]);
+            EXPECT_EQ(Sign(n.north - middle.north), Compass[k][0]) << designation << " neighbour " << k;
+            EXPECT_EQ(Sign(n.east - middle.east), Compass[k][1]) << designation << " neighbour " << k;
+        }
+        // Children row by row from the north, each row from the west.
+        const std::vector<SheetCell> children = SheetChildren(cell);
+        for (std::size_t k = 1; k < children.size(); ++k) {
+            const NorthEast before = MiddleOf(children[k - 1]), after = MiddleOf(children[k]);
+            const int down = Sign(before.north - after.north);
+            EXPECT_TRUE(down == 1 || (down == 0 && Sign(after.east - before.east) == 1))
+                << designation << " child " << k;
+        }
+    }
 }
 
 TEST(SheetFamily, NeighboursParentAndChildrenFitTogether)

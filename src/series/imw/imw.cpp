@@ -1,11 +1,8 @@
 // The report section of the International Map of the World and of the
 // Gauss/S-42 sheets derived from it: eleven lines, 1:1 000 000 to 1:500.
 //
-// The 1:1 000 000 sheet (4° × 6°) holds 2 × 2 sheets 1:500 000, 6 × 6 sheets
-// 1:200 000 (Roman numerals) and 12 × 12 sheets 1:100 000 (1 to 144).  Below
-// 1:100 000 two branches halve the sheet scale by scale: 1:50 000 (A–D),
-// 1:25 000 (a–d), 1:10 000 (1–4); and 1:5 000 (16 × 16 sheets, 1 to 256),
-// 1:2 000, 1:1 000, 1:500 (1–4 each).
+// The scales, their sizes and how each is cut from the one above it are
+// the table of series/imw/imwscales.h; the section walks it line by line.
 //
 // Sheet sizes that are thirds or sixths of a degree are not exact doubles,
 // so which side of a grid line a point falls on depends on the exact
@@ -37,36 +34,20 @@
 #include "geodesy/angles.h"
 #include "series/childsheet.h"
 #include "series/imw/imwgrid.h"
+#include "series/imw/imwscales.h"
 
 namespace kladomer {
 namespace {
 
-constexpr double kSixth = 1.0 / 6.0;       // nearest double to 1/6
-constexpr double kThird = 1.0 / 3.0;       // nearest double to 1/3
-constexpr double kTwoThirds = 2.0 / 3.0;   // nearest double to 2/3: 40′
-constexpr double kH5 = 1.0 / 48.0;         // 1:5 000 sheet height, 1′ 15″ (nearest double)
-constexpr double kW5 = 1.0 / 32.0;         // 1:5 000 sheet width, 1′ 52.5″ (exact)
-
-constexpr std::string_view kHeading = "Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42";
+constexpr double Sixth = 1.0 / 6.0; // nearest double to 1/6
 
 // Rows 1 to 22 from the equator; W, X and Y are not used, row 23 is Z.
-constexpr std::string_view kRowLetters = "ABCDEFGHIJKLMNOPQRSTUV"; // 22 letters
+constexpr std::string_view RowLetters = "ABCDEFGHIJKLMNOPQRSTUV"; // 22 letters
 
-// The 36 numerals of the 1:200 000 sheets, row by row from the upper-west
-// corner of the 1:1 000 000 sheet (6 rows of 40′, 6 columns of 1°).
-constexpr std::array<std::string_view, 36> RomanNumeralTable = {
-    "I",     "II",     "III",     "IV",     "V",      "VI",
-    "VII",   "VIII",   "IX",      "X",      "XI",     "XII",
-    "XIII",  "XIV",    "XV",      "XVI",    "XVII",   "XVIII",
-    "XIX",   "XX",     "XXI",     "XXII",   "XXIII",  "XXIV",
-    "XXV",   "XXVI",   "XXVII",   "XXVIII", "XXIX",   "XXX",
-    "XXXI",  "XXXII",  "XXXIII",  "XXXIV",  "XXXV",   "XXXVI",
-};
-
-constexpr std::string_view kNoNumeral = "Římské číslice"; // 1:200 000, no sheet
-constexpr double kNoSheet100 = 0;                         // 1:100 000, no sheet
-constexpr int kNoSheet5 = 111111111;                      // 1:5 000, no sheet
-constexpr int kNoQuarter = 101010101;                     // 1:10 000 and 1:2 000 to 1:500
+constexpr std::string_view NoNumeral = "Římské číslice"; // 1:200 000, no sheet
+constexpr double NoSheet100 = 0;                         // 1:100 000, no sheet
+constexpr int NoSheet5 = 111111111;                      // 1:5 000, no sheet
+constexpr int NoQuarter = 101010101;                     // 1:10 000 and 1:2 000 to 1:500
 
 double Whole(double v) { return SplitWhole(v).whole; }
 
@@ -96,8 +77,8 @@ struct QuarterNames {
     std::array<std::string_view, 5> names;
     std::string_view operator()(Quarter q) const { return names[static_cast<int>(q)]; }
 };
-constexpr QuarterNames kQuarters50 = {{"A", "B", "C", "D", "Q"}};
-constexpr QuarterNames kQuarters25 = {{"a", "b", "c", "d", "q"}};
+constexpr QuarterNames CapitalQuarters = {{"A", "B", "C", "D", "Q"}}; // 1:50 000
+constexpr QuarterNames SmallQuarters = {{"a", "b", "c", "d", "q"}};   // 1:25 000
 
 int QuarterNumber(Quarter q)
 {
@@ -108,7 +89,7 @@ int QuarterNumber(Quarter q)
     case Quarter::LowerEast: return 4;
     case Quarter::None: break;
     }
-    return kNoQuarter;
+    return NoQuarter;
 }
 
 // One step down a quarter chain: the sheet is halved and the offsets are
@@ -141,7 +122,7 @@ struct QuarterChain {
 // micrometre): edges that are thirds of a degree are not exact doubles, so a
 // point typed on a line can lie a few units in the last place beside the
 // edge as the frame computes it.
-constexpr double kOnLine = 1e-11;
+constexpr double OnLine = 1e-11;
 
 struct Edges {
     double lower, upper; ///< latitude magnitudes, or signed western and eastern longitudes
@@ -168,7 +149,7 @@ Edges LonEdges(double index, double size)
     return {-m.upper, -m.lower};
 }
 
-bool Holds(Edges e, double value) { return e.lower - kOnLine <= value && value <= e.upper + kOnLine; }
+bool Holds(Edges e, double value) { return e.lower - OnLine <= value && value <= e.upper + OnLine; }
 
 struct Axis {
     double value; ///< the point: latitude magnitude, or signed longitude
@@ -217,23 +198,34 @@ struct ImwLine {
 GeographicFrame SignedFrame(const Context& cx, bool west, double lat1, double lat2, double lon1,
                             double lon2)
 {
-    GeographicFrame frame{lat1, lat2, lon1, lon2};
+    GeographicFrame frame{.south = lat1, .north = lat2, .west = lon1, .east = lon2};
     if (cx.south)
-        frame = {-lat2, -lat1, frame.west, frame.east};
+        frame.south = -lat2, frame.north = -lat1;
     if (west)
-        frame = {frame.south, frame.north, -lon2, -lon1};
+        frame.west = -lon2, frame.east = -lon1;
     return frame;
 }
 
-// Lines of 1:1 000 000 and 1:500 000: frames in whole degrees.
-ImwLine WholeDegreeLine(const Context& cx, std::string_view scaleField,
-                        const std::string& designation, SheetIndex sheet, double height,
-                        double width)
+// Sheet height and width in degrees as the sheet's edges are made from
+// them: whole degrees for 1:1 000 000 and 1:500 000.
+double EdgeHeight(const ImwScale& scale)
 {
-    const Edges lat = LatEdges(sheet.lat, height);
-    const Edges lon = LonMagnitudes(sheet.lon, width);
+    return scale.cut == ImwCut::Zones || scale.cut == ImwCut::Halves ? scale.height.degrees : scale.height.Degrees();
+}
+double EdgeWidth(const ImwScale& scale)
+{
+    return scale.cut == ImwCut::Zones || scale.cut == ImwCut::Halves ? scale.width.degrees : scale.width.Degrees();
+}
+
+
+// Lines of 1:1 000 000 and 1:500 000: frames in whole degrees.
+ImwLine WholeDegreeLine(const Context& cx, const ImwScale& scale, const std::string& designation,
+                        SheetIndex sheet)
+{
+    const Edges lat = LatEdges(sheet.lat, EdgeHeight(scale));
+    const Edges lon = LonMagnitudes(sheet.lon, EdgeWidth(scale));
     std::string line;
-    line += scaleField;
+    line += scale.scaleField;
     line += designation;
     line += "\t\t\tšířka: ";
     line += cx.General(lat.lower);
@@ -250,50 +242,15 @@ ImwLine WholeDegreeLine(const Context& cx, std::string_view scaleField,
     return {line, SignedFrame(cx, sheet.lon < 0, lat.lower, lat.upper, lon.lower, lon.upper)};
 }
 
-struct DmsSize {
-    double degrees, minutes, seconds;
-    double Degrees() const { return DmsToDegrees(degrees, minutes, seconds); }
-    /// The size in seconds, exact: every sheet size is a whole number of
-    /// seconds or a binary fraction of one.
-    double Seconds() const { return degrees * 3600 + minutes * 60 + seconds; }
-};
-
-// One scale of the frame in degrees, minutes and seconds.
-struct DmsFrameParameters {
-    std::string_view scaleField;
-    std::string_view labelPiece;
-    DmsSize height;
-    DmsSize width;
-    std::string_view latSecondsMask;
-    std::string_view lonSecondsMask;
-};
-
-// In the order of the section, 1:200 000 to 1:500.
-constexpr DmsFrameParameters kFrame200 = {"\t1:200 000\t", "\t\t\tšířka: ", {0, 40, 0}, {1, 0, 0}, "00", "00"};
-constexpr DmsFrameParameters kFrame100 = {"\t1:100 000\t", "\t\t\tšířka: ", {0, 20, 0}, {0, 30, 0}, "00", "00"};
-constexpr DmsFrameParameters kFrame50 = {"\t1:50 000\t", "\t\tšířka: ", {0, 10, 0}, {0, 15, 0}, "00", "00"};
-constexpr DmsFrameParameters kFrame25 = {"\t1:25 000\t", "\t\tšířka: ", {0, 5, 0}, {0, 7, 30}, "00", "00"};
-constexpr DmsFrameParameters kFrame10 = {"\t1:10 000\t", "\t\tšířka: ", {0, 2, 30}, {0, 3, 45}, "00", "00"};
-constexpr DmsFrameParameters kFrame5 = {"\t1:5 000\t\t", "\t\tšířka: ", {0, 1, 15}, {0, 1, 52.5}, "00", "00.0"};
-constexpr DmsFrameParameters kFrame2 = {"\t1:2 000\t\t", "\t\tšířka: ", {0, 0, 37.5}, {0, 0, 56.25}, "00.0", "00.00"};
-constexpr DmsFrameParameters kFrame1 = {"\t1:1 000\t\t", "\t\tšířka: ", {0, 0, 18.75}, {0, 0, 28.125}, "00.00", "00.000"};
-constexpr DmsFrameParameters kFrame05 = {"\t1:500\t\t", "\tšířka: ", {0, 0, 9.375}, {0, 0, 14.0625}, "00.000", "00.0000"};
-
 // The child of `parent` (split into nLat × nLon sheets of the given scale)
 // that the line names, from the grid's own counts on each axis.
-SheetIndex Child(const Context& cx, SheetIndex parent, int& kLat, int& kLon, int nLat, int nLon,
-                 double height, double width)
+SheetIndex Child(const Context& cx, SheetIndex parent, int& kLat, int& kLon, int n, double height,
+                 double width)
 {
     bool found = parent.found;
-    kLat = ChildOnAxis(cx.latAxis, kLat, parent.lat, nLat, height, found);
-    kLon = ChildOnAxis(cx.lonAxis, kLon, parent.lon, nLon, width, found);
-    return {parent.lat * nLat + kLat, parent.lon * nLon + kLon, found};
-}
-
-SheetIndex Child(const Context& cx, SheetIndex parent, int& kLat, int& kLon, int n,
-                 const DmsFrameParameters& p)
-{
-    return Child(cx, parent, kLat, kLon, n, n, p.height.Degrees(), p.width.Degrees());
+    kLat = ChildOnAxis(cx.latAxis, kLat, parent.lat, n, height, found);
+    kLon = ChildOnAxis(cx.lonAxis, kLon, parent.lon, n, width, found);
+    return {parent.lat * n + kLat, parent.lon * n + kLon, found};
 }
 
 // A frame corner: degrees, then " °" before the minutes in the first corner
@@ -312,7 +269,7 @@ void AppendCorner(std::string& line, const Context& cx, double value, bool first
 // The frame the record carries: the double nearest to each exact edge
 // (index × size in seconds is exact, and one division rounds it), where the
 // line's own arithmetic can come out a unit in the last place beside it.
-GeographicFrame ExactFrame(const Context& cx, SheetIndex sheet, const DmsFrameParameters& p)
+GeographicFrame ExactFrame(const Context& cx, SheetIndex sheet, const ImwScale& p)
 {
     const double h = p.height.Seconds(), w = p.width.Seconds();
     const double lon = sheet.lon >= 0 ? sheet.lon : -sheet.lon - 1;
@@ -322,7 +279,7 @@ GeographicFrame ExactFrame(const Context& cx, SheetIndex sheet, const DmsFramePa
 
 // The line of one scale from 1:200 000 down, with the frame of the sheet.
 ImwLine DmsFrameLayout(const Context& cx, const std::string& designation, SheetIndex sheet,
-                       const DmsFrameParameters& p)
+                       const ImwScale& p)
 {
     const Edges lat = LatEdges(sheet.lat, p.height.Degrees());
     const Edges lon = LonMagnitudes(sheet.lon, p.width.Degrees());
@@ -353,31 +310,73 @@ Quarter QuarterOf(int kLat, int kLon)
     return kLon == 1 ? Quarter::LowerEast : Quarter::LowerWest;
 }
 
+// Offsets of the point within a sheet: degrees above its lower edge and
+// east of its western edge.
+struct Offsets {
+    double lat, lon;
+};
+
+// The 1:500 000 letter of the halves on the two axes (1 upper or eastern).
+std::string HalfLetter(int kLat, int kLon)
+{
+    return kLat == 1 ? (kLon == 1 ? "-B" : "-A") : (kLon == 1 ? "-D" : "-C");
+}
+
+// The name of sheet `number` of a grid cut counted from the upper-west
+// corner, or the placeholder its line writes when none holds the point.
+std::string GridSheetName(const Context& cx, ImwNaming naming, bool found, int number)
+{
+    switch (naming) {
+    case ImwNaming::RomanNumeral:
+        return "-" + std::string(found ? RomanNumeralTable[static_cast<std::size_t>(number - 1)] : NoNumeral);
+    case ImwNaming::Number: return "-" + cx.General(found ? number : NoSheet100);
+    case ImwNaming::BracketedNumber: return "-(" + std::to_string(found ? number : NoSheet5) + ")";
+    default: break;
+    }
+    return {};
+}
+
+// The name of a quarter as the scale writes it.
+std::string QuarterName(ImwNaming naming, Quarter q)
+{
+    switch (naming) {
+    case ImwNaming::CapitalQuarter: return "-" + std::string(CapitalQuarters(q));
+    case ImwNaming::SmallQuarter: return "-" + std::string(SmallQuarters(q));
+    case ImwNaming::QuarterDigit: return "-" + std::to_string(QuarterNumber(q));
+    case ImwNaming::AppendedQuarterDigit: return std::to_string(QuarterNumber(q));
+    default: break;
+    }
+    return {};
+}
+
 } // namespace
 
 char ImwRowLetter(double rowNumber)
 {
     // The comparison also sends a NaN row (from an unbounded latitude) to Z.
-    if (rowNumber >= 1 && rowNumber <= static_cast<double>(kRowLetters.size()))
-        return kRowLetters[static_cast<std::size_t>(rowNumber) - 1];
+    if (rowNumber >= 1 && rowNumber <= static_cast<double>(RowLetters.size()))
+        return RowLetters[static_cast<std::size_t>(rowNumber) - 1];
     return 'Z';
 }
 
 ImwPosition MakeImwPosition(const InputPoint& point)
 {
     ImwPosition pos{};
-    pos.latitude = point.latitude;
-    pos.longitude = point.longitude180 - 180;
+    // The section counts longitudes from 180° W (0 to 360), and the signed
+    // longitude it works with is the one brought back from there.
+    const double longitude180 = point.longitude + 180.0;
+    pos.latitude = std::fabs(point.latitude);
+    pos.longitude = longitude180 - 180;
     pos.lonMagnitude = std::fabs(pos.longitude);
     pos.rowNumber = Whole(pos.latitude * 0.25) + 1;
     pos.rowLetter = ImwRowLetter(pos.rowNumber);
-    // Rounding down is the truncation for every longitude180 from 0 up; below
-    // 0 (west of 180° W) it keeps lonInSheet inside the zone it names.
-    const double column = std::floor(point.longitude180 * kSixth);
+    // Rounding down is the truncation for every longitude from 180° W on;
+    // west of it, it keeps lonInSheet inside the zone it names.
+    const double column = std::floor(longitude180 * Sixth);
     pos.zone = column + 1;
     pos.latInSheet = pos.latitude - 4 * Whole(pos.latitude * 0.25);
-    pos.lonInSheet = point.longitude180 - 6 * column;
-    pos.latLabel = point.south ? "J" : "S";
+    pos.lonInSheet = longitude180 - 6 * column;
+    pos.latLabel = std::signbit(point.latitude) ? "J" : "S";
     pos.lonLabel = pos.longitude < 0 ? "Z (G)" : "V (G)";
     return pos;
 }
@@ -411,12 +410,12 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
 void AppendImwSection(const InputPoint& point, ResultsReport& report,
                       const RegionalSeparators& separators, std::string_view datumLine, bool pulkovo)
 {
-    report.AppendLine(kHeading, ReportColour::Green);
+    report.AppendLine(ImwHeading, ReportColour::Green);
     if (!datumLine.empty())
         report.AppendLine(datumLine, ReportColour::Black);
 
     const ImwPosition pos = MakeImwPosition(point);
-    const Context cx{pos, point.south, separators, {pos.latitude, false}, {pos.longitude, true}};
+    const Context cx{pos, std::signbit(point.latitude), separators, {pos.latitude, false}, {pos.longitude, true}};
     // The line goes to the report, then its record; a line on which no
     // sheet holding the point was found (only beyond the ordinary ranges)
     // has a record without designation.
@@ -433,114 +432,66 @@ void AppendImwSection(const InputPoint& point, ResultsReport& report,
         report.AppendSheetRecord(record);
     };
 
-    const std::string sheet1M = std::string(1, pos.rowLetter) + "-" + cx.General(pos.zone);
-
-    // 1:1 000 000, 4° × 6°; zone 31 starts at Greenwich.
-    const SheetIndex index1M{pos.rowNumber - 1, pos.zone - 31, true};
-    append(WholeDegreeLine(cx, "\t1:1 000 000\t", sheet1M, index1M, 4, 6), 1000000, sheet1M, index1M);
-
-    // 1:500 000, 2° × 3°: a point on the inner lines goes with the lower or
-    // western half.
-    {
-        int kLat = pos.latInSheet > 2 ? 1 : 0;
-        int kLon = pos.lonInSheet > 3 ? 1 : 0;
-        const SheetIndex index = Child(cx, index1M, kLat, kLon, 2, 2, 2, 3);
-        const std::string_view letter = kLat == 1 ? (kLon == 1 ? "B" : "A") : (kLon == 1 ? "D" : "C");
-        const std::string sheet500 = sheet1M + "-" + std::string(letter);
-        append(WholeDegreeLine(cx, "\t1:500 000\t", sheet500, index, 2, 3), 500000, sheet500, index);
-    }
-
-    // 1:200 000, 6 rows of 40′ and 6 columns of 1°, rows counted from the
-    // upper edge.
-    {
-        const int r = RowFromTop(pos.latInSheet, 6, kTwoThirds);
-        const int c = ColumnFromWest(pos.lonInSheet, 6, 1.0);
-        int kLat = r == 0 ? -1 : 6 - r;
-        int kLon = c - 1;
-        const SheetIndex index = Child(cx, index1M, kLat, kLon, 6, kFrame200);
-        const std::string_view numeral = index.found ? RomanNumeralTable[6 * (5 - kLat) + kLon] : kNoNumeral;
-        const std::string sheet200 = sheet1M + "-" + std::string(numeral);
-        append(DmsFrameLayout(cx, sheet200, index, kFrame200), 200000, sheet200, index);
-    }
-
-    // 1:100 000, 12 rows of 20′ and 12 columns of 30′.
-    SheetIndex index100{};
-    std::string sheet100;
-    {
-        const int r = RowFromTop(pos.latInSheet, 12, kThird);
-        const int c = ColumnFromWest(pos.lonInSheet, 12, 0.5);
-        int kLat = r == 0 ? -1 : 12 - r;
-        int kLon = c - 1;
-        index100 = Child(cx, index1M, kLat, kLon, 12, kFrame100);
-        const double n = index100.found ? 12.0 * (11 - kLat) + kLon + 1 : kNoSheet100;
-        sheet100 = sheet1M + "-" + cx.General(n);
-        append(DmsFrameLayout(cx, sheet100, index100, kFrame100), 100000, sheet100, index100);
-    }
-
-    // Offsets of the point within its 1:100 000 sheet (20′ × 30′), the start
-    // of both branches below it.
-    const double dLat0 = pos.latInSheet - Whole(pos.latInSheet / kThird) * kThird;
-    const double dLon0 = pos.lonInSheet - Whole(pos.lonInSheet / 0.5) * 0.5;
-
-    // One quarter step: the halves the chain gives, mended to the quarter of
-    // `parent` that holds the point.
-    auto quarter = [&cx](const QuarterChain& chain, SheetIndex parent, const DmsFrameParameters& p,
-                         Quarter& q) {
-        int kLat = HalfIndex(chain.dLat, chain.height);
-        int kLon = HalfIndex(chain.dLon, chain.width);
-        const SheetIndex index = Child(cx, parent, kLat, kLon, 2, p);
-        q = index.found ? QuarterOf(kLat, kLon) : Quarter::None;
-        return index;
-    };
-
-    // 1:50 000, 1:25 000, 1:10 000: quarters of the 1:100 000 sheet, then of
-    // each quarter.
-    {
-        QuarterChain chain{dLat0, dLon0, kThird, 0.5};
-        Quarter q{};
-        const SheetIndex index50 = quarter(chain, index100, kFrame50, q);
-        const std::string sheet50 = sheet100 + "-" + std::string(kQuarters50(q));
-        append(DmsFrameLayout(cx, sheet50, index50, kFrame50), 50000, sheet50, index50);
-
-        chain.Halve();
-        const SheetIndex index25 = quarter(chain, index50, kFrame25, q);
-        const std::string sheet25 = sheet50 + "-" + std::string(kQuarters25(q));
-        append(DmsFrameLayout(cx, sheet25, index25, kFrame25), 25000, sheet25, index25);
-
-        chain.Halve();
-        const SheetIndex index10 = quarter(chain, index25, kFrame10, q);
-        const std::string sheet10 = sheet25 + "-" + std::to_string(QuarterNumber(q));
-        append(DmsFrameLayout(cx, sheet10, index10, kFrame10), 10000, sheet10, index10);
-    }
-
-    // 1:5 000: 16 × 16 sheets of the 1:100 000 sheet, numbered row by row from
-    // the upper-west corner; then 1:2 000, 1:1 000, 1:500 by quarters, their
-    // digits appended to one another.
-    {
-        const int r = RowFromTop(dLat0, 16, kH5);
-        const int c = ColumnFromWest(dLon0, 16, kW5);
-        int kLat = r == 0 ? -1 : 16 - r;
-        int kLon = c - 1;
-        const SheetIndex index5 = Child(cx, index100, kLat, kLon, 16, kFrame5);
-        const int m = index5.found ? 16 * (15 - kLat) + kLon + 1 : kNoSheet5;
-        const std::string sheet5 = sheet100 + "-(" + std::to_string(m) + ")";
-        append(DmsFrameLayout(cx, sheet5, index5, kFrame5), 5000, sheet5, index5);
-
-        QuarterChain chain{dLat0 - Whole(dLat0 / kH5) * kH5, dLon0 - Whole(dLon0 / kW5) * kW5, kH5, kW5};
-        Quarter q{};
-        const SheetIndex index2 = quarter(chain, index5, kFrame2, q);
-        const std::string sheet2 = sheet5 + "-" + std::to_string(QuarterNumber(q));
-        append(DmsFrameLayout(cx, sheet2, index2, kFrame2), 2000, sheet2, index2);
-
-        chain.Halve();
-        const SheetIndex index1 = quarter(chain, index2, kFrame1, q);
-        const std::string sheet1 = sheet2 + std::to_string(QuarterNumber(q));
-        append(DmsFrameLayout(cx, sheet1, index1, kFrame1), 1000, sheet1, index1);
-
-        chain.Halve();
-        const SheetIndex index05 = quarter(chain, index1, kFrame05, q);
-        const std::string sheet05 = sheet1 + std::to_string(QuarterNumber(q));
-        append(DmsFrameLayout(cx, sheet05, index05, kFrame05), 500, sheet05, index05);
+    // Each scale's sheet is cut from its parent's: the grid's own count on
+    // each axis, mended to the child of the parent that holds the point.
+    std::array<SheetIndex, ImwScaleCount> sheets{};
+    std::array<std::string, ImwScaleCount> designations;
+    // Offsets of the point within the sheets that others are cut from (the
+    // 1:1 000 000, 1:100 000 and 1:5 000 sheets), degrees above the lower
+    // and east of the western edge.
+    std::array<Offsets, ImwScaleCount> offsets{};
+    QuarterChain chain{};
+    for (std::size_t i = 0; i < ImwScales.size(); ++i) {
+        const ImwScale& scale = ImwScales[i];
+        const std::size_t up = static_cast<std::size_t>(scale.parent); // unused for 1:1 000 000
+        SheetIndex sheet{};
+        std::string suffix;
+        switch (scale.cut) {
+        case ImwCut::Zones:
+            // Zone 31 starts at Greenwich.
+            sheet = {pos.rowNumber - 1, pos.zone - 31, true};
+            suffix = std::string(1, pos.rowLetter) + "-" + cx.General(pos.zone);
+            offsets[i] = {pos.latInSheet, pos.lonInSheet};
+            break;
+        case ImwCut::Halves: {
+            int kLat = offsets[up].lat > scale.gridHeight ? 1 : 0;
+            int kLon = offsets[up].lon > scale.gridWidth ? 1 : 0;
+            sheet = Child(cx, sheets[up], kLat, kLon, 2, EdgeHeight(scale), EdgeWidth(scale));
+            suffix = HalfLetter(kLat, kLon);
+            break;
+        }
+        case ImwCut::Grid: {
+            const int n = static_cast<int>(scale.CellsPerParent(ImwScales[up]));
+            const Offsets in = offsets[up];
+            const int r = RowFromTop(in.lat, n, scale.gridHeight);
+            const int c = ColumnFromWest(in.lon, n, scale.gridWidth);
+            int kLat = r == 0 ? -1 : n - r;
+            int kLon = c - 1;
+            sheet = Child(cx, sheets[up], kLat, kLon, n, EdgeHeight(scale), EdgeWidth(scale));
+            suffix = GridSheetName(cx, scale.naming, sheet.found, n * (n - 1 - kLat) + kLon + 1);
+            offsets[i] = {in.lat - Whole(in.lat / scale.gridHeight) * scale.gridHeight,
+                          in.lon - Whole(in.lon / scale.gridWidth) * scale.gridWidth};
+            break;
+        }
+        case ImwCut::Quarters: {
+            const ImwScale& parent = ImwScales[up];
+            if (parent.cut == ImwCut::Quarters)
+                chain.Halve();
+            else // the first quarter of a chain
+                chain = {offsets[up].lat, offsets[up].lon, parent.gridHeight, parent.gridWidth};
+            int kLat = HalfIndex(chain.dLat, chain.height);
+            int kLon = HalfIndex(chain.dLon, chain.width);
+            sheet = Child(cx, sheets[up], kLat, kLon, 2, EdgeHeight(scale), EdgeWidth(scale));
+            suffix = QuarterName(scale.naming, sheet.found ? QuarterOf(kLat, kLon) : Quarter::None);
+            break;
+        }
+        }
+        sheets[i] = sheet;
+        designations[i] = scale.parent < 0 ? suffix : designations[up] + suffix;
+        const ImwLine line = scale.cut == ImwCut::Zones || scale.cut == ImwCut::Halves
+                                 ? WholeDegreeLine(cx, scale, designations[i], sheet)
+                                 : DmsFrameLayout(cx, designations[i], sheet, scale);
+        append(line, scale.denominator, designations[i], sheet);
     }
 }
 

@@ -5,11 +5,12 @@
 #include "input/inputpoint.h"
 #include "report/numberformat.h"
 #include "report/report.h"
+#include "series/imw/imwscales.h"
 
 namespace kladomer {
 
 /// Appends the green heading and the eleven scale lines for the point
-/// (reads `latitude`, `longitude180` and `south`).
+/// (reads `latitude` and `longitude`).
 void AppendImwSection(const InputPoint& point, ResultsReport& report,
                       const RegionalSeparators& separators);
 

@@ -23,9 +23,8 @@ InputPoint Point(double latitude, double longitudeGreenwich, bool south)
 {
     InputPoint p;
     p.mode = InputMode::Geographic;
-    p.latitude = latitude;
-    p.longitude180 = longitudeGreenwich + 180;
-    p.south = south;
+    p.latitude = south ? -latitude : latitude;
+    p.longitude = longitudeGreenwich;
     return p;
 }
 

@@ -20,29 +20,29 @@
 namespace kladomer {
 namespace {
 
-const RegionalSeparators kCzech{",", "\u00A0"};
+const RegionalSeparators Czech{",", "\u00A0"};
 
-constexpr const char* kHeading = "Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42";
+constexpr const char* Heading = "Mezinárodní mapa světa, Gaussovo zobrazení a systém S–42";
 
 struct Dms {
     double d, m, s;
 };
 
 // A point as the input step hands over one typed in degrees, minutes and
-// seconds: latitude as a magnitude with its hemisphere, the longitude shifted
-// to Ferro and back (or taken as east of Ferro) and then raised by 180.
+// seconds: latitude signed by its hemisphere, the longitude shifted to Ferro
+// and back (or taken as east of Ferro).
 InputPoint GeographicPoint(Dms lat, bool south, Dms lon, bool west, bool ferro = false)
 {
     InputPoint p;
     p.mode = InputMode::Geographic;
-    p.latitude = DmsToDegrees(lat.d, lat.m, lat.s);
+    const double magnitude = DmsToDegrees(lat.d, lat.m, lat.s);
+    p.latitude = south ? -magnitude : magnitude;
     double lambda = DmsToDegrees(lon.d, lon.m, lon.s);
     if (west)
         lambda = -lambda;
     if (!ferro)
         lambda = GreenwichToFerro(lambda);
-    p.longitude180 = FerroToGreenwich(lambda) + 180;
-    p.south = south;
+    p.longitude = FerroToGreenwich(lambda);
     return p;
 }
 
@@ -52,16 +52,15 @@ InputPoint DirectPoint(double latitude, double longitudeGreenwich, bool south = 
 {
     InputPoint p;
     p.mode = InputMode::Geographic;
-    p.latitude = latitude;
-    p.longitude180 = longitudeGreenwich + 180;
-    p.south = south;
+    p.latitude = south ? -latitude : latitude;
+    p.longitude = longitudeGreenwich;
     return p;
 }
 
 std::vector<ReportLine> Section(const InputPoint& p)
 {
     ReportLines report;
-    AppendImwSection(p, report, kCzech);
+    AppendImwSection(p, report, Czech);
     return report.lines();
 }
 
@@ -102,7 +101,7 @@ TEST_P(WholeSection, AppendsHeadingAndElevenLines)
     const SectionCase& c = GetParam();
     const std::vector<ReportLine> lines = Section(c.point);
     ASSERT_EQ(lines.size(), 12u);
-    EXPECT_EQ(lines[0].text, kHeading);
+    EXPECT_EQ(lines[0].text, Heading);
     EXPECT_EQ(lines[0].colour, ReportColour::Green);
     for (std::size_t i = 0; i < 11; ++i) {
         EXPECT_EQ(lines[i + 1].text, c.lines[i]) << "scale line " << i + 1;
@@ -110,7 +109,7 @@ TEST_P(WholeSection, AppendsHeadingAndElevenLines)
     }
 }
 
-const SectionCase kSections[] = {
+const SectionCase Sections[] = {
     {"Prague_50_04_10N_14_26_20E",
      GeographicPoint({50, 4, 10}, false, {14, 26, 20}, false),
      {"\t1:1 000 000\tM-33\t\t\tšířka: 48° 00' 00\" — 52° 00' 00\" S\tdélka: 12° 00' 00\" — 18° 00' 00\" V (G)",
@@ -187,7 +186,7 @@ const SectionCase kSections[] = {
       "\t1:500\t\tM-33-137-(255)-333\tšířka: 48 °00' 00,000\" — 48° 00' 09,375\" S\tdélka: 14 °26' 15,0000\" — 14° 26' 29,0625\" V (G)"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(KnownPoints, WholeSection, testing::ValuesIn(kSections),
+INSTANTIATE_TEST_SUITE_P(KnownPoints, WholeSection, testing::ValuesIn(Sections),
                          [](const testing::TestParamInfo<SectionCase>& info) { return info.param.name; });
 
 // ---- designations at the edges of the grids -----------------------------------
@@ -276,7 +275,7 @@ InputPoint ReadPoint(const InputPanel& panel)
 {
     ReportLines echo;
     SilentFeedback feedback;
-    const InputReading reading = ReadInputPoint(panel, echo, feedback, kCzech);
+    const InputReading reading = ReadInputPoint(panel, echo, feedback, Czech);
     EXPECT_TRUE(reading.point.has_value()) << reading.conversionError;
     return reading.point.value_or(InputPoint{});
 }
@@ -485,7 +484,7 @@ TEST(ImwBeyondRange, ExtremeValuesGiveElevenLines)
     };
     for (const InputPoint& p : points) {
         const std::vector<ReportLine> lines = Section(p);
-        EXPECT_EQ(lines.size(), 12u) << p.latitude << ", " << p.longitude180;
+        EXPECT_EQ(lines.size(), 12u) << p.latitude << ", " << p.longitude;
     }
 }
 
@@ -495,7 +494,7 @@ TEST(ImwBeyondRange, ExtremeValuesGiveElevenLines)
 std::vector<SheetRecord> Records(const InputPoint& p)
 {
     ReportLinesAndRecords report;
-    AppendImwSection(p, report, kCzech);
+    AppendImwSection(p, report, Czech);
     return report.sheets();
 }
 
@@ -507,8 +506,8 @@ InputPoint SignedPoint(double latitude, double longitude)
 
 // The sizes of the sheets from 1:1 000 000 to 1:500 in seconds: heights and
 // widths.  A line of every grid lies at a multiple of its size.
-constexpr std::array<double, 11> kHeightsSeconds = {14400, 7200, 2400, 1200, 600, 300, 150, 75, 37.5, 18.75, 9.375};
-constexpr std::array<double, 11> kWidthsSeconds = {21600, 10800, 3600, 1800, 900, 450, 225, 112.5, 56.25, 28.125, 14.0625};
+constexpr std::array<double, 11> HeightsSeconds = {14400, 7200, 2400, 1200, 600, 300, 150, 75, 37.5, 18.75, 9.375};
+constexpr std::array<double, 11> WidthsSeconds = {21600, 10800, 3600, 1800, 900, 450, 225, 112.5, 56.25, 28.125, 14.0625};
 
 // A line k sizes beyond `origin` degrees, in degrees, minutes and seconds as
 // a user types it.
@@ -537,12 +536,12 @@ TEST(ImwSheetLines, EveryRecordIsOneSheetThatHoldsThePoint)
 #endif
     std::vector<double> latitudes = {0, 4, 48, 50, 52, 88, DmsToDegrees(49, 5, 17.3)};
     std::vector<double> longitudes = {0, 6, 12, 14, 18, 174, DmsToDegrees(14, 25, 13.1)};
-    for (std::size_t s = 2; s < kHeightsSeconds.size(); ++s)
+    for (std::size_t s = 2; s < HeightsSeconds.size(); ++s)
         for (int k : lines)
-            latitudes.push_back(LineDegrees(50, kHeightsSeconds[s], k));
-    for (std::size_t s = 2; s < kWidthsSeconds.size(); ++s)
+            latitudes.push_back(LineDegrees(50, HeightsSeconds[s], k));
+    for (std::size_t s = 2; s < WidthsSeconds.size(); ++s)
         for (int k : lines)
-            longitudes.push_back(LineDegrees(14, kWidthsSeconds[s], k));
+            longitudes.push_back(LineDegrees(14, WidthsSeconds[s], k));
 
     const std::string_view placeholders[] = {"Římské číslice", "111111111", "101010101", "-Q", "-q"};
     int onLines = 0;

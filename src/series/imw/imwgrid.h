@@ -16,7 +16,7 @@ namespace kladomer {
 /// Where the point lies in its 1:1 000 000 sheet (4° × 6°).  Built once per
 /// section and read by every scale line.
 struct ImwPosition {
-    double latitude;     ///< degrees, magnitude (InputPoint::latitude)
+    double latitude;     ///< degrees, magnitude of InputPoint::latitude
     double longitude;    ///< degrees east of Greenwich, west negative
     double lonMagnitude; ///< |longitude|
     double rowNumber;    ///< whole(latitude × 0.25) + 1; 1 is the row at the equator
@@ -28,18 +28,18 @@ struct ImwPosition {
     std::string_view lonLabel; ///< "V (G)" east of Greenwich, "Z (G)" west
 };
 
-/// The position of `point` (reads `latitude`, `longitude180` and `south`).
+/// The position of `point` (reads `latitude` and `longitude`).
 ///
 /// Beyond the ordinary ranges, which the input step lets through after its
 /// range message:
 /// - latitudes of 92° and more (rows 24 and up) keep the letter Z of the
 ///   polar row, and their frames are written as computed;
-/// - longitudes east of 180° E (longitude180 above 360) carry the zone
+/// - longitudes east of 180° E carry the zone
 ///   numbering on past 60 (61, 62, …), unfolded, matching their frames;
-/// - longitudes west of 180° W (longitude180 below 0) carry it on below 1
+/// - longitudes west of 180° W carry it on below 1
 ///   (0, −1, …): the column is found by rounding down, so lonInSheet stays
 ///   within its sheet and the designation agrees with the frame.
-/// For longitude180 from 0 up, rounding down is the plain truncation.
+/// From 180° W on, rounding down is the plain truncation.
 ImwPosition MakeImwPosition(const InputPoint& point);
 
 /// The row letter of a 1:1 000 000 row number (a whole number held as a

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "geodesy/angles.h"
 #include "series/imw/imwgrid.h"
@@ -17,29 +18,12 @@
 namespace kladomer::imwsheets {
 namespace {
 
-struct DmsSize {
-    double degrees, minutes, seconds;
-};
-
-// Height and width of the sheets from 1:200 000 down, as the report's frames
-// take them (1:1 000 000 and 1:500 000 are whole degrees).
-constexpr DmsSize Heights[ScaleCount] = {
-    {4, 0, 0},  {2, 0, 0},  {0, 40, 0}, {0, 20, 0}, {0, 10, 0}, {0, 5, 0},
-    {0, 2, 30}, {0, 1, 15}, {0, 0, 37.5}, {0, 0, 18.75}, {0, 0, 9.375},
-};
-constexpr DmsSize Widths[ScaleCount] = {
-    {6, 0, 0},  {3, 0, 0},    {1, 0, 0},     {0, 30, 0},    {0, 15, 0},     {0, 7, 30},
-    {0, 3, 45}, {0, 1, 52.5}, {0, 0, 56.25}, {0, 0, 28.125}, {0, 0, 14.0625},
-};
+const ImwScale& ScaleAt(int index) { return ImwScales[static_cast<std::size_t>(index)]; }
 
 std::int64_t Magnitude(std::int64_t index) { return index >= 0 ? index : -1 - index; }
 
-std::string Roman(int n) // 1 … 39
-{
-    std::string text(static_cast<std::size_t>(n / 10), 'X');
-    static constexpr const char* Units[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
-    return text + Units[n % 10];
-}
+// The numeral of 1:200 000 sheet n, 1 … 36.
+std::string_view Roman(int n) { return RomanNumeralTable[static_cast<std::size_t>(n - 1)]; }
 
 // Quarter of a halving step: 1 upper-west, 2 upper-east, 3 lower-west,
 // 4 lower-east, from the cell's parity in row (1: upper) and column (1: east).
@@ -49,7 +33,7 @@ int QuarterOf(std::int64_t r, std::int64_t g) { return (r % 2 == 1 ? 1 : 3) + (g
 // from 180° W, both in cells of scale `index`.
 void AppendDesignation(std::string& out, int index, std::int64_t r, std::int64_t g)
 {
-    const std::int64_t n = CellsPerSheet[index];
+    const std::int64_t n = ScaleAt(index).cellsPerSheet;
     switch (index) {
     case 0:
         out += ImwRowLetter(static_cast<double>(r + 1));
@@ -118,25 +102,17 @@ int Number(std::string_view s)
 
 } // namespace
 
-int ScaleIndex(int scale)
-{
-    for (int i = 0; i < ScaleCount; ++i)
-        if (Scales[i] == scale)
-            return i;
-    return -1;
-}
-
 std::int64_t RowsPerHemisphere(int index)
 {
     // 90° is 22.5 sheets of 4°: the row Z is the 23rd at 1:1 000 000, and a
     // half row at every finer scale.
-    const std::int64_t n = CellsPerSheet[index];
+    const std::int64_t n = ScaleAt(index).cellsPerSheet;
     return (45 * n + 1) / 2;
 }
 
 bool Exists(int index, std::int64_t row, std::int64_t column)
 {
-    if (index < 0 || index >= ScaleCount)
+    if (index < 0 || index >= ImwScaleCount)
         return false;
     const std::int64_t half = ColumnsRound(index) / 2;
     return Magnitude(row) < RowsPerHemisphere(index) && column >= -half && column < half;
@@ -152,13 +128,13 @@ std::string Designation(int index, std::int64_t row, std::int64_t column)
 
 double CellHeight(int index)
 {
-    const DmsSize& s = Heights[index];
+    const DmsSize& s = ScaleAt(index).height;
     return index < 2 ? s.degrees : DmsToDegrees(s.degrees, s.minutes, s.seconds);
 }
 
 double CellWidth(int index)
 {
-    const DmsSize& s = Widths[index];
+    const DmsSize& s = ScaleAt(index).width;
     return index < 2 ? s.degrees : DmsToDegrees(s.degrees, s.minutes, s.seconds);
 }
 
@@ -167,20 +143,18 @@ GeographicFrame Frame(int index, std::int64_t row, std::int64_t column)
     // The doubles nearest to the exact edges, as the section's records give
     // them: a count of sheets times a size in seconds is exact, and one
     // division rounds it.
-    const DmsSize& hs = Heights[index];
-    const DmsSize& ws = Widths[index];
-    const double h = hs.degrees * 3600 + hs.minutes * 60 + hs.seconds;
-    const double w = ws.degrees * 3600 + ws.minutes * 60 + ws.seconds;
+    const double h = ScaleAt(index).height.Seconds();
+    const double w = ScaleAt(index).width.Seconds();
     const double row1 = static_cast<double>(Magnitude(row)), column1 = static_cast<double>(Magnitude(column));
     const double lat1 = row1 * h / 3600;
     const double lat2 = (row1 + 1) * h / 3600;
     const double lon1 = column1 * w / 3600;
     const double lon2 = (column1 + 1) * w / 3600;
-    GeographicFrame frame{lat1, lat2, lon1, lon2};
+    GeographicFrame frame{.south = lat1, .north = lat2, .west = lon1, .east = lon2};
     if (row < 0)
-        frame = {-lat2, -lat1, frame.west, frame.east};
+        frame.south = -lat2, frame.north = -lat1;
     if (column < 0)
-        frame = {frame.south, frame.north, -lon2, -lon1};
+        frame.west = -lon2, frame.east = -lon1;
     return frame;
 }
 
@@ -190,10 +164,10 @@ InputPoint Centre(int index, std::int64_t row, std::int64_t column)
     const double w = CellWidth(index);
     InputPoint point;
     point.mode = InputMode::Geographic;
-    point.latitude = (static_cast<double>(Magnitude(row)) + 0.5) * h;
-    point.south = row < 0;
+    const double latMagnitude = (static_cast<double>(Magnitude(row)) + 0.5) * h;
+    point.latitude = row < 0 ? -latMagnitude : latMagnitude;
     const double lonMagnitude = (static_cast<double>(Magnitude(column)) + 0.5) * w;
-    point.longitude180 = (column < 0 ? -lonMagnitude : lonMagnitude) + 180;
+    point.longitude = column < 0 ? -lonMagnitude : lonMagnitude;
     return point;
 }
 
@@ -203,124 +177,219 @@ void CellAt(int index, double latitude, double longitude, std::int64_t& row, std
     column = static_cast<std::int64_t>(std::floor(longitude / CellWidth(index)));
 }
 
-Reading Read(std::string_view text)
+namespace {
+
+// Indices in ImwScales of the scales a designation's parts lead to.
+constexpr int Million = ImwScaleIndex(1000000);
+constexpr int HalfMillion = ImwScaleIndex(500000);
+constexpr int Scale200k = ImwScaleIndex(200000);
+constexpr int Scale100k = ImwScaleIndex(100000);
+constexpr int Scale50k = ImwScaleIndex(50000);
+constexpr int Scale25k = ImwScaleIndex(25000);
+constexpr int Scale10k = ImwScaleIndex(10000);
+constexpr int Scale5k = ImwScaleIndex(5000);
+
+// The sheet a designation names so far: its scale, and its row (a
+// magnitude, counted from the equator) and column (from 180° W) in sheets
+// of that scale.
+struct NamedSheet {
+    int index = Million;
+    std::int64_t row = 0, column = 0;
+
+    // Down to sheet `number` (1 …) of the n × n sheets of `scale`, numbered
+    // row by row from the upper-west corner.
+    void Split(int scale, std::int64_t n, std::int64_t number)
+    {
+        row = n * row + (n - 1 - (number - 1) / n);
+        column = n * column + (number - 1) % n;
+        index = scale;
+    }
+    // Down to quarter q of a halving scale: 1 upper-west … 4 lower-east.
+    void Halve(int scale, int q)
+    {
+        const int k = q - 1;
+        row = 2 * row + (k < 2 ? 1 : 0);
+        column = 2 * column + (k % 2);
+        index = scale;
+    }
+};
+
+using Parts = std::vector<std::string>;
+using Error = std::optional<std::string>;
+
+// The designation's parts between dashes, in capitals.
+Parts SplitAtDashes(std::string_view text)
 {
-    Reading reading;
-    std::vector<std::string> parts(1);
+    Parts parts(1);
     for (const char c : text) {
         if (c == '-')
             parts.emplace_back();
         else
             parts.back() += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    const auto fail = [&](std::string message) {
-        reading.error = std::move(message);
-        reading.rows.clear();
-        return reading;
-    };
+    return parts;
+}
+
+// "1:2 000": the scale as its report line writes it, without the tabs.
+std::string ScaleText(int index)
+{
+    std::string text;
+    for (const char c : ImwScales[static_cast<std::size_t>(index)].scaleField)
+        if (c != '\t')
+            text += c;
+    return text;
+}
+
+bool IsLetter(const std::string& part, char first, char last)
+{
+    return part.size() == 1 && part[0] >= first && part[0] <= last;
+}
+
+// "M-33": the row letter and the zone.
+Error ReadMillionSheet(const Parts& parts, NamedSheet& sheet)
+{
     const std::string& band = parts[0];
-    if (band.size() != 1 || band[0] < 'A' || band[0] > 'Z')
-        return fail("pás šířky listu IMW musí být jedno písmeno A až V nebo Z: '" + band + "'");
+    if (!IsLetter(band, 'A', 'Z'))
+        return "pás šířky listu IMW musí být jedno písmeno A až V nebo Z: '" + band + "'";
     if (band[0] == 'W' || band[0] == 'X' || band[0] == 'Y')
-        return fail("pás šířky '" + band + "' se nepoužívá: za pásem V (84° až 88°) je už jen Z u pólu");
+        return "pás šířky '" + band + "' se nepoužívá: za pásem V (84° až 88°) je už jen Z u pólu";
     if (parts.size() < 2 || !AllDigits(parts[1]))
-        return fail("za pásem šířky čeká číslo zóny 1 až 60");
+        return std::string("za pásem šířky čeká číslo zóny 1 až 60");
     const int zone = Number(parts[1]);
     if (zone < 1 || zone > 60)
-        return fail("zóna (pás délky) musí být 1 až 60: '" + parts[1] + "'");
+        return "zóna (pás délky) musí být 1 až 60: '" + parts[1] + "'";
+    sheet.row = band[0] == 'Z' ? 22 : band[0] - 'A';
+    sheet.column = zone - 1;
+    return std::nullopt;
+}
 
-    std::int64_t r = band[0] == 'Z' ? 22 : band[0] - 'A';
-    std::int64_t g = zone - 1;
-    int index = 0;
-    std::size_t next = 2;
-    // Quarter letters or digits of a halving step, in the order of the
-    // report: 1 (A, a) upper-west … 4 (D, d) lower-east.
-    const auto halve = [&](int q) {
-        const int k = q - 1;
-        r = 2 * r + (k < 2 ? 1 : 0);
-        g = 2 * g + (k % 2);
-    };
-    if (parts.size() > 2) {
-        const std::string& p = parts[2];
-        const int n = Number(p);
-        if (p.size() == 1 && p[0] >= 'A' && p[0] <= 'D') {
-            if (parts.size() > 3)
-                return fail("za listem 1:500 000 '" + p + "' už nic nenásleduje");
-            halve(p[0] - 'A' + 1);
-            index = 1;
-        } else if (n >= 1 && n <= 144) {
-            r = 12 * r + (11 - (n - 1) / 12);
-            g = 12 * g + (n - 1) % 12;
-            index = 3;
-        } else if (n >= 0) {
-            return fail("list 1:100 000 musí být 1 až 144: '" + p + "'");
-        } else {
-            int numeral = 0;
-            for (int k = 1; k <= 36; ++k)
-                if (Roman(k) == p)
-                    numeral = k;
-            if (numeral == 0)
-                return fail("'" + p + "' není list 1:500 000 (A až D), 1:200 000 (I až XXXVI) ani 1:100 000 (1 až 144)");
-            if (parts.size() > 3)
-                return fail("za listem 1:200 000 '" + p + "' už nic nenásleduje");
-            r = 6 * r + (5 - (numeral - 1) / 6);
-            g = 6 * g + (numeral - 1) % 6;
-            index = 2;
-        }
-        next = 3;
+// The number of a 1:200 000 numeral, 0 when the part is none.
+int RomanNumeralNumber(const std::string& part)
+{
+    for (int k = 1; k <= 36; ++k)
+        if (Roman(k) == part)
+            return k;
+    return 0;
+}
+
+// The part after the 1:1 000 000 sheet: 1:500 000 (A–D), 1:200 000 (I–XXXVI)
+// or 1:100 000 (1–144); only the last has parts after it.
+Error ReadMillionSubdivision(const Parts& parts, NamedSheet& sheet)
+{
+    const std::string& p = parts[2];
+    const int number = Number(p);
+    if (IsLetter(p, 'A', 'D')) {
+        if (parts.size() > 3)
+            return "za listem 1:500 000 '" + p + "' už nic nenásleduje";
+        sheet.Halve(HalfMillion, p[0] - 'A' + 1);
+    } else if (number >= 1 && number <= 144) {
+        sheet.Split(Scale100k, 12, number);
+    } else if (number >= 0) {
+        return "list 1:100 000 musí být 1 až 144: '" + p + "'";
+    } else {
+        const int numeral = RomanNumeralNumber(p);
+        if (numeral == 0)
+            return "'" + p + "' není list 1:500 000 (A až D), 1:200 000 (I až XXXVI) ani 1:100 000 (1 až 144)";
+        if (parts.size() > 3)
+            return "za listem 1:200 000 '" + p + "' už nic nenásleduje";
+        sheet.Split(Scale200k, 6, numeral);
     }
-    if (index == 3 && parts.size() > 3) {
-        const std::string& p = parts[3];
-        if (p.size() >= 3 && p.front() == '(' && p.back() == ')') {
-            const std::string_view inner = std::string_view(p).substr(1, p.size() - 2);
-            const int m = Number(inner);
-            if (m < 1 || m > 256)
-                return fail("list 1:5 000 musí být (1) až (256): '" + p + "'");
-            r = 16 * r + (15 - (m - 1) / 16);
-            g = 16 * g + (m - 1) % 16;
-            index = 7;
-            if (parts.size() > 4) {
-                const std::string& d = parts[4];
-                if (d.empty() || d.size() > 3 || !AllDigits(d))
-                    return fail("za listem 1:5 000 čeká jednu až tři číslice čtvrtí 1 až 4: '" + d + "'");
-                static constexpr const char* Names[] = {"1:2 000", "1:1 000", "1:500"};
-                for (std::size_t k = 0; k < d.size(); ++k) {
-                    if (d[k] < '1' || d[k] > '4')
-                        return fail(std::string("čtvrť ") + Names[k] + " musí být 1 až 4: '" + d + "'");
-                    halve(d[k] - '0');
-                    ++index;
-                }
-            }
-            next = 5;
-        } else {
-            if (p.size() != 1 || p[0] < 'A' || p[0] > 'D')
-                return fail("list 1:50 000 musí být A až D, list 1:5 000 (1) až (256): '" + p + "'");
-            halve(p[0] - 'A' + 1);
-            index = 4;
-            if (parts.size() > 4) {
-                const std::string& q = parts[4];
-                if (q.size() != 1 || q[0] < 'A' || q[0] > 'D')
-                    return fail("list 1:25 000 musí být a až d: '" + q + "'");
-                halve(q[0] - 'A' + 1);
-                index = 5;
-            }
-            if (parts.size() > 5) {
-                const std::string& q = parts[5];
-                if (q.size() != 1 || q[0] < '1' || q[0] > '4')
-                    return fail("list 1:10 000 musí být 1 až 4: '" + q + "'");
-                halve(q[0] - '0');
-                index = 6;
-            }
-            next = 6;
-        }
+    return std::nullopt;
+}
+
+// "(1)" … "(256)" after the 1:100 000 sheet, then up to three quarter digits
+// of 1:2 000, 1:1 000 and 1:500 run together.
+Error ReadFiveThousandBranch(const Parts& parts, NamedSheet& sheet)
+{
+    const std::string& p = parts[3];
+    const int m = Number(std::string_view(p).substr(1, p.size() - 2));
+    if (m < 1 || m > 256)
+        return "list 1:5 000 musí být (1) až (256): '" + p + "'";
+    sheet.Split(Scale5k, 16, m);
+    if (parts.size() <= 4)
+        return std::nullopt;
+    const std::string& digits = parts[4];
+    if (digits.empty() || digits.size() > 3 || !AllDigits(digits))
+        return "za listem 1:5 000 čeká jednu až tři číslice čtvrtí 1 až 4: '" + digits + "'";
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        const int scale = Scale5k + 1 + static_cast<int>(k);
+        if (digits[k] < '1' || digits[k] > '4')
+            return "čtvrť " + ScaleText(scale) + " musí být 1 až 4: '" + digits + "'";
+        sheet.Halve(scale, digits[k] - '0');
     }
-    if (parts.size() > next)
-        return fail("v označení listu IMW je navíc '" + parts[next] + "'");
-    if (r >= RowsPerHemisphere(index))
-        return fail("list leží celý za pólem (90°)");
-    reading.index = index;
-    reading.rows = {r, -1 - r};
-    reading.column = g - ColumnsRound(index) / 2;
+    return std::nullopt;
+}
+
+// "A"–"D" (1:50 000) after the 1:100 000 sheet, then "a"–"d" (1:25 000)
+// and "1"–"4" (1:10 000).
+Error ReadFiftyThousandBranch(const Parts& parts, NamedSheet& sheet)
+{
+    const std::string& p = parts[3];
+    if (!IsLetter(p, 'A', 'D'))
+        return "list 1:50 000 musí být A až D, list 1:5 000 (1) až (256): '" + p + "'";
+    sheet.Halve(Scale50k, p[0] - 'A' + 1);
+    if (parts.size() > 4) {
+        const std::string& q = parts[4];
+        if (!IsLetter(q, 'A', 'D'))
+            return "list 1:25 000 musí být a až d: '" + q + "'";
+        sheet.Halve(Scale25k, q[0] - 'A' + 1);
+    }
+    if (parts.size() > 5) {
+        const std::string& q = parts[5];
+        if (!IsLetter(q, '1', '4'))
+            return "list 1:10 000 musí být 1 až 4: '" + q + "'";
+        sheet.Halve(Scale10k, q[0] - '0');
+    }
+    return std::nullopt;
+}
+
+bool Bracketed(const std::string& part)
+{
+    return part.size() >= 3 && part.front() == '(' && part.back() == ')';
+}
+
+// The sheet the designation names, and how many of its parts that took.
+Error ReadDesignation(const Parts& parts, NamedSheet& sheet, std::size_t& used)
+{
+    if (Error error = ReadMillionSheet(parts, sheet))
+        return error;
+    used = 2;
+    if (parts.size() <= 2)
+        return std::nullopt;
+    if (Error error = ReadMillionSubdivision(parts, sheet))
+        return error;
+    used = 3;
+    if (sheet.index != Scale100k || parts.size() <= 3)
+        return std::nullopt;
+    if (Bracketed(parts[3])) {
+        used = 5;
+        return ReadFiveThousandBranch(parts, sheet);
+    }
+    used = 6;
+    return ReadFiftyThousandBranch(parts, sheet);
+}
+
+} // namespace
+
+Reading Read(std::string_view text)
+{
+    const Parts parts = SplitAtDashes(text);
+    NamedSheet sheet;
+    std::size_t used = 0;
+    Reading reading;
+    Error error = ReadDesignation(parts, sheet, used);
+    if (!error && parts.size() > used)
+        error = "v označení listu IMW je navíc '" + parts[used] + "'";
+    if (!error && sheet.row >= RowsPerHemisphere(sheet.index))
+        error = std::string("list leží celý za pólem (90°)");
+    if (error) {
+        reading.error = std::move(*error);
+        return reading;
+    }
+    // The designation names no hemisphere: both rows, north first.
+    reading.index = sheet.index;
+    reading.rows = {sheet.row, -1 - sheet.row};
+    reading.column = sheet.column - ColumnsRound(sheet.index) / 2;
     return reading;
 }
 

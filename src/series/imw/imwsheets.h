@@ -2,8 +2,8 @@
 // The sheets of the International Map of the World and of its Gauss/S-42
 // derivatives as cells of a grid, from 1:1 000 000 to 1:500.
 //
-// Every scale cuts the 1:1 000 000 sheet (4° × 6°) into n × n equal cells,
-// n = 1, 2, 6, 12, 24, 48, 96, 192, 384, 768, 1 536; each n divides the next,
+// Every scale cuts the 1:1 000 000 sheet (4° × 6°) into n × n equal cells
+// (its `cellsPerSheet` in series/imw/imwscales.h); each n divides the next,
 // so every scale nests in the one before it.  A cell is the row counted from
 // the equator (north positive) and the column counted from Greenwich (east
 // positive), in cells of its scale; the designation follows from the two by
@@ -18,24 +18,18 @@
 #include "input/inputpoint.h"
 #include "report/numberformat.h"
 #include "report/records.h"
+#include "series/imw/imwscales.h"
 
 namespace kladomer::imwsheets {
 
-inline constexpr int ScaleCount = 11;
-/// 1:1 000 000 … 1:500, in the order of the report section.
-inline constexpr int Scales[ScaleCount] = {1000000, 500000, 200000, 100000, 50000, 25000,
-                                           10000,   5000,   2000,   1000,   500};
-/// Cells along each side of the 1:1 000 000 sheet.
-inline constexpr std::int64_t CellsPerSheet[ScaleCount] = {1, 2, 6, 12, 24, 48, 96, 192, 384, 768, 1536};
-
-/// Index of the scale in Scales, or −1.
-int ScaleIndex(int scale);
+/// Index of the scale in ImwScales, or −1.
+inline int ScaleIndex(int scale) { return ImwScaleIndex(scale); }
 
 /// Rows north of the equator that the scale names: those whose frame starts
 /// below 90° (the 1:1 000 000 row Z runs from 88° to 92°).
 std::int64_t RowsPerHemisphere(int index);
 /// Columns round the globe.
-inline std::int64_t ColumnsRound(int index) { return 60 * CellsPerSheet[index]; }
+inline std::int64_t ColumnsRound(int index) { return 60 * ImwScales[static_cast<std::size_t>(index)].cellsPerSheet; }
 
 bool Exists(int index, std::int64_t row, std::int64_t column);
 

@@ -14,10 +14,13 @@
 
 #include "series/sjtsk/largescale.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "series/childsheet.h"
 #include "series/sjtsk/sections.h"
+#include "series/sjtsk/planescales.h"
 #include "series/sjtsk/sheetgrid.h"
 #include "series/sjtsk/smo5.h"
 
@@ -54,22 +57,14 @@ double StripIndex(double p, double w)
 
 namespace {
 
-// One scale of the series: its label, the lead before the frame, the sheet
-// size and the reciprocal factors that find the sheet's lower edges.
-struct LargeScale {
-    int denominator;
-    std::string_view label;
-    std::string_view frameLead;
-    double sizeY, sizeX;
-    double factorY, factorX;
-};
-
-constexpr LargeScale Scale5000{5000, "\t1:5 000\t\t", "\t\ty: ", 2500, 2000, 0.0004, 0.0005};
-constexpr LargeScale Scale2000{2000, "\t1:2 000\t\t", "\t\ty: ", 1250, 1000, 0.0008, 0.001};
-constexpr LargeScale Scale1000{1000, "\t1:1 000\t\t", "\t\ty: ", 625, 500, 0.0016, 0.002};
-constexpr LargeScale Scale500{500, "\t1:500\t\t", "\t\ty: ", 312.5, 250, 0.0032, 0.004};
-constexpr LargeScale Scale250{250, "\t1:250\t\t", "\ty: ", 156.25, 125, 0.0064, 0.008};
-constexpr LargeScale Scale200{200, "\t1:200\t\t", "\ty: ", 125, 100, 0.008, 0.01};
+// The index in LargeScalePlaneScales of the scale `denominator`.
+std::size_t RowOfScale(int denominator)
+{
+    std::size_t i = 0;
+    while (i + 1 < LargeScalePlaneScales.size() && LargeScalePlaneScales[i].scale != denominator)
+        ++i;
+    return i;
+}
 
 // A sheet on one axis of the plane: its index in sheets of the scale's size,
 // so that its edges are index × size and index × size + size, exact in
@@ -99,7 +94,7 @@ struct PlaneSheet {
 // names, from the grid's own counts kY, kX (−1 for none), mended to the
 // child that holds the point.
 PlaneSheet Child(const PlaneSheet& parent, double y, double x, int& kY, int& kX, int n,
-                 const LargeScale& scale)
+                 const PlaneScale& scale)
 {
     bool found = parent.found;
     kY = ChildOnAxis(y, kY, parent.y, n, scale.sizeY, found);
@@ -118,7 +113,7 @@ double QuarterOf(int kY, int kX)
 
 // The line of one scale and its record; `placeholder` when the designation
 // holds a stand-in (no named block, or no sheet holding the point).
-void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators, const LargeScale& scale,
+void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators, const PlaneScale& scale,
                      const std::string& designation, bool placeholder, const PlaneSheet& sheet)
 {
     const double lowerY = scale.sizeY * sheet.y;
@@ -140,10 +135,10 @@ void AppendSheetLine(ResultsReport& report, const RegionalSeparators& separators
 
     SheetRecord record;
     record.series = SheetSeries::LargeScale;
-    record.scale = scale.denominator;
+    record.scale = scale.scale;
     if (!placeholder && sheet.found)
         record.designation = designation;
-    record.planeFrame = PlaneFrame{lowerY, upperY, lowerX, upperX};
+    record.planeFrame = PlaneFrame{.yMin = lowerY, .yMax = upperY, .xMin = lowerX, .xMax = upperX};
     report.AppendSheetRecord(record);
 }
 
@@ -190,67 +185,63 @@ void AppendLargeScaleMapsSection(const InputPoint& point, ResultsReport& report,
                                       : Smo5BlockName(block.y * 25000 + 12500, block.x * 20000 + 10000);
     const bool unnamed = name == OutsideTerritoryName;
 
-    int kY = column >= 0 && column < 10 ? static_cast<int>(column) : -1;
-    int kX = row >= 0 && row < 10 ? static_cast<int>(row) : -1;
-    const PlaneSheet s5000 = Child(block, y, x, kY, kX, 10, Scale5000);
-    const std::string sheet5000 = std::string(name) + " " + general(kY) + "-" + general(kX);
-    AppendSheetLine(report, separators, Scale5000, sheet5000, unnamed, s5000);
-
-    // The quarters, each mended to the quarter of its parent that holds the
-    // point where the chain's own halves do not.
-    auto quarter = [&](const PlaneSheet& parent, const LargeScale& scale, double& number) {
-        int hY = HalfIndex(fy, scale.sizeY * 2);
-        int hX = HalfIndex(fx, scale.sizeX * 2);
-        const PlaneSheet sheet = Child(parent, y, x, hY, hX, 2, scale);
-        number = sheet.found ? QuarterOf(hY, hX) : NoQuarter;
-        return sheet;
-    };
-
-    double q2 = 0;
-    const PlaneSheet s2000 = quarter(s5000, Scale2000, q2);
-    const std::string sheet2000 = sheet5000 + "/" + general(q2);
-    AppendSheetLine(report, separators, Scale2000, sheet2000, unnamed, s2000);
-
-    if (fy > 1250)
-        fy -= 1250;
-    if (fx > 1000)
-        fx -= 1000;
-    double q1 = 0;
-    const PlaneSheet s1000 = quarter(s2000, Scale1000, q1);
-    const std::string sheet1000 = sheet2000 + general(q1);
-    AppendSheetLine(report, separators, Scale1000, sheet1000, unnamed, s1000);
-
-    if (fy > 625)
-        fy -= 625;
-    if (fx > 500)
-        fx -= 500;
-    double q5 = 0;
-    const PlaneSheet s500 = quarter(s1000, Scale500, q5);
-    const std::string sheet500 = sheet1000 + general(q5);
-    AppendSheetLine(report, separators, Scale500, sheet500, unnamed, s500);
-
-    if (fy > 312.5)
-        fy -= 312.5;
-    if (fx > 250)
-        fx -= 250;
-    double q25 = 0;
-    const PlaneSheet s250 = quarter(s500, Scale250, q25);
-    const std::string sheet250 = sheet500 + general(q25);
-    AppendSheetLine(report, separators, Scale250, sheet250, unnamed, s250);
-
-    // The 1:200 strips, counted inside the 1:2 000 sheet taken afresh from
-    // the coordinates; where that is not the 1:2 000 sheet named above (a
-    // point on its line), the strip of the named sheet that holds the point.
-    const double py = y - 1250 * Whole(y * 0.0008);
-    const double px = x - 1000 * Whole(x * 0.001);
-    const double stripY = StripIndex(py, 125);
-    const double stripX = StripIndex(px, 100);
-    int sY = stripY == NoStrip ? -1 : static_cast<int>(stripY);
-    int sX = stripX == NoStrip ? -1 : static_cast<int>(stripX);
-    const PlaneSheet s200 = Child(s2000, y, x, sY, sX, 10, Scale200);
-    const std::string sheet200 = sheet2000 + "/" + general(s200.found ? sY : NoStrip) + "—"
-                                 + general(s200.found ? sX : NoStrip);
-    AppendSheetLine(report, separators, Scale200, sheet200, unnamed, s200);
+    // Each scale's sheet is cut from its parent's (the 1:5 000 sheet from
+    // the block), by the grid's own count on each axis, mended to the child
+    // of the parent that holds the point.
+    std::array<PlaneSheet, LargeScalePlaneScales.size()> sheets{};
+    std::array<std::string, LargeScalePlaneScales.size()> designations;
+    bool firstQuarter = true;
+    for (std::size_t i = 0; i < LargeScalePlaneScales.size(); ++i) {
+        const PlaneScale& scale = LargeScalePlaneScales[i];
+        const std::size_t up = RowOfScale(scale.parent);
+        PlaneSheet sheet{};
+        std::string part;
+        switch (scale.cut) {
+        case PlaneCut::Block: {
+            int kY = column >= 0 && column < 10 ? static_cast<int>(column) : -1;
+            int kX = row >= 0 && row < 10 ? static_cast<int>(row) : -1;
+            sheet = Child(block, y, x, kY, kX, 10, scale);
+            part = std::string(name) + std::string(scale.joint) + general(kY) + "-" + general(kX);
+            break;
+        }
+        case PlaneCut::Quarters: {
+            // The position inside the parent, taken into the quarter of the
+            // grandparent that held it (a value at the half stays below).
+            if (!firstQuarter) {
+                if (fy > scale.sizeY * 2)
+                    fy -= scale.sizeY * 2;
+                if (fx > scale.sizeX * 2)
+                    fx -= scale.sizeX * 2;
+            }
+            firstQuarter = false;
+            int hY = HalfIndex(fy, scale.sizeY * 2);
+            int hX = HalfIndex(fx, scale.sizeX * 2);
+            sheet = Child(sheets[up], y, x, hY, hX, 2, scale);
+            part = designations[up] + std::string(scale.joint) + general(sheet.found ? QuarterOf(hY, hX) : NoQuarter);
+            break;
+        }
+        case PlaneCut::Strips: {
+            // Counted inside the parent sheet taken afresh from the
+            // coordinates; where that is not the sheet named above (a point
+            // on its line), the strip of the named sheet that holds the point.
+            const PlaneScale& parent = LargeScalePlaneScales[up];
+            const double py = y - parent.sizeY * Whole(y * parent.factorY);
+            const double px = x - parent.sizeX * Whole(x * parent.factorX);
+            const double stripY = StripIndex(py, scale.sizeY);
+            const double stripX = StripIndex(px, scale.sizeX);
+            int sY = stripY == NoStrip ? -1 : static_cast<int>(stripY);
+            int sX = stripX == NoStrip ? -1 : static_cast<int>(stripX);
+            sheet = Child(sheets[up], y, x, sY, sX, 10, scale);
+            part = designations[up] + std::string(scale.joint) + general(sheet.found ? sY : NoStrip) + "—"
+                   + general(sheet.found ? sX : NoStrip);
+            break;
+        }
+        case PlaneCut::Corners: break;
+        }
+        sheets[i] = sheet;
+        designations[i] = std::move(part);
+        AppendSheetLine(report, separators, scale, designations[i], unnamed, sheet);
+    }
 }
 
 } // namespace kladomer

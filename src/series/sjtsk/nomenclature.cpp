@@ -63,6 +63,11 @@ double NomenclatureSheetNumber(double py, double px)
     return 5 * iy + ix + 1;
 }
 
+std::string NomenclatureDesignation(double block, double sheet, const RegionalSeparators& separators)
+{
+    return FormatWithMask(block, "00", separators) + FormatWithMask(sheet, "00", separators);
+}
+
 void AppendNomenclatureSection(const InputPoint& point, ResultsReport& report,
                                const RegionalSeparators& separators)
 {
@@ -78,8 +83,7 @@ void AppendNomenclatureSection(const InputPoint& point, ResultsReport& report,
 
     const double block = NomenclatureBlockNumber(xu, yu);
     const double sheet = NomenclatureSheetNumber(py, px);
-    const std::string designation =
-        FormatWithMask(block, "00", separators) + FormatWithMask(sheet, "00", separators);
+    const std::string designation = NomenclatureDesignation(block, sheet, separators);
     report.AppendLine("\t\tNomenklatura\t" + designation);
 
     // The line names no scale and writes no frame.

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "report/numberformat.h"
 
 namespace kladomer {
 
@@ -39,5 +42,9 @@ double NomenclatureBlockNumber(double xu, double yu);
 /// along the eastern column, 6 … 10 along the next column west, and so on.
 /// NoNomenclatureSheet when py or px lies outside (0, 50].
 double NomenclatureSheetNumber(double py, double px);
+
+/// "1425": the block and sheet numbers, two digits each, as the report
+/// section and the sheet model name a nomenclature sheet.
+std::string NomenclatureDesignation(double block, double sheet, const RegionalSeparators& separators);
 
 } // namespace kladomer

@@ -5,9 +5,11 @@
 #include "series/sjtsk/orbeta.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 
+#include "series/sjtsk/planescales.h"
 #include "series/sjtsk/sections.h"
 #include "series/sjtsk/sheetgrid.h"
 
@@ -63,24 +65,6 @@ std::string Frame(std::string_view lead, double lowerY, double upperY, double lo
     return text;
 }
 
-// One ML scale: corner values a = stepY × (whole(Y × factorY) + 1) and
-// b = stepX × (whole(X × factorX) + 1) in kilometres, the sheet size in
-// metres, and how the corner values are printed.
-struct MlScale {
-    int denominator;
-    std::string_view label;
-    std::string_view mask;
-    std::string_view frameLead;
-    double stepY, factorY, sizeY;
-    double stepX, factorX, sizeX;
-};
-
-constexpr std::array<MlScale, 3> MlScales = {{
-    {2000, "\tML 1:2 000\t", "0.00", "\t\ty: ", 1.25, 0.0008, 1250, 1, 0.001, 1000},
-    {1000, "\tML 1:1 000\t", "0.000", "\ty: ", 0.625, 0.0016, 625, 0.5, 0.002, 500},
-    {500, "\tML 1:500\t", "0.0000", "\ty: ", 0.3125, 0.0032, 312.5, 0.25, 0.004, 250},
-}};
-
 void AppendSheetRecord(ResultsReport& report, int scale, std::string designation, bool placeholder,
                        double lowerY, double upperY, double lowerX, double upperX)
 {
@@ -89,7 +73,7 @@ void AppendSheetRecord(ResultsReport& report, int scale, std::string designation
     record.scale = scale;
     if (!placeholder)
         record.designation = std::move(designation);
-    record.planeFrame = PlaneFrame{lowerY, upperY, lowerX, upperX};
+    record.planeFrame = PlaneFrame{.yMin = lowerY, .yMax = upperY, .xMin = lowerX, .xMax = upperX};
     report.AppendSheetRecord(record);
 }
 
@@ -98,6 +82,15 @@ void AppendSheetRecord(ResultsReport& report, int scale, std::string designation
 std::string_view ZtlNumeralY(double vY) { return LookUp(ZtlNumeralsY, vY, ZtlNoNumeralY); }
 
 std::string_view ZtlNumeralX(double vX) { return LookUp(ZtlNumeralsX, vX, ZtlNoNumeralX); }
+
+std::string SjtskDesignation(const PlaneScale& scale, double a, double b, const RegionalSeparators& separators)
+{
+    if (scale.scale == 100000)
+        return std::string(ZtlNumeralY(a)) + "-" + std::string(ZtlNumeralX(b));
+    if (scale.cornerMask.empty())
+        return FormatGeneral(a, separators) + "-" + FormatGeneral(b, separators);
+    return FormatWithMask(a, scale.cornerMask, separators) + "-" + FormatWithMask(b, scale.cornerMask, separators);
+}
 
 void AppendSjtskSheetsSection(const InputPoint& point, ResultsReport& report,
                               const RegionalSeparators& separators)
@@ -109,46 +102,34 @@ void AppendSjtskSheetsSection(const InputPoint& point, ResultsReport& report,
 
     // ZTL 1:100 000: 50 km sheets.
     {
-        const double lowerY = 50000 * Whole(y * 0.00002);
-        const double lowerX = 50000 * Whole(x * 0.00002);
-        const double vY = 50 * (Whole(y * 0.00002) + 1);
-        const double vX = 50 * (Whole(x * 0.00002) + 1);
-        const std::string_view numeralY = ZtlNumeralY(vY);
-        const std::string_view numeralX = ZtlNumeralX(vX);
-        const std::string designation = std::string(numeralY) + "-" + std::string(numeralX);
-        std::string line = "\tZTL 1:100 000\t";
+        const PlaneScale& ztl = SjtskPlaneScales[0];
+        const double lowerY = ztl.sizeY * Whole(y * ztl.factorY);
+        const double lowerX = ztl.sizeX * Whole(x * ztl.factorX);
+        const double vY = ztl.stepY * (Whole(y * ztl.factorY) + 1);
+        const double vX = ztl.stepX * (Whole(x * ztl.factorX) + 1);
+        const std::string designation = SjtskDesignation(ztl, vY, vX, separators);
+        std::string line(ztl.label);
         line += designation;
-        line += Frame("\t\ty: ", lowerY, lowerY + 50000, lowerX, lowerX + 50000, separators);
+        line += Frame(ztl.frameLead, lowerY, lowerY + ztl.sizeY, lowerX, lowerX + ztl.sizeX, separators);
         report.AppendLine(line);
-        AppendSheetRecord(report, 100000, designation,
-                          numeralY == ZtlNoNumeralY || numeralX == ZtlNoNumeralX,
-                          lowerY, lowerY + 50000, lowerX, lowerX + 50000);
+        AppendSheetRecord(report, ztl.scale, designation,
+                          ZtlNumeralY(vY) == ZtlNoNumeralY || ZtlNumeralX(vX) == ZtlNoNumeralX,
+                          lowerY, lowerY + ztl.sizeY, lowerX, lowerX + ztl.sizeX);
     }
 
-    // TL 1:20 000: 10 km sheets, corners as whole kilometres.
-    {
-        const double a = 10 * (Whole(y * 0.0001) + 1);
-        const double b = 10 * (Whole(x * 0.0001) + 1);
-        const std::string designation = FormatGeneral(a, separators) + "-" + FormatGeneral(b, separators);
-        std::string line = "\tTL 1:20 000\t";
-        line += designation;
-        line += Frame("\t\ty: ", a * 1000 - 10000, a * 1000, b * 1000 - 10000, b * 1000, separators);
-        report.AppendLine(line);
-        AppendSheetRecord(report, 20000, designation, false,
-                          a * 1000 - 10000, a * 1000, b * 1000 - 10000, b * 1000);
-    }
-
-    for (const MlScale& scale : MlScales) {
+    // TL 1:20 000 (corners as whole kilometres), then ML 1:2 000 to 1:500:
+    // named by the corner values a = stepY × (whole(Y × factorY) + 1) and
+    // b = stepX × (whole(X × factorX) + 1) in kilometres.
+    for (const PlaneScale& scale : std::span(SjtskPlaneScales).subspan(1)) {
         const double a = scale.stepY * (Whole(y * scale.factorY) + 1);
         const double b = scale.stepX * (Whole(x * scale.factorX) + 1);
-        const std::string designation =
-            FormatWithMask(a, scale.mask, separators) + "-" + FormatWithMask(b, scale.mask, separators);
+        const std::string designation = SjtskDesignation(scale, a, b, separators);
         std::string line(scale.label);
         line += designation;
         line += Frame(scale.frameLead, a * 1000 - scale.sizeY, a * 1000, b * 1000 - scale.sizeX, b * 1000,
                       separators);
         report.AppendLine(line);
-        AppendSheetRecord(report, scale.denominator, designation, false,
+        AppendSheetRecord(report, scale.scale, designation, false,
                           a * 1000 - scale.sizeY, a * 1000, b * 1000 - scale.sizeX, b * 1000);
     }
 }

@@ -4,7 +4,11 @@
 // coordinates in kilometres of its higher-Y / higher-X (south-western)
 // corner: Roman numerals for ZTL, decimal numbers for the others.
 
+#include <string>
 #include <string_view>
+
+#include "report/numberformat.h"
+#include "series/sjtsk/planescales.h"
 
 namespace kladomer {
 
@@ -22,5 +26,11 @@ std::string_view ZtlNumeralY(double vY);
 /// Roman numeral of a ZTL corner value in X (kilometres, 900 … 1 400 in steps
 /// of 50; 950 is "CML"), or ZtlNoNumeralX for any other value.
 std::string_view ZtlNumeralX(double vX);
+
+/// The designation of the sheet of `scale` whose corner values (kilometres
+/// of its higher-Y and higher-X edges) are a and b: ZTL numerals, TL whole
+/// kilometres, ML kilometres to the scale's decimals.  The report section
+/// and the sheet model both name sheets by it.
+std::string SjtskDesignation(const PlaneScale& scale, double a, double b, const RegionalSeparators& separators);
 
 } // namespace kladomer

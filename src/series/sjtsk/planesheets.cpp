@@ -14,6 +14,7 @@
 #include <charconv>
 #include <span>
 
+#include "series/childsheet.h"
 #include "series/sjtsk/nomenclature.h"
 #include "series/sjtsk/orbeta.h"
 #include "series/sjtsk/smo5.h"
@@ -21,30 +22,6 @@
 namespace kladomer::planesheets {
 namespace {
 
-constexpr std::array<PlaneScale, 6> LargeScales = {{
-    {5000, 2500, 2000, 0, 2000},
-    {2000, 1250, 1000, 5000, 1000},
-    {1000, 625, 500, 2000, 500},
-    {500, 312.5, 250, 1000, 250},
-    {250, 156.25, 125, 500, 0},
-    {200, 125, 100, 2000, 0}, // strips of the 1:2 000 sheet; 1:250 sheets do not hold them
-}};
-
-constexpr std::array<PlaneScale, 5> SjtskScales = {{
-    {100000, 50000, 50000, 0, 20000},
-    {20000, 10000, 10000, 100000, 2000},
-    {2000, 1250, 1000, 20000, 1000},
-    {1000, 625, 500, 2000, 500},
-    {500, 312.5, 250, 1000, 0},
-}};
-
-constexpr std::array<PlaneScale, 1> NomenclatureScales = {{{0, 10000, 10000, 0, 0}}};
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 // Cells of the scale along a side of the block that names it: the SMO-5
 // block (25 km × 20 km) or the 50 km block of the nomenclature.
@@ -129,11 +106,6 @@ void AppendLargeScale(std::string& out, int scale, std::int64_t column, std::int
 }
 
 // The ML masks: two, three or four decimals of a kilometre.
-std::string_view MlMask(int scale)
-{
-    return scale == 2000 ? "0.00" : scale == 1000 ? "0.000" : "0.0000";
-}
-
 // Corner value in kilometres of the cell's higher edge, as the section forms it.
 double Corner(double step, std::int64_t index) { return step * (static_cast<double>(index) + 1); }
 
@@ -215,9 +187,9 @@ std::string FoldName(std::string_view name) { return LowerName(name, true); }
 std::span<const PlaneScale> ScalesOf(SheetSeries series)
 {
     switch (series) {
-    case SheetSeries::LargeScale: return LargeScales;
-    case SheetSeries::Sjtsk: return SjtskScales;
-    case SheetSeries::Nomenclature: return NomenclatureScales;
+    case SheetSeries::LargeScale: return LargeScalePlaneScales;
+    case SheetSeries::Sjtsk: return SjtskPlaneScales;
+    case SheetSeries::Nomenclature: return NomenclaturePlaneScales;
     case SheetSeries::Imw: break;
     }
     return {};
@@ -244,8 +216,8 @@ bool Exists(SheetSeries series, const PlaneScale& scale, std::int64_t row, std::
         if (!(y0 < 950000 && y0 + scale.sizeY > 10000 && x0 < 1400000 && x0 + scale.sizeX > 900000))
             return false;
         if (scale.scale == 100000)
-            return ZtlNumeralY(Corner(50, column)) != ZtlNoNumeralY
-                   && ZtlNumeralX(Corner(50, row)) != ZtlNoNumeralX;
+            return ZtlNumeralY(Corner(scale.stepY, column)) != ZtlNoNumeralY
+                   && ZtlNumeralX(Corner(scale.stepX, row)) != ZtlNoNumeralX;
         return true;
     }
     case SheetSeries::Nomenclature:
@@ -265,21 +237,12 @@ std::string Designation(SheetSeries series, const PlaneScale& scale, std::int64_
         AppendLargeScale(out, scale.scale, column, row);
         break;
     case SheetSeries::Sjtsk:
-        if (scale.scale == 100000) {
-            out = std::string(ZtlNumeralY(Corner(50, column))) + "-" + std::string(ZtlNumeralX(Corner(50, row)));
-        } else if (scale.scale == 20000) {
-            out = FormatGeneral(Corner(10, column), separators) + "-" + FormatGeneral(Corner(10, row), separators);
-        } else {
-            const std::string_view mask = MlMask(scale.scale);
-            out = FormatWithMask(Corner(scale.sizeY / 1000, column), mask, separators) + "-"
-                  + FormatWithMask(Corner(scale.sizeX / 1000, row), mask, separators);
-        }
+        out = SjtskDesignation(scale, Corner(scale.stepY, column), Corner(scale.stepX, row), separators);
         break;
     case SheetSeries::Nomenclature: {
         const double sheet = 5.0 * static_cast<double>(column - 5 * FloorDiv(column, 5))
                              + static_cast<double>(row - 5 * FloorDiv(row, 5)) + 1;
-        out = FormatWithMask(NomenclatureBlockOf(column, row), "00", separators)
-              + FormatWithMask(sheet, "00", separators);
+        out = NomenclatureDesignation(NomenclatureBlockOf(column, row), sheet, separators);
         break;
     }
     case SheetSeries::Imw: break;
@@ -293,18 +256,18 @@ PlaneFrame Frame(SheetSeries series, const PlaneScale& scale, std::int64_t row, 
         // TL and ML: back from the corner kilometres.
         const double a = Corner(scale.sizeY / 1000, column) * 1000;
         const double b = Corner(scale.sizeX / 1000, row) * 1000;
-        return {a - scale.sizeY, a, b - scale.sizeX, b};
+        return {.yMin = a - scale.sizeY, .yMax = a, .xMin = b - scale.sizeX, .xMax = b};
     }
     const double y0 = scale.sizeY * static_cast<double>(column);
     const double x0 = scale.sizeX * static_cast<double>(row);
-    return {y0, y0 + scale.sizeY, x0, x0 + scale.sizeX};
+    return {.yMin = y0, .yMax = y0 + scale.sizeY, .xMin = x0, .xMax = x0 + scale.sizeX};
 }
 
 InputPoint Centre(const PlaneScale& scale, std::int64_t row, std::int64_t column)
 {
     InputPoint point;
     point.mode = InputMode::Sjtsk;
-    point.valid = true;
+    point.insideTerritory = true;
     point.y = scale.sizeY * (static_cast<double>(column) + 0.5);
     point.x = scale.sizeX * (static_cast<double>(row) + 0.5);
     return point;

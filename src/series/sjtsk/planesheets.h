@@ -15,17 +15,11 @@
 #include "input/inputpoint.h"
 #include "report/numberformat.h"
 #include "report/records.h"
+#include "series/sjtsk/planescales.h"
 
 namespace kladomer::planesheets {
 
-/// One scale of a plane series: the sheet size in metres, and the scale the
-/// sheet lies in and the one it splits into (0: none).
-struct PlaneScale {
-    int scale;
-    double sizeY, sizeX;
-    int parent;
-    int children;
-};
+using kladomer::PlaneScale;
 
 /// The scales of a series in the order of its report section; empty for the
 /// IMW family.

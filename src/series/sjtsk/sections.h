@@ -1,6 +1,6 @@
 #pragma once
 // The three report sections of the sheet series laid on the S-JTSK axes.
-// Each reads only `y` and `x` of a valid point.
+// Each reads only `y` and `x` of a point inside the territory.
 
 #include "input/inputpoint.h"
 #include "report/numberformat.h"

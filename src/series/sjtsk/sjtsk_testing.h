@@ -18,7 +18,7 @@ inline double Typed(double v) { return std::trunc(v) == v ? v + 0.00000001 : v; 
 inline InputPoint TypedPoint(double y, double x)
 {
     InputPoint point;
-    point.valid = true;
+    point.insideTerritory = true;
     point.y = Typed(y);
     point.x = Typed(x);
     return point;
@@ -28,7 +28,7 @@ inline InputPoint TypedPoint(double y, double x)
 inline InputPoint ExactPoint(double y, double x)
 {
     InputPoint point;
-    point.valid = true;
+    point.insideTerritory = true;
     point.y = y;
     point.x = x;
     return point;
