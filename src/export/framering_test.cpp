@@ -80,23 +80,18 @@ TEST(FrameRing, PlaneFramesStayWithinATenthOfAMetre)
     const PlaneSize sizes[] = {{"ZTL", 50000, 50000}, {"SMO-5 block", 25000, 20000}, {"TL", 10000, 10000},
                                {"1:5 000", 2500, 2000}, {"1:2 000", 1250, 1000}, {"1:200", 125, 100}};
     for (const PlaneSize& size : sizes) {
-        Stray stray, levelStray; // FrameRing's rings, and MakeRing's
+        Stray stray;
         // Sheets over the whole territory window, corners included.
         for (double y = 400000; y <= 950000; y += 50000) {
             for (double x = 900000; x <= 1350000; x += 50000) {
                 const PlaneFrame f{y - size.sizeY, y, x, x + size.sizeX};
-                const auto ring = FrameRing(f);
+                const auto ring = MakeRing(f, RingCrs::Wgs84);
                 ASSERT_TRUE(ring) << size.name << " " << y << " " << x;
-                Measure(*ring, [&](datum::Wgs84Point p) { return PlaneDistance(f, p); }, stray);
-                const auto levels = MakeRing(f, RingCrs::Wgs84);
-                ASSERT_TRUE(levels) << size.name << " " << y << " " << x;
-                Measure(AsWgs84(*levels), [&](datum::Wgs84Point p) { return PlaneDistance(f, p); }, levelStray);
+                Measure(AsWgs84(*ring), [&](datum::Wgs84Point p) { return PlaneDistance(f, p); }, stray);
             }
         }
-        std::printf("%-12s worst stray %.4f m, at most %zu vertices; made by levels %.4f m, %zu vertices\n",
-                    size.name, stray.worst, stray.vertices, levelStray.worst, levelStray.vertices);
+        std::printf("%-12s worst stray %.4f m, at most %zu vertices\n", size.name, stray.worst, stray.vertices);
         EXPECT_LT(stray.worst, 0.1) << size.name;
-        EXPECT_LT(levelStray.worst, 0.1) << size.name;
     }
 }
 
@@ -110,24 +105,18 @@ TEST(FrameRing, ImwFramesStayWithinATenthOfAMetre)
     const GeographicSize sizes[] = {{"1:1 000 000", 4, 6}, {"1:200 000", 2 / 3.0, 1}, {"1:25 000", 1 / 12.0, 0.125},
                                     {"1:5 000", 1 / 48.0, 1 / 32.0}, {"1:500", 9.375 / 3600, 14.0625 / 3600}};
     for (const GeographicSize& size : sizes) {
-        Stray stray, levelStray; // FrameRing's rings, and MakeRing's
+        Stray stray;
         // Frames over the territory and around it, 46° to 54° N, 6° to 24° E.
         for (double lat = 46; lat <= 50; lat += 2) {
             for (double lon = 6; lon <= 18; lon += 6) {
                 const GeographicFrame f{lat, lat + size.height, lon, lon + size.width};
-                const auto ring = FrameRing(f);
+                const auto ring = MakeRing(f, RingCrs::Wgs84);
                 ASSERT_TRUE(ring) << size.name << " " << lat << " " << lon;
-                Measure(*ring, [&](datum::Wgs84Point p) { return GeographicDistance(f, p); }, stray);
-                const auto levels = MakeRing(f, RingCrs::Wgs84);
-                ASSERT_TRUE(levels) << size.name << " " << lat << " " << lon;
-                Measure(AsWgs84(*levels), [&](datum::Wgs84Point p) { return GeographicDistance(f, p); },
-                        levelStray);
+                Measure(AsWgs84(*ring), [&](datum::Wgs84Point p) { return GeographicDistance(f, p); }, stray);
             }
         }
-        std::printf("%-12s worst stray %.4f m, at most %zu vertices; made by levels %.4f m, %zu vertices\n",
-                    size.name, stray.worst, stray.vertices, levelStray.worst, levelStray.vertices);
+        std::printf("%-12s worst stray %.4f m, at most %zu vertices\n", size.name, stray.worst, stray.vertices);
         EXPECT_LT(stray.worst, 0.1) << size.name;
-        EXPECT_LT(levelStray.worst, 0.1) << size.name;
     }
 }
 
@@ -168,18 +157,19 @@ TEST(SheetRings, VerticesWithinAMillimetreOfTheTransformation)
 
 TEST(FrameRing, RingIsClosedCounterClockwiseFromTheSouthWest)
 {
-    const auto ring = FrameRing(PlaneFrame{742500, 745000, 1042000, 1044000});
+    const auto ring = MakeRing(PlaneFrame{742500, 745000, 1042000, 1044000}, RingCrs::Wgs84);
     ASSERT_TRUE(ring);
-    EXPECT_EQ(ring->front().latitude, ring->back().latitude);
-    EXPECT_EQ(ring->front().longitude, ring->back().longitude);
+    EXPECT_EQ(ring->front(), ring->back());
     // The south-western corner is the one of the highest Y and X.
     const auto corner = PlaneToWgs84(745000, 1044000);
     ASSERT_TRUE(corner);
-    EXPECT_EQ(ring->front().latitude, corner->latitude);
-    EXPECT_EQ(ring->front().longitude, corner->longitude);
+    const double k = std::cos(corner->latitude * std::numbers::pi / 180);
+    EXPECT_LT(kDegreeOnGround * std::hypot(ring->front().y - corner->latitude,
+                                           k * (ring->front().x - corner->longitude)),
+              0.001);
     double area = 0;
     for (std::size_t i = 0; i + 1 < ring->size(); ++i)
-        area += (*ring)[i].longitude * (*ring)[i + 1].latitude - (*ring)[i + 1].longitude * (*ring)[i].latitude;
+        area += (*ring)[i].x * (*ring)[i + 1].y - (*ring)[i + 1].x * (*ring)[i].y;
     EXPECT_GT(area, 0);
 }
 
@@ -189,7 +179,7 @@ TEST(FrameRing, NoPositionWhereTheProjectionFails)
 {
     EXPECT_TRUE(BesselToWgs84(50, 32));
     EXPECT_FALSE(BesselToWgs84(-60, GreenwichToFerro(-120)));
-    EXPECT_FALSE(FrameRing(GeographicFrame{-64, -60, -126, -120}));
+    EXPECT_FALSE(MakeRing(GeographicFrame{-64, -60, -126, -120}, RingCrs::Wgs84));
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 namespace kladomer::sheetexport {
 namespace {
 
-constexpr int kMaxDepth = 16; // as FrameRing: at most 65 536 pieces an edge
+constexpr int kMaxDepth = 16; // at most 65 536 pieces an edge
 
 /// A point of the frame's outline in its own system: S-JTSK Y, X or Bessel
 /// latitude, longitude (Greenwich).

@@ -4,15 +4,19 @@
 //
 // In EPSG:5514 a sheet of the S-JTSK axes (the large-scale maps, ZTL, TL,
 // ML) is a rectangle of the plane: exactly its four corners (E = -Y,
-// N = -X).  Everywhere else the frame's edges are densified as FrameRing
-// does (framering.h): an edge is halved until the middle of every piece lies
-// within the tolerance of the straight line between its ends, in metres on
-// the ground (WGS 84) or in the plane (EPSG:5514).  A vertex reaches WGS 84
-// through the program's own inverse projection and the datum shift of the
-// pinned transformation, taken through PROJ at the nodes of a 5 km grid of
-// the plane and interpolated between them: within a millimetre of PROJ's
-// own result for the vertex, so the vertices are FrameRing's to a
-// millimetre.
+// N = -X).  A frame is straight in its own system (a plane sheet in the
+// S-JTSK plane, an IMW sheet along a parallel and a meridian of the Bessel
+// ellipsoid), and a layer joins its vertices by straight lines, where
+// neither kind of edge is straight; so everywhere else the frame's edges
+// are densified: an edge is cut until the middle of every piece lies within
+// the tolerance of the straight line between its ends, in metres on the
+// ground (WGS 84, DistanceFromChord) or in the plane (EPSG:5514).  The
+// bound this gives on the whole edge is measured in the tests by sampling
+// each piece densely.  A vertex reaches WGS 84 through the program's own
+// inverse projection and the datum shift of the pinned transformation,
+// taken through PROJ at the nodes of a 5 km grid of the plane and
+// interpolated between them: within a millimetre of PROJ's own result for
+// the vertex (PlaneToWgs84, BesselToWgs84 of framering.h).
 //
 // Neighbouring points share their larger sheets, so the rings of the frames
 // met lately are kept per thread and handed out again.
