@@ -120,6 +120,45 @@ TEST(FrameRing, ImwFramesStayWithinATenthOfAMetre)
     }
 }
 
+// The bound by which a small plane frame skips the densifier's tests: over
+// the window it holds, every straight edge of the plane, of any heading and
+// of the lengths of the small sheets, strays from its chord in WGS 84 by no
+// more than it says (the edge sampled through PROJ itself).
+TEST(SheetRings, PlaneEdgeBendBoundsTheStrayOfEveryEdge)
+{
+    struct Heading {
+        const char* name;
+        double dy, dx; // per metre of the edge in the plane
+    };
+    const Heading headings[] = {{"along Y", 1, 0}, {"along X", 0, 1}, {"diagonal", 0.6, 0.8}, {"steep", 0.28, 0.96}};
+    double worstRatio = 0;
+    for (const Heading& h : headings) {
+        for (const double length : {1000.0, 1250.0, 2000.0, 2500.0, 5000.0}) {
+            for (double y = 400000 + length; y <= 950000 - length; y += 45000) {
+                for (double x = 900000 + length; x <= 1350000 - length; x += 45000) {
+                    const auto a = PlaneToWgs84(y, x);
+                    const auto b = PlaneToWgs84(y + h.dy * length, x + h.dx * length);
+                    ASSERT_TRUE(a && b);
+                    double stray = 0;
+                    for (int k = 1; k < kSamples; ++k) {
+                        const double s = static_cast<double>(k) / kSamples;
+                        const auto p = PlaneToWgs84(y + h.dy * length * s, x + h.dx * length * s);
+                        ASSERT_TRUE(p);
+                        stray = std::max(stray, DistanceFromChord(*p, *a, *b));
+                    }
+                    const double ground = DistanceFromChord(*b, *a, *a);
+                    const double east = DistanceFromChord({a->latitude, b->longitude}, *a, *a);
+                    const double bound =
+                        PlaneEdgeBend(std::max(std::fabs(a->latitude), std::fabs(b->latitude)), east / ground, ground);
+                    EXPECT_LE(stray, bound) << h.name << " " << length << " m at " << y << " " << x;
+                    worstRatio = std::max(worstRatio, stray / bound);
+                }
+            }
+        }
+    }
+    std::printf("the stray of a plane edge is at most %.2f of its bound\n", worstRatio);
+}
+
 TEST(SheetRings, VerticesWithinAMillimetreOfTheTransformation)
 {
     // The corners of sheets over the territory window, and around the

@@ -433,7 +433,110 @@ std::optional<datum::PlanePoint> BesselToPlane(double latitude, double longitude
     return datum::PlanePoint{plane.y, plane.x};
 }
 
+/// The window of the plane over which PlaneEdgeBend holds: the territory
+/// and some 100 km around it.
+bool InBendWindow(const PlaneFrame& f)
+{
+    return f.yMin >= 400000 && f.yMax <= 950000 && f.xMin >= 900000 && f.xMax <= 1350000;
+}
+
+/// The closed ring of the WGS 84 corners c[0] … c[3] with, after corner i,
+/// the vertex middle[i] where there is one; none when it is not
+/// counter-clockwise.
+std::optional<Ring> CloseRing(const RingVertex (&c)[4], const std::optional<RingVertex> (&middle)[4])
+{
+    Ring ring;
+    ring.reserve(9);
+    for (int i = 0; i < 4; ++i) {
+        ring.push_back(c[i]);
+        if (middle[i])
+            ring.push_back(*middle[i]);
+    }
+    ring.push_back(c[0]);
+    double area = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        area += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+    if (!(area > 0))
+        return std::nullopt;
+    return ring;
+}
+
+/// The ring of a small plane frame (most of those a batch meets, and each
+/// met once) without the densifier, where PlaneEdgeBend bounds each edge
+/// within the tolerance whole or in halves: an edge straight whole by the
+/// bound is taken so; one straight in halves is halved when its middle in
+/// the approximation strays too far, as the densifier would do.  None
+/// where an edge would need more pieces.
+template <typename Project>
+std::optional<Ring> BoundedPlaneRing(const Source (&corners)[4], const Project& project, const Approximate& approximate,
+                                     double tolerance)
+{
+    thread_local std::vector<Source> sources;
+    thread_local std::vector<RingVertex> projected;
+    sources.assign(std::begin(corners), std::end(corners));
+    if (!project(sources, projected))
+        return std::nullopt;
+    const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+    sources.clear();
+    bool halved[4] = {};
+    for (int edge = 0; edge < 4; ++edge) {
+        const RingVertex a = c[edge], b = c[(edge + 1) % 4];
+        const double length = Length(a, b, WgsDistance);
+        if (!(length > 0))
+            return std::nullopt;
+        const double east = Length(RingVertex{b.x, a.y}, a, WgsDistance);
+        const double latitude = std::max(std::fabs(a.y), std::fabs(b.y));
+        const double bend = PlaneEdgeBend(latitude, east / length, length);
+        if (bend <= tolerance)
+            continue;
+        if (!(bend / 4 <= tolerance))
+            return std::nullopt;
+        const auto from = approximate(edge), to = approximate(edge + 1), middle = approximate(edge + 0.5);
+        if (!from || !to || !middle)
+            return std::nullopt;
+        if (WgsDistance(*middle, *from, *to) > tolerance) {
+            halved[edge] = true;
+            sources.push_back(OnOutline(corners, edge + 0.5));
+        }
+    }
+    std::optional<RingVertex> middles[4];
+    if (!sources.empty()) {
+        if (!project(sources, projected))
+            return std::nullopt;
+        std::size_t next = 0;
+        for (int edge = 0; edge < 4; ++edge)
+            if (halved[edge])
+                middles[edge] = projected[next++];
+    }
+    return CloseRing(c, middles);
+}
+
 } // namespace
+
+double PlaneEdgeBend(double latitude, double sinAzimuth, double length)
+{
+    // The Křovák projection is conformal: a straight line of the plane is,
+    // on the ellipsoid, a curve whose geodesic curvature is the gradient of
+    // the logarithm of the projection's scale across it; over the window
+    // (at most some 300 km from the projection's true parallel, the scale
+    // within 1e-4 of 0.9999) that stays under 0.05 / R.  Drawn in
+    // longitude and latitude with the east metres of one latitude (as
+    // DistanceFromChord measures), a curve heading at azimuth α turns
+    // besides by sin α (1 + cos² α) tan φ / R: by sin α tan φ / R against
+    // the meridians, which the drawing keeps parallel, and by the drawing's
+    // east scale changing with the latitude.  So the curve bends by at most
+    // κ = (sin α (1 + cos² α) tan φ + 0.05) / R, and its middle strays from
+    // the chord by at most κ L² / 8; R is the least radius of curvature of
+    // the ellipsoid (6 335 km), and κ is taken a twentieth larger and the
+    // scale's term twice for the latitude's and the azimuth's change along
+    // the edge.
+    constexpr double kLeastRadius = 6.335e6; // metres
+    constexpr double kDegree = std::numbers::pi / 180;
+    const double s = std::min(std::fabs(sinAzimuth), 1.0);
+    const double turn = s * (2 - s * s) * std::tan(std::min(std::fabs(latitude), 80.0) * kDegree);
+    const double bend = 1.05 * (turn + 0.1) / kLeastRadius;
+    return bend * length * length / 8;
+}
 
 std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolerance)
 {
@@ -448,6 +551,13 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
         ring.push_back(ring.front());
         return ring;
     }
+    const auto project = [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        thread_local std::vector<datum::PlanePoint> plane;
+        plane.resize(sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            plane[i] = {sources[i].a, sources[i].b};
+        return PlaneToWgs84(plane, out);
+    };
     // The approximation: the Bessel latitude and longitude of the
     // program's own inverse projection.
     const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
@@ -457,15 +567,11 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
             return std::nullopt;
         return RingVertex{FerroToGreenwich(g.longitude), g.latitude};
     };
-    return FewestRing([&](double t) { return OnOutline(corners, t); },
-                     [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
-                         thread_local std::vector<datum::PlanePoint> plane;
-                         plane.resize(sources.size());
-                         for (std::size_t i = 0; i < sources.size(); ++i)
-                             plane[i] = {sources[i].a, sources[i].b};
-                         return PlaneToWgs84(plane, out);
-                     },
-                     WgsDistance, tolerance, bessel);
+    if (InBendWindow(frame)) {
+        if (auto ring = BoundedPlaneRing(corners, project, bessel, tolerance))
+            return ring;
+    }
+    return FewestRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
 }
 
 std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double tolerance)
@@ -496,18 +602,32 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
                          },
                          PlaneDistance, tolerance);
     }
+    const auto project = [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        thread_local std::vector<datum::PlanePoint> plane;
+        return toPlane(sources, plane) && PlaneToWgs84(plane, out);
+    };
     // The approximation: the frame's own Bessel latitude and longitude, in
-    // which its edges are straight.
+    // which its edges are straight.  A frame whose edges are all shorter
+    // than kApproximatePieceLength is so its four corners: in the
+    // approximation no middle strays.
+    {
+        thread_local std::vector<Source> sources;
+        thread_local std::vector<RingVertex> projected;
+        sources.assign(std::begin(corners), std::end(corners));
+        if (!project(sources, projected))
+            return std::nullopt;
+        const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+        bool straight = true;
+        for (int edge = 0; edge < 4; ++edge)
+            straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= kApproximatePieceLength;
+        if (straight)
+            return CloseRing(c, {});
+    }
     const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
         const Source p = OnOutline(corners, t);
         return RingVertex{p.b, p.a};
     };
-    return FewestRing(outline,
-                     [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
-                         thread_local std::vector<datum::PlanePoint> plane;
-                         return toPlane(sources, plane) && PlaneToWgs84(plane, out);
-                     },
-                     WgsDistance, tolerance, bessel);
+    return FewestRing(outline, project, WgsDistance, tolerance, bessel);
 }
 
 std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, double tolerance)

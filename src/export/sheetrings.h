@@ -51,6 +51,15 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
 /// in `crs` as the others are.
 std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, double tolerance = FrameTolerance);
 
+/// How far at most, in metres on the ground, the middle of a straight edge
+/// of the S-JTSK plane `length` metres long (on the ground) strays from the
+/// chord between the WGS 84 positions of its ends, for an edge at latitudes
+/// of at most `latitude` degrees heading at an azimuth of sine
+/// `sinAzimuth`, within the territory and some 100 km around it.  A plane
+/// frame there whose edges keep within the tolerance by this bound, whole
+/// or in halves, is made without the densifier's tests.
+double PlaneEdgeBend(double latitude, double sinAzimuth, double length);
+
 /// The WGS 84 ring of a frame of Bessel latitudes and longitudes beyond the
 /// band of the Křovák projection (a sheet far from the territory, or the
 /// southern twin of one), through the same datum shift (EPSG:5239) applied
