@@ -124,6 +124,35 @@ void AppendFixed(std::string& out, double value, int decimals)
         out.append(begin, end);
 }
 
+std::string& JsonWriter::MemberText()
+{
+    BeforeValue();
+    return out_;
+}
+
+void AppendInteger(std::string& out, long long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    // Most text (designations, series, the input) is plain printable ASCII
+    // and goes as it stands.
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+            JsonWriter(out).String(text);
+            return;
+        }
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
 void JsonWriter::Raw(std::string_view json)
 {
     BeforeValue();
@@ -257,7 +286,7 @@ void JsonWriter::Number(double value)
 void JsonWriter::Integer(long long value)
 {
     BeforeValue();
-    out_ += std::to_string(value);
+    AppendInteger(out_, value);
 }
 
 void JsonWriter::Bool(bool value)

@@ -65,6 +65,10 @@ using Approximate = std::function<std::optional<RingVertex>(double t)>;
 /// Whether a piece of this thread's latest ring was cut into more than two.
 thread_local bool cutByBend = false;
 
+/// Whether this thread's latest ring was made from its corners (and
+/// middles) without the densifier: a ring that costs little to make again.
+thread_local bool madeFromCorners = false;
+
 /// Into how many equal pieces a piece is cut whose middle lies `stray`
 /// metres from its chord: over a piece the curve bends all but evenly, so a
 /// piece of 1/n of its length strays about stray/n² (a little is added for
@@ -453,6 +457,7 @@ std::optional<Ring> CloseRing(const RingVertex (&c)[4], const std::optional<Ring
             ring.push_back(*middle[i]);
     }
     ring.push_back(c[0]);
+    madeFromCorners = true;
     double area = 0;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i)
         area += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
@@ -747,7 +752,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
+std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, bool* kept)
 {
     RingKey key{};
     key.crs = crs;
@@ -761,12 +766,25 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
         return nullptr;
     }
     thread_local RingCache cache;
+    if (kept)
+        *kept = true;
     if (const auto* found = cache.Find(key))
         return *found;
+    madeFromCorners = false;
     std::optional<Ring> ring = sheet.planeFrame ? MakeRing(*sheet.planeFrame, crs)
                                : sheet.pulkovo  ? MakePulkovoRing(*sheet.geographicFrame, crs)
                                                 : MakeRing(*sheet.geographicFrame, crs);
-    return cache.Insert(key, ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr);
+    auto shared = ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr;
+    // A ring made from its corners is made again when met again, so that
+    // the rings kept are those that are dear to make: a batch meets a new
+    // small sheet at almost every point, and would otherwise push the
+    // larger ones out before their neighbours come.
+    if (shared && madeFromCorners) {
+        if (kept)
+            *kept = false;
+        return shared;
+    }
+    return cache.Insert(key, std::move(shared));
 }
 
 bool PulkovoFrameAbroad(const SheetRecord& sheet)

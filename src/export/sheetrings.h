@@ -72,7 +72,9 @@ std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double lo
 
 /// The ring of the sheet's frame in `crs` through this thread's cache of
 /// recent frames; null for a sheet without a frame or a frame without ring.
-std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs);
+/// The rings made from their corners alone are made anew each time and not
+/// kept; `kept`, when given, says whether this one is.
+std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, bool* kept = nullptr);
 
 /// Whether the sheet is an IMW frame on Pulkovo 1942(83) far from the
 /// territory: one with no place in EPSG:5514.  Its WGS 84 ring goes through
