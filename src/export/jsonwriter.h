@@ -30,6 +30,9 @@ void AppendJsonString(std::string& out, std::string_view text);
 /// Appends a whole number as JSON writes it.
 void AppendInteger(std::string& out, long long value);
 
+/// Appends "[x,y]", each as AppendFixed writes it.
+void AppendPosition(std::string& out, double x, double y, int decimals);
+
 class JsonWriter {
 public:
     explicit JsonWriter(std::string& out) : out_(out) {}

@@ -107,11 +107,7 @@ constexpr int PositionDecimals = 7;
 
 void Position(std::string& out, datum::Wgs84Point p)
 {
-    out += '[';
-    AppendFixed(out, p.longitude, PositionDecimals);
-    out += ',';
-    AppendFixed(out, p.latitude, PositionDecimals);
-    out += ']';
+    AppendPosition(out, p.longitude, p.latitude, PositionDecimals);
 }
 
 // The GeoJSON Polygon of a ring.
