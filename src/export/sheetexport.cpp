@@ -319,11 +319,8 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
         // through the territory's datum shift, and marked approx.
         bool approx = ring && PulkovoFrameAbroad(sheet);
         if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
-            if (auto far = MakeDistantRing(*sheet.geographicFrame)) {
-                ring = std::make_shared<const Ring>(std::move(*far));
+            if ((ring = DistantSheetRing(sheet, &kept)))
                 approx = true;
-                kept = false;
-            }
         }
         // {"type":"Feature","properties":{…},"geometry":…}
         out += ",\n{\"type\":\"Feature\",\"properties\":{";

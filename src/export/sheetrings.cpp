@@ -689,6 +689,21 @@ std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double toleran
         }
         return true;
     };
+    // As for a frame of the territory: one whose edges are all shorter than
+    // kApproximatePieceLength is its four corners.
+    {
+        thread_local std::vector<Source> sources;
+        thread_local std::vector<RingVertex> projected;
+        sources.assign(std::begin(corners), std::end(corners));
+        if (!project(sources, projected))
+            return std::nullopt;
+        const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+        bool straight = true;
+        for (int edge = 0; edge < 4; ++edge)
+            straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= kApproximatePieceLength;
+        if (straight)
+            return CloseRing(c, {});
+    }
     const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
         const Source p = OnOutline(corners, t);
         return RingVertex{p.b, p.a};
@@ -703,16 +718,19 @@ struct RingKey {
     bool pulkovo;
     RingCrs crs;
     double v[4];
+    bool distant = false; ///< a ring of MakeDistantRing
     bool operator==(const RingKey& o) const
     {
-        return geographic == o.geographic && pulkovo == o.pulkovo && crs == o.crs && std::memcmp(v, o.v, sizeof v) == 0;
+        return geographic == o.geographic && pulkovo == o.pulkovo && crs == o.crs && distant == o.distant
+               && std::memcmp(v, o.v, sizeof v) == 0;
     }
 };
 
 struct RingKeyHash {
     std::size_t operator()(const RingKey& k) const
     {
-        std::size_t h = ((k.geographic ? 1u : 0u) * 2 + (k.pulkovo ? 1u : 0u)) * 31 + static_cast<std::size_t>(k.crs);
+        std::size_t h = ((k.geographic ? 1u : 0u) * 4 + (k.pulkovo ? 2u : 0u) + (k.distant ? 1u : 0u)) * 31
+                        + static_cast<std::size_t>(k.crs);
         for (const double d : k.v) {
             std::uint64_t bits;
             std::memcpy(&bits, &d, sizeof bits);
@@ -750,7 +768,36 @@ private:
     std::unordered_map<RingKey, std::shared_ptr<const Ring>, RingKeyHash> newer_, older_;
 };
 
+/// This thread's rings, of every kind.
+RingCache& Rings()
+{
+    thread_local RingCache cache;
+    return cache;
+}
+
 } // namespace
+
+std::shared_ptr<const Ring> DistantSheetRing(const SheetRecord& sheet, bool* kept)
+{
+    if (!sheet.geographicFrame || sheet.pulkovo)
+        return nullptr;
+    const GeographicFrame& f = *sheet.geographicFrame;
+    RingKey key{true, false, RingCrs::Wgs84, {f.south, f.north, f.west, f.east}};
+    key.distant = true;
+    if (kept)
+        *kept = true;
+    if (const auto* found = Rings().Find(key))
+        return *found;
+    madeFromCorners = false;
+    std::optional<Ring> ring = MakeDistantRing(f);
+    auto shared = ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr;
+    if (shared && madeFromCorners) {
+        if (kept)
+            *kept = false;
+        return shared;
+    }
+    return Rings().Insert(key, std::move(shared));
+}
 
 std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, bool* kept)
 {
@@ -765,7 +812,7 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, boo
     } else {
         return nullptr;
     }
-    thread_local RingCache cache;
+    RingCache& cache = Rings();
     if (kept)
         *kept = true;
     if (const auto* found = cache.Find(key))

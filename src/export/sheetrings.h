@@ -76,6 +76,10 @@ std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double lo
 /// kept; `kept`, when given, says whether this one is.
 std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, bool* kept = nullptr);
 
+/// MakeDistantRing of the sheet's Bessel frame through the same cache, as
+/// SheetRing; null for a sheet without a Bessel frame.
+std::shared_ptr<const Ring> DistantSheetRing(const SheetRecord& sheet, bool* kept = nullptr);
+
 /// Whether the sheet is an IMW frame on Pulkovo 1942(83) far from the
 /// territory: one with no place in EPSG:5514.  Its WGS 84 ring goes through
 /// EPSG:15998, the shift of the territory used far from it, and is as
