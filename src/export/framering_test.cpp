@@ -194,6 +194,38 @@ TEST(SheetRings, VerticesWithinAMillimetreOfTheTransformation)
     EXPECT_LT(worst, 0.001);
 }
 
+// An IMW frame around the territory takes its corners as they stand, with
+// no round trip through the plane: there the projection returns to every
+// point within the 1e-8° that the round trip asks, and the corners lie
+// within a millimetre of PROJ's transformation of them.
+TEST(SheetRings, BesselCornersWithinAMillimetreWithoutTheRoundTrip)
+{
+    double worstTrip = 0, worstCorner = 0;
+    for (double lat = 46; lat < 53; lat += 0.37) {
+        for (double lon = 10; lon < 22; lon += 0.53) {
+            const SjtskCoordinates plane = GeographicToSjtsk(lat, GreenwichToFerro(lon));
+            const GeographicCoordinates back = SjtskToGeographic(plane.y, plane.x);
+            worstTrip = std::max({worstTrip, std::fabs(back.latitude - lat),
+                                  std::fabs(FerroToGreenwich(back.longitude) - lon)});
+            const GeographicFrame f{lat, lat + 1 / 48.0, lon, lon + 1 / 32.0};
+            const auto ring = MakeRing(f, RingCrs::Wgs84);
+            ASSERT_TRUE(ring) << lat << " " << lon;
+            ASSERT_EQ(ring->size(), 5u);
+            const double corners[4][2] = {{f.south, f.west}, {f.south, f.east}, {f.north, f.east}, {f.north, f.west}};
+            for (int i = 0; i < 4; ++i) {
+                const auto exact = BesselToWgs84(corners[i][0], GreenwichToFerro(corners[i][1]));
+                ASSERT_TRUE(exact);
+                const double k = std::cos(exact->latitude * std::numbers::pi / 180);
+                worstCorner = std::max(worstCorner, kDegreeOnGround * std::hypot((*ring)[i].y - exact->latitude,
+                                                                                  k * ((*ring)[i].x - exact->longitude)));
+            }
+        }
+    }
+    std::printf("round trip within %.2g degrees, corners within %.6f m\n", worstTrip, worstCorner);
+    EXPECT_LT(worstTrip, 1e-8);
+    EXPECT_LT(worstCorner, 0.001);
+}
+
 TEST(FrameRing, RingIsClosedCounterClockwiseFromTheSouthWest)
 {
     const auto ring = MakeRing(PlaneFrame{742500, 745000, 1042000, 1044000}, RingCrs::Wgs84);

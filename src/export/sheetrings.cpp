@@ -400,9 +400,15 @@ private:
 /// projection plus the interpolated datum shift; where the grid has no
 /// shift (at the edges of the projection's band), all of them through PROJ
 /// in one call.
-bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingVertex>& out)
+ShiftGrid& Grid()
 {
     thread_local ShiftGrid grid;
+    return grid;
+}
+
+bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingVertex>& out)
+{
+    ShiftGrid& grid = Grid();
     out.resize(plane.size());
     bool shifted = true;
     for (std::size_t i = 0; i < plane.size() && shifted; ++i) {
@@ -435,6 +441,34 @@ std::optional<datum::PlanePoint> BesselToPlane(double latitude, double longitude
     if (!(std::fabs(back.latitude - latitude) <= 1e-8 && std::fabs(back.longitude - ferro) <= 1e-8))
         return std::nullopt;
     return datum::PlanePoint{plane.y, plane.x};
+}
+
+/// The Bessel latitudes and longitudes (Greenwich) where the program's own
+/// projection returns to every point well within the 1e-8° BesselToPlane
+/// asks (within 3e-9°, a third of a millimetre; the tests sample it):
+/// there a Bessel point needs no round trip to show that it has a place in
+/// the plane, and is taken as it stands rather than as the plane gives it
+/// back.
+bool InRoundTripBox(const GeographicFrame& f)
+{
+    return f.south >= 46 && f.north <= 53 && f.west >= 10 && f.east <= 22;
+}
+
+/// Bessel points of that box to WGS 84: the point itself plus the datum
+/// shift interpolated at its place in the plane, as PlaneToWgs84 adds it to
+/// the point the plane gives back; false where the grid has no shift.
+bool BoxBesselToWgs84(const std::vector<Source>& sources, std::vector<RingVertex>& out)
+{
+    ShiftGrid& grid = Grid();
+    out.resize(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const SjtskCoordinates plane = GeographicToSjtsk(sources[i].a, GreenwichToFerro(sources[i].b));
+        ShiftGrid::Shift shift{};
+        if (!std::isfinite(plane.y) || !std::isfinite(plane.x) || !grid.At(plane.y, plane.x, shift))
+            return false;
+        out[i] = {sources[i].b + shift.longitude, sources[i].a + shift.latitude};
+    }
+    return true;
 }
 
 /// The window of the plane over which PlaneEdgeBend holds: the territory
@@ -607,7 +641,10 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
                          },
                          PlaneDistance, tolerance);
     }
+    const bool inBox = InRoundTripBox(frame);
     const auto project = [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        if (inBox && BoxBesselToWgs84(sources, out))
+            return true;
         thread_local std::vector<datum::PlanePoint> plane;
         return toPlane(sources, plane) && PlaneToWgs84(plane, out);
     };
