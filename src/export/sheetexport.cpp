@@ -44,6 +44,37 @@ void OptionalNumber(std::string& out, std::string_view name, const std::optional
         out += "null";
 }
 
+// The twelve frame members, of which a sheet has four (or eight) and the
+// rest are null: the text of each run of null members is made once.
+void FrameMembers(std::string& out, const std::array<std::optional<double>, 12>& values)
+{
+    constexpr std::size_t n = field::Frame.size();
+    static const auto nullRuns = [] {
+        // nullRuns[i][j]: the members i … j - 1, all null.
+        std::array<std::array<std::string, n + 1>, n> runs;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j <= n; ++j)
+                for (std::size_t k = i; k < j; ++k) {
+                    Name(runs[i][j], field::Frame[k]);
+                    runs[i][j] += "null";
+                }
+        return runs;
+    }();
+    for (std::size_t i = 0; i < n;) {
+        if (values[i]) {
+            Name(out, field::Frame[i]);
+            NumberValue(out, *values[i]);
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < n && !values[j])
+            ++j;
+        out += nullRuns[i][j];
+        i = j;
+    }
+}
+
 // The members of a sheet record: series, scale, designation and the frame,
 // the bounds of the kind of frame the sheet has not being null.
 void SheetMembers(std::string& out, const SheetRecord& sheet)
@@ -60,9 +91,7 @@ void SheetMembers(std::string& out, const SheetRecord& sheet)
         out += "null";
     else
         AppendJsonString(out, sheet.designation);
-    const auto values = FrameValues(sheet);
-    for (std::size_t i = 0; i < field::Frame.size(); ++i)
-        OptionalNumber(out, field::Frame[i], values[i]);
+    FrameMembers(out, FrameValues(sheet));
     // The sheets of `sheet` say what each is to the sheet named.
     if (!sheet.role.empty()) {
         Name(out, field::Role);
