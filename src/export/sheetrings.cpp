@@ -374,13 +374,31 @@ public:
     }
 
 private:
+    /// The nodes of the plane from Y 300 km and X 800 km on, 700 km each
+    /// way (the territory and far around it), in an array made on first
+    /// use; the others by their keys.
+    static constexpr std::int64_t kFirstI = 60, kFirstJ = 160, kSide = 140;
+
     std::optional<Shift> Node(std::int64_t i, std::int64_t j)
     {
+        if (i >= kFirstI && i < kFirstI + kSide && j >= kFirstJ && j < kFirstJ + kSide) {
+            if (near_.empty())
+                near_.resize(std::size_t(kSide * kSide));
+            Near& node = near_[std::size_t((i - kFirstI) * kSide + (j - kFirstJ))];
+            if (!node.made)
+                node = {Make(i, j), true};
+            return node.shift;
+        }
         const std::uint64_t key = (std::uint64_t(i + (1 << 30)) << 32) | std::uint64_t(j + (1 << 30));
         if (const auto found = nodes_.find(key); found != nodes_.end())
             return found->second;
         if (nodes_.size() > 65536)
             nodes_.clear();
+        return nodes_[key] = Make(i, j);
+    }
+
+    static std::optional<Shift> Make(std::int64_t i, std::int64_t j)
+    {
         const double y = double(i) * kCell, x = double(j) * kCell;
         std::optional<Shift> shift;
         const GeographicCoordinates bessel = SjtskToGeographic(y, x);
@@ -388,9 +406,14 @@ private:
         if (wgs.ok && std::isfinite(bessel.latitude) && std::isfinite(bessel.longitude))
             shift = Shift{wgs.point.latitude - bessel.latitude,
                           wgs.point.longitude - FerroToGreenwich(bessel.longitude)};
-        return nodes_[key] = shift;
+        return shift;
     }
 
+    struct Near {
+        std::optional<Shift> shift;
+        bool made = false;
+    };
+    std::vector<Near> near_;
     std::unordered_map<std::uint64_t, std::optional<Shift>> nodes_;
     double cellI_ = std::numeric_limits<double>::quiet_NaN(), cellJ_ = cellI_;
     std::array<std::optional<Shift>, 4> cell_;
@@ -852,8 +875,16 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, boo
     RingCache& cache = Rings();
     if (kept)
         *kept = true;
-    if (const auto* found = cache.Find(key))
-        return *found;
+    // The small frames are made from their corners and not kept: they are
+    // not looked for either.
+    const bool small = sheet.planeFrame ? sheet.planeFrame->yMax - sheet.planeFrame->yMin <= 2600
+                                              && sheet.planeFrame->xMax - sheet.planeFrame->xMin <= 2600
+                                        : sheet.geographicFrame->north - sheet.geographicFrame->south <= 0.1
+                                              && sheet.geographicFrame->east - sheet.geographicFrame->west <= 0.15;
+    if (!small) {
+        if (const auto* found = cache.Find(key))
+            return *found;
+    }
     madeFromCorners = false;
     std::optional<Ring> ring = sheet.planeFrame ? MakeRing(*sheet.planeFrame, crs)
                                : sheet.pulkovo  ? MakePulkovoRing(*sheet.geographicFrame, crs)
@@ -863,7 +894,7 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, boo
     // the rings kept are those that are dear to make: a batch meets a new
     // small sheet at almost every point, and would otherwise push the
     // larger ones out before their neighbours come.
-    if (shared && madeFromCorners) {
+    if (small || (shared && madeFromCorners)) {
         if (kept)
             *kept = false;
         return shared;
