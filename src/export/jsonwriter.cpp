@@ -104,18 +104,35 @@ char* FixedBackwards(double value, int decimals, char* end)
         units /= 10;
         --places;
     }
-    // The digits after the point, the point, the whole part, the sign.
+    // The digits after the point, the point, the whole part, the sign; two
+    // digits at a time.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     char* p = end;
-    for (int i = 0; i < places; ++i) {
+    int left = places;
+    for (; left >= 2; left -= 2) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (left == 1) {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
     }
     if (places > 0)
         *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + units % 10);
-        units /= 10;
-    } while (units != 0);
+    while (units >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * units, 2);
+    } else {
+        *--p = static_cast<char>('0' + units);
+    }
     if (std::signbit(value) && !(end - p == 1 && *p == '0'))
         *--p = '-';
     return p;
