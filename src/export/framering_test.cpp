@@ -195,7 +195,8 @@ TEST(SheetRings, VerticesWithinAMillimetreOfTheTransformation)
 }
 
 // An IMW frame around the territory takes its corners as they stand, with
-// no round trip through the plane: there the projection returns to every
+// no round trip through the plane (their datum shift interpolated in
+// latitude and longitude): there the projection returns to every
 // point within the 1e-8° that the round trip asks, and the corners lie
 // within a millimetre of PROJ's transformation of them.
 TEST(SheetRings, BesselCornersWithinAMillimetreWithoutTheRoundTrip)

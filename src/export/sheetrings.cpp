@@ -470,27 +470,82 @@ std::optional<datum::PlanePoint> BesselToPlane(double latitude, double longitude
 /// projection returns to every point well within the 1e-8° BesselToPlane
 /// asks (within 3e-9°, a third of a millimetre; the tests sample it):
 /// there a Bessel point needs no round trip to show that it has a place in
-/// the plane, and is taken as it stands rather than as the plane gives it
-/// back.
+/// the plane, and its WGS 84 position is the point itself plus the datum
+/// shift of BesselShiftGrid.
 bool InRoundTripBox(const GeographicFrame& f)
 {
     return f.south >= 46 && f.north <= 53 && f.west >= 10 && f.east <= 22;
 }
 
-/// Bessel points of that box to WGS 84: the point itself plus the datum
-/// shift interpolated at its place in the plane, as PlaneToWgs84 adds it to
-/// the point the plane gives back; false where the grid has no shift.
+/// The datum shift from Bessel to WGS 84 over that box, as BesselToWgs84
+/// gives it (the program's own projection to the plane, PROJ's pinned
+/// transformation on), kept per thread at the nodes of a grid of 0.1° of
+/// latitude and longitude and interpolated between them.  The shift of a
+/// seven-parameter Helmert transformation departs from bilinear over such a
+/// cell by about its size to the square times the shift over the radius of
+/// the Earth, a quarter of a millimetre; so a corner costs neither the
+/// projection nor PROJ, and the grid's some 8 600 nodes are made once.
+class BesselShiftGrid {
+public:
+    static constexpr double kSouth = 46, kWest = 10, kCell = 0.1;
+    static constexpr int kRows = 71, kColumns = 121; // 46° … 53°, 10° … 22°
+
+    /// The WGS 84 position of a Bessel point of the box; false where a
+    /// node of its cell has none.
+    bool At(double latitude, double longitude, RingVertex& out)
+    {
+        const double u = (latitude - kSouth) / kCell, v = (longitude - kWest) / kCell;
+        const double i = std::min(std::floor(u), double(kRows - 2)), j = std::min(std::floor(v), double(kColumns - 2));
+        if (!(i >= 0 && j >= 0))
+            return false;
+        const int r = int(i), c = int(j);
+        const Node* n[4] = {&NodeAt(r, c), &NodeAt(r, c + 1), &NodeAt(r + 1, c), &NodeAt(r + 1, c + 1)};
+        for (const Node* node : n)
+            if (!node->ok)
+                return false;
+        const double s = v - j, t = u - i;
+        const auto mix = [&](double Node::*part) {
+            return (n[0]->*part * (1 - s) + n[1]->*part * s) * (1 - t) + (n[2]->*part * (1 - s) + n[3]->*part * s) * t;
+        };
+        out = {longitude + mix(&Node::longitude), latitude + mix(&Node::latitude)};
+        return true;
+    }
+
+private:
+    struct Node {
+        double latitude = 0, longitude = 0; // the shift, degrees
+        bool made = false, ok = false;
+    };
+
+    const Node& NodeAt(int r, int c)
+    {
+        if (nodes_.empty())
+            nodes_.resize(std::size_t(kRows) * kColumns);
+        Node& node = nodes_[std::size_t(r) * kColumns + c];
+        if (!node.made) {
+            node.made = true;
+            const double latitude = kSouth + r * kCell, longitude = kWest + c * kCell;
+            if (const auto w = BesselToWgs84(latitude, GreenwichToFerro(longitude))) {
+                node.latitude = w->latitude - latitude;
+                node.longitude = w->longitude - longitude;
+                node.ok = true;
+            }
+        }
+        return node;
+    }
+
+    std::vector<Node> nodes_;
+};
+
+/// Bessel points of that box to WGS 84 through the grid; false where it has
+/// no shift.
 bool BoxBesselToWgs84(const std::vector<Source>& sources, std::vector<RingVertex>& out)
 {
-    ShiftGrid& grid = Grid();
+    thread_local BesselShiftGrid grid;
     out.resize(sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        const SjtskCoordinates plane = GeographicToSjtsk(sources[i].a, GreenwichToFerro(sources[i].b));
-        ShiftGrid::Shift shift{};
-        if (!std::isfinite(plane.y) || !std::isfinite(plane.x) || !grid.At(plane.y, plane.x, shift))
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (!grid.At(sources[i].a, sources[i].b, out[i]))
             return false;
-        out[i] = {sources[i].b + shift.longitude, sources[i].a + shift.latitude};
-    }
     return true;
 }
 
