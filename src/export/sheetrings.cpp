@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <numbers>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,18 @@ namespace kladomer::sheetexport {
 namespace {
 
 constexpr int kMaxDepth = 16; // at most 65 536 pieces an edge
+constexpr double kEarthRadius = 6371008.8; // mean radius, metres, as DistanceFromChord's
+constexpr double kDegree = std::numbers::pi / 180;
+
+/// PlaneEdgeBend at a latitude of tangent `tanLatitude`.
+double BendOf(double tanLatitude, double sinAzimuth, double length)
+{
+    constexpr double kLeastRadius = 6.335e6; // metres
+    const double s = std::min(std::fabs(sinAzimuth), 1.0);
+    const double turn = s * (2 - s * s) * std::fabs(tanLatitude); // sin α (1 + cos² α) tan φ
+    const double bend = 1.05 * (turn + 0.1) / kLeastRadius;
+    return bend * length * length / 8;
+}
 
 /// A point of the frame's outline in its own system: S-JTSK Y, X or Bessel
 /// latitude, longitude (Greenwich).
@@ -595,15 +608,23 @@ std::optional<Ring> BoundedPlaneRing(const Source (&corners)[4], const Project& 
         return std::nullopt;
     const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
     sources.clear();
+    // East and north metres as DistanceFromChord counts them, with the east
+    // scale of the south-western corner for all four edges (over a small
+    // frame it changes by less than the bound's margin), and the bend at
+    // the latitude farthest from the equator.
+    const double north = kEarthRadius * kDegree;
+    const double east = std::cos(c[0].y * kDegree) * north;
+    const double tanLatitude =
+        std::tan(std::min(std::max({std::fabs(c[0].y), std::fabs(c[1].y), std::fabs(c[2].y), std::fabs(c[3].y)}),
+                          80.0) * kDegree);
     bool halved[4] = {};
     for (int edge = 0; edge < 4; ++edge) {
         const RingVertex a = c[edge], b = c[(edge + 1) % 4];
-        const double length = Length(a, b, WgsDistance);
+        const double dx = (b.x - a.x) * east, dy = (b.y - a.y) * north;
+        const double length = std::sqrt(dx * dx + dy * dy);
         if (!(length > 0))
             return std::nullopt;
-        const double east = Length(RingVertex{b.x, a.y}, a, WgsDistance);
-        const double latitude = std::max(std::fabs(a.y), std::fabs(b.y));
-        const double bend = PlaneEdgeBend(latitude, east / length, length);
+        const double bend = BendOf(tanLatitude, std::fabs(dx) / length, length);
         if (bend <= tolerance)
             continue;
         if (!(bend / 4 <= tolerance))
@@ -647,12 +668,7 @@ double PlaneEdgeBend(double latitude, double sinAzimuth, double length)
     // the ellipsoid (6 335 km), and κ is taken a twentieth larger and the
     // scale's term twice for the latitude's and the azimuth's change along
     // the edge.
-    constexpr double kLeastRadius = 6.335e6; // metres
-    constexpr double kDegree = std::numbers::pi / 180;
-    const double s = std::min(std::fabs(sinAzimuth), 1.0);
-    const double turn = s * (2 - s * s) * std::tan(std::min(std::fabs(latitude), 80.0) * kDegree);
-    const double bend = 1.05 * (turn + 0.1) / kLeastRadius;
-    return bend * length * length / 8;
+    return BendOf(std::tan(std::min(std::fabs(latitude), 80.0) * kDegree), sinAzimuth, length);
 }
 
 std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolerance)
@@ -737,8 +753,10 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
         if (!project(sources, projected))
             return std::nullopt;
         const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+        // A frame of at most 0.1° by 0.15° has edges of at most 12 km.
+        const bool small = frame.north - frame.south <= 0.1 && frame.east - frame.west <= 0.15;
         bool straight = true;
-        for (int edge = 0; edge < 4; ++edge)
+        for (int edge = 0; edge < 4 && !small; ++edge)
             straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= kApproximatePieceLength;
         if (straight)
             return CloseRing(c, {});
@@ -813,8 +831,10 @@ std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double toleran
         if (!project(sources, projected))
             return std::nullopt;
         const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+        // A frame of at most 0.1° by 0.15° has edges of at most 12 km.
+        const bool small = frame.north - frame.south <= 0.1 && frame.east - frame.west <= 0.15;
         bool straight = true;
-        for (int edge = 0; edge < 4; ++edge)
+        for (int edge = 0; edge < 4 && !small; ++edge)
             straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= kApproximatePieceLength;
         if (straight)
             return CloseRing(c, {});
