@@ -277,6 +277,45 @@ TEST(SheetRings, KeptPerThreadAndNoneBeyondTheProjection)
     EXPECT_EQ(SheetRing(abroad, RingCrs::Wgs84), nullptr);
 }
 
+// Which rings the cache keeps: those dear to make (a large frame, an IMW
+// frame in EPSG:5514 of any size); a small frame made from its corners is
+// made anew, the same each time.
+TEST(SheetRings, KeptWhereDearToMake)
+{
+    struct Case {
+        const char* name;
+        std::optional<PlaneFrame> plane;
+        std::optional<GeographicFrame> imw;
+        RingCrs crs;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"TL in WGS 84", PlaneFrame{740000, 750000, 1040000, 1050000}, std::nullopt, RingCrs::Wgs84, true},
+        {"1:2 000 in WGS 84", PlaneFrame{742500, 743750, 1043000, 1044000}, std::nullopt, RingCrs::Wgs84, false},
+        {"1:2 000 in EPSG:5514", PlaneFrame{742500, 743750, 1043000, 1044000}, std::nullopt, RingCrs::Epsg5514,
+         false},
+        {"IMW 1:5 000 in WGS 84", std::nullopt, GeographicFrame{49.5, 49.5 + 1 / 48.0, 14.5, 14.5 + 1 / 32.0},
+         RingCrs::Wgs84, false},
+        {"IMW 1:5 000 in EPSG:5514", std::nullopt, GeographicFrame{49.5, 49.5 + 1 / 48.0, 14.5, 14.5 + 1 / 32.0},
+         RingCrs::Epsg5514, true},
+        {"IMW 1:100 000 in WGS 84", std::nullopt, GeographicFrame{49.5, 49.5 + 1 / 3.0, 14.5, 15}, RingCrs::Wgs84,
+         true},
+    };
+    for (const Case& c : cases) {
+        SheetRecord sheet;
+        sheet.planeFrame = c.plane;
+        sheet.geographicFrame = c.imw;
+        bool kept = !c.kept;
+        const auto first = SheetRing(sheet, c.crs, &kept);
+        ASSERT_TRUE(first) << c.name;
+        EXPECT_EQ(kept, c.kept) << c.name;
+        const auto second = SheetRing(sheet, c.crs);
+        ASSERT_TRUE(second) << c.name;
+        EXPECT_EQ(first == second, c.kept) << c.name;
+        EXPECT_EQ(*first, *second) << c.name;
+    }
+}
+
 // In EPSG:5514 a plane frame is its four corners, E = -Y and N = -X, and an
 // IMW frame stays within the tolerance of its parallels and meridians.
 TEST(SheetRings, PlaneFramesAreTheirCornersInEpsg5514)

@@ -950,12 +950,15 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, boo
     RingCache& cache = Rings();
     if (kept)
         *kept = true;
-    // The small frames are made from their corners and not kept: they are
-    // not looked for either.
-    const bool small = sheet.planeFrame ? sheet.planeFrame->yMax - sheet.planeFrame->yMin <= 2600
-                                              && sheet.planeFrame->xMax - sheet.planeFrame->xMin <= 2600
-                                        : sheet.geographicFrame->north - sheet.geographicFrame->south <= 0.1
-                                              && sheet.geographicFrame->east - sheet.geographicFrame->west <= 0.15;
+    // The small frames that are made from their corners (or are their
+    // corners, a plane frame in EPSG:5514) are not kept: they are not
+    // looked for either.  The others, in EPSG:5514 an IMW frame of any
+    // size, are dear to make and kept.
+    const auto smallPlane = [](const PlaneFrame& f) { return f.yMax - f.yMin <= 2600 && f.xMax - f.xMin <= 2600; };
+    const auto smallImw = [](const GeographicFrame& f) { return f.north - f.south <= 0.1 && f.east - f.west <= 0.15; };
+    const bool small = sheet.planeFrame ? smallPlane(*sheet.planeFrame)
+                                              && (crs == RingCrs::Epsg5514 || InBendWindow(*sheet.planeFrame))
+                                        : crs == RingCrs::Wgs84 && !sheet.pulkovo && smallImw(*sheet.geographicFrame);
     if (!small) {
         if (const auto* found = cache.Find(key))
             return *found;
