@@ -1,5 +1,6 @@
 #include "export/sheetexport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -328,8 +329,10 @@ void AppendJsonSheetLines(const PointResult& result, std::string& out)
 
 void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
 {
-    // A feature takes some 550 bytes, more with a long ring.
-    out.reserve(out.size() + 640 * (result.sheets.size() + 1));
+    // A feature takes some 550 bytes, more with a long ring; the text grows
+    // by doubling at least, for a caller that appends run after run.
+    if (const std::size_t needed = out.size() + 640 * (result.sheets.size() + 1); out.capacity() < needed)
+        out.reserve(std::max(needed, 2 * out.capacity()));
     // The members every sheet feature of the run starts with, written once.
     std::string runMembers;
     {
