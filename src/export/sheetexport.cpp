@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -21,11 +22,25 @@ namespace {
 // its quoted name with the colon.
 void Name(std::string& out, std::string_view name, bool first = false)
 {
+    // In one piece: a feature writes some twenty names.
+    char text[64];
+    if (name.size() > sizeof text - 4) {
+        if (!first)
+            out += ',';
+        out += '"';
+        out += name;
+        out += "\":";
+        return;
+    }
+    char* p = text;
     if (!first)
-        out += ',';
-    out += '"';
-    out += name;
-    out += "\":";
+        *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    *p++ = ':';
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 void NumberValue(std::string& out, double value)
