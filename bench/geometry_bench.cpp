@@ -1,8 +1,6 @@
 // Cost of the sheet geometry per point, all four series, one thread, side
-// by side: the frames made vertex by vertex through PROJ with 17-digit
-// coordinates (as the GeoJSON was written before), and the frames made as
-// they are now (the datum shift interpolated on a grid of the plane, rings
-// kept per thread) with 7 decimal places.  Two
+// by side: every frame made anew with 17-digit coordinates, and the frames
+// as the GeoJSON has them (rings kept per thread) with 7 decimal places.  Two
 // batches: neighbouring points (a district, sharing their larger sheets)
 // and points spread over the whole territory.
 //
@@ -67,22 +65,22 @@ std::vector<sheetexport::PointResult> Points(bool neighbouring)
     return results;
 }
 
-/// The geometry as it was made before: every frame anew, vertex by vertex,
-/// each coordinate in its shortest 17-digit form.
+/// The geometry without the cache: every frame anew, each coordinate in its
+/// shortest 17-digit form.
 void Before(const sheetexport::PointResult& result, std::string& out)
 {
     for (const SheetRecord& sheet : result.sheets) {
-        std::optional<std::vector<datum::Wgs84Point>> ring;
+        std::optional<sheetexport::Ring> ring;
         if (sheet.planeFrame)
-            ring = sheetexport::FrameRing(*sheet.planeFrame);
+            ring = sheetexport::MakeRing(*sheet.planeFrame, sheetexport::RingCrs::Wgs84);
         else if (sheet.geographicFrame)
-            ring = sheetexport::FrameRing(*sheet.geographicFrame);
+            ring = sheetexport::MakeRing(*sheet.geographicFrame, sheetexport::RingCrs::Wgs84);
         if (!ring)
             continue;
-        for (const datum::Wgs84Point& p : *ring) {
-            sheetexport::AppendShortest(out, p.longitude);
+        for (const sheetexport::RingVertex& v : *ring) {
+            sheetexport::AppendShortest(out, v.x);
             out += ',';
-            sheetexport::AppendShortest(out, p.latitude);
+            sheetexport::AppendShortest(out, v.y);
         }
     }
 }

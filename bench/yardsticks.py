@@ -23,7 +23,10 @@ Sections:
            against `cs2cs EPSG:5514 EPSG:4156` of the same points.
   geojson  --batch --all --jobs=1 in each format: CPU per point, the ratio
            to the report's, bytes per point, and the cost per part as the
-           differences between formats.
+           differences between formats; then, where valgrind is installed,
+           GeoJSON's own cost split by part (rings, properties, polygon
+           text, ...) from the instructions of a run of --parts-points
+           points under callgrind, in shares of its CPU per point.
   jobs     --batch --all on --jobs=N against --jobs=1 for each format
            (report, TSV, JSON, GeoJSON, GeoPackage), outputs compared; then
            the run under a 1 GiB address-space limit with the default
@@ -49,6 +52,7 @@ parser.add_argument("--only", default="startup,window,echo,geojson,jobs")
 parser.add_argument("--runs", type=int, default=7)
 parser.add_argument("--echo-points", type=int, default=200000)
 parser.add_argument("--geojson-points", type=int, default=20000)
+parser.add_argument("--parts-points", type=int, default=3000, help="0: GeoJSON's parts not split")
 parser.add_argument("--jobs-points", type=int, default=100000)
 parser.add_argument("--jobs", type=int, default=8)
 args = parser.parse_args()
@@ -214,6 +218,58 @@ def geojson():
     print("  the cost per part, us a point:")
     for label, a, b in parts:
         print("    %-64s %7.1f" % (label, (figures[a][0] - figures[b][0]) * 1e6))
+    geojson_parts(figures["geojson"][0])
+
+
+# GeoJSON's parts by the functions that make them: the instructions of a
+# run collected only within each (callgrind's --toggle-collect), against
+# those of the whole run.  Callgrind counts a large copy byte by byte, so
+# the share of text copied in bulk (the output joined and written, in "the
+# rest") is over-stated.
+GEOJSON_PARTS = [
+    ("the computation of the sheets (as for the report)", ["kladomer::RunComputeCommand(*"]),
+    ("rings of frames in the territory (cache, corners, densifier)", ["kladomer::sheetexport::SheetRing(*"]),
+    ("rings of IMW frames far from it (through PROJ)", ["kladomer::sheetexport::DistantSheetRing(*"]),
+    ("sheet and point properties as text", ["kladomer::sheetexport::(anonymous namespace)::SheetMembers(*",
+                                            "kladomer::sheetexport::(anonymous namespace)::PointMembers(*"]),
+    ("polygon text made (coordinates)", ["kladomer::sheetexport::(anonymous namespace)::AppendPolygon(*"]),
+]
+
+
+def callgrind_instructions(points, collect=None):
+    out = os.path.join(scratch, "parts.callgrind")
+    command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out]
+    command += ["--toggle-collect=" + c for c in collect or []]
+    command += [cli, "--batch", "--all", "--jobs=1", "--format=geojson"]
+    result = subprocess.run(command, stdin=open(points, "rb"), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            text=True, check=False)
+    for line in result.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split()[-1])
+    return None
+
+
+def geojson_parts(cpu_per_point):
+    count = args.parts_points
+    if count <= 0:
+        return
+    if not shutil.which("valgrind"):
+        print("  (no valgrind: GeoJSON's parts not split)")
+        return
+    points = points_file("parts.txt", count)
+    total = callgrind_instructions(points)
+    if not total:
+        print("  (callgrind gave no count)")
+        return
+    print("  GeoJSON's cost by part, its first %d points under callgrind (%.0f k instructions a point),"
+          " in shares of its %.1f us a point:" % (count, total / count / 1000, cpu_per_point * 1e6))
+    counted = 0
+    for label, functions in GEOJSON_PARTS:
+        share = (callgrind_instructions(points, functions) or 0) / total
+        counted += share
+        print("    %-64s %5.1f %%  %6.1f us" % (label, share * 100, share * cpu_per_point * 1e6))
+    print("    %-64s %5.1f %%  %6.1f us" % ("the rest (the point's position, reading, joining and writing)",
+                                            (1 - counted) * 100, (1 - counted) * cpu_per_point * 1e6))
 
 
 def jobs():

@@ -1,15 +1,8 @@
 #pragma once
-// Sheet frames as rings of WGS 84 points, for map layers in GIS programs.
-//
-// A frame is straight in its own system: a sheet of the S-JTSK series has
-// straight edges in the S-JTSK plane, an IMW sheet edges along a parallel
-// and a meridian of the Bessel ellipsoid.  A layer joins its vertices by
-// straight lines in WGS 84 longitude and latitude, where neither kind of edge
-// is straight, so each edge is densified: an edge is halved, and its halves
-// again, until the middle of every piece lies within `tolerance` metres of
-// the straight line between its ends (as seen in WGS 84, measured in metres
-// on the ground).  The bound this gives on the whole edge is measured in the
-// tests by sampling each piece densely.
+// The positions of sheet frames in WGS 84, for map layers in GIS programs:
+// a point of the S-JTSK plane or of the Bessel ellipsoid in WGS 84, and the
+// distance on the ground from a point to a chord between two, by which the
+// rings of frames are densified (sheetrings.h makes the rings).
 //
 // The plane goes to WGS 84 through the pinned transformation of the datum
 // module; a Bessel latitude and longitude first goes to the plane through
@@ -19,7 +12,6 @@
 // round trip fails, and there a point or a frame has no WGS 84 position.
 
 #include <optional>
-#include <vector>
 
 #include "datum/datum.h"
 #include "report/records.h"
@@ -36,18 +28,6 @@ std::optional<datum::Wgs84Point> BesselToWgs84(double latitude, double longitude
 
 /// The plane point in WGS 84; none when the transformation fails.
 std::optional<datum::Wgs84Point> PlaneToWgs84(double y, double x);
-
-/// The closed outer ring of a frame (first vertex repeated at the end),
-/// counter-clockwise in longitude/latitude, starting at the south-western
-/// corner; none when a vertex has no WGS 84 position.
-std::optional<std::vector<datum::Wgs84Point>> FrameRing(const PlaneFrame& frame,
-                                                        double tolerance = FrameTolerance);
-std::optional<std::vector<datum::Wgs84Point>> FrameRing(const GeographicFrame& frame,
-                                                        double tolerance = FrameTolerance);
-/// The ring of a frame of Pulkovo 1942(83) latitudes and longitudes, through
-/// EPSG:15998.
-std::optional<std::vector<datum::Wgs84Point>> PulkovoFrameRing(const GeographicFrame& frame,
-                                                               double tolerance = FrameTolerance);
 
 /// Distance in metres from `p` to the straight line through `a` and `b` in
 /// longitude/latitude, measured on a sphere of the mean Earth radius around

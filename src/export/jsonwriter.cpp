@@ -1,8 +1,9 @@
 #include "export/jsonwriter.h"
 
 #include <algorithm>
-
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 
@@ -46,59 +47,134 @@ std::size_t Utf8SequenceLength(std::string_view s)
 void AppendShortest(std::string& out, double value)
 {
     // Fixed notation, never an exponent: a sheet edge of 700 km stays
-    // "700000", not "7e+05".
+    // "700000", not "7e+05".  A whole number below 2^53 is its own digits;
+    // the rest, mostly the same few thousand frame bounds again and again
+    // (49.333333333333336), are kept per thread by their bits.
+    if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0 && !(value == 0 && std::signbit(value))) {
+        AppendInteger(out, static_cast<long long>(value));
+        return;
+    }
+    struct Kept {
+        std::uint64_t bits;
+        std::uint8_t length; ///< 0: empty
+        char text[31];
+    };
+    thread_local std::array<Kept, 4096> kept{};
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Kept& entry = kept[((bits * 0x9E3779B97F4A7C15u) >> 52) & 0xFFF];
+    if (entry.length != 0 && entry.bits == bits) {
+        out.append(entry.text, entry.length);
+        return;
+    }
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    out.append(buffer, result.ptr);
+    const std::size_t length = static_cast<std::size_t>(result.ptr - buffer);
+    if (length <= sizeof entry.text) {
+        entry.bits = bits;
+        entry.length = static_cast<std::uint8_t>(length);
+        std::memcpy(entry.text, buffer, length);
+    }
+    out.append(buffer, length);
 }
 
 namespace {
 
 /// AppendFixed's text from the value scaled to whole units of the last
-/// place, where that scaling cannot change the rounding: false for a value
-/// too large for it or too near a tie between two results (std::to_chars
-/// then rounds the exact binary value).
-bool AppendFixedFast(std::string& out, double value, int decimals)
+/// place, where that scaling cannot change the rounding, written backwards
+/// to end at `end` (room for 32 characters before it): its start, or null
+/// for a value too large for it or too near a tie between two results
+/// (std::to_chars then rounds the exact binary value).
+char* FixedBackwards(double value, int decimals, char* end)
 {
     static constexpr double PowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals < 0 || decimals > 9)
-        return false;
+        return nullptr;
     const double scaled = std::fabs(value) * PowersOfTen[decimals];
     // Below 2^43 the product is within 2^-10 of the exact one.
     if (!(scaled < 8.0e12))
-        return false;
+        return nullptr;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) < 0.01)
-        return false;
+        return nullptr;
     std::uint64_t units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
     int places = decimals;
     while (places > 0 && units % 10 == 0) {
         units /= 10;
         --places;
     }
-    // Written from the end: the digits after the point, the point, the
-    // whole part, the sign.
-    char text[32];
-    char* end = text + sizeof text;
+    // The digits after the point, the point, the whole part, the sign; two
+    // digits at a time.
+    static constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     char* p = end;
-    for (int i = 0; i < places; ++i) {
+    int left = places;
+    for (; left >= 2; left -= 2) {
+        p -= 2;
+        std::memcpy(p, DigitPairs + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (left == 1) {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
     }
     if (places > 0)
         *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + units % 10);
-        units /= 10;
-    } while (units != 0);
+    while (units >= 100) {
+        p -= 2;
+        std::memcpy(p, DigitPairs + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        p -= 2;
+        std::memcpy(p, DigitPairs + 2 * units, 2);
+    } else {
+        *--p = static_cast<char>('0' + units);
+    }
     if (std::signbit(value) && !(end - p == 1 && *p == '0'))
         *--p = '-';
-    out.append(p, end);
+    return p;
+}
+
+bool AppendFixedFast(std::string& out, double value, int decimals)
+{
+    char text[32];
+    char* const end = text + sizeof text;
+    const char* begin = FixedBackwards(value, decimals, end);
+    if (!begin)
+        return false;
+    out.append(begin, static_cast<std::size_t>(end - begin));
     return true;
 }
 
 } // namespace
+
+void AppendPosition(std::string& out, double x, double y, int decimals)
+{
+    // Both numbers in one piece of text: a ring writes many.
+    char text[72];
+    char* const end = text + sizeof text;
+    char* p = end;
+    *--p = ']';
+    char* yStart = FixedBackwards(y, decimals, p);
+    if (yStart) {
+        p = yStart;
+        *--p = ',';
+        if (char* xStart = FixedBackwards(x, decimals, p)) {
+            p = xStart;
+            *--p = '[';
+            out.append(p, end);
+            return;
+        }
+    }
+    out += '[';
+    AppendFixed(out, x, decimals);
+    out += ',';
+    AppendFixed(out, y, decimals);
+    out += ']';
+}
 
 void AppendFixed(std::string& out, double value, int decimals)
 {
@@ -122,6 +198,35 @@ void AppendFixed(std::string& out, double value, int decimals)
         out += '0';
     else
         out.append(begin, end);
+}
+
+std::string& JsonWriter::MemberText()
+{
+    BeforeValue();
+    return out_;
+}
+
+void AppendInteger(std::string& out, long long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    // Most text (designations, series, the input) is plain printable ASCII
+    // and goes as it stands.
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+            JsonWriter(out).String(text);
+            return;
+        }
+    }
+    out += '"';
+    out += text;
+    out += '"';
 }
 
 void JsonWriter::Raw(std::string_view json)
@@ -257,7 +362,7 @@ void JsonWriter::Number(double value)
 void JsonWriter::Integer(long long value)
 {
     BeforeValue();
-    out_ += std::to_string(value);
+    AppendInteger(out_, value);
 }
 
 void JsonWriter::Bool(bool value)

@@ -23,6 +23,16 @@ void AppendShortest(std::string& out, double value);
 /// trailing zeros ("14.4214", "50", never "-0").  Not for NaN or infinities.
 void AppendFixed(std::string& out, double value, int decimals);
 
+/// Appends `text` as a JSON string, quoted and escaped as JsonWriter::String
+/// writes it.
+void AppendJsonString(std::string& out, std::string_view text);
+
+/// Appends a whole number as JSON writes it.
+void AppendInteger(std::string& out, long long value);
+
+/// Appends "[x,y]", each as AppendFixed writes it.
+void AppendPosition(std::string& out, double x, double y, int decimals);
+
 class JsonWriter {
 public:
     explicit JsonWriter(std::string& out) : out_(out) {}
@@ -41,6 +51,11 @@ public:
     void Null();
     /// A value written as it stands, already JSON.
     void Raw(std::string_view json);
+    /// Where further members of the open object go, for members appended
+    /// as text ("name":value, joined by commas) in place of Key and a
+    /// value: the comma before them is written, and the object counts as
+    /// having members.
+    std::string& MemberText();
 
 private:
     void BeforeValue();

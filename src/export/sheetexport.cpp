@@ -1,6 +1,8 @@
 #include "export/sheetexport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -13,44 +15,112 @@
 namespace kladomer::sheetexport {
 namespace {
 
-void OptionalNumber(JsonWriter& json, std::string_view key, const std::optional<double>& value)
+// The members are written as text: their names are plain ASCII, and a
+// record writes each of them for each of its sheets.
+
+// The opening of a member: the comma before it unless it is the first, and
+// its quoted name with the colon.
+void Name(std::string& out, std::string_view name, bool first = false)
 {
-    json.Key(key);
-    if (value)
-        json.Number(*value);
+    // In one piece: a feature writes some twenty names.
+    char text[64];
+    if (name.size() > sizeof text - 4) {
+        if (!first)
+            out += ',';
+        out += '"';
+        out += name;
+        out += "\":";
+        return;
+    }
+    char* p = text;
+    if (!first)
+        *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    *p++ = ':';
+    out.append(text, static_cast<std::size_t>(p - text));
+}
+
+void NumberValue(std::string& out, double value)
+{
+    if (std::isfinite(value))
+        AppendShortest(out, value);
     else
-        json.Null();
+        out += "null";
+}
+
+void OptionalNumber(std::string& out, std::string_view name, const std::optional<double>& value)
+{
+    Name(out, name);
+    if (value)
+        NumberValue(out, *value);
+    else
+        out += "null";
+}
+
+// The twelve frame members, of which a sheet has four (or eight) and the
+// rest are null: the text of each run of null members is made once.
+void FrameMembers(std::string& out, const std::array<std::optional<double>, 12>& values)
+{
+    constexpr std::size_t n = field::Frame.size();
+    static const auto nullRuns = [] {
+        // nullRuns[i][j]: the members i … j - 1, all null.
+        std::array<std::array<std::string, n + 1>, n> runs;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j <= n; ++j)
+                for (std::size_t k = i; k < j; ++k) {
+                    Name(runs[i][j], field::Frame[k]);
+                    runs[i][j] += "null";
+                }
+        return runs;
+    }();
+    for (std::size_t i = 0; i < n;) {
+        if (values[i]) {
+            Name(out, field::Frame[i]);
+            NumberValue(out, *values[i]);
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < n && !values[j])
+            ++j;
+        out += nullRuns[i][j];
+        i = j;
+    }
 }
 
 // The members of a sheet record: series, scale, designation and the frame,
 // the bounds of the kind of frame the sheet has not being null.
-void SheetMembers(JsonWriter& json, const SheetRecord& sheet)
+void SheetMembers(std::string& out, const SheetRecord& sheet)
 {
-    json.Key(field::Series);
-    json.String(SeriesName(sheet.series));
-    json.Key(field::Scale);
+    Name(out, field::Series, true);
+    AppendJsonString(out, SeriesName(sheet.series));
+    Name(out, field::Scale);
     if (sheet.scale != 0)
-        json.Integer(sheet.scale);
+        AppendInteger(out, sheet.scale);
     else
-        json.Null();
-    json.Key(field::Sheet);
+        out += "null";
+    Name(out, field::Sheet);
     if (sheet.placeholder())
-        json.Null();
+        out += "null";
     else
-        json.String(sheet.designation);
-    const auto values = FrameValues(sheet);
-    for (std::size_t i = 0; i < field::Frame.size(); ++i)
-        OptionalNumber(json, field::Frame[i], values[i]);
+        AppendJsonString(out, sheet.designation);
+    FrameMembers(out, FrameValues(sheet));
     // The sheets of `sheet` say what each is to the sheet named.
     if (!sheet.role.empty()) {
-        json.Key(field::Role), json.String(sheet.role);
-        json.Key(field::Direction);
+        Name(out, field::Role);
+        AppendJsonString(out, sheet.role);
+        Name(out, field::Direction);
         if (sheet.direction.empty())
-            json.Null();
+            out += "null";
         else
-            json.String(sheet.direction);
+            AppendJsonString(out, sheet.direction);
     }
 }
+
+void SheetMembers(JsonWriter& json, const SheetRecord& sheet) { SheetMembers(json.MemberText(), sheet); }
 
 // The members every record of a run starts with: its line, its input and
 // the id of a point read from a GIS file.
@@ -65,14 +135,16 @@ void RunMembers(JsonWriter& json, const PointResult& result)
 // The members of the echoed point: S-JTSK, Bessel and WGS 84.
 void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
 {
-    json.Key(field::Outside), json.Bool(p.outsideTerritory);
-    OptionalNumber(json, field::SjtskY, p.y);
-    OptionalNumber(json, field::SjtskX, p.x);
-    OptionalNumber(json, field::BesselLatitude, p.latitude);
-    OptionalNumber(json, field::BesselLongitude, p.longitude);
-    OptionalNumber(json, field::BesselLongitudeFerro, p.longitudeFerro);
-    OptionalNumber(json, field::Wgs84Latitude, w ? std::optional(w->latitude) : std::nullopt);
-    OptionalNumber(json, field::Wgs84Longitude, w ? std::optional(w->longitude) : std::nullopt);
+    std::string& out = json.MemberText();
+    Name(out, field::Outside, true);
+    out += p.outsideTerritory ? "true" : "false";
+    OptionalNumber(out, field::SjtskY, p.y);
+    OptionalNumber(out, field::SjtskX, p.x);
+    OptionalNumber(out, field::BesselLatitude, p.latitude);
+    OptionalNumber(out, field::BesselLongitude, p.longitude);
+    OptionalNumber(out, field::BesselLongitudeFerro, p.longitudeFerro);
+    OptionalNumber(out, field::Wgs84Latitude, w ? std::optional(w->latitude) : std::nullopt);
+    OptionalNumber(out, field::Wgs84Longitude, w ? std::optional(w->longitude) : std::nullopt);
 }
 
 // GeoJSON positions with 7 decimal places, about 1 cm on the ground.
@@ -80,16 +152,24 @@ constexpr int PositionDecimals = 7;
 
 void Position(std::string& out, datum::Wgs84Point p)
 {
-    out += '[';
-    AppendFixed(out, p.longitude, PositionDecimals);
-    out += ',';
-    AppendFixed(out, p.latitude, PositionDecimals);
-    out += ']';
+    AppendPosition(out, p.longitude, p.latitude, PositionDecimals);
 }
 
-// The GeoJSON Polygon of a ring.  Neighbouring points share the rings of
-// their larger sheets, so the text of the rings met lately on this thread is
-// kept beside them.
+// The GeoJSON Polygon of a ring.
+void AppendPolygon(std::string& out, const Ring& ring)
+{
+    out += "{\"type\":\"Polygon\",\"coordinates\":[[";
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        Position(out, {ring[i].y, ring[i].x});
+    }
+    out += "]]}";
+}
+
+// The GeoJSON Polygon of a ring of the cache.  Neighbouring points share
+// the rings of their larger sheets, so the text of the rings met lately on
+// this thread is kept beside them.
 const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
 {
     struct Kept {
@@ -99,15 +179,10 @@ const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
     thread_local std::unordered_map<const Ring*, Kept> kept;
     if (const auto found = kept.find(ring.get()); found != kept.end() && found->second.ring.lock() == ring)
         return found->second.text;
-    if (kept.size() > 1024)
+    if (kept.size() > 8192)
         kept.clear();
-    std::string text = "{\"type\":\"Polygon\",\"coordinates\":[[";
-    for (std::size_t i = 0; i < ring->size(); ++i) {
-        if (i > 0)
-            text += ',';
-        Position(text, {(*ring)[i].y, (*ring)[i].x});
-    }
-    text += "]]}";
+    std::string text;
+    AppendPolygon(text, *ring);
     Kept& entry = kept[ring.get()];
     entry = {ring, std::move(text)};
     return entry.text;
@@ -269,7 +344,10 @@ void AppendJsonSheetLines(const PointResult& result, std::string& out)
 
 void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
 {
-    auto separate = [&] { out += ",\n"; };
+    // A feature takes some 550 bytes, more with a long ring; the text grows
+    // by doubling at least, for a caller that appends run after run.
+    if (const std::size_t needed = out.size() + 640 * (result.sheets.size() + 1); out.capacity() < needed)
+        out.reserve(std::max(needed, 2 * out.capacity()));
     // The members every sheet feature of the run starts with, written once.
     std::string runMembers;
     {
@@ -282,34 +360,32 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
-        std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84);
+        bool kept = false;
+        std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84, &kept);
         // An IMW sheet far from the territory is placed as in a GIS file,
         // through the territory's datum shift, and marked approx.
         bool approx = ring && PulkovoFrameAbroad(sheet);
         if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
-            if (auto far = MakeDistantRing(*sheet.geographicFrame)) {
-                ring = std::make_shared<const Ring>(std::move(*far));
+            if ((ring = DistantSheetRing(sheet, &kept)))
                 approx = true;
-            }
         }
-        separate();
-        JsonWriter json(out);
-        json.BeginObject();
-        json.Key("type"), json.String("Feature");
-        json.Key("properties");
-        json.BeginObject();
-        json.Raw(runMembers);
-        SheetMembers(json, sheet);
-        if (approx)
-            json.Key(field::Approx), json.Bool(true);
-        json.EndObject();
-        json.Key("geometry");
-        if (ring) {
-            json.Raw(PolygonText(ring));
-        } else {
-            json.Null();
+        // {"type":"Feature","properties":{…},"geometry":…}
+        out += ",\n{\"type\":\"Feature\",\"properties\":{";
+        out += runMembers;
+        out += ',';
+        SheetMembers(out, sheet);
+        if (approx) {
+            Name(out, field::Approx);
+            out += "true";
         }
-        json.EndObject();
+        out += "},\"geometry\":";
+        if (!ring)
+            out += "null";
+        else if (kept)
+            out += PolygonText(ring);
+        else
+            AppendPolygon(out, *ring);
+        out += '}';
     }
 }
 

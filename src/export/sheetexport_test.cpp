@@ -79,5 +79,55 @@ TEST(FixedDecimals, SameTextAsTheExactRounding)
     }
 }
 
+TEST(ShortestDecimals, SameTextAsTheExactShortest)
+{
+    // Whole numbers by their digits, the rest kept per thread by their bits:
+    // each value twice (the second from what is kept), and enough of them
+    // that kept values are pushed out by others.
+    const auto exact = [](double value) {
+        char buffer[400];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        return std::string(buffer, result.ptr);
+    };
+    std::vector<double> values = {0.0, -0.0, 700000, -1043000.5, 49.333333333333336, 9007199254740991.0,
+                                  9007199254740992.0, -9007199254740993.0, 1e22, 0.1, 1e-300, 0.00000001};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 50000; ++i) {
+        values.push_back(std::uniform_real_distribution<double>(-1e6, 1e6)(random));
+        values.push_back(std::floor(std::uniform_real_distribution<double>(-1e16, 1e16)(random)));
+        values.push_back(48 + std::floor(std::uniform_real_distribution<double>(0, 2000)(random)) / 384);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const double value : values) {
+            std::string out = "x";
+            AppendShortest(out, value);
+            ASSERT_EQ(out, "x" + exact(value)) << value << " pass " << pass;
+        }
+    }
+}
+
+TEST(FixedDecimals, PositionIsBothNumbersInBrackets)
+{
+    std::mt19937_64 random(5);
+    std::vector<std::pair<double, double>> positions = {{14.4214, 50.0}, {-0.00000001, 0.00000006},
+                                                        {1e13, -1e13}, {179.99999995, -89.99999995}};
+    for (int i = 0; i < 20000; ++i) {
+        const double x = std::uniform_real_distribution<double>(-180, 180)(random);
+        const double y = std::uniform_real_distribution<double>(-90, 90)(random);
+        positions.push_back({x, y});
+        positions.push_back({(std::floor(x * 1e7) + 0.5) / 1e7, (std::floor(y * 1e7) + 0.5) / 1e7});
+    }
+    for (const auto& [x, y] : positions) {
+        std::string separate = "[";
+        AppendFixed(separate, x, 7);
+        separate += ',';
+        AppendFixed(separate, y, 7);
+        separate += ']';
+        std::string together;
+        AppendPosition(together, x, y, 7);
+        ASSERT_EQ(together, separate) << x << " " << y;
+    }
+}
+
 } // namespace
 } // namespace kladomer::sheetexport

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <numbers>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +17,19 @@
 namespace kladomer::sheetexport {
 namespace {
 
-constexpr int MaxDepth = 16; // as FrameRing: at most 65 536 pieces an edge
+constexpr int MaxDepth = 16; // at most 65 536 pieces an edge
+constexpr double EarthRadius = 6371008.8; // mean radius, metres, as DistanceFromChord's
+constexpr double Degree = std::numbers::pi / 180;
+
+/// PlaneEdgeBend at a latitude of tangent `tanLatitude`.
+double BendOf(double tanLatitude, double sinAzimuth, double length)
+{
+    constexpr double LeastRadius = 6.335e6; // metres
+    const double s = std::min(std::fabs(sinAzimuth), 1.0);
+    const double turn = s * (2 - s * s) * std::fabs(tanLatitude); // sin α (1 + cos² α) tan φ
+    const double bend = 1.05 * (turn + 0.1) / LeastRadius;
+    return bend * length * length / 8;
+}
 
 /// A point of the frame's outline in its own system: S-JTSK Y, X or Bessel
 /// latitude, longitude (Greenwich).
@@ -64,6 +77,10 @@ using Approximate = std::function<std::optional<RingVertex>(double t)>;
 
 /// Whether a piece of this thread's latest ring was cut into more than two.
 thread_local bool cutByBend = false;
+
+/// Whether this thread's latest ring was made from its corners (and
+/// middles) without the densifier: a ring that costs little to make again.
+thread_local bool madeFromCorners = false;
 
 /// Into how many equal pieces a piece is cut whose middle lies `stray`
 /// metres from its chord: over a piece the curve bends all but evenly, so a
@@ -370,13 +387,31 @@ public:
     }
 
 private:
+    /// The nodes of the plane from Y 300 km and X 800 km on, 700 km each
+    /// way (the territory and far around it), in an array made on first
+    /// use; the others by their keys.
+    static constexpr std::int64_t FirstI = 60, FirstJ = 160, Side = 140;
+
     std::optional<Shift> Node(std::int64_t i, std::int64_t j)
     {
+        if (i >= FirstI && i < FirstI + Side && j >= FirstJ && j < FirstJ + Side) {
+            if (near_.empty())
+                near_.resize(std::size_t(Side * Side));
+            Near& node = near_[std::size_t((i - FirstI) * Side + (j - FirstJ))];
+            if (!node.made)
+                node = {Make(i, j), true};
+            return node.shift;
+        }
         const std::uint64_t key = (std::uint64_t(i + (1 << 30)) << 32) | std::uint64_t(j + (1 << 30));
         if (const auto found = nodes_.find(key); found != nodes_.end())
             return found->second;
         if (nodes_.size() > 65536)
             nodes_.clear();
+        return nodes_[key] = Make(i, j);
+    }
+
+    static std::optional<Shift> Make(std::int64_t i, std::int64_t j)
+    {
         const double y = double(i) * CellSize, x = double(j) * CellSize;
         std::optional<Shift> shift;
         const GeographicCoordinates bessel = SjtskToGeographic(y, x);
@@ -384,9 +419,14 @@ private:
         if (wgs.ok && std::isfinite(bessel.latitude) && std::isfinite(bessel.longitude))
             shift = Shift{wgs.point.latitude - bessel.latitude,
                           wgs.point.longitude - FerroToGreenwich(bessel.longitude)};
-        return nodes_[key] = shift;
+        return shift;
     }
 
+    struct Near {
+        std::optional<Shift> shift;
+        bool made = false;
+    };
+    std::vector<Near> near_;
     std::unordered_map<std::uint64_t, std::optional<Shift>> nodes_;
     double cellI_ = std::numeric_limits<double>::quiet_NaN(), cellJ_ = cellI_;
     std::array<std::optional<Shift>, 4> cell_;
@@ -396,9 +436,15 @@ private:
 /// projection plus the interpolated datum shift; where the grid has no
 /// shift (at the edges of the projection's band), all of them through PROJ
 /// in one call.
-bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingVertex>& out)
+ShiftGrid& Grid()
 {
     thread_local ShiftGrid grid;
+    return grid;
+}
+
+bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingVertex>& out)
+{
+    ShiftGrid& grid = Grid();
     out.resize(plane.size());
     bool shifted = true;
     for (std::size_t i = 0; i < plane.size() && shifted; ++i) {
@@ -433,7 +479,197 @@ std::optional<datum::PlanePoint> BesselToPlane(double latitude, double longitude
     return datum::PlanePoint{plane.y, plane.x};
 }
 
+/// The Bessel latitudes and longitudes (Greenwich) where the program's own
+/// projection returns to every point well within the 1e-8° BesselToPlane
+/// asks (within 3e-9°, a third of a millimetre; the tests sample it):
+/// there a Bessel point needs no round trip to show that it has a place in
+/// the plane, and its WGS 84 position is the point itself plus the datum
+/// shift of BesselShiftGrid.
+bool InRoundTripBox(const GeographicFrame& f)
+{
+    return f.south >= 46 && f.north <= 53 && f.west >= 10 && f.east <= 22;
+}
+
+/// The datum shift from Bessel to WGS 84 over that box, as BesselToWgs84
+/// gives it (the program's own projection to the plane, PROJ's pinned
+/// transformation on), kept per thread at the nodes of a grid of 0.1° of
+/// latitude and longitude and interpolated between them.  The shift of a
+/// seven-parameter Helmert transformation departs from bilinear over such a
+/// cell by about its size to the square times the shift over the radius of
+/// the Earth, a quarter of a millimetre; so a corner costs neither the
+/// projection nor PROJ, and the grid's some 8 600 nodes are made once.
+class BesselShiftGrid {
+public:
+    static constexpr double South = 46, West = 10, CellSize = 0.1;
+    static constexpr int Rows = 71, Columns = 121; // 46° … 53°, 10° … 22°
+
+    /// The WGS 84 position of a Bessel point of the box; false where a
+    /// node of its cell has none.
+    bool At(double latitude, double longitude, RingVertex& out)
+    {
+        const double u = (latitude - South) / CellSize, v = (longitude - West) / CellSize;
+        const double i = std::min(std::floor(u), double(Rows - 2)), j = std::min(std::floor(v), double(Columns - 2));
+        if (!(i >= 0 && j >= 0))
+            return false;
+        const int r = int(i), c = int(j);
+        const Node* n[4] = {&NodeAt(r, c), &NodeAt(r, c + 1), &NodeAt(r + 1, c), &NodeAt(r + 1, c + 1)};
+        for (const Node* node : n)
+            if (!node->ok)
+                return false;
+        const double s = v - j, t = u - i;
+        const auto mix = [&](double Node::*part) {
+            return (n[0]->*part * (1 - s) + n[1]->*part * s) * (1 - t) + (n[2]->*part * (1 - s) + n[3]->*part * s) * t;
+        };
+        out = {longitude + mix(&Node::longitude), latitude + mix(&Node::latitude)};
+        return true;
+    }
+
+private:
+    struct Node {
+        double latitude = 0, longitude = 0; // the shift, degrees
+        bool made = false, ok = false;
+    };
+
+    const Node& NodeAt(int r, int c)
+    {
+        if (nodes_.empty())
+            nodes_.resize(std::size_t(Rows) * Columns);
+        Node& node = nodes_[std::size_t(r) * Columns + c];
+        if (!node.made) {
+            node.made = true;
+            const double latitude = South + r * CellSize, longitude = West + c * CellSize;
+            if (const auto w = BesselToWgs84(latitude, GreenwichToFerro(longitude))) {
+                node.latitude = w->latitude - latitude;
+                node.longitude = w->longitude - longitude;
+                node.ok = true;
+            }
+        }
+        return node;
+    }
+
+    std::vector<Node> nodes_;
+};
+
+/// Bessel points of that box to WGS 84 through the grid; false where it has
+/// no shift.
+bool BoxBesselToWgs84(const std::vector<Source>& sources, std::vector<RingVertex>& out)
+{
+    thread_local BesselShiftGrid grid;
+    out.resize(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (!grid.At(sources[i].a, sources[i].b, out[i]))
+            return false;
+    return true;
+}
+
+/// The window of the plane over which PlaneEdgeBend holds: the territory
+/// and some 100 km around it.
+bool InBendWindow(const PlaneFrame& f)
+{
+    return f.yMin >= 400000 && f.yMax <= 950000 && f.xMin >= 900000 && f.xMax <= 1350000;
+}
+
+/// The closed ring of the WGS 84 corners c[0] … c[3] with, after corner i,
+/// the vertex middle[i] where there is one; none when it is not
+/// counter-clockwise.
+std::optional<Ring> CloseRing(const RingVertex (&c)[4], const std::optional<RingVertex> (&middle)[4])
+{
+    Ring ring;
+    ring.reserve(9);
+    for (int i = 0; i < 4; ++i) {
+        ring.push_back(c[i]);
+        if (middle[i])
+            ring.push_back(*middle[i]);
+    }
+    ring.push_back(c[0]);
+    madeFromCorners = true;
+    double area = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        area += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+    if (!(area > 0))
+        return std::nullopt;
+    return ring;
+}
+
+/// The ring of a small plane frame (most of those a batch meets, and each
+/// met once) without the densifier, where PlaneEdgeBend bounds each edge
+/// within the tolerance whole or in halves: an edge straight whole by the
+/// bound is taken so; one straight in halves is halved when its middle in
+/// the approximation strays too far, as the densifier would do.  None
+/// where an edge would need more pieces.
+template <typename Project>
+std::optional<Ring> BoundedPlaneRing(const Source (&corners)[4], const Project& project, const Approximate& approximate,
+                                     double tolerance)
+{
+    thread_local std::vector<Source> sources;
+    thread_local std::vector<RingVertex> projected;
+    sources.assign(std::begin(corners), std::end(corners));
+    if (!project(sources, projected))
+        return std::nullopt;
+    const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+    sources.clear();
+    // East and north metres as DistanceFromChord counts them, with the east
+    // scale of the south-western corner for all four edges (over a small
+    // frame it changes by less than the bound's margin), and the bend at
+    // the latitude farthest from the equator.
+    const double north = EarthRadius * Degree;
+    const double east = std::cos(c[0].y * Degree) * north;
+    const double tanLatitude =
+        std::tan(std::min(std::max({std::fabs(c[0].y), std::fabs(c[1].y), std::fabs(c[2].y), std::fabs(c[3].y)}),
+                          80.0) * Degree);
+    bool halved[4] = {};
+    for (int edge = 0; edge < 4; ++edge) {
+        const RingVertex a = c[edge], b = c[(edge + 1) % 4];
+        const double dx = (b.x - a.x) * east, dy = (b.y - a.y) * north;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0))
+            return std::nullopt;
+        const double bend = BendOf(tanLatitude, std::fabs(dx) / length, length);
+        if (bend <= tolerance)
+            continue;
+        if (!(bend / 4 <= tolerance))
+            return std::nullopt;
+        const auto from = approximate(edge), to = approximate(edge + 1), middle = approximate(edge + 0.5);
+        if (!from || !to || !middle)
+            return std::nullopt;
+        if (WgsDistance(*middle, *from, *to) > tolerance) {
+            halved[edge] = true;
+            sources.push_back(OnOutline(corners, edge + 0.5));
+        }
+    }
+    std::optional<RingVertex> middles[4];
+    if (!sources.empty()) {
+        if (!project(sources, projected))
+            return std::nullopt;
+        std::size_t next = 0;
+        for (int edge = 0; edge < 4; ++edge)
+            if (halved[edge])
+                middles[edge] = projected[next++];
+    }
+    return CloseRing(c, middles);
+}
+
 } // namespace
+
+double PlaneEdgeBend(double latitude, double sinAzimuth, double length)
+{
+    // The Křovák projection is conformal: a straight line of the plane is,
+    // on the ellipsoid, a curve whose geodesic curvature is the gradient of
+    // the logarithm of the projection's scale across it; over the window
+    // (at most some 300 km from the projection's true parallel, the scale
+    // within 1e-4 of 0.9999) that stays under 0.05 / R.  Drawn in
+    // longitude and latitude with the east metres of one latitude (as
+    // DistanceFromChord measures), a curve heading at azimuth α turns
+    // besides by sin α (1 + cos² α) tan φ / R: by sin α tan φ / R against
+    // the meridians, which the drawing keeps parallel, and by the drawing's
+    // east scale changing with the latitude.  So the curve bends by at most
+    // κ = (sin α (1 + cos² α) tan φ + 0.05) / R, and its middle strays from
+    // the chord by at most κ L² / 8; R is the least radius of curvature of
+    // the ellipsoid (6 335 km), and κ is taken a twentieth larger and the
+    // scale's term twice for the latitude's and the azimuth's change along
+    // the edge.
+    return BendOf(std::tan(std::min(std::fabs(latitude), 80.0) * Degree), sinAzimuth, length);
+}
 
 std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolerance)
 {
@@ -448,6 +684,13 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
         ring.push_back(ring.front());
         return ring;
     }
+    const auto project = [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        thread_local std::vector<datum::PlanePoint> plane;
+        plane.resize(sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            plane[i] = {sources[i].a, sources[i].b};
+        return PlaneToWgs84(plane, out);
+    };
     // The approximation: the Bessel latitude and longitude of the
     // program's own inverse projection.
     const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
@@ -457,15 +700,11 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
             return std::nullopt;
         return RingVertex{FerroToGreenwich(g.longitude), g.latitude};
     };
-    return FewestRing([&](double t) { return OnOutline(corners, t); },
-                     [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
-                         thread_local std::vector<datum::PlanePoint> plane;
-                         plane.resize(sources.size());
-                         for (std::size_t i = 0; i < sources.size(); ++i)
-                             plane[i] = {sources[i].a, sources[i].b};
-                         return PlaneToWgs84(plane, out);
-                     },
-                     WgsDistance, tolerance, bessel);
+    if (InBendWindow(frame)) {
+        if (auto ring = BoundedPlaneRing(corners, project, bessel, tolerance))
+            return ring;
+    }
+    return FewestRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
 }
 
 std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double tolerance)
@@ -496,18 +735,37 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
                          },
                          PlaneDistance, tolerance);
     }
+    const bool inBox = InRoundTripBox(frame);
+    const auto project = [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
+        if (inBox && BoxBesselToWgs84(sources, out))
+            return true;
+        thread_local std::vector<datum::PlanePoint> plane;
+        return toPlane(sources, plane) && PlaneToWgs84(plane, out);
+    };
     // The approximation: the frame's own Bessel latitude and longitude, in
-    // which its edges are straight.
+    // which its edges are straight.  A frame whose edges are all shorter
+    // than ApproximatePieceLength is so its four corners: in the
+    // approximation no middle strays.
+    {
+        thread_local std::vector<Source> sources;
+        thread_local std::vector<RingVertex> projected;
+        sources.assign(std::begin(corners), std::end(corners));
+        if (!project(sources, projected))
+            return std::nullopt;
+        const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+        // A frame of at most 0.1° by 0.15° has edges of at most 12 km.
+        const bool small = frame.north - frame.south <= 0.1 && frame.east - frame.west <= 0.15;
+        bool straight = true;
+        for (int edge = 0; edge < 4 && !small; ++edge)
+            straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= ApproximatePieceLength;
+        if (straight)
+            return CloseRing(c, {});
+    }
     const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
         const Source p = OnOutline(corners, t);
         return RingVertex{p.b, p.a};
     };
-    return FewestRing(outline,
-                     [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
-                         thread_local std::vector<datum::PlanePoint> plane;
-                         return toPlane(sources, plane) && PlaneToWgs84(plane, out);
-                     },
-                     WgsDistance, tolerance, bessel);
+    return FewestRing(outline, project, WgsDistance, tolerance, bessel);
 }
 
 std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, double tolerance)
@@ -563,6 +821,23 @@ std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double toleran
         }
         return true;
     };
+    // As for a frame of the territory: one whose edges are all shorter than
+    // ApproximatePieceLength is its four corners.
+    {
+        thread_local std::vector<Source> sources;
+        thread_local std::vector<RingVertex> projected;
+        sources.assign(std::begin(corners), std::end(corners));
+        if (!project(sources, projected))
+            return std::nullopt;
+        const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+        // A frame of at most 0.1° by 0.15° has edges of at most 12 km.
+        const bool small = frame.north - frame.south <= 0.1 && frame.east - frame.west <= 0.15;
+        bool straight = true;
+        for (int edge = 0; edge < 4 && !small; ++edge)
+            straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= ApproximatePieceLength;
+        if (straight)
+            return CloseRing(c, {});
+    }
     const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
         const Source p = OnOutline(corners, t);
         return RingVertex{p.b, p.a};
@@ -577,16 +852,19 @@ struct RingKey {
     bool pulkovo;
     RingCrs crs;
     double v[4];
+    bool distant = false; ///< a ring of MakeDistantRing
     bool operator==(const RingKey& o) const
     {
-        return geographic == o.geographic && pulkovo == o.pulkovo && crs == o.crs && std::memcmp(v, o.v, sizeof v) == 0;
+        return geographic == o.geographic && pulkovo == o.pulkovo && crs == o.crs && distant == o.distant
+               && std::memcmp(v, o.v, sizeof v) == 0;
     }
 };
 
 struct RingKeyHash {
     std::size_t operator()(const RingKey& k) const
     {
-        std::size_t h = ((k.geographic ? 1u : 0u) * 2 + (k.pulkovo ? 1u : 0u)) * 31 + static_cast<std::size_t>(k.crs);
+        std::size_t h = ((k.geographic ? 1u : 0u) * 4 + (k.pulkovo ? 2u : 0u) + (k.distant ? 1u : 0u)) * 31
+                        + static_cast<std::size_t>(k.crs);
         for (const double d : k.v) {
             std::uint64_t bits;
             std::memcpy(&bits, &d, sizeof bits);
@@ -624,9 +902,38 @@ private:
     std::unordered_map<RingKey, std::shared_ptr<const Ring>, RingKeyHash> newer_, older_;
 };
 
+/// This thread's rings, of every kind.
+RingCache& Rings()
+{
+    thread_local RingCache cache;
+    return cache;
+}
+
 } // namespace
 
-std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
+std::shared_ptr<const Ring> DistantSheetRing(const SheetRecord& sheet, bool* kept)
+{
+    if (!sheet.geographicFrame || sheet.pulkovo)
+        return nullptr;
+    const GeographicFrame& f = *sheet.geographicFrame;
+    RingKey key{true, false, RingCrs::Wgs84, {f.south, f.north, f.west, f.east}};
+    key.distant = true;
+    if (kept)
+        *kept = true;
+    if (const auto* found = Rings().Find(key))
+        return *found;
+    madeFromCorners = false;
+    std::optional<Ring> ring = MakeDistantRing(f);
+    auto shared = ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr;
+    if (shared && madeFromCorners) {
+        if (kept)
+            *kept = false;
+        return shared;
+    }
+    return Rings().Insert(key, std::move(shared));
+}
+
+std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, bool* kept)
 {
     RingKey key{};
     key.crs = crs;
@@ -639,13 +946,37 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs)
     } else {
         return nullptr;
     }
-    thread_local RingCache cache;
-    if (const auto* found = cache.Find(key))
-        return *found;
+    RingCache& cache = Rings();
+    if (kept)
+        *kept = true;
+    // The small frames that are made from their corners (or are their
+    // corners, a plane frame in EPSG:5514) are not kept: they are not
+    // looked for either.  The others, in EPSG:5514 an IMW frame of any
+    // size, are dear to make and kept.
+    const auto smallPlane = [](const PlaneFrame& f) { return f.yMax - f.yMin <= 2600 && f.xMax - f.xMin <= 2600; };
+    const auto smallImw = [](const GeographicFrame& f) { return f.north - f.south <= 0.1 && f.east - f.west <= 0.15; };
+    const bool small = sheet.planeFrame ? smallPlane(*sheet.planeFrame)
+                                              && (crs == RingCrs::Epsg5514 || InBendWindow(*sheet.planeFrame))
+                                        : crs == RingCrs::Wgs84 && !sheet.pulkovo && smallImw(*sheet.geographicFrame);
+    if (!small) {
+        if (const auto* found = cache.Find(key))
+            return *found;
+    }
+    madeFromCorners = false;
     std::optional<Ring> ring = sheet.planeFrame ? MakeRing(*sheet.planeFrame, crs)
                                : sheet.pulkovo  ? MakePulkovoRing(*sheet.geographicFrame, crs)
                                                 : MakeRing(*sheet.geographicFrame, crs);
-    return cache.Insert(key, ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr);
+    auto shared = ring ? std::make_shared<const Ring>(std::move(*ring)) : nullptr;
+    // A ring made from its corners is made again when met again, so that
+    // the rings kept are those that are dear to make: a batch meets a new
+    // small sheet at almost every point, and would otherwise push the
+    // larger ones out before their neighbours come.
+    if (small || (shared && madeFromCorners)) {
+        if (kept)
+            *kept = false;
+        return shared;
+    }
+    return cache.Insert(key, std::move(shared));
 }
 
 bool PulkovoFrameAbroad(const SheetRecord& sheet)
