@@ -121,8 +121,11 @@ def area_case(rng, files):
         return rng.choice(FORMATS) + opts + words + extra
     words = ["area"] + area_rectangle(rng)
     if rng.random() < 0.05:
-        words = words[:4]
-    if rng.random() < 0.05:
+        words = words[:4]  # one corner only
+    # the corners' first numbers traded; a rectangle cut to one corner above
+    # has none to trade (the draw stays, so that a seed draws the same cases
+    # as before)
+    if rng.random() < 0.05 and len(words) > 4:
         words[2], words[4] = words[4], words[2]
     # options before, after and among the words, as the parser permutes them
     place = rng.randint(0, 2)

@@ -314,7 +314,7 @@ bool WriteSheets(const SheetArea& shape, const std::vector<Grid>& grids, const C
 // The area read, its grids chosen, the bound held, the sheets counted and
 // then written.
 bool ListAreaSheets(const Request& request, const Environment& environment, bool showProgress, PieceWriter& out,
-                    std::string& error)
+                    std::string& error, std::string& notice)
 {
     const std::optional<SheetArea> shape = ReadArea(request.values, request.area, environment, error);
     if (!shape)
@@ -341,6 +341,8 @@ bool ListAreaSheets(const Request& request, const Environment& environment, bool
     progress.Wipe();
     if (writing)
         out.Flush();
+    if (counted.count == 0)
+        notice = NoSheetInAreaMessage;
     // Output that took nothing more is no failure of the command: the
     // caller reports it.
     return true;

@@ -96,9 +96,38 @@ std::size_t JsonNumberLength(std::string_view s, std::size_t i)
     return i - start;
 }
 
-class JsonReader {
+// The text a reader goes through, where it stands in it, and the first
+// fault it met there, with its place.
+class TextCursor {
 public:
-    JsonReader(std::string_view text, std::size_t start) : s_(text), i_(start) {}
+    const std::string& Error() const { return error_; }
+
+protected:
+    TextCursor(std::string_view text, std::size_t start) : s_(text), i_(start) {}
+    bool Fail(const char* what)
+    {
+        if (error_.empty())
+            error_ = std::string(what) + " (" + Place(s_, i_) + ")";
+        return false;
+    }
+    /// Steps over `c` when it stands next.
+    bool Take(char c)
+    {
+        if (i_ < s_.size() && s_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+    std::string error_;
+};
+
+class JsonReader : public TextCursor {
+public:
+    JsonReader(std::string_view text, std::size_t start) : TextCursor(text, start) {}
     bool Read(Json& value, bool plain = false, int depth = 0)
     {
         Blank();
@@ -170,15 +199,8 @@ public:
         Blank();
         return i_ == s_.size() || Fail("za GeoJSON následuje další text");
     }
-    const std::string& Error() const { return error_; }
 
 private:
-    bool Fail(const char* what)
-    {
-        if (error_.empty())
-            error_ = std::string(what) + " (" + Place(s_, i_) + ")";
-        return false;
-    }
     bool Number(double& out)
     {
         const std::size_t length = JsonNumberLength(s_, i_);
@@ -251,14 +273,6 @@ private:
         while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r' || s_[i_] == '\n'))
             ++i_;
     }
-    bool Take(char c)
-    {
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
     bool String(std::string& out)
     {
         if (!Take('"'))
@@ -277,9 +291,6 @@ private:
         }
         return Take('"');
     }
-    std::string_view s_;
-    std::size_t i_ = 0;
-    std::string error_;
 };
 
 using Polygon = CheckedPolygon;
@@ -341,9 +352,9 @@ bool JsonGeometry(const Json& geometry, std::vector<Polygon>& out, std::string& 
 
 // WKT: POLYGON ((x y, …), (…)) or MULTIPOLYGON (((x y, …)), …), in 2D or
 // with Z, M or ZM (whose third and fourth numbers are not used).
-class WktReader {
+class WktReader : public TextCursor {
 public:
-    WktReader(std::string_view text, std::size_t start) : s_(text), i_(start) {}
+    WktReader(std::string_view text, std::size_t start) : TextCursor(text, start) {}
     bool Read(std::vector<Polygon>& out)
     {
         Blank();
@@ -380,15 +391,8 @@ public:
             ++i_, Blank();
         return i_ == s_.size() || Fail("za polygonem následuje další text");
     }
-    const std::string& Error() const { return error_; }
 
 private:
-    bool Fail(const char* what)
-    {
-        if (error_.empty())
-            error_ = std::string(what) + " (" + Place(s_, i_) + ")";
-        return false;
-    }
     std::string Word()
     {
         std::string word;
@@ -449,19 +453,13 @@ private:
         while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_])))
             ++i_;
     }
+    /// Steps over `c` when it stands next after blanks.
     bool Take(char c)
     {
         Blank();
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
+        return TextCursor::Take(c);
     }
-    std::string_view s_;
-    std::size_t i_ = 0;
     int numbers_ = 2;
-    std::string error_;
 };
 
 // The systems a polygon file may be in.

@@ -61,6 +61,34 @@ std::string UnknownValue(std::string_view option, std::string_view value)
     return "neznámá hodnota volby " + std::string(option) + ": " + QuoteTypedText(value);
 }
 
+// An option whose value is one of a few words, each standing for a value of
+// the setting it fills; any other word is refused, naming the option.
+template <typename Value, std::size_t Count, typename Setting>
+std::optional<std::string> Choose(std::string_view option, std::string_view value,
+                                  const std::array<std::pair<std::string_view, Value>, Count>& words,
+                                  Setting& setting)
+{
+    for (const auto& [word, meaning] : words)
+        if (value == word) {
+            setting = meaning;
+            return Ok();
+        }
+    return UnknownValue(option, value);
+}
+
+constexpr std::array<std::pair<std::string_view, ColourMode>, 3> ColourWords = {{
+    {"auto", ColourMode::Auto},
+    {"always", ColourMode::Always},
+    {"never", ColourMode::Never},
+}};
+
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 4> FormatWords = {{
+    {"report", OutputFormat::Report},
+    {"tsv", OutputFormat::Tsv},
+    {"json", OutputFormat::Json},
+    {"geojson", OutputFormat::GeoJson},
+}};
+
 // An option without value bound to the flag it sets.
 template <bool Request::*Flag>
 std::optional<std::string> SetFlag(std::string_view, Request& r, GlobalOptions&)
@@ -202,36 +230,14 @@ constexpr OptionDefinition OptionTable[] = {
     {"--s42", 0, "", "listy S-42 na Pulkovo 1942(83) (PROJ, EPSG:5239 a EPSG:15998)", OptionPlace::Anywhere,
      SetFlag<&Request::s42Datum>},
     {"--color", 0, "auto|always|never", "barvy (auto: jen na terminálu)", OptionPlace::CommandLineOnly,
-     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
-         if (v == "auto")
-             g.colour = ColourMode::Auto;
-         else if (v == "always")
-             g.colour = ColourMode::Always;
-         else if (v == "never")
-             g.colour = ColourMode::Never;
-         else
-             return UnknownValue("--color", v);
-         return Ok();
-     }},
+     [](std::string_view v, Request&, GlobalOptions& g) { return Choose("--color", v, ColourWords, g.colour); }},
     {"--batch", 0, "", "jedna sada argumentů na řádek standardního vstupu", OptionPlace::CommandLineOnly,
      SetGlobalFlag<&GlobalOptions::batch>},
     {"--format", 0, "report|tsv|json|geojson",
      "výstup: protokol (výchozí), listy jako\n"
      "text s tabulátory, JSON Lines nebo GeoJSON (WGS 84)",
      OptionPlace::CommandLineOnly,
-     [](std::string_view v, Request&, GlobalOptions& g) -> std::optional<std::string> {
-         if (v == "report")
-             g.format = OutputFormat::Report;
-         else if (v == "tsv")
-             g.format = OutputFormat::Tsv;
-         else if (v == "json")
-             g.format = OutputFormat::Json;
-         else if (v == "geojson")
-             g.format = OutputFormat::GeoJson;
-         else
-             return UnknownValue("--format", v);
-         return Ok();
-     }},
+     [](std::string_view v, Request&, GlobalOptions& g) { return Choose("--format", v, FormatWords, g.format); }},
     {"--output", 'o', "FILE", gisformats::FixedText<OutputHelp>::view(),
      OptionPlace::CommandLineOnly,
      [](std::string_view v, Request&, GlobalOptions& g) { return NonEmptyPath("--output", v, g.output); }},

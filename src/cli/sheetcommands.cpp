@@ -9,7 +9,7 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
                      const Environment& environment, const sheetexport::SheetWriter& writer,
                      const std::function<bool(std::string_view)>& write, std::string& err)
 {
-    std::string error;
+    std::string error, notice;
     // The formats that carry WGS 84 positions fail, as a point's run does,
     // when PROJ cannot give them, rather than write sheets without them.
     if (writer.NeedsWgs84())
@@ -18,9 +18,12 @@ bool RunSheetCommand(const Request& request, long number, const std::string& pre
         PieceWriter out(writer, number, request.input, write, environment.separators);
         const bool ok = request.command == Command::Sheet
                             ? LookUpSheet(request, environment, out, error)
-                            : ListAreaSheets(request, environment, prefix.empty(), out, error);
-        if (ok)
+                            : ListAreaSheets(request, environment, prefix.empty(), out, error, notice);
+        if (ok) {
+            if (!notice.empty())
+                err += prefix + notice + '\n';
             return true;
+        }
     }
     err += prefix + error + '\n';
     return false;

@@ -26,7 +26,8 @@ inline constexpr std::uint64_t DefaultMaxSheets = 2000000;
 /// `area` its series and area options), writing its output in pieces
 /// through `write` (which returns false once the output takes nothing more)
 /// and messages, each prefixed with `prefix`, to `err`.  Returns false when
-/// the command failed (bad designation, bad area, too many sheets).
+/// the command failed (bad designation, bad area, too many sheets); an area
+/// that meets no sheet is told in `err` but is no failure.
 bool RunSheetCommand(const Request& request, long number, const std::string& prefix,
                      const Environment& environment, const sheetexport::SheetWriter& writer,
                      const std::function<bool(std::string_view)>& write, std::string& err);

@@ -2,6 +2,7 @@
 // compute command writes, in every format; bad designations and areas.
 
 #include "cli/cli.h"
+#include "cli/sheetpieces.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -305,6 +306,46 @@ TEST(AreaCommand, RectanglesPolygonsAndTheBound)
     EXPECT_EQ(given.status, ExitOk) << given.err;
     EXPECT_FALSE(Designations(given.out).empty());
     std::filesystem::remove_all(dir);
+}
+
+// An area that meets no sheet of the chosen series and scales is an empty
+// answer, not a fault: told on standard error, exit 0, in a single run of
+// every format and in a batch line; an area that meets sheets tells nothing.
+TEST(AreaCommand, AnAreaOfNoSheetIsToldAndIsNoFailure)
+{
+    const std::string told = std::string(NoSheetInAreaMessage) + "\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        // far south-west of the plane's sheets
+        {{"--zmvm", "area", "sjtsk", "1", "2", "3", "4"}, told},
+        {{"--zmvm", "--format=tsv", "area", "sjtsk", "1", "2", "3", "4"}, told},
+        {{"--zmvm", "--format=json", "area", "sjtsk", "1", "2", "3", "4"}, told},
+        {{"--zmvm", "--format=geojson", "area", "sjtsk", "1", "2", "3", "4"}, told},
+        {{"--orbeta", "--nomenklatura", "--format=tsv", "area", "epsg5514", "-4", "-3", "-2", "-1"}, told},
+        // a scale the chosen series do not have there
+        {{"--orbeta", "--scale=1000", "area", "sjtsk", "1", "2", "3", "4"}, told},
+        // the same series over the heart of Prague
+        {{"--zmvm", "--format=tsv", "area", "sjtsk", "742500", "1043000", "743750", "1044000"}, ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = Invoke(c.args);
+        const std::string shown = c.args[c.args.size() - 5];
+        EXPECT_EQ(r.status, ExitOk) << shown;
+        EXPECT_EQ(r.err, c.err) << shown;
+        EXPECT_EQ(Designations(r.out).empty(), !c.err.empty()) << shown;
+    }
+
+    for (const std::string jobs : {"--jobs=1", "--jobs=4"}) {
+        const Result batch = Invoke({"--zmvm", "--format=tsv", "--batch", jobs},
+                                    "sjtsk 743000 1043000\narea sjtsk 1 2 3 4\nsjtsk 743000 1043000\n");
+        EXPECT_EQ(batch.status, ExitOk) << jobs;
+        EXPECT_EQ(batch.err, "řádek 2: " + told) << jobs;
+        EXPECT_EQ(Designations(batch.out), Designations(Invoke({"--zmvm", "--format=tsv", "sjtsk", "743000", "1043000"}).out))
+            << jobs;
+    }
 }
 
 TEST(AreaCommand, Wgs84AreaHoldsTheSheetsOfItsPoints)

@@ -124,11 +124,16 @@ private:
 /// with its report; false with the message in `error` when none is named.
 bool LookUpSheet(const Request& request, const Environment& environment, PieceWriter& out, std::string& error);
 
+/// What `area` tells on standard error when the area meets no sheet of the
+/// chosen series and scales.  Not a failure: the answer is an empty list.
+inline constexpr std::string_view NoSheetInAreaMessage = "do oblasti nezasahuje žádný list zvolených řad a měřítek";
+
 /// `area`: every sheet of the chosen series and scales that meets the area
 /// of `request`; false with the message in `error` when the area cannot be
-/// read or would give too many sheets.  `showProgress`: tell how far a long
-/// walk is through environment.progress.
+/// read or would give too many sheets.  True with NoSheetInAreaMessage in
+/// `notice` when it meets none.  `showProgress`: tell how far a long walk
+/// is through environment.progress.
 bool ListAreaSheets(const Request& request, const Environment& environment, bool showProgress, PieceWriter& out,
-                    std::string& error);
+                    std::string& error, std::string& notice);
 
 } // namespace kladomer::cli

@@ -236,6 +236,23 @@ Session& ThisThreadSession()
     return *session;
 }
 
+/// Whether PROJ gave both numbers of a transformed point: it marks one it
+/// could not transform with HUGE_VAL, and no non-finite number is a place.
+bool Transformed(const PJ_COORD& c)
+{
+    return std::isfinite(c.v[0]) && std::isfinite(c.v[1]) && c.v[0] != HUGE_VAL && c.v[1] != HUGE_VAL;
+}
+
+/// Whether this thread's pinned operation was made; if not, why not in
+/// `error`.
+bool Opened(const Session& session, std::string& error)
+{
+    if (session.operation)
+        return true;
+    error = session.error;
+    return false;
+}
+
 double RoundToTenthMillimetre(double metres)
 {
     return std::round(metres * 1e4) / 1e4;
@@ -247,10 +264,8 @@ ToPlane Wgs84ToSjtsk(Wgs84Point point)
 {
     ToPlane result;
     Session& session = ThisThreadSession();
-    if (!session.operation) {
-        result.error = session.error;
+    if (!Opened(session, result.error))
         return result;
-    }
     if (!std::isfinite(point.latitude) || !std::isfinite(point.longitude)
         || std::fabs(point.latitude) > 90) {
         result.error = "Zeměpisná šířka WGS 84 musí být v intervalu −90° až 90°.";
@@ -259,8 +274,7 @@ ToPlane Wgs84ToSjtsk(Wgs84Point point)
     PJ_COORD c = proj_coord(point.latitude, point.longitude, 0, 0);
     c = proj_trans(session.operation, PJ_FWD, c);
     const double easting = c.v[0], northing = c.v[1];
-    if (!std::isfinite(easting) || !std::isfinite(northing) || easting == HUGE_VAL
-        || northing == HUGE_VAL) {
+    if (!Transformed(c)) {
         result.error = session.Failure("Bod WGS 84 nelze převést do S-JTSK");
         return result;
     }
@@ -277,10 +291,8 @@ ToWgs84 SjtskToWgs84(PlanePoint point)
 {
     ToWgs84 result;
     Session& session = ThisThreadSession();
-    if (!session.operation) {
-        result.error = session.error;
+    if (!Opened(session, result.error))
         return result;
-    }
     if (!std::isfinite(point.y) || !std::isfinite(point.x)) {
         result.error = "Bod S-JTSK nelze převést do WGS 84.";
         return result;
@@ -288,8 +300,7 @@ ToWgs84 SjtskToWgs84(PlanePoint point)
     PJ_COORD c = proj_coord(-point.y, -point.x, 0, 0);
     c = proj_trans(session.operation, PJ_INV, c);
     const double latitude = c.v[0], longitude = c.v[1];
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || latitude == HUGE_VAL
-        || longitude == HUGE_VAL) {
+    if (!Transformed(c)) {
         result.error = session.Failure("Bod S-JTSK nelze převést do WGS 84");
         return result;
     }
@@ -307,10 +318,8 @@ ToGeographic Through(Session& session, PJ* op, PJ_DIRECTION direction, double la
                      double longitude, std::string_view missing, std::string_view failed)
 {
     ToGeographic result;
-    if (!session.operation) {
-        result.error = session.error;
+    if (!Opened(session, result.error))
         return result;
-    }
     if (!op) {
         result.error = std::string(missing);
         return result;
@@ -321,7 +330,7 @@ ToGeographic Through(Session& session, PJ* op, PJ_DIRECTION direction, double la
     }
     PJ_COORD c = proj_coord(latitude, longitude, 0, 0);
     c = proj_trans(op, direction, c);
-    if (!std::isfinite(c.v[0]) || !std::isfinite(c.v[1]) || c.v[0] == HUGE_VAL || c.v[1] == HUGE_VAL) {
+    if (!Transformed(c)) {
         result.error = session.Failure(failed);
         return result;
     }
@@ -393,11 +402,9 @@ bool SjtskToWgs84(std::span<const PlanePoint> points, std::span<Wgs84Point> out)
     if (proj_trans_array(session.operation, PJ_INV, coords.size(), coords.data()) != 0)
         return false;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const double latitude = coords[i].v[0], longitude = coords[i].v[1];
-        if (!std::isfinite(latitude) || !std::isfinite(longitude) || latitude == HUGE_VAL
-            || longitude == HUGE_VAL)
+        if (!Transformed(coords[i]))
             return false;
-        out[i] = {latitude, longitude};
+        out[i] = {coords[i].v[0], coords[i].v[1]};
     }
     return true;
 }

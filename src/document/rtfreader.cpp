@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace kladomer {
 namespace {
@@ -32,6 +34,30 @@ constexpr std::array<std::string_view, 37> SkippedDestinations = {
 constexpr std::array<std::string_view, 8> UnderlineWords = {
     "ul", "uld", "uldash", "uldb", "ulhwave", "ulth", "ulw", "ulwave",
 };
+
+// The control words that stand for one character of the text.
+constexpr std::array<std::pair<std::string_view, char16_t>, 12> CharacterWords = {{
+    {"line", u'\u2028'},
+    {"tab", u'\t'},
+    {"cell", u'\t'},
+    {"emdash", u'\u2014'},
+    {"endash", u'\u2013'},
+    {"bullet", u'\u2022'},
+    {"lquote", u'\u2018'},
+    {"rquote", u'\u2019'},
+    {"ldblquote", u'\u201C'},
+    {"rdblquote", u'\u201D'},
+    {"emspace", u'\u2003'},
+    {"enspace", u'\u2002'},
+}};
+
+std::optional<char16_t> CharacterOfWord(std::string_view word)
+{
+    for (const auto& [name, character] : CharacterWords)
+        if (name == word)
+            return character;
+    return std::nullopt;
+}
 
 // The Windows code page of an RTF \fcharset; 0 for the ANSI and default
 // charsets, which follow the file's \ansicpg, and for unknown ones.
@@ -267,28 +293,8 @@ private:
                 blue_ = component, colourSet_ = true;
         } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
             Paragraph();
-        } else if (word == "line") {
-            Emit(u'\u2028');
-        } else if (word == "tab" || word == "cell") {
-            Emit(u'\t');
-        } else if (word == "emdash") {
-            Emit(u'\u2014');
-        } else if (word == "endash") {
-            Emit(u'\u2013');
-        } else if (word == "bullet") {
-            Emit(u'\u2022');
-        } else if (word == "lquote") {
-            Emit(u'\u2018');
-        } else if (word == "rquote") {
-            Emit(u'\u2019');
-        } else if (word == "ldblquote") {
-            Emit(u'\u201C');
-        } else if (word == "rdblquote") {
-            Emit(u'\u201D');
-        } else if (word == "emspace") {
-            Emit(u'\u2003');
-        } else if (word == "enspace") {
-            Emit(u'\u2002');
+        } else if (const std::optional<char16_t> character = CharacterOfWord(word)) {
+            Emit(*character);
         } else if (word == "b") {
             state_.bold = on;
         } else if (word == "i") {

@@ -47,6 +47,36 @@ private:
     std::string error_;
 };
 
+/// The bounds of an angle's fields and the range messages for values past
+/// them.
+struct AngleBounds {
+    double largest;
+    std::string_view rangeMessage, partsMessage;
+};
+constexpr AngleBounds Latitude = {90.0, LatitudeRangeMessage, LatitudePartsRangeMessage};
+constexpr AngleBounds Longitude = {180.0, LongitudeRangeMessage, LongitudePartsRangeMessage};
+
+/// Degrees, minutes and seconds joined into decimal degrees (an exact 0
+/// taken as TinyValue), each bound passed told as a range message; nothing
+/// once a field fails to convert.
+std::optional<double> ReadAngle(FieldReader& read, const std::string& degreesText, const std::string& minutesText,
+                                const std::string& secondsText, const AngleBounds& bounds, InputFeedback& feedback)
+{
+    const double degrees = read(degreesText);
+    const double minutes = read(minutesText);
+    const double seconds = read(secondsText);
+    if (read.failed())
+        return std::nullopt;
+    double angle = DmsToDegrees(degrees, minutes, seconds);
+    if (angle == 0.0)
+        angle = TinyValue;
+    if (angle > bounds.largest)
+        feedback.RangeMessage(bounds.rangeMessage);
+    if (minutes >= 60.0 || seconds >= 60.0)
+        feedback.RangeMessage(bounds.partsMessage);
+    return angle;
+}
+
 void AppendDmsLine(double magnitude, std::string_view ending, ResultsReport& report,
                    const RegionalSeparators& separators)
 {
@@ -129,33 +159,16 @@ InputReading ReadGeographic(const InputPanel& panel, ResultsReport& report,
                             InputFeedback& feedback, const RegionalSeparators& separators)
 {
     FieldReader read(separators);
-    const double latDeg = read(panel.latDeg);
-    const double latMin = read(panel.latMin);
-    const double latSec = read(panel.latSec);
-    if (read.failed())
+    const std::optional<double> latitude = ReadAngle(read, panel.latDeg, panel.latMin, panel.latSec, Latitude, feedback);
+    if (!latitude)
         return {std::nullopt, read.error()};
-    double phi = DmsToDegrees(latDeg, latMin, latSec);
-    if (phi == 0.0)
-        phi = TinyValue;
-    if (phi > 90.0)
-        feedback.RangeMessage(LatitudeRangeMessage);
-    if (latMin >= 60.0 || latSec >= 60.0)
-        feedback.RangeMessage(LatitudePartsRangeMessage);
-    if (panel.south)
-        phi = -phi;
+    const double phi = panel.south ? -*latitude : *latitude;
 
-    const double lonDeg = read(panel.lonDeg);
-    const double lonMin = read(panel.lonMin);
-    const double lonSec = read(panel.lonSec);
-    if (read.failed())
+    const std::optional<double> longitude =
+        ReadAngle(read, panel.lonDeg, panel.lonMin, panel.lonSec, Longitude, feedback);
+    if (!longitude)
         return {std::nullopt, read.error()};
-    double lambda = DmsToDegrees(lonDeg, lonMin, lonSec);
-    if (lambda == 0.0)
-        lambda = TinyValue;
-    if (lambda > 180.0)
-        feedback.RangeMessage(LongitudeRangeMessage);
-    if (lonMin >= 60.0 || lonSec >= 60.0)
-        feedback.RangeMessage(LongitudePartsRangeMessage);
+    double lambda = *longitude;
     if (!(std::fabs(phi) < SheetDegreesBound) || !(std::fabs(lambda) < SheetDegreesBound))
         return {std::nullopt, std::string(NoSheetMessage)};
     if (panel.west)

@@ -48,36 +48,62 @@ bool AnyGeographicFieldEmpty(const InputPanel& panel)
            || panel.lonDeg.empty() || panel.lonMin.empty() || panel.lonSec.empty();
 }
 
+/// The two numbers of a panel in the S-JTSK mode, Y read first: X is read
+/// only when Y was.  Nothing read when both fields are empty.
+struct PlaneFields {
+    std::optional<double> y, x;
+};
+
+PlaneFields ReadPlaneFields(const InputPanel& panel, const RegionalSeparators& separators,
+                            std::optional<std::string>& conversionError)
+{
+    PlaneFields fields;
+    if (panel.yText.empty() && panel.xText.empty())
+        return fields;
+    fields.y = ReadField(panel.yText, separators, conversionError);
+    if (fields.y)
+        fields.x = ReadField(panel.xText, separators, conversionError);
+    return fields;
+}
+
+/// The latitude and longitude of a panel in the geographic mode, signed by
+/// their hemispheres, the longitude as the panel counts it (from Ferro or
+/// Greenwich): the longitude is read only when the latitude was.  Nothing
+/// read when any of the six fields is empty.
+struct GeographicFields {
+    std::optional<double> latitude, longitude;
+};
+
+GeographicFields ReadGeographicFields(const InputPanel& panel, const RegionalSeparators& separators,
+                                      std::optional<std::string>& conversionError)
+{
+    GeographicFields fields;
+    if (AnyGeographicFieldEmpty(panel))
+        return fields;
+    fields.latitude = ReadAngle(panel.latDeg, panel.latMin, panel.latSec, panel.south, separators, conversionError);
+    if (fields.latitude)
+        fields.longitude = ReadAngle(panel.lonDeg, panel.lonMin, panel.lonSec, panel.west, separators,
+                                     conversionError);
+    return fields;
+}
+
 } // namespace
 
 CzechMapPoint ReadCzechMapPoint(const InputPanel& panel, const RegionalSeparators& separators)
 {
     CzechMapPoint point;
     if (panel.mode == InputMode::Sjtsk) {
-        if (panel.yText.empty() && panel.xText.empty())
-            return point;
-        const std::optional<double> y = ReadField(panel.yText, separators, point.conversionError);
-        if (!y)
-            return point;
-        point.y = *y;
-        const std::optional<double> x = ReadField(panel.xText, separators, point.conversionError);
-        if (x)
-            point.x = *x;
+        const PlaneFields fields = ReadPlaneFields(panel, separators, point.conversionError);
+        point.y = fields.y.value_or(point.y);
+        point.x = fields.x.value_or(point.x);
         return point;
     }
 
-    if (AnyGeographicFieldEmpty(panel))
+    const GeographicFields fields = ReadGeographicFields(panel, separators, point.conversionError);
+    if (!fields.longitude)
         return point;
-    const std::optional<double> latitude = ReadAngle(panel.latDeg, panel.latMin, panel.latSec,
-                                                     panel.south, separators, point.conversionError);
-    if (!latitude)
-        return point;
-    const std::optional<double> longitude = ReadAngle(panel.lonDeg, panel.lonMin, panel.lonSec,
-                                                      panel.west, separators, point.conversionError);
-    if (!longitude)
-        return point;
-    const double longitudeFerro = panel.ferro ? *longitude : GreenwichToFerro(*longitude);
-    const SjtskCoordinates sjtsk = GeographicToSjtsk(*latitude, longitudeFerro);
+    const double longitudeFerro = panel.ferro ? *fields.longitude : GreenwichToFerro(*fields.longitude);
+    const SjtskCoordinates sjtsk = GeographicToSjtsk(*fields.latitude, longitudeFerro);
     point.y = sjtsk.y;
     point.x = sjtsk.x;
     return point;
@@ -87,33 +113,21 @@ WorldMapPoint ReadWorldMapPoint(const InputPanel& panel, const RegionalSeparator
 {
     WorldMapPoint point;
     if (panel.mode == InputMode::Sjtsk) {
-        if (panel.yText.empty() && panel.xText.empty())
-            return point;
         // The projection runs only once both numbers are read.
-        const std::optional<double> y = ReadField(panel.yText, separators, point.conversionError);
-        if (!y)
+        const PlaneFields fields = ReadPlaneFields(panel, separators, point.conversionError);
+        if (!fields.x)
             return point;
-        const std::optional<double> x = ReadField(panel.xText, separators, point.conversionError);
-        if (!x)
-            return point;
-        const GeographicCoordinates geographic = SjtskToGeographic(*y, *x);
+        const GeographicCoordinates geographic = SjtskToGeographic(*fields.y, *fields.x);
         point.latitude = geographic.latitude;
         point.longitude = FerroToGreenwich(geographic.longitude);
         return point;
     }
 
-    if (AnyGeographicFieldEmpty(panel))
+    const GeographicFields fields = ReadGeographicFields(panel, separators, point.conversionError);
+    point.latitude = fields.latitude.value_or(point.latitude);
+    if (!fields.longitude)
         return point;
-    const std::optional<double> latitude = ReadAngle(panel.latDeg, panel.latMin, panel.latSec,
-                                                     panel.south, separators, point.conversionError);
-    if (!latitude)
-        return point;
-    point.latitude = *latitude;
-    const std::optional<double> longitude = ReadAngle(panel.lonDeg, panel.lonMin, panel.lonSec,
-                                                      panel.west, separators, point.conversionError);
-    if (!longitude)
-        return point;
-    double longitudeGreenwich = panel.ferro ? FerroToGreenwich(*longitude) : *longitude;
+    double longitudeGreenwich = panel.ferro ? FerroToGreenwich(*fields.longitude) : *fields.longitude;
     if (longitudeGreenwich < -180)
         longitudeGreenwich += 360;
     point.longitude = longitudeGreenwich;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <QColor>
@@ -66,6 +67,21 @@ QStringList ReadLines(const QString& path)
     return lines;
 }
 
+/// The tab-separated rows of a data file that hold at least `fields` fields;
+/// "#" lines, blank lines and shorter rows are passed over.
+std::vector<QStringList> ReadRows(const QString& path, qsizetype fields)
+{
+    std::vector<QStringList> rows;
+    for (const QString& line : ReadLines(path)) {
+        if (line.startsWith(u'#') || line.trimmed().isEmpty())
+            continue;
+        QStringList f = line.split(u'\t');
+        if (f.size() >= fields)
+            rows.push_back(std::move(f));
+    }
+    return rows;
+}
+
 /// GMT multi-segment text: "> header" starts a segment, then "lon lat" lines.
 std::vector<Segment> ReadSegments(const QString& path)
 {
@@ -97,12 +113,7 @@ struct Town {
 std::vector<Town> ReadTowns(const QString& path)
 {
     std::vector<Town> towns;
-    for (const QString& line : ReadLines(path)) {
-        if (line.startsWith(u'#') || line.trimmed().isEmpty())
-            continue;
-        const QStringList f = line.split(u'\t');
-        if (f.size() < 5)
-            continue;
+    for (const QStringList& f : ReadRows(path, 5)) {
         Town town;
         town.name = f[0];
         town.population = f[1].toInt();
@@ -124,14 +135,8 @@ struct Road {
 std::vector<Road> ReadRoads(const QString& path)
 {
     std::vector<Road> roads;
-    for (const QString& line : ReadLines(path)) {
-        if (line.startsWith(u'#') || line.trimmed().isEmpty())
-            continue;
-        const QStringList f = line.split(u'\t');
-        if (f.size() < 3)
-            continue;
+    for (const QStringList& f : ReadRows(path, 3))
         roads.push_back(Road{f[0].toInt(), f[2].split(u';')});
-    }
     return roads;
 }
 
