@@ -126,7 +126,7 @@ bool LookUpSheet(const Request& request, const Environment& environment, PieceWr
 
 /// What `area` tells on standard error when the area meets no sheet of the
 /// chosen series and scales.  Not a failure: the answer is an empty list.
-inline constexpr std::string_view NoSheetInAreaMessage = "do oblasti nezasahuje žádný list zvolených řad a měřítek";
+inline constexpr std::string_view NoSheetInAreaMessage = "Do oblasti nezasahuje žádný list zvolených řad a měřítek";
 
 /// `area`: every sheet of the chosen series and scales that meets the area
 /// of `request`; false with the message in `error` when the area cannot be
