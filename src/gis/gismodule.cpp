@@ -3,13 +3,8 @@
 
 #include "gis/gismodule.h"
 
+#include "loader/moduleentry.h"
 #include "version.h"
-
-#if defined(_WIN32)
-#define KLADOMER_MODULE_EXPORT extern "C" __declspec(dllexport)
-#else
-#define KLADOMER_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 namespace {
 
