@@ -102,6 +102,11 @@ struct PreparedRun {
     bool pointDistant = false; ///< the point placed through DistantBesselToWgs84
     std::optional<sheetexport::RingVertex> point;
     bool hasPoint = true; ///< false for the sheets of a designation or an area
+    /// The features of the sheets (one per sheet, null where the writer
+    /// makes it itself) and of the point, made on the computing thread so
+    /// that the writing thread only hands them to the driver.
+    std::vector<std::unique_ptr<OGRFeature>> features;
+    std::unique_ptr<OGRFeature> pointFeature;
 };
 
 /// One file being written under a temporary name, and the name it gets.
@@ -152,6 +157,19 @@ private:
     void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
                     const PointResult* run, const std::string* lines = nullptr, long count = 0);
     void WritePoint(const PreparedRun& run);
+    /// The feature of a sheet in the sheets layer, fields and frame; null
+    /// when it has no geometry and the driver keeps none without (the
+    /// writer refuses it).  Made on any thread: it reads the layer's
+    /// definition only.
+    std::unique_ptr<OGRFeature> SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
+                                             bool distant, const PointResult* run, const std::string* lines,
+                                             long count) const;
+    /// The feature of the run's point in the points layer, on any thread;
+    /// null as SheetFeature's.
+    std::unique_ptr<OGRFeature> PointFeature(const PreparedRun& run) const;
+    /// Makes the features of `run` where the writing thread would make them
+    /// the same way: every layer there, no DXF entities, no --unique sheets.
+    void MakeFeatures(PreparedRun& run) const;
     /// Whether the driver holds a feature without geometry: FlatGeobuf
     /// leaves it out without a word, so a file that would lose one is
     /// refused instead.
@@ -167,6 +185,8 @@ private:
     /// Sets the error when a write to the parts of `file` failed.
     bool WritesHeld(const PendingFile& file);
     void Discard();
+    /// Frees the runs prepared and not written, with their features.
+    void DropPrepared();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
     /// The rings of the run's sheets in the file's system.
     void AddRings(PreparedRun& run) const;
@@ -182,6 +202,10 @@ private:
     std::vector<PendingFile> files_;
     OGRLayer* sheets_ = nullptr;
     OGRLayer* points_ = nullptr;
+    /// The layers' definitions, taken once on the writing thread for the
+    /// computing threads' features (null: no features made there).
+    OGRFeatureDefn* sheetsDefinition_ = nullptr;
+    OGRFeatureDefn* pointsDefinition_ = nullptr;
     bool transaction_ = false;
     /// The points wait for the end where the file takes the features of
     /// one layer after those of the other only (KML).
@@ -449,6 +473,15 @@ std::string GisWriter::Open()
     for (PendingFile& file : files_)
         if (file.dataset->TestCapability(ODsCTransactions) && file.dataset->StartTransaction() == OGRERR_NONE)
             transaction_ = true;
+    // The computing threads make the features of the layers whose
+    // definitions no longer change: not a DXF file's entities, and not the
+    // sheets of a --unique file, which are made at the end.
+    if (!dxf()) {
+        if (!options_.unique)
+            sheetsDefinition_ = sheets_->GetLayerDefn();
+        if (points_)
+            pointsDefinition_ = points_->GetLayerDefn();
+    }
     if (options_.unique)
         unique_ = std::make_unique<detail::UniqueSheets>(detail::PartPath(files_.front().temporaryStem + ".unique"));
     return {};
@@ -475,6 +508,7 @@ void GisWriter::AppendRun(const PointResult& result, std::string& out) const
             run->pointDistant = true;
         }
     }
+    MakeFeatures(*run);
     Prepare(std::move(run), out);
 }
 
@@ -485,7 +519,26 @@ void GisWriter::AppendSheets(const PointResult& result, std::string& out) const
     run->hasPoint = false;
     run->rings.reserve(result.sheets.size());
     AddRings(*run);
+    MakeFeatures(*run);
     Prepare(std::move(run), out);
+}
+
+void GisWriter::MakeFeatures(PreparedRun& run) const
+{
+    if (sheetsDefinition_) {
+        run.features.resize(run.result.sheets.size());
+        for (std::size_t i = 0; i < run.result.sheets.size(); ++i) {
+            const SheetRecord& sheet = run.result.sheets[i];
+            if (sheet.placeholder())
+                continue;
+            run.features[i] = SheetFeature(sheet, run.rings[i], run.distant[i], &run.result, nullptr, 0);
+            // The feature holds its own copy of the frame.
+            if (run.features[i])
+                run.rings[i].reset();
+        }
+    }
+    if (pointsDefinition_ && run.hasPoint)
+        run.pointFeature = PointFeature(run);
 }
 
 std::shared_ptr<const Ring> GisWriter::RingOf(const SheetRecord& sheet, bool& distant) const
@@ -671,8 +724,8 @@ OGRGeometry* GisWriter::Polygon(const Ring& ring) const
 void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
                            const PointResult* run, const std::string* lines, long count)
 {
-    OGRFeature feature(sheets_->GetLayerDefn());
     if (dxf()) {
+        OGRFeature feature(sheets_->GetLayerDefn());
         feature.SetField("Layer", std::string(SeriesName(sheet.series)).c_str());
         if (!ring)
             return; // a DXF file holds drawn frames only
@@ -703,6 +756,23 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         Add(sheets_, text, "označení listu");
         return;
     }
+    std::unique_ptr<OGRFeature> made = SheetFeature(sheet, ring, distant, run, lines, count);
+    if (!made)
+        return RefuseWithoutGeometry("list " + sheet.designation
+                                     + (sheet.series == SheetSeries::Nomenclature
+                                            ? " nemá rám"
+                                            : " nemá v souřadnicovém systému souboru polohu"));
+    Add(sheets_, *made, "list");
+}
+
+std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
+                                                    bool distant, const PointResult* run, const std::string* lines,
+                                                    long count) const
+{
+    if (!ring && !KeepsRecordsWithoutGeometry())
+        return nullptr;
+    auto made = std::make_unique<OGRFeature>(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
+    OGRFeature& feature = *made;
     if (lines) {
         feature.SetField(std::string(field::Lines).c_str(), lines->c_str());
         feature.SetField(std::string(field::Count).c_str(), static_cast<int>(count));
@@ -729,26 +799,36 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
     if (ring) {
         feature.SetGeometryDirectly(Polygon(*ring));
         feature.SetField(kApproximate, distant ? 1 : 0);
-    } else if (!KeepsRecordsWithoutGeometry())
-        return RefuseWithoutGeometry("list " + sheet.designation
-                                     + (sheet.series == SheetSeries::Nomenclature
-                                            ? " nemá rám"
-                                            : " nemá v souřadnicovém systému souboru polohu"));
-    Add(sheets_, feature, "list");
+    }
+    return made;
 }
 
 void GisWriter::WritePoint(const PreparedRun& run)
 {
     const PointResult& r = run.result;
-    OGRFeature feature(points_->GetLayerDefn());
     if (dxf()) {
         if (!run.point)
             return;
+        OGRFeature feature(points_->GetLayerDefn());
         feature.SetField("Layer", "points");
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
         Add(points_, feature, "bod");
         return;
     }
+    std::unique_ptr<OGRFeature> made = PointFeature(run);
+    if (!made)
+        return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
+                                     + " nemá v souřadnicovém systému souboru polohu");
+    Add(points_, *made, "bod");
+}
+
+std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) const
+{
+    const PointResult& r = run.result;
+    if (!run.point && !KeepsRecordsWithoutGeometry())
+        return nullptr;
+    auto made = std::make_unique<OGRFeature>(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
+    OGRFeature& feature = *made;
     feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(r.line));
     feature.SetField(std::string(field::Input).c_str(), r.input.c_str());
     if (options_.withPointId)
@@ -768,10 +848,8 @@ void GisWriter::WritePoint(const PreparedRun& run)
     if (run.point) {
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
         feature.SetField(kApproximate, run.pointDistant ? 1 : 0);
-    } else if (!KeepsRecordsWithoutGeometry())
-        return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
-                                     + " nemá v souřadnicovém systému souboru polohu");
-    Add(points_, feature, "bod");
+    }
+    return made;
 }
 
 bool GisWriter::KeepsRecordsWithoutGeometry() const { return driverName_ != "FlatGeobuf"; }
@@ -794,6 +872,9 @@ void GisWriter::Write(PreparedRun& run)
                 error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
             else
                 WritesHeld(files_.front());
+        } else if (i < run.features.size() && run.features[i]) {
+            Add(sheets_, *run.features[i], "list");
+            run.features[i].reset();
         } else {
             WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
@@ -803,6 +884,9 @@ void GisWriter::Write(PreparedRun& run)
             run.result.sheets.clear();
             run.rings.clear();
             waitingPoints_.push_back(std::move(run));
+        } else if (run.pointFeature) {
+            Add(points_, *run.pointFeature, "bod");
+            run.pointFeature.reset();
         } else {
             WritePoint(run);
         }
@@ -841,6 +925,9 @@ std::optional<std::string> GisWriter::Finish()
             needsReason_ = false;
         }
     }
+    // Features of runs never written (a batch cut short) go before their
+    // layers do.
+    DropPrepared();
     if (error_.empty()) {
         QuietGdal quiet;
         for (PendingFile& file : files_) {
@@ -909,9 +996,16 @@ std::optional<std::string> GisWriter::Finish()
     return std::nullopt;
 }
 
+void GisWriter::DropPrepared()
+{
+    std::lock_guard lock(mutex_);
+    prepared_.clear();
+}
+
 void GisWriter::Discard()
 {
     QuietGdal quiet;
+    DropPrepared();
     unique_.reset();
     for (PendingFile& file : files_) {
         if (file.dataset) {
