@@ -21,6 +21,7 @@
 #include "export/fieldnames.h"
 #include "gis/gdalerrors.h"
 #include "gis/gdalsession.h"
+#include "gis/packedrtree.h"
 #include "gis/partfiles.h"
 #include "gis/uniquesheets.h"
 
@@ -109,6 +110,20 @@ struct PreparedRun {
     std::unique_ptr<OGRFeature> pointFeature;
 };
 
+/// The spatial index of a GeoPackage layer, packed at the end from the
+/// bounds of the features written (detail::PackIndex) rather than grown a
+/// feature at a time.  The index's table is made empty when the layer is
+/// (GDAL's own), its triggers, which would insert each feature, are taken
+/// off until it is filled and then put back as they were.
+struct PackedLayerIndex {
+    GDALDataset* dataset = nullptr;
+    OGRLayer* layer = nullptr;
+    std::string table;                 ///< the index's table, rtree_<layer>_<geometry column>
+    std::vector<std::string> triggers; ///< their statements, to make them again
+    std::size_t nodeBytes = 0;         ///< SQLite's node size for the table
+    std::vector<detail::IndexEntry> entries;
+};
+
 /// One file being written under a temporary name, and the name it gets.
 /// The temporary name is the target's folder, a dot, the target's name,
 /// ".part", the process and a serial number, then the driver's own
@@ -187,6 +202,12 @@ private:
     void Discard();
     /// Frees the runs prepared and not written, with their features.
     void DropPrepared();
+    /// A GeoPackage layer's spatial index made empty, to be packed at the
+    /// end; the reason when it cannot be.
+    std::string StartPackedIndex(GDALDataset* dataset, OGRLayer* layer);
+    /// Fills the packed indexes and puts their triggers back; false (and
+    /// the error set) when that failed.
+    bool FinishPackedIndexes();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
     /// The rings of the run's sheets in the file's system.
     void AddRings(PreparedRun& run) const;
@@ -214,6 +235,7 @@ private:
     /// Features written to each layer, and those of them with a geometry
     /// (all that GDAL's plain KML reader reads back).
     std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
+    std::vector<PackedLayerIndex> packedIndexes_;
     std::string error_;
     /// `error_` says what failed but not yet why: GDAL's reason follows.
     bool needsReason_ = false;
@@ -349,6 +371,10 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
     char** options = nullptr;
     if (driverName_ == "ESRI Shapefile")
         options = CSLSetNameValue(options, "ENCODING", "UTF-8");
+    // The spatial index is made empty at once and packed at the end
+    // (StartPackedIndex), not left to GDAL to grow at the close.
+    if (driverName_ == "GPKG")
+        options = CSLSetNameValue(options, "SPATIAL_INDEX", "NO");
     if (driverName_ == "GeoJSON") {
         if (crs_ == RingCrs::Wgs84)
             options = CSLSetNameValue(options, "RFC7946", "YES");
@@ -469,6 +495,14 @@ std::string GisWriter::Open()
         points_ = dxf() ? sheets_ : CreateLayer(files_.back(), "points", wkbPoint, false);
         if (!points_)
             return error_;
+    }
+    if (driverName_ == "GPKG") {
+        for (OGRLayer* layer : {sheets_, points_}) {
+            if (!layer)
+                continue;
+            if (std::string error = StartPackedIndex(files_.front().dataset, layer); !error.empty())
+                return error;
+        }
     }
     for (PendingFile& file : files_)
         if (file.dataset->TestCapability(ODsCTransactions) && file.dataset->StartTransaction() == OGRERR_NONE)
@@ -636,8 +670,17 @@ bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
     const OGRErr error = layer->CreateFeature(&feature);
     if (error == OGRERR_NONE) {
         ++written_[layer];
-        if (feature.GetGeometryRef())
+        if (const OGRGeometry* geometry = feature.GetGeometryRef()) {
             ++drawn_[layer];
+            for (PackedLayerIndex& index : packedIndexes_) {
+                if (index.layer != layer || geometry->IsEmpty())
+                    continue;
+                OGREnvelope bounds;
+                geometry->getEnvelope(&bounds);
+                index.entries.push_back(
+                    detail::MakeIndexEntry(feature.GetFID(), bounds.MinX, bounds.MaxX, bounds.MinY, bounds.MaxY));
+            }
+        }
     }
     // A write that failed ends the file at once, whether the driver saw
     // it or not.
@@ -928,6 +971,9 @@ std::optional<std::string> GisWriter::Finish()
     // Features of runs never written (a batch cut short) go before their
     // layers do.
     DropPrepared();
+    if (error_.empty())
+        FinishPackedIndexes();
+    packedIndexes_.clear();
     if (error_.empty()) {
         QuietGdal quiet;
         for (PendingFile& file : files_) {
@@ -994,6 +1040,164 @@ std::optional<std::string> GisWriter::Finish()
     }
     files_.clear();
     return std::nullopt;
+}
+
+namespace {
+
+/// Runs a statement of SQLite's on `dataset`; its result's rows as text,
+/// field by field; false when it failed.
+bool Sql(GDALDataset* dataset, const std::string& statement, std::vector<std::vector<std::string>>* rows = nullptr)
+{
+    CPLErrorReset();
+    OGRLayer* result = dataset->ExecuteSQL(statement.c_str(), nullptr, nullptr);
+    if (result) {
+        if (rows) {
+            result->ResetReading();
+            while (OGRFeature* row = result->GetNextFeature()) {
+                std::vector<std::string> fields;
+                for (int i = 0; i < row->GetFieldCount(); ++i)
+                    fields.emplace_back(row->IsFieldSetAndNotNull(i) ? row->GetFieldAsString(i) : "");
+                rows->push_back(std::move(fields));
+                OGRFeature::DestroyFeature(row);
+            }
+        }
+        dataset->ReleaseResultSet(result);
+    }
+    return CPLGetLastErrorType() < CE_Failure;
+}
+
+/// A name of SQLite's in double quotes, for a statement.
+std::string Quoted(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (const char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+void AppendHex(std::string& out, const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    out += "X'";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    out += '\'';
+}
+
+} // namespace
+
+std::string GisWriter::StartPackedIndex(GDALDataset* dataset, OGRLayer* layer)
+{
+    QuietGdal quiet;
+    PackedLayerIndex index;
+    index.dataset = dataset;
+    index.layer = layer;
+    const std::string name = layer->GetName();
+    const std::string column = layer->GetGeometryColumn();
+    index.table = "rtree_" + name + "_" + column;
+    const auto quote = [](const std::string& text) {
+        std::string quoted = "'";
+        for (const char c : text) {
+            if (c == '\'')
+                quoted += '\'';
+            quoted += c;
+        }
+        return quoted + "'";
+    };
+    std::vector<std::vector<std::string>> triggers, size;
+    const bool made =
+        Sql(dataset, "SELECT CreateSpatialIndex(" + quote(name) + ", " + quote(column) + ")")
+        && Sql(dataset, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " + quote(name)
+                            + " AND name LIKE " + quote(index.table + "_%"),
+               &triggers)
+        && Sql(dataset, "SELECT length(data) FROM " + Quoted(index.table + "_node") + " WHERE nodeno = 1", &size)
+        && !triggers.empty() && size.size() == 1;
+    if (made) {
+        index.nodeBytes = static_cast<std::size_t>(std::strtoul(size[0][0].c_str(), nullptr, 10));
+        for (const auto& trigger : triggers) {
+            if (trigger.size() != 2 || trigger[1].empty() || !Sql(dataset, "DROP TRIGGER " + Quoted(trigger[0])))
+                return "prostorový index vrstvy " + name + " souboru " + path_ + " nelze založit" + quiet.Reason(path_);
+            index.triggers.push_back(trigger[1]);
+        }
+    }
+    if (!made || index.nodeBytes < 4 + 2 * 24)
+        return "prostorový index vrstvy " + name + " souboru " + path_ + " nelze založit" + quiet.Reason(path_);
+    packedIndexes_.push_back(std::move(index));
+    return {};
+}
+
+bool GisWriter::FinishPackedIndexes()
+{
+    QuietGdal quiet;
+    for (PackedLayerIndex& index : packedIndexes_) {
+        detail::PackedIndex packed = detail::PackIndex(std::move(index.entries), index.nodeBytes);
+        std::vector<detail::IndexEntry>().swap(index.entries);
+        GDALDataset* dataset = index.dataset;
+        // Statements of some hundred kilobytes each.
+        constexpr std::size_t batch = 256 * 1024;
+        std::string statement;
+        bool ok = true;
+        const auto flush = [&] {
+            if (!statement.empty() && ok)
+                ok = Sql(dataset, statement);
+            statement.clear();
+        };
+        const std::string nodes = Quoted(index.table + "_node"), rowids = Quoted(index.table + "_rowid"),
+                          parents = Quoted(index.table + "_parent");
+        for (const detail::PackedNode& node : packed.nodes) {
+            if (!ok)
+                break;
+            if (node.number == 1) {
+                // The root is there already, empty.
+                statement = "UPDATE " + nodes + " SET data = ";
+                AppendHex(statement, node.data);
+                statement += " WHERE nodeno = 1";
+                flush();
+                continue;
+            }
+            statement += statement.empty() ? "INSERT INTO " + nodes + " (nodeno, data) VALUES " : std::string(",");
+            statement += "(" + std::to_string(node.number) + ",";
+            AppendHex(statement, node.data);
+            statement += ")";
+            if (statement.size() >= batch)
+                flush();
+        }
+        flush();
+        for (const detail::PackedNode& node : packed.nodes) {
+            if (!ok || node.parent == 0)
+                continue;
+            statement += statement.empty() ? "INSERT INTO " + parents + " (nodeno, parentnode) VALUES " : std::string(",");
+            statement += "(" + std::to_string(node.number) + "," + std::to_string(node.parent) + ")";
+            if (statement.size() >= batch)
+                flush();
+        }
+        flush();
+        std::vector<detail::PackedNode>().swap(packed.nodes);
+        for (const auto& [id, leaf] : packed.leafOf) {
+            if (!ok)
+                break;
+            statement += statement.empty() ? "INSERT INTO " + rowids + " (rowid, nodeno) VALUES " : std::string(",");
+            statement += "(" + std::to_string(id) + "," + std::to_string(leaf) + ")";
+            if (statement.size() >= batch)
+                flush();
+        }
+        flush();
+        for (const std::string& trigger : index.triggers)
+            if (ok)
+                ok = Sql(dataset, trigger);
+        if (!ok) {
+            if (error_.empty())
+                error_ = "prostorový index souboru " + path_ + " nelze zapsat" + quiet.Reason(path_);
+            return false;
+        }
+    }
+    return true;
 }
 
 void GisWriter::DropPrepared()
