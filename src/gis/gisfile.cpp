@@ -108,7 +108,12 @@ struct PreparedRun {
     /// that the writing thread only hands them to the driver.
     std::vector<std::unique_ptr<OGRFeature>> features;
     std::unique_ptr<OGRFeature> pointFeature;
+    std::size_t featureBytes = 0; ///< what the features hold, about
 };
+
+/// The most bytes of features the computing threads make ahead of the
+/// writing thread.
+constexpr std::size_t FeaturesAheadBytes = std::size_t(32) << 20;
 
 /// The spatial index of a GeoPackage layer, packed at the end from the
 /// bounds of the features written (detail::PackIndex) rather than grown a
@@ -247,6 +252,11 @@ private:
     mutable std::mutex mutex_;
     mutable std::unordered_map<std::uint64_t, std::unique_ptr<PreparedRun>> prepared_;
     mutable std::atomic<std::uint64_t> nextToken_{1};
+    /// The bytes of the features made ahead of the writing thread and not
+    /// yet written; beyond FeaturesAheadBytes a run leaves its features to
+    /// the writing thread, so that the memory of the runs in flight stays
+    /// bounded however many threads compute.
+    mutable std::atomic<std::size_t> featureBytesAhead_{0};
 };
 
 /// A path of the program's (UTF-8 text) as the file system's, and back:
@@ -559,6 +569,16 @@ void GisWriter::AppendSheets(const PointResult& result, std::string& out) const
 
 void GisWriter::MakeFeatures(PreparedRun& run) const
 {
+    if ((!sheetsDefinition_ && !pointsDefinition_)
+        || featureBytesAhead_.load(std::memory_order_relaxed) >= FeaturesAheadBytes)
+        return;
+    // A feature's fields and objects, and its vertices, with the
+    // allocator's own share as measured on large batches.
+    constexpr std::size_t perFeature = 2048, perVertex = 32;
+    run.featureBytes = perFeature;
+    for (const auto& ring : run.rings)
+        run.featureBytes += perFeature + (ring ? ring->size() * perVertex : 0);
+    featureBytesAhead_ += run.featureBytes;
     if (sheetsDefinition_) {
         run.features.resize(run.result.sheets.size());
         for (std::size_t i = 0; i < run.result.sheets.size(); ++i) {
@@ -628,6 +648,7 @@ std::string_view GisWriter::Next(std::string_view output)
             run = std::move(found->second);
             prepared_.erase(found);
         }
+        featureBytesAhead_ -= run->featureBytes;
         if (error_.empty())
             Write(*run);
     }
