@@ -113,7 +113,7 @@ struct PreparedRun {
 
 /// The most bytes of features the computing threads make ahead of the
 /// writing thread.
-constexpr std::size_t FeaturesAheadBytes = std::size_t(32) << 20;
+constexpr std::size_t FeaturesAheadBytes = std::size_t(64) << 20;
 
 /// The spatial index of a GeoPackage layer, packed at the end from the
 /// bounds of the features written (detail::PackIndex) rather than grown a
