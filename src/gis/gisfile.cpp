@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <cctype>
@@ -1200,15 +1201,41 @@ bool GisWriter::FinishPackedIndexes()
         }
         flush();
         std::vector<detail::PackedNode>().swap(packed.nodes);
-        for (const auto& [id, leaf] : packed.leafOf) {
-            if (!ok)
-                break;
-            statement += statement.empty() ? "INSERT INTO " + rowids + " (rowid, nodeno) VALUES " : std::string(",");
-            statement += "(" + std::to_string(id) + "," + std::to_string(leaf) + ")";
-            if (statement.size() >= batch)
-                flush();
+        // The leaf of each feature.  The ids of a layer written here run
+        // from its first on without a gap: the leaves alone then, as a JSON
+        // array SQLite reads much faster than rows of values (an SQLite
+        // without JSON takes the rows).
+        const auto& leaves = packed.leafOf;
+        bool json = true;
+        for (std::size_t start = 0; ok && start < leaves.size();) {
+            std::size_t end = start + 1;
+            while (end < leaves.size() && leaves[end].first == leaves[end - 1].first + 1 && end - start < 500000)
+                ++end;
+            if (json && end - start > 1) {
+                statement = "INSERT INTO " + rowids + " (rowid, nodeno) SELECT key + "
+                            + std::to_string(leaves[start].first) + ", value FROM json_each('[";
+                for (std::size_t i = start; i < end; ++i) {
+                    if (i > start)
+                        statement += ',';
+                    statement += std::to_string(leaves[i].second);
+                }
+                statement += "]')";
+                json = Sql(dataset, statement);
+                statement.clear();
+                if (json) {
+                    start = end;
+                    continue;
+                }
+            }
+            for (std::size_t i = start; i < end; ++i) {
+                statement += statement.empty() ? "INSERT INTO " + rowids + " (rowid, nodeno) VALUES " : std::string(",");
+                statement += "(" + std::to_string(leaves[i].first) + "," + std::to_string(leaves[i].second) + ")";
+                if (statement.size() >= batch)
+                    flush();
+            }
+            flush();
+            start = end;
         }
-        flush();
         for (const std::string& trigger : index.triggers)
             if (ok)
                 ok = Sql(dataset, trigger);
