@@ -116,6 +116,25 @@ struct PreparedRun {
 /// writing thread.
 constexpr std::size_t FeaturesAheadBytes = std::size_t(64) << 20;
 
+/// The indexes of a layer's fields by the names the writer gave them, found
+/// by the name's own storage (the field names are constants): a feature's
+/// fields set without a search of the layer's names each.
+class FieldIndexes {
+public:
+    void Add(std::string_view name, int index) { byName_.emplace_back(name.data(), index); }
+    /// The field's index, -1 for a field the layer does not have.
+    int operator()(std::string_view name) const
+    {
+        for (const auto& [storage, index] : byName_)
+            if (storage == name.data())
+                return index;
+        return -1;
+    }
+
+private:
+    std::vector<std::pair<const char*, int>> byName_;
+};
+
 /// The spatial index of a GeoPackage layer, packed at the end from the
 /// bounds of the features written (detail::PackIndex) rather than grown a
 /// feature at a time.  The index's table is made empty when the layer is
@@ -233,6 +252,7 @@ private:
     /// computing threads' features (null: no features made there).
     OGRFeatureDefn* sheetsDefinition_ = nullptr;
     OGRFeatureDefn* pointsDefinition_ = nullptr;
+    FieldIndexes sheetFields_, pointFields_;
     bool transaction_ = false;
     /// The points wait for the end where the file takes the features of
     /// one layer after those of the other only (KML).
@@ -432,6 +452,8 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         definition.SetSubType(sub);
         if (error_.empty() && layer->CreateField(&definition) != OGRERR_NONE)
             error_ = "pole " + std::string(fieldName) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason(path_);
+        (sheets ? sheetFields_ : pointFields_)
+            .Add(fieldName, layer->GetLayerDefn()->GetFieldIndex(std::string(fieldName).c_str()));
     };
     // Widths for the Shapefile's table (254 bytes at most); other drivers
     // take text of any length.
@@ -838,32 +860,36 @@ std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, co
         return nullptr;
     auto made = std::make_unique<OGRFeature>(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
     OGRFeature& feature = *made;
+    const auto set = [&](std::string_view name, const auto& value) {
+        if (const int index = sheetFields_(name); index >= 0)
+            feature.SetField(index, value);
+    };
     if (lines) {
-        feature.SetField(std::string(field::Lines).c_str(), lines->c_str());
-        feature.SetField(std::string(field::Count).c_str(), static_cast<int>(count));
+        set(field::Lines, lines->c_str());
+        set(field::Count, static_cast<int>(count));
     } else {
-        feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(run->line));
-        feature.SetField(std::string(field::Input).c_str(), run->input.c_str());
+        set(field::Line, static_cast<GIntBig>(run->line));
+        set(field::Input, run->input.c_str());
         if (options_.withPointId)
-            feature.SetField(std::string(field::PointId).c_str(), run->pointId.value_or(std::string()).c_str());
+            set(field::PointId, run->pointId.value_or(std::string()).c_str());
     }
-    feature.SetField(std::string(field::Series).c_str(), std::string(SeriesName(sheet.series)).c_str());
+    set(field::Series, std::string(SeriesName(sheet.series)).c_str());
     if (sheet.scale != 0)
-        feature.SetField(std::string(field::Scale).c_str(), sheet.scale);
-    feature.SetField(std::string(field::Sheet).c_str(), sheet.designation.c_str());
+        set(field::Scale, sheet.scale);
+    set(field::Sheet, sheet.designation.c_str());
     const auto values = sheetexport::FrameValues(sheet);
     for (std::size_t i = 0; i < field::Frame.size(); ++i) {
         if (values[i])
-            feature.SetField(std::string(field::Frame[i]).c_str(), *values[i]);
+            set(field::Frame[i], *values[i]);
     }
     if (!lines && !sheet.role.empty()) {
-        feature.SetField(std::string(field::Role).c_str(), sheet.role.c_str());
+        set(field::Role, sheet.role.c_str());
         if (!sheet.direction.empty())
-            feature.SetField(std::string(field::Direction).c_str(), sheet.direction.c_str());
+            set(field::Direction, sheet.direction.c_str());
     }
     if (ring) {
         feature.SetGeometryDirectly(Polygon(*ring));
-        feature.SetField(kApproximate, distant ? 1 : 0);
+        set(kApproximate, distant ? 1 : 0);
     }
     return made;
 }
@@ -894,15 +920,19 @@ std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) cons
         return nullptr;
     auto made = std::make_unique<OGRFeature>(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
     OGRFeature& feature = *made;
-    feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(r.line));
-    feature.SetField(std::string(field::Input).c_str(), r.input.c_str());
+    const auto put = [&](std::string_view name, const auto& value) {
+        if (const int index = pointFields_(name); index >= 0)
+            feature.SetField(index, value);
+    };
+    put(field::Line, static_cast<GIntBig>(r.line));
+    put(field::Input, r.input.c_str());
     if (options_.withPointId)
-        feature.SetField(std::string(field::PointId).c_str(), r.pointId.value_or(std::string()).c_str());
+        put(field::PointId, r.pointId.value_or(std::string()).c_str());
     const PointRecord& p = r.point;
-    feature.SetField(std::string(field::Outside).c_str(), p.outsideTerritory ? 1 : 0);
+    put(field::Outside, p.outsideTerritory ? 1 : 0);
     const auto set = [&](std::string_view name, const std::optional<double>& value) {
         if (value)
-            feature.SetField(std::string(name).c_str(), *value);
+            put(name, *value);
     };
     set(field::SjtskY, p.y), set(field::SjtskX, p.x);
     set(field::BesselLatitude, p.latitude), set(field::BesselLongitude, p.longitude);
@@ -912,7 +942,7 @@ std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) cons
     }
     if (run.point) {
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
-        feature.SetField(kApproximate, run.pointDistant ? 1 : 0);
+        put(kApproximate, run.pointDistant ? 1 : 0);
     }
     return made;
 }
