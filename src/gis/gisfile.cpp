@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +110,9 @@ struct PreparedRun {
     /// that the writing thread only hands them to the driver.
     std::vector<std::unique_ptr<OGRFeature>> features;
     std::unique_ptr<OGRFeature> pointFeature;
+    /// The bounds of each feature's geometry (west, east, south, north).
+    std::vector<std::array<double, 4>> bounds;
+    std::array<double, 4> pointBounds{};
     std::size_t featureBytes = 0; ///< what the features hold, about
 };
 
@@ -218,7 +222,9 @@ private:
     OGRGeometry* Polygon(const Ring& ring) const;
     bool Check(OGRErr error, const char* what);
     /// Writes `feature` to `layer`, counting it; false once anything failed.
-    bool Add(OGRLayer* layer, OGRFeature& feature, const char* what);
+    /// `bounds`: the geometry's bounds when known already (west, east,
+    /// south, north).
+    bool Add(OGRLayer* layer, OGRFeature& feature, const char* what, const std::array<double, 4>* bounds = nullptr);
     /// Reads the closed files back: a driver that meets a full disk may
     /// close a file short without saying so.
     void CheckWrittenFiles();
@@ -272,6 +278,8 @@ private:
     // Runs prepared on the computing threads, waiting for Next.
     mutable std::mutex mutex_;
     mutable std::unordered_map<std::uint64_t, std::unique_ptr<PreparedRun>> prepared_;
+    /// Runs written, their memory left to a computing thread to free.
+    mutable std::vector<std::unique_ptr<PreparedRun>> spent_;
     mutable std::atomic<std::uint64_t> nextToken_{1};
     /// The bytes of the features made ahead of the writing thread and not
     /// yet written; beyond FeaturesAheadBytes a run leaves its features to
@@ -592,6 +600,13 @@ void GisWriter::AppendSheets(const PointResult& result, std::string& out) const
 
 void GisWriter::MakeFeatures(PreparedRun& run) const
 {
+    {
+        std::vector<std::unique_ptr<PreparedRun>> spent;
+        {
+            std::lock_guard lock(mutex_);
+            spent.swap(spent_);
+        }
+    }
     if ((!sheetsDefinition_ && !pointsDefinition_)
         || featureBytesAhead_.load(std::memory_order_relaxed) >= FeaturesAheadBytes)
         return;
@@ -604,11 +619,20 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
     featureBytesAhead_ += run.featureBytes;
     if (sheetsDefinition_) {
         run.features.resize(run.result.sheets.size());
+        run.bounds.resize(run.result.sheets.size());
         for (std::size_t i = 0; i < run.result.sheets.size(); ++i) {
             const SheetRecord& sheet = run.result.sheets[i];
             if (sheet.placeholder())
                 continue;
             run.features[i] = SheetFeature(sheet, run.rings[i], run.distant[i], &run.result, nullptr, 0);
+            if (const auto& ring = run.rings[i]; run.features[i] && ring && !ring->empty()) {
+                std::array<double, 4> box{ring->front().x, ring->front().x, ring->front().y, ring->front().y};
+                for (const auto& v : *ring) {
+                    box[0] = std::min(box[0], v.x), box[1] = std::max(box[1], v.x);
+                    box[2] = std::min(box[2], v.y), box[3] = std::max(box[3], v.y);
+                }
+                run.bounds[i] = box;
+            }
             // The feature holds its own copy of the frame.
             if (run.features[i])
                 run.rings[i].reset();
@@ -616,6 +640,8 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
     }
     if (pointsDefinition_ && run.hasPoint)
         run.pointFeature = PointFeature(run);
+    if (run.pointFeature && run.point)
+        run.pointBounds = {run.point->x, run.point->x, run.point->y, run.point->y};
 }
 
 std::shared_ptr<const Ring> GisWriter::RingOf(const SheetRecord& sheet, bool& distant) const
@@ -674,6 +700,9 @@ std::string_view GisWriter::Next(std::string_view output)
         featureBytesAhead_ -= run->featureBytes;
         if (error_.empty())
             Write(*run);
+        // Freed by a computing thread (FreeSpent), not this one.
+        std::lock_guard lock(mutex_);
+        spent_.push_back(std::move(run));
     }
     return {};
 }
@@ -687,7 +716,7 @@ bool GisWriter::Check(OGRErr error, const char* what)
     return error_.empty();
 }
 
-bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
+bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what, const std::array<double, 4>* bounds)
 {
     // A Shapefile's table cuts a text longer than its field (254 bytes at
     // most) with no more than a warning, and a cut list of lines reads as
@@ -719,10 +748,15 @@ bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
             for (PackedLayerIndex& index : packedIndexes_) {
                 if (index.layer != layer || geometry->IsEmpty())
                     continue;
-                OGREnvelope bounds;
-                geometry->getEnvelope(&bounds);
-                index.entries.push_back(
-                    detail::MakeIndexEntry(feature.GetFID(), bounds.MinX, bounds.MaxX, bounds.MinY, bounds.MaxY));
+                std::array<double, 4> box{};
+                if (bounds) {
+                    box = *bounds;
+                } else {
+                    OGREnvelope envelope;
+                    geometry->getEnvelope(&envelope);
+                    box = {envelope.MinX, envelope.MaxX, envelope.MinY, envelope.MaxY};
+                }
+                index.entries.push_back(detail::MakeIndexEntry(feature.GetFID(), box[0], box[1], box[2], box[3]));
             }
         }
     }
@@ -968,7 +1002,7 @@ void GisWriter::Write(PreparedRun& run)
             else
                 WritesHeld(files_.front());
         } else if (i < run.features.size() && run.features[i]) {
-            Add(sheets_, *run.features[i], "list");
+            Add(sheets_, *run.features[i], "list", run.features[i]->GetGeometryRef() ? &run.bounds[i] : nullptr);
             run.features[i].reset();
         } else {
             WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
@@ -980,7 +1014,7 @@ void GisWriter::Write(PreparedRun& run)
             run.rings.clear();
             waitingPoints_.push_back(std::move(run));
         } else if (run.pointFeature) {
-            Add(points_, *run.pointFeature, "bod");
+            Add(points_, *run.pointFeature, "bod", run.pointFeature->GetGeometryRef() ? &run.pointBounds : nullptr);
             run.pointFeature.reset();
         } else {
             WritePoint(run);
@@ -1282,6 +1316,7 @@ void GisWriter::DropPrepared()
 {
     std::lock_guard lock(mutex_);
     prepared_.clear();
+    spent_.clear();
 }
 
 void GisWriter::Discard()
