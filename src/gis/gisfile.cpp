@@ -151,7 +151,14 @@ struct PackedLayerIndex {
     std::vector<std::string> triggers; ///< their statements, to make them again
     std::size_t nodeBytes = 0;         ///< SQLite's node size for the table
     std::vector<detail::IndexEntry> entries;
+    /// More features than PackedIndexEntries: their bounds are not held,
+    /// and SQLite fills the index from the layer at the end, as GDAL does.
+    bool filledBySqlite = false;
 };
+
+/// The most features a layer's index is packed for; beyond, the memory the
+/// bounds would take (some 60 bytes a feature at the end) is not spent.
+constexpr std::size_t PackedIndexEntries = 4'000'000;
 
 /// One file being written under a temporary name, and the name it gets.
 /// The temporary name is the target's folder, a dot, the target's name,
@@ -746,8 +753,13 @@ bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what, cons
         if (const OGRGeometry* geometry = feature.GetGeometryRef()) {
             ++drawn_[layer];
             for (PackedLayerIndex& index : packedIndexes_) {
-                if (index.layer != layer || geometry->IsEmpty())
+                if (index.layer != layer || index.filledBySqlite || geometry->IsEmpty())
                     continue;
+                if (index.entries.size() >= PackedIndexEntries) {
+                    index.filledBySqlite = true;
+                    std::vector<detail::IndexEntry>().swap(index.entries);
+                    continue;
+                }
                 std::array<double, 4> box{};
                 if (bounds) {
                     box = *bounds;
@@ -1222,6 +1234,23 @@ bool GisWriter::FinishPackedIndexes()
 {
     QuietGdal quiet;
     for (PackedLayerIndex& index : packedIndexes_) {
+        if (index.filledBySqlite) {
+            const std::string table = Quoted(index.layer->GetName()), fid = Quoted(index.layer->GetFIDColumn()),
+                              geometry = Quoted(index.layer->GetGeometryColumn());
+            bool ok = Sql(index.dataset, "INSERT INTO " + Quoted(index.table) + " SELECT " + fid + ", ST_MinX(" + geometry
+                                             + "), ST_MaxX(" + geometry + "), ST_MinY(" + geometry + "), ST_MaxY("
+                                             + geometry + ") FROM " + table + " WHERE " + geometry + " NOT NULL AND NOT ST_IsEmpty("
+                                             + geometry + ")");
+            for (const std::string& trigger : index.triggers)
+                if (ok)
+                    ok = Sql(index.dataset, trigger);
+            if (!ok) {
+                if (error_.empty())
+                    error_ = "prostorový index souboru " + path_ + " nelze zapsat" + quiet.Reason(path_);
+                return false;
+            }
+            continue;
+        }
         detail::PackedIndex packed = detail::PackIndex(std::move(index.entries), index.nodeBytes);
         std::vector<detail::IndexEntry>().swap(index.entries);
         GDALDataset* dataset = index.dataset;
