@@ -262,6 +262,23 @@ for driver, extension, _ in drivers:
           "%s over the size limit: the reason: %r" % (name, err))
     check(digest(folder) == earlier, "%s over the size limit left %s" % (name, listing(folder)))
 
+# A GeoPackage whose last writes do not fit, those of its spatial index and
+# of the commit: the reason is still the system's, and the earlier file stays.
+folder = fresh("limit-end")
+run(["-o", "whole.gpkg", "--all", "--batch"], folder, input=scattered[: scattered.index("\n", 20000) + 1].encode())
+whole = os.path.getsize(os.path.join(folder, "whole.gpkg"))
+os.remove(os.path.join(folder, "whole.gpkg"))
+run(["-o", "old.gpkg"] + POINT, folder)
+earlier = digest(folder)
+for short in (4096, 65536, 262144):
+    def end_cut(limit=whole - short):
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    out, err, status = run(["-o", "old.gpkg", "--all", "--batch"], folder, preexec_fn=end_cut,
+                           input=scattered[: scattered.index("\n", 20000) + 1].encode())
+    check(status == 1 and too_large in err and digest(folder) == earlier,
+          "GPKG %d bytes short of its size: status %d %r, files %s" % (short, status, err[-300:], listing(folder)))
+
 # --- memory that runs out ----------------------------------------------------
 # The smallest address-space limit the program starts in and then runs out
 # of memory writing a large DXF file (whose writer keeps a note of every

@@ -1072,12 +1072,20 @@ std::optional<std::string> GisWriter::Finish()
     if (error_.empty())
         FinishPackedIndexes();
     packedIndexes_.clear();
+    // A write that failed under SQLite (a full disk, a file-size limit)
+    // may leave it with no transaction to commit: the reason is the write's.
+    for (const PendingFile& file : files_)
+        WritesHeld(file);
     if (error_.empty()) {
         QuietGdal quiet;
         for (PendingFile& file : files_) {
             if (transaction_ && file.dataset->TestCapability(ODsCTransactions)
                 && file.dataset->CommitTransaction() != OGRERR_NONE) {
-                error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
+                // The write that failed names the reason, where it is known.
+                for (const PendingFile& part : files_)
+                    WritesHeld(part);
+                if (error_.empty())
+                    error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
                 break;
             }
         }
@@ -1233,6 +1241,14 @@ std::string GisWriter::StartPackedIndex(GDALDataset* dataset, OGRLayer* layer)
 bool GisWriter::FinishPackedIndexes()
 {
     QuietGdal quiet;
+    // Each statement's writes checked as it ends.
+    const auto Sql = [this](GDALDataset* dataset, const std::string& statement) {
+        const bool ran = gis::Sql(dataset, statement);
+        for (const PendingFile& file : files_)
+            if (!WritesHeld(file))
+                return false;
+        return ran;
+    };
     for (PackedLayerIndex& index : packedIndexes_) {
         if (index.filledBySqlite) {
             const std::string table = Quoted(index.layer->GetName()), fid = Quoted(index.layer->GetFIDColumn()),
