@@ -95,7 +95,7 @@ constexpr KnownDriver KnownDrivers[] = {
 /// and reached WGS 84 through the territory's datum shift used far from it
 /// (MakeDistantRing), and of a point placed so: 1 there, 0 for the others
 /// with a geometry, none without.
-constexpr const char* kApproximate = "approx";
+constexpr const char* ApproximateValue = "approx";
 
 /// A run ready to be written: its records, its rings and its point.
 struct PreparedRun {
@@ -488,7 +488,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         add(field::Sheet, OFTString, 80);
         for (const auto name2 : field::Frame)
             add(name2, OFTReal, 24);
-        add(kApproximate, OFTInteger, 1, OFSTBoolean);
+        add(ApproximateValue, OFTInteger, 1, OFSTBoolean);
         if (!unique) {
             add(field::Role, OFTString, 10);
             add(field::Direction, OFTString, 2);
@@ -498,7 +498,7 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         for (const auto name2 : {field::SjtskY, field::SjtskX, field::BesselLatitude, field::BesselLongitude,
                                  field::BesselLongitudeFerro, field::Wgs84Latitude, field::Wgs84Longitude})
             add(name2, OFTReal, 24);
-        add(kApproximate, OFTInteger, 1, OFSTBoolean);
+        add(ApproximateValue, OFTInteger, 1, OFSTBoolean);
     }
     return error_.empty() ? layer : nullptr;
 }
@@ -935,7 +935,7 @@ std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, co
     }
     if (ring) {
         feature.SetGeometryDirectly(Polygon(*ring));
-        set(kApproximate, distant ? 1 : 0);
+        set(ApproximateValue, distant ? 1 : 0);
     }
     return made;
 }
@@ -988,7 +988,7 @@ std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) cons
     }
     if (run.point) {
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
-        put(kApproximate, run.pointDistant ? 1 : 0);
+        put(ApproximateValue, run.pointDistant ? 1 : 0);
     }
     return made;
 }
