@@ -135,6 +135,66 @@ check(feature_count(os.path.join(folder, "many.gpkg"), "GPKG") == (0, 100000),
       "100 000 points to GPKG: %s features" % (feature_count(os.path.join(folder, "many.gpkg"), "GPKG"),))
 check(listing(folder) == ["many.gpkg"], "100 000 points to GPKG: files %s" % listing(folder))
 
+
+def spatial_index_problems(path):
+    """What is wrong with the spatial indexes of a GeoPackage: SQLite's own
+    check of each, an entry per feature whose box holds the feature's
+    bounds to a float's rounding, and window queries through the index
+    finding what a search of every feature's bounds finds."""
+    import random
+    import sqlite3
+    problems = []
+    source = gdal.OpenEx(path, gdal.OF_VECTOR)
+    db = sqlite3.connect(path)
+    for table, column in db.execute("SELECT table_name, column_name FROM gpkg_extensions"
+                                    " WHERE extension_name = 'gpkg_rtree_index'").fetchall():
+        rtree = "rtree_%s_%s" % (table, column)
+        verdict = db.execute("SELECT rtreecheck(?)", (rtree,)).fetchone()[0]
+        if verdict != "ok":
+            problems.append("%s: %s" % (rtree, verdict[:200]))
+        boxes = {r[0]: r[1:] for r in db.execute("SELECT id, minx, maxx, miny, maxy FROM \"%s\"" % rtree)}
+        bounds = {}
+        for feature in source.GetLayerByName(table):
+            geometry = feature.GetGeometryRef()
+            if geometry is not None and not geometry.IsEmpty():
+                bounds[feature.GetFID()] = geometry.GetEnvelope()
+        if set(boxes) != set(bounds):
+            problems.append("%s: %d entries for %d features" % (rtree, len(boxes), len(bounds)))
+            continue
+        for fid, (x0, x1, y0, y1) in bounds.items():
+            b = boxes[fid]
+            tolerance = 1e-6 * max(1.0, abs(x0), abs(x1), abs(y0), abs(y1))
+            if not (b[0] <= x0 and b[1] >= x1 and b[2] <= y0 and b[3] >= y1) or \
+                    max(x0 - b[0], b[1] - x1, y0 - b[2], b[3] - y1) > tolerance:
+                problems.append("%s: feature %d: box %s for bounds %s" % (rtree, fid, b, (x0, x1, y0, y1)))
+                break
+        rnd = random.Random(5)
+        xs = [v for x0, x1, _, _ in bounds.values() for v in (x0, x1)] or [0]
+        ys = [v for _, _, y0, y1 in bounds.values() for v in (y0, y1)] or [0]
+        for _ in range(50):
+            x, y = rnd.uniform(min(xs), max(xs)), rnd.uniform(min(ys), max(ys))
+            w = rnd.uniform(0, (max(xs) - min(xs)) / 20)
+            found = {r[0] for r in db.execute("SELECT id FROM \"%s\" WHERE maxx >= ? AND minx <= ? AND maxy >= ?"
+                                              " AND miny <= ?" % rtree, (x, x + w, y, y + w))}
+            boxed = {fid for fid, b in boxes.items() if b[1] >= x and b[0] <= x + w and b[3] >= y and b[2] <= y + w}
+            if found != boxed:
+                problems.append("%s: a window query finds %d of %d" % (rtree, len(found), len(boxed)))
+                break
+    db.close()
+    return problems
+
+
+problems = spatial_index_problems(os.path.join(folder, "many.gpkg"))
+check(problems == [], "100 000 points to GPKG: %s" % problems)
+# Sheets of every series over scattered points: layers of frames whose
+# boxes overlap, an index of several levels.
+scattered = "".join("sjtsk %.2f %.2f\n" % (430000 + (i * 7919) % 470000, 935000 + (i * 104729) % 285000)
+                    for i in range(3000))
+out, err, status = run(["--all", "--batch", "-o", "sheets.gpkg"], folder, input=scattered.encode())
+check(status == 0, "3 000 points with every series to GPKG: status %d %r" % (status, err[:300]))
+problems = spatial_index_problems(os.path.join(folder, "sheets.gpkg"))
+check(problems == [], "3 000 points with every series to GPKG: %s" % problems)
+
 # --- names that are hidden, in a subfolder, a device or a folder ----------
 section("hidden, device and folder names")
 folder = fresh("names")
@@ -201,6 +261,23 @@ for driver, extension, _ in drivers:
     check(too_large in err,
           "%s over the size limit: the reason: %r" % (name, err))
     check(digest(folder) == earlier, "%s over the size limit left %s" % (name, listing(folder)))
+
+# A GeoPackage whose last writes do not fit, those of its spatial index and
+# of the commit: the reason is still the system's, and the earlier file stays.
+folder = fresh("limit-end")
+run(["-o", "whole.gpkg", "--all", "--batch"], folder, input=scattered[: scattered.index("\n", 20000) + 1].encode())
+whole = os.path.getsize(os.path.join(folder, "whole.gpkg"))
+os.remove(os.path.join(folder, "whole.gpkg"))
+run(["-o", "old.gpkg"] + POINT, folder)
+earlier = digest(folder)
+for short in (4096, 65536, 262144):
+    def end_cut(limit=whole - short):
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    out, err, status = run(["-o", "old.gpkg", "--all", "--batch"], folder, preexec_fn=end_cut,
+                           input=scattered[: scattered.index("\n", 20000) + 1].encode())
+    check(status == 1 and too_large in err and digest(folder) == earlier,
+          "GPKG %d bytes short of its size: status %d %r, files %s" % (short, status, err[-300:], listing(folder)))
 
 # --- memory that runs out ----------------------------------------------------
 # The smallest address-space limit the program starts in and then runs out

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <cctype>
@@ -22,6 +24,7 @@
 #include "export/gisformats.h"
 #include "gis/gdalerrors.h"
 #include "gis/gdalsession.h"
+#include "gis/packedrtree.h"
 #include "gis/partfiles.h"
 #include "gis/uniquesheets.h"
 
@@ -97,7 +100,60 @@ struct PreparedRun {
     bool pointDistant = false; ///< the point placed through DistantBesselToWgs84
     std::optional<sheetexport::RingVertex> point;
     bool hasPoint = true; ///< false for the sheets of a designation or an area
+    /// The features of the sheets (one per sheet, null where the writer
+    /// makes it itself) and of the point, made on the computing thread so
+    /// that the writing thread only hands them to the driver.
+    std::vector<std::unique_ptr<OGRFeature>> features;
+    std::unique_ptr<OGRFeature> pointFeature;
+    /// The bounds of each feature's geometry (west, east, south, north).
+    std::vector<std::array<double, 4>> bounds;
+    std::array<double, 4> pointBounds{};
+    std::size_t featureBytes = 0; ///< what the features hold, about
 };
+
+/// The most bytes of features the computing threads make ahead of the
+/// writing thread.
+constexpr std::size_t FeaturesAheadBytes = std::size_t(64) << 20;
+
+/// The indexes of a layer's fields by the names the writer gave them, found
+/// by the name's own storage (the field names are constants): a feature's
+/// fields set without a search of the layer's names each.
+class FieldIndexes {
+public:
+    void Add(std::string_view name, int index) { byName_.emplace_back(name.data(), index); }
+    /// The field's index, -1 for a field the layer does not have.
+    int operator()(std::string_view name) const
+    {
+        for (const auto& [storage, index] : byName_)
+            if (storage == name.data())
+                return index;
+        return -1;
+    }
+
+private:
+    std::vector<std::pair<const char*, int>> byName_;
+};
+
+/// The spatial index of a GeoPackage layer, packed at the end from the
+/// bounds of the features written (detail::PackIndex) rather than grown a
+/// feature at a time.  The index's table is made empty when the layer is
+/// (GDAL's own), its triggers, which would insert each feature, are taken
+/// off until it is filled and then put back as they were.
+struct PackedLayerIndex {
+    GDALDataset* dataset = nullptr;
+    OGRLayer* layer = nullptr;
+    std::string table;                 ///< the index's table, rtree_<layer>_<geometry column>
+    std::vector<std::string> triggers; ///< their statements, to make them again
+    std::size_t nodeBytes = 0;         ///< SQLite's node size for the table
+    std::vector<detail::IndexEntry> entries;
+    /// More features than PackedIndexEntries: their bounds are not held,
+    /// and SQLite fills the index from the layer at the end, as GDAL does.
+    bool filledBySqlite = false;
+};
+
+/// The most features a layer's index is packed for; beyond, the memory the
+/// bounds would take (some 60 bytes a feature at the end) is not spent.
+constexpr std::size_t PackedIndexEntries = 4'000'000;
 
 /// One file being written under a temporary name, and the name it gets.
 /// The temporary name is the target's folder, a dot, the target's name,
@@ -147,6 +203,19 @@ private:
     void WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
                     const PointResult* run, const std::string* lines = nullptr, long count = 0);
     void WritePoint(const PreparedRun& run);
+    /// The feature of a sheet in the sheets layer, fields and frame; null
+    /// when it has no geometry and the driver keeps none without (the
+    /// writer refuses it).  Made on any thread: it reads the layer's
+    /// definition only.
+    std::unique_ptr<OGRFeature> SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
+                                             bool distant, const PointResult* run, const std::string* lines,
+                                             long count) const;
+    /// The feature of the run's point in the points layer, on any thread;
+    /// null as SheetFeature's.
+    std::unique_ptr<OGRFeature> PointFeature(const PreparedRun& run) const;
+    /// Makes the features of `run` where the writing thread would make them
+    /// the same way: every layer there, no DXF entities, no --unique sheets.
+    void MakeFeatures(PreparedRun& run) const;
     /// Whether the driver holds a feature without geometry: FlatGeobuf
     /// leaves it out without a word, so a file that would lose one is
     /// refused instead.
@@ -155,13 +224,23 @@ private:
     OGRGeometry* Polygon(const Ring& ring) const;
     bool Check(OGRErr error, const char* what);
     /// Writes `feature` to `layer`, counting it; false once anything failed.
-    bool Add(OGRLayer* layer, OGRFeature& feature, const char* what);
+    /// `bounds`: the geometry's bounds when known already (west, east,
+    /// south, north).
+    bool Add(OGRLayer* layer, OGRFeature& feature, const char* what, const std::array<double, 4>* bounds = nullptr);
     /// Reads the closed files back: a driver that meets a full disk may
     /// close a file short without saying so.
     void CheckWrittenFiles();
     /// Sets the error when a write to the parts of `file` failed.
     bool WritesHeld(const PendingFile& file);
     void Discard();
+    /// Frees the runs prepared and not written, with their features.
+    void DropPrepared();
+    /// A GeoPackage layer's spatial index made empty, to be packed at the
+    /// end; the reason when it cannot be.
+    std::string StartPackedIndex(GDALDataset* dataset, OGRLayer* layer);
+    /// Fills the packed indexes and puts their triggers back; false (and
+    /// the error set) when that failed.
+    bool FinishPackedIndexes();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
     /// The rings of the run's sheets in the file's system.
     void AddRings(PreparedRun& run) const;
@@ -177,6 +256,11 @@ private:
     std::vector<PendingFile> files_;
     OGRLayer* sheets_ = nullptr;
     OGRLayer* points_ = nullptr;
+    /// The layers' definitions, taken once on the writing thread for the
+    /// computing threads' features (null: no features made there).
+    OGRFeatureDefn* sheetsDefinition_ = nullptr;
+    OGRFeatureDefn* pointsDefinition_ = nullptr;
+    FieldIndexes sheetFields_, pointFields_;
     bool transaction_ = false;
     /// The points wait for the end where the file takes the features of
     /// one layer after those of the other only (KML).
@@ -185,6 +269,7 @@ private:
     /// Features written to each layer, and those of them with a geometry
     /// (all that GDAL's plain KML reader reads back).
     std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
+    std::vector<PackedLayerIndex> packedIndexes_;
     std::string error_;
     /// `error_` says what failed but not yet why: GDAL's reason follows.
     bool needsReason_ = false;
@@ -195,7 +280,14 @@ private:
     // Runs prepared on the computing threads, waiting for Next.
     mutable std::mutex mutex_;
     mutable std::unordered_map<std::uint64_t, std::unique_ptr<PreparedRun>> prepared_;
+    /// Runs written, their memory left to a computing thread to free.
+    mutable std::vector<std::unique_ptr<PreparedRun>> spent_;
     mutable std::atomic<std::uint64_t> nextToken_{1};
+    /// The bytes of the features made ahead of the writing thread and not
+    /// yet written; beyond FeaturesAheadBytes a run leaves its features to
+    /// the writing thread, so that the memory of the runs in flight stays
+    /// bounded however many threads compute.
+    mutable std::atomic<std::size_t> featureBytesAhead_{0};
 };
 
 /// A path of the program's (UTF-8 text) as the file system's, and back:
@@ -316,6 +408,10 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
     char** options = nullptr;
     if (driverName_ == "ESRI Shapefile")
         options = CSLSetNameValue(options, "ENCODING", "UTF-8");
+    // The spatial index is made empty at once and packed at the end
+    // (StartPackedIndex), not left to GDAL to grow at the close.
+    if (driverName_ == "GPKG")
+        options = CSLSetNameValue(options, "SPATIAL_INDEX", "NO");
     if (driverName_ == "GeoJSON") {
         if (crs_ == RingCrs::Wgs84)
             options = CSLSetNameValue(options, "RFC7946", "YES");
@@ -362,6 +458,8 @@ OGRLayer* GisWriter::CreateLayer(PendingFile& file, const char* name, OGRwkbGeom
         definition.SetSubType(sub);
         if (error_.empty() && layer->CreateField(&definition) != OGRERR_NONE)
             error_ = "pole " + std::string(fieldName) + " souboru " + path_ + " nelze vytvořit" + quiet.Reason(path_);
+        (sheets ? sheetFields_ : pointFields_)
+            .Add(fieldName, layer->GetLayerDefn()->GetFieldIndex(std::string(fieldName).c_str()));
     };
     // Widths for the Shapefile's table (254 bytes at most); other drivers
     // take text of any length.
@@ -439,9 +537,26 @@ std::string GisWriter::Open()
         if (!points_)
             return error_;
     }
+    if (driverName_ == "GPKG") {
+        for (OGRLayer* layer : {sheets_, points_}) {
+            if (!layer)
+                continue;
+            if (std::string error = StartPackedIndex(files_.front().dataset, layer); !error.empty())
+                return error;
+        }
+    }
     for (PendingFile& file : files_)
         if (file.dataset->TestCapability(ODsCTransactions) && file.dataset->StartTransaction() == OGRERR_NONE)
             transaction_ = true;
+    // The computing threads make the features of the layers whose
+    // definitions no longer change: not a DXF file's entities, and not the
+    // sheets of a --unique file, which are made at the end.
+    if (!dxf()) {
+        if (!options_.unique)
+            sheetsDefinition_ = sheets_->GetLayerDefn();
+        if (points_)
+            pointsDefinition_ = points_->GetLayerDefn();
+    }
     if (options_.unique)
         unique_ = std::make_unique<detail::UniqueSheets>(detail::PartPath(files_.front().temporaryStem + ".unique"));
     return {};
@@ -468,6 +583,7 @@ void GisWriter::AppendRun(const PointResult& result, std::string& out) const
             run->pointDistant = true;
         }
     }
+    MakeFeatures(*run);
     Prepare(std::move(run), out);
 }
 
@@ -478,7 +594,54 @@ void GisWriter::AppendSheets(const PointResult& result, std::string& out) const
     run->hasPoint = false;
     run->rings.reserve(result.sheets.size());
     AddRings(*run);
+    MakeFeatures(*run);
     Prepare(std::move(run), out);
+}
+
+void GisWriter::MakeFeatures(PreparedRun& run) const
+{
+    {
+        std::vector<std::unique_ptr<PreparedRun>> spent;
+        {
+            std::lock_guard lock(mutex_);
+            spent.swap(spent_);
+        }
+    }
+    if ((!sheetsDefinition_ && !pointsDefinition_)
+        || featureBytesAhead_.load(std::memory_order_relaxed) >= FeaturesAheadBytes)
+        return;
+    // A feature's fields and objects, and its vertices, with the
+    // allocator's own share as measured on large batches.
+    constexpr std::size_t perFeature = 2048, perVertex = 32;
+    run.featureBytes = perFeature;
+    for (const auto& ring : run.rings)
+        run.featureBytes += perFeature + (ring ? ring->size() * perVertex : 0);
+    featureBytesAhead_ += run.featureBytes;
+    if (sheetsDefinition_) {
+        run.features.resize(run.result.sheets.size());
+        run.bounds.resize(run.result.sheets.size());
+        for (std::size_t i = 0; i < run.result.sheets.size(); ++i) {
+            const SheetRecord& sheet = run.result.sheets[i];
+            if (sheet.placeholder())
+                continue;
+            run.features[i] = SheetFeature(sheet, run.rings[i], run.distant[i], &run.result, nullptr, 0);
+            if (const auto& ring = run.rings[i]; run.features[i] && ring && !ring->empty()) {
+                std::array<double, 4> box{ring->front().x, ring->front().x, ring->front().y, ring->front().y};
+                for (const auto& v : *ring) {
+                    box[0] = std::min(box[0], v.x), box[1] = std::max(box[1], v.x);
+                    box[2] = std::min(box[2], v.y), box[3] = std::max(box[3], v.y);
+                }
+                run.bounds[i] = box;
+            }
+            // The feature holds its own copy of the frame.
+            if (run.features[i])
+                run.rings[i].reset();
+        }
+    }
+    if (pointsDefinition_ && run.hasPoint)
+        run.pointFeature = PointFeature(run);
+    if (run.pointFeature && run.point)
+        run.pointBounds = {run.point->x, run.point->x, run.point->y, run.point->y};
 }
 
 std::shared_ptr<const Ring> GisWriter::RingOf(const SheetRecord& sheet, bool& distant) const
@@ -534,8 +697,12 @@ std::string_view GisWriter::Next(std::string_view output)
             run = std::move(found->second);
             prepared_.erase(found);
         }
+        featureBytesAhead_ -= run->featureBytes;
         if (error_.empty())
             Write(*run);
+        // Freed by a computing thread (FreeSpent), not this one.
+        std::lock_guard lock(mutex_);
+        spent_.push_back(std::move(run));
     }
     return {};
 }
@@ -549,7 +716,7 @@ bool GisWriter::Check(OGRErr error, const char* what)
     return error_.empty();
 }
 
-bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
+bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what, const std::array<double, 4>* bounds)
 {
     // A Shapefile's table cuts a text longer than its field (254 bytes at
     // most) with no more than a warning, and a cut list of lines reads as
@@ -576,8 +743,27 @@ bool GisWriter::Add(OGRLayer* layer, OGRFeature& feature, const char* what)
     const OGRErr error = layer->CreateFeature(&feature);
     if (error == OGRERR_NONE) {
         ++written_[layer];
-        if (feature.GetGeometryRef())
+        if (const OGRGeometry* geometry = feature.GetGeometryRef()) {
             ++drawn_[layer];
+            for (PackedLayerIndex& index : packedIndexes_) {
+                if (index.layer != layer || index.filledBySqlite || geometry->IsEmpty())
+                    continue;
+                if (index.entries.size() >= PackedIndexEntries) {
+                    index.filledBySqlite = true;
+                    std::vector<detail::IndexEntry>().swap(index.entries);
+                    continue;
+                }
+                std::array<double, 4> box{};
+                if (bounds) {
+                    box = *bounds;
+                } else {
+                    OGREnvelope envelope;
+                    geometry->getEnvelope(&envelope);
+                    box = {envelope.MinX, envelope.MaxX, envelope.MinY, envelope.MaxY};
+                }
+                index.entries.push_back(detail::MakeIndexEntry(feature.GetFID(), box[0], box[1], box[2], box[3]));
+            }
+        }
     }
     // A write that failed ends the file at once, whether the driver saw
     // it or not.
@@ -664,8 +850,8 @@ OGRGeometry* GisWriter::Polygon(const Ring& ring) const
 void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
                            const PointResult* run, const std::string* lines, long count)
 {
-    OGRFeature feature(sheets_->GetLayerDefn());
     if (dxf()) {
+        OGRFeature feature(sheets_->GetLayerDefn());
         feature.SetField("Layer", std::string(SeriesName(sheet.series)).c_str());
         if (!ring)
             return; // a DXF file holds drawn frames only
@@ -696,61 +882,96 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         Add(sheets_, text, "označení listu");
         return;
     }
-    if (lines) {
-        feature.SetField(std::string(field::Lines).c_str(), lines->c_str());
-        feature.SetField(std::string(field::Count).c_str(), static_cast<int>(count));
-    } else {
-        feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(run->line));
-        feature.SetField(std::string(field::Input).c_str(), run->input.c_str());
-        if (options_.withPointId)
-            feature.SetField(std::string(field::PointId).c_str(), run->pointId.value_or(std::string()).c_str());
-    }
-    feature.SetField(std::string(field::Series).c_str(), std::string(SeriesName(sheet.series)).c_str());
-    if (sheet.scale != 0)
-        feature.SetField(std::string(field::Scale).c_str(), sheet.scale);
-    feature.SetField(std::string(field::Sheet).c_str(), sheet.designation.c_str());
-    const auto values = sheetexport::FrameValues(sheet);
-    for (std::size_t i = 0; i < field::Frame.size(); ++i) {
-        if (values[i])
-            feature.SetField(std::string(field::Frame[i]).c_str(), *values[i]);
-    }
-    if (!lines && !sheet.role.empty()) {
-        feature.SetField(std::string(field::Role).c_str(), sheet.role.c_str());
-        if (!sheet.direction.empty())
-            feature.SetField(std::string(field::Direction).c_str(), sheet.direction.c_str());
-    }
-    if (ring) {
-        feature.SetGeometryDirectly(Polygon(*ring));
-        feature.SetField(ApproximateValue, distant ? 1 : 0);
-    } else if (!KeepsRecordsWithoutGeometry())
+    std::unique_ptr<OGRFeature> made = SheetFeature(sheet, ring, distant, run, lines, count);
+    if (!made)
         return RefuseWithoutGeometry("list " + sheet.designation
                                      + (sheet.series == SheetSeries::Nomenclature
                                             ? " nemá rám"
                                             : " nemá v souřadnicovém systému souboru polohu"));
-    Add(sheets_, feature, "list");
+    Add(sheets_, *made, "list");
+}
+
+std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
+                                                    bool distant, const PointResult* run, const std::string* lines,
+                                                    long count) const
+{
+    if (!ring && !KeepsRecordsWithoutGeometry())
+        return nullptr;
+    auto made = std::make_unique<OGRFeature>(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
+    OGRFeature& feature = *made;
+    const auto set = [&](std::string_view name, const auto& value) {
+        if (const int index = sheetFields_(name); index >= 0)
+            feature.SetField(index, value);
+    };
+    if (lines) {
+        set(field::Lines, lines->c_str());
+        set(field::Count, static_cast<int>(count));
+    } else {
+        set(field::Line, static_cast<GIntBig>(run->line));
+        set(field::Input, run->input.c_str());
+        if (options_.withPointId)
+            set(field::PointId, run->pointId.value_or(std::string()).c_str());
+    }
+    set(field::Series, std::string(SeriesName(sheet.series)).c_str());
+    if (sheet.scale != 0)
+        set(field::Scale, sheet.scale);
+    set(field::Sheet, sheet.designation.c_str());
+    const auto values = sheetexport::FrameValues(sheet);
+    for (std::size_t i = 0; i < field::Frame.size(); ++i) {
+        if (values[i])
+            set(field::Frame[i], *values[i]);
+    }
+    if (!lines && !sheet.role.empty()) {
+        set(field::Role, sheet.role.c_str());
+        if (!sheet.direction.empty())
+            set(field::Direction, sheet.direction.c_str());
+    }
+    if (ring) {
+        feature.SetGeometryDirectly(Polygon(*ring));
+        set(ApproximateValue, distant ? 1 : 0);
+    }
+    return made;
 }
 
 void GisWriter::WritePoint(const PreparedRun& run)
 {
     const PointResult& r = run.result;
-    OGRFeature feature(points_->GetLayerDefn());
     if (dxf()) {
         if (!run.point)
             return;
+        OGRFeature feature(points_->GetLayerDefn());
         feature.SetField("Layer", "points");
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
         Add(points_, feature, "bod");
         return;
     }
-    feature.SetField(std::string(field::Line).c_str(), static_cast<GIntBig>(r.line));
-    feature.SetField(std::string(field::Input).c_str(), r.input.c_str());
+    std::unique_ptr<OGRFeature> made = PointFeature(run);
+    if (!made)
+        return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
+                                     + " nemá v souřadnicovém systému souboru polohu");
+    Add(points_, *made, "bod");
+}
+
+std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) const
+{
+    const PointResult& r = run.result;
+    if (!run.point && !KeepsRecordsWithoutGeometry())
+        return nullptr;
+    auto made = std::make_unique<OGRFeature>(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
+    OGRFeature& feature = *made;
+    const auto put = [&](std::string_view name, const auto& value) {
+        if (const int index = pointFields_(name); index >= 0)
+            feature.SetField(index, value);
+    };
+    put(field::Line, static_cast<GIntBig>(r.line));
+    put(field::Input, r.input.c_str());
     if (options_.withPointId)
-        feature.SetField(std::string(field::PointId).c_str(), r.pointId.value_or(std::string()).c_str());
+        put(field::PointId, r.pointId.value_or(std::string()).c_str());
     const PointRecord& p = r.point;
-    feature.SetField(std::string(field::Outside).c_str(), p.outsideTerritory ? 1 : 0);
+    put(field::Outside, p.outsideTerritory ? 1 : 0);
     const auto set = [&](std::string_view name, const std::optional<double>& value) {
         if (value)
-            feature.SetField(std::string(name).c_str(), *value);
+            put(name, *value);
     };
     set(field::SjtskY, p.y), set(field::SjtskX, p.x);
     set(field::BesselLatitude, p.latitude), set(field::BesselLongitude, p.longitude);
@@ -760,11 +981,9 @@ void GisWriter::WritePoint(const PreparedRun& run)
     }
     if (run.point) {
         feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
-        feature.SetField(ApproximateValue, run.pointDistant ? 1 : 0);
-    } else if (!KeepsRecordsWithoutGeometry())
-        return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
-                                     + " nemá v souřadnicovém systému souboru polohu");
-    Add(points_, feature, "bod");
+        put(ApproximateValue, run.pointDistant ? 1 : 0);
+    }
+    return made;
 }
 
 bool GisWriter::KeepsRecordsWithoutGeometry() const
@@ -791,6 +1010,9 @@ void GisWriter::Write(PreparedRun& run)
                 error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
             else
                 WritesHeld(files_.front());
+        } else if (i < run.features.size() && run.features[i]) {
+            Add(sheets_, *run.features[i], "list", run.features[i]->GetGeometryRef() ? &run.bounds[i] : nullptr);
+            run.features[i].reset();
         } else {
             WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
@@ -800,6 +1022,9 @@ void GisWriter::Write(PreparedRun& run)
             run.result.sheets.clear();
             run.rings.clear();
             waitingPoints_.push_back(std::move(run));
+        } else if (run.pointFeature) {
+            Add(points_, *run.pointFeature, "bod", run.pointFeature->GetGeometryRef() ? &run.pointBounds : nullptr);
+            run.pointFeature.reset();
         } else {
             WritePoint(run);
         }
@@ -838,12 +1063,26 @@ std::optional<std::string> GisWriter::Finish()
             needsReason_ = false;
         }
     }
+    // Features of runs never written (a batch cut short) go before their
+    // layers do.
+    DropPrepared();
+    if (error_.empty())
+        FinishPackedIndexes();
+    packedIndexes_.clear();
+    // A write that failed under SQLite (a full disk, a file-size limit)
+    // may leave it with no transaction to commit: the reason is the write's.
+    for (const PendingFile& file : files_)
+        WritesHeld(file);
     if (error_.empty()) {
         QuietGdal quiet;
         for (PendingFile& file : files_) {
             if (transaction_ && file.dataset->TestCapability(ODsCTransactions)
                 && file.dataset->CommitTransaction() != OGRERR_NONE) {
-                error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
+                // The write that failed names the reason, where it is known.
+                for (const PendingFile& part : files_)
+                    WritesHeld(part);
+                if (error_.empty())
+                    error_ = "soubor " + path_ + " nelze zapsat" + quiet.Reason(path_);
                 break;
             }
         }
@@ -906,9 +1145,226 @@ std::optional<std::string> GisWriter::Finish()
     return std::nullopt;
 }
 
+namespace {
+
+/// Runs a statement of SQLite's on `dataset`; its result's rows as text,
+/// field by field; false when it failed.
+bool Sql(GDALDataset* dataset, const std::string& statement, std::vector<std::vector<std::string>>* rows = nullptr)
+{
+    CPLErrorReset();
+    OGRLayer* result = dataset->ExecuteSQL(statement.c_str(), nullptr, nullptr);
+    if (result) {
+        if (rows) {
+            result->ResetReading();
+            while (OGRFeature* row = result->GetNextFeature()) {
+                std::vector<std::string> fields;
+                for (int i = 0; i < row->GetFieldCount(); ++i)
+                    fields.emplace_back(row->IsFieldSetAndNotNull(i) ? row->GetFieldAsString(i) : "");
+                rows->push_back(std::move(fields));
+                OGRFeature::DestroyFeature(row);
+            }
+        }
+        dataset->ReleaseResultSet(result);
+    }
+    return CPLGetLastErrorType() < CE_Failure;
+}
+
+/// A name of SQLite's in double quotes, for a statement.
+std::string Quoted(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (const char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+void AppendHex(std::string& out, const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    out += "X'";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    out += '\'';
+}
+
+} // namespace
+
+std::string GisWriter::StartPackedIndex(GDALDataset* dataset, OGRLayer* layer)
+{
+    QuietGdal quiet;
+    PackedLayerIndex index;
+    index.dataset = dataset;
+    index.layer = layer;
+    const std::string name = layer->GetName();
+    const std::string column = layer->GetGeometryColumn();
+    index.table = "rtree_" + name + "_" + column;
+    const auto quote = [](const std::string& text) {
+        std::string quoted = "'";
+        for (const char c : text) {
+            if (c == '\'')
+                quoted += '\'';
+            quoted += c;
+        }
+        return quoted + "'";
+    };
+    std::vector<std::vector<std::string>> triggers, size;
+    const bool made =
+        Sql(dataset, "SELECT CreateSpatialIndex(" + quote(name) + ", " + quote(column) + ")")
+        && Sql(dataset, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " + quote(name)
+                            + " AND name LIKE " + quote(index.table + "_%"),
+               &triggers)
+        && Sql(dataset, "SELECT length(data) FROM " + Quoted(index.table + "_node") + " WHERE nodeno = 1", &size)
+        && !triggers.empty() && size.size() == 1;
+    if (made) {
+        index.nodeBytes = static_cast<std::size_t>(std::strtoul(size[0][0].c_str(), nullptr, 10));
+        for (const auto& trigger : triggers) {
+            if (trigger.size() != 2 || trigger[1].empty() || !Sql(dataset, "DROP TRIGGER " + Quoted(trigger[0])))
+                return "prostorový index vrstvy " + name + " souboru " + path_ + " nelze založit" + quiet.Reason(path_);
+            index.triggers.push_back(trigger[1]);
+        }
+    }
+    if (!made || index.nodeBytes < 4 + 2 * 24)
+        return "prostorový index vrstvy " + name + " souboru " + path_ + " nelze založit" + quiet.Reason(path_);
+    packedIndexes_.push_back(std::move(index));
+    return {};
+}
+
+bool GisWriter::FinishPackedIndexes()
+{
+    QuietGdal quiet;
+    // Each statement's writes checked as it ends.
+    const auto Sql = [this](GDALDataset* dataset, const std::string& statement) {
+        const bool ran = gis::Sql(dataset, statement);
+        for (const PendingFile& file : files_)
+            if (!WritesHeld(file))
+                return false;
+        return ran;
+    };
+    for (PackedLayerIndex& index : packedIndexes_) {
+        if (index.filledBySqlite) {
+            const std::string table = Quoted(index.layer->GetName()), fid = Quoted(index.layer->GetFIDColumn()),
+                              geometry = Quoted(index.layer->GetGeometryColumn());
+            bool ok = Sql(index.dataset, "INSERT INTO " + Quoted(index.table) + " SELECT " + fid + ", ST_MinX(" + geometry
+                                             + "), ST_MaxX(" + geometry + "), ST_MinY(" + geometry + "), ST_MaxY("
+                                             + geometry + ") FROM " + table + " WHERE " + geometry + " NOT NULL AND NOT ST_IsEmpty("
+                                             + geometry + ")");
+            for (const std::string& trigger : index.triggers)
+                if (ok)
+                    ok = Sql(index.dataset, trigger);
+            if (!ok) {
+                if (error_.empty())
+                    error_ = "prostorový index souboru " + path_ + " nelze zapsat" + quiet.Reason(path_);
+                return false;
+            }
+            continue;
+        }
+        detail::PackedIndex packed = detail::PackIndex(std::move(index.entries), index.nodeBytes);
+        std::vector<detail::IndexEntry>().swap(index.entries);
+        GDALDataset* dataset = index.dataset;
+        // Statements of some hundred kilobytes each.
+        constexpr std::size_t batch = 256 * 1024;
+        std::string statement;
+        bool ok = true;
+        const auto flush = [&] {
+            if (!statement.empty() && ok)
+                ok = Sql(dataset, statement);
+            statement.clear();
+        };
+        const std::string nodes = Quoted(index.table + "_node"), rowids = Quoted(index.table + "_rowid"),
+                          parents = Quoted(index.table + "_parent");
+        for (const detail::PackedNode& node : packed.nodes) {
+            if (!ok)
+                break;
+            if (node.number == 1) {
+                // The root is there already, empty.
+                statement = "UPDATE " + nodes + " SET data = ";
+                AppendHex(statement, node.data);
+                statement += " WHERE nodeno = 1";
+                flush();
+                continue;
+            }
+            statement += statement.empty() ? "INSERT INTO " + nodes + " (nodeno, data) VALUES " : std::string(",");
+            statement += "(" + std::to_string(node.number) + ",";
+            AppendHex(statement, node.data);
+            statement += ")";
+            if (statement.size() >= batch)
+                flush();
+        }
+        flush();
+        for (const detail::PackedNode& node : packed.nodes) {
+            if (!ok || node.parent == 0)
+                continue;
+            statement += statement.empty() ? "INSERT INTO " + parents + " (nodeno, parentnode) VALUES " : std::string(",");
+            statement += "(" + std::to_string(node.number) + "," + std::to_string(node.parent) + ")";
+            if (statement.size() >= batch)
+                flush();
+        }
+        flush();
+        std::vector<detail::PackedNode>().swap(packed.nodes);
+        // The leaf of each feature.  The ids of a layer written here run
+        // from its first on without a gap: the leaves alone then, as a JSON
+        // array SQLite reads much faster than rows of values (an SQLite
+        // without JSON takes the rows).
+        const auto& leaves = packed.leafOf;
+        bool json = true;
+        for (std::size_t start = 0; ok && start < leaves.size();) {
+            std::size_t end = start + 1;
+            while (end < leaves.size() && leaves[end].first == leaves[end - 1].first + 1 && end - start < 500000)
+                ++end;
+            if (json && end - start > 1) {
+                statement = "INSERT INTO " + rowids + " (rowid, nodeno) SELECT key + "
+                            + std::to_string(leaves[start].first) + ", value FROM json_each('[";
+                for (std::size_t i = start; i < end; ++i) {
+                    if (i > start)
+                        statement += ',';
+                    statement += std::to_string(leaves[i].second);
+                }
+                statement += "]')";
+                json = Sql(dataset, statement);
+                statement.clear();
+                if (json) {
+                    start = end;
+                    continue;
+                }
+            }
+            for (std::size_t i = start; i < end; ++i) {
+                statement += statement.empty() ? "INSERT INTO " + rowids + " (rowid, nodeno) VALUES " : std::string(",");
+                statement += "(" + std::to_string(leaves[i].first) + "," + std::to_string(leaves[i].second) + ")";
+                if (statement.size() >= batch)
+                    flush();
+            }
+            flush();
+            start = end;
+        }
+        for (const std::string& trigger : index.triggers)
+            if (ok)
+                ok = Sql(dataset, trigger);
+        if (!ok) {
+            if (error_.empty())
+                error_ = "prostorový index souboru " + path_ + " nelze zapsat" + quiet.Reason(path_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void GisWriter::DropPrepared()
+{
+    std::lock_guard lock(mutex_);
+    prepared_.clear();
+    spent_.clear();
+}
+
 void GisWriter::Discard()
 {
     QuietGdal quiet;
+    DropPrepared();
     unique_.reset();
     for (PendingFile& file : files_) {
         if (file.dataset) {
