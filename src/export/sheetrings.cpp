@@ -707,6 +707,36 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
     return FewestRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
 }
 
+/// The WGS 84 ring of a graticule frame whose corners `project` takes
+/// there.  The approximation is the frame's own Bessel latitude and
+/// longitude, in which its edges are straight: a frame whose edges are all
+/// shorter than ApproximatePieceLength is so its four corners, since in the
+/// approximation no middle strays; any other is the fewest-vertex ring.
+std::optional<Ring> CornersOrFewestWgs84Ring(const GeographicFrame& frame, const Source (&corners)[4],
+                                             const Project& project, double tolerance)
+{
+    {
+        thread_local std::vector<Source> sources;
+        thread_local std::vector<RingVertex> projected;
+        sources.assign(std::begin(corners), std::end(corners));
+        if (!project(sources, projected))
+            return std::nullopt;
+        const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
+        // A frame of at most 0.1° by 0.15° has edges of at most 12 km.
+        const bool small = frame.north - frame.south <= 0.1 && frame.east - frame.west <= 0.15;
+        bool straight = true;
+        for (int edge = 0; edge < 4 && !small; ++edge)
+            straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= ApproximatePieceLength;
+        if (straight)
+            return CloseRing(c, {});
+    }
+    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
+        const Source p = OnOutline(corners, t);
+        return RingVertex{p.b, p.a};
+    };
+    return FewestRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
+}
+
 std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double tolerance)
 {
     const Source corners[4] = {{frame.south, frame.west}, {frame.south, frame.east},
@@ -742,30 +772,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
         thread_local std::vector<datum::PlanePoint> plane;
         return toPlane(sources, plane) && PlaneToWgs84(plane, out);
     };
-    // The approximation: the frame's own Bessel latitude and longitude, in
-    // which its edges are straight.  A frame whose edges are all shorter
-    // than ApproximatePieceLength is so its four corners: in the
-    // approximation no middle strays.
-    {
-        thread_local std::vector<Source> sources;
-        thread_local std::vector<RingVertex> projected;
-        sources.assign(std::begin(corners), std::end(corners));
-        if (!project(sources, projected))
-            return std::nullopt;
-        const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
-        // A frame of at most 0.1° by 0.15° has edges of at most 12 km.
-        const bool small = frame.north - frame.south <= 0.1 && frame.east - frame.west <= 0.15;
-        bool straight = true;
-        for (int edge = 0; edge < 4 && !small; ++edge)
-            straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= ApproximatePieceLength;
-        if (straight)
-            return CloseRing(c, {});
-    }
-    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
-        const Source p = OnOutline(corners, t);
-        return RingVertex{p.b, p.a};
-    };
-    return FewestRing(outline, project, WgsDistance, tolerance, bessel);
+    return CornersOrFewestWgs84Ring(frame, corners, project, tolerance);
 }
 
 std::optional<Ring> MakePulkovoRing(const GeographicFrame& frame, RingCrs crs, double tolerance)
@@ -821,28 +828,7 @@ std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double toleran
         }
         return true;
     };
-    // As for a frame of the territory: one whose edges are all shorter than
-    // ApproximatePieceLength is its four corners.
-    {
-        thread_local std::vector<Source> sources;
-        thread_local std::vector<RingVertex> projected;
-        sources.assign(std::begin(corners), std::end(corners));
-        if (!project(sources, projected))
-            return std::nullopt;
-        const RingVertex c[4] = {projected[0], projected[1], projected[2], projected[3]};
-        // A frame of at most 0.1° by 0.15° has edges of at most 12 km.
-        const bool small = frame.north - frame.south <= 0.1 && frame.east - frame.west <= 0.15;
-        bool straight = true;
-        for (int edge = 0; edge < 4 && !small; ++edge)
-            straight = straight && Length(c[edge], c[(edge + 1) % 4], WgsDistance) <= ApproximatePieceLength;
-        if (straight)
-            return CloseRing(c, {});
-    }
-    const Approximate bessel = [&](double t) -> std::optional<RingVertex> {
-        const Source p = OnOutline(corners, t);
-        return RingVertex{p.b, p.a};
-    };
-    return FewestRing([&](double t) { return OnOutline(corners, t); }, project, WgsDistance, tolerance, bessel);
+    return CornersOrFewestWgs84Ring(frame, corners, project, tolerance);
 }
 
 namespace {
