@@ -4,6 +4,13 @@
 # checks of scripts/windows-build.sh.
 #
 #   scripts/windows-wine.sh [--prefix=DIR] PROGRAM.exe [ARGS...]
+#   scripts/windows-wine.sh --wine-prefix     prints the Wine prefix
+#   scripts/windows-wine.sh --keep-server=S   starts the prefix's Wine server
+#                                             to stay S seconds after its last
+#                                             program (the suite's programs
+#                                             then do not each start one)
+#   scripts/windows-wine.sh --end-server      ends the prefix's Wine server
+#                                             (one that no longer answers)
 #
 # The DLLs of the Windows prefix (DIR, else $KLADOMER_MINGW_PREFIX) and of
 # MinGW's runtime are found through WINEPATH, PROJ's and GDAL's data
@@ -19,20 +26,83 @@ case ${1:-} in --prefix=*) prefix=${1#--prefix=}; shift ;; esac
 WINE=${KLADOMER_WINE:-/usr/lib/wine/wine64}
 [ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || true)
 [ -n "$WINE" ] || { echo "windows-wine: wine64 is missing (apt-get install wine64)" >&2; exit 2; }
+WINESERVER=$(dirname "$WINE")/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || echo wineserver)
 
 # One Wine prefix per language of the locale: Wine keeps the regional
 # settings in the prefix, and programs under the C and the Czech locale run
 # side by side in the suite.
 lang=${LC_ALL:-${LANG:-C}}; lang=${lang%%.*}; lang=${lang%%_*}
 case $lang in C|POSIX|en|"") lang=c ;; esac
-export WINEPREFIX=${KLADOMER_WINEPREFIX:-$HOME/.cache/kladomer/wine-$lang}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer dialogs, no desktop integration.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
-if [ ! -d "$WINEPREFIX" ]; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  "$WINE" wineboot --init >/dev/null 2>&1 || true
+
+# PREFIX: made by wineboot once, by one program at a time (the tests start
+# many at once); a prefix is whole once it holds the mark.
+make_prefix() {
+  local p=$1
+  [ -f "$p/.kladomer-made" ] && return 0
+  # A prefix made before the mark was (the suite made its prefixes before
+  # any test ran).
+  if [ -f "$p/system.reg" ] && [ -f "$p/.update-timestamp" ] && [ ! -e "$p.lock" ]; then
+    touch "$p/.kladomer-made"; return 0
+  fi
+  mkdir -p "$(dirname "$p")"
+  (
+    flock 9
+    if [ ! -f "$p/.kladomer-made" ]; then
+      WINEPREFIX=$p "$WINE" wineboot --init >/dev/null 2>&1 || true
+      WINEPREFIX=$p "$WINESERVER" -w 2>/dev/null || true
+      [ -f "$p/system.reg" ] || { echo "windows-wine: wineboot made no Wine prefix in $p" >&2; exit 2; }
+      touch "$p/.kladomer-made"
+    fi
+  ) 9>"$p.lock"
+}
+
+# The prefixes are the user's, in the home the passwords file names: a test
+# that gives itself a home of its own (the window tests, so that their
+# settings, which Windows keeps in the registry, are theirs alone) gets a
+# prefix of its own there, a copy of the shared one whose files are hard
+# links (a prefix is 0.7 GB, and such homes are made afresh on every run),
+# but whose registry is copied (Wine rewrites it in place) and whose Temp
+# folder starts empty.
+home=${KLADOMER_WINE_HOME:-$(getent passwd "$(id -u)" 2>/dev/null | cut -d: -f6)}
+home=${home:-$HOME}
+shared=$home/.cache/kladomer/wine-$lang
+if [ -n "${KLADOMER_WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$KLADOMER_WINEPREFIX
+  make_prefix "$WINEPREFIX"
+else
+  own=${HOME:-$home}/.cache/kladomer/wine-$lang
+  make_prefix "$shared"
+  if [ "$(realpath -m "$own")" != "$(realpath -m "$shared")" ] && [ ! -f "$own/.kladomer-made" ]; then
+    mkdir -p "$(dirname "$own")"
+    (
+      flock 9
+      if [ ! -f "$own/.kladomer-made" ]; then
+        rm -rf "$own.new"
+        if cp -al "$shared" "$own.new" 2>/dev/null; then
+          for r in "$own.new"/*.reg; do cp --remove-destination "$shared/${r##*/}" "$r"; done
+          find "$own.new/drive_c/users" -mindepth 2 -maxdepth 2 -name Temp -type d \
+            -exec sh -c 'rm -rf "$1" && mkdir "$1"' sh {} \;
+          rm -rf "$own" && mv "$own.new" "$own"
+        else
+          # Another file system: a prefix of its own, made by wineboot.
+          rm -rf "$own.new"
+        fi
+      fi
+    ) 9>"$own.lock"
+    make_prefix "$own"
+  fi
+  export WINEPREFIX=$own
 fi
+
+case $1 in
+  --wine-prefix) echo "$WINEPREFIX"; exit 0 ;;
+  --keep-server=*) exec "$WINESERVER" -p"${1#--keep-server=}" ;;
+  --end-server) exec "$WINESERVER" -k ;;
+esac
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 runtime=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
