@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -19,17 +20,25 @@ namespace {
 
 class PartFilesTest : public ::testing::Test {
 protected:
+    // The death test's other process runs the test again from its start:
+    // it takes the folder of the process that started it, named in the
+    // environment, not one of its own.
     void SetUp() override
     {
-        folder_ = std::filesystem::absolute(std::filesystem::temp_directory_path()
-                                            / ("kladomer_partfiles_test_" + std::to_string(::getpid())));
+        const char* given = std::getenv(FolderVariable);
+        folder_ = given ? std::filesystem::path(given)
+                        : std::filesystem::absolute(std::filesystem::temp_directory_path()
+                                                    / ("kladomer_partfiles_test_" + std::to_string(::getpid())));
         std::filesystem::create_directories(folder_);
+        ASSERT_EQ(setenv(FolderVariable, folder_.string().c_str(), 1), 0);
     }
     void TearDown() override
     {
         RemoveParts((folder_ / ".").string());
         std::filesystem::remove_all(folder_);
+        unsetenv(FolderVariable);
     }
+    static constexpr const char* FolderVariable = "KLADOMER_PARTFILES_TEST_FOLDER";
     std::filesystem::path folder_;
 };
 
@@ -52,13 +61,15 @@ TEST_F(PartFilesTest, OffsetsAndLengthsBeyondTwoGibibytesHoldWhole)
     for (const Case& c : cases) {
         VSILFILE* file = VSIFOpenL(PartPath(path).c_str(), "w+b");
         ASSERT_NE(file, nullptr) << c.grownTo;
+        // Closed on a failed assertion too, so that the folder can go.
+        std::unique_ptr<VSILFILE, int (*)(VSILFILE*)> closing(file, VSIFCloseL);
         ASSERT_EQ(VSIFSeekL(file, c.grownTo - 1, SEEK_SET), 0) << c.grownTo;
         ASSERT_EQ(VSIFWriteL("x", 1, 1, file), 1u) << c.grownTo;
         EXPECT_EQ(VSIFTellL(file), c.grownTo);
         EXPECT_EQ(VSIFTruncateL(file, c.cutTo), 0) << c.cutTo;
         ASSERT_EQ(VSIFSeekL(file, 0, SEEK_END), 0);
         EXPECT_EQ(VSIFTellL(file), c.cutTo);
-        EXPECT_EQ(VSIFCloseL(file), 0);
+        EXPECT_EQ(VSIFCloseL(closing.release()), 0);
         VSIStatBufL status{};
         ASSERT_EQ(VSIStatL(PartPath(path).c_str(), &status), 0);
         EXPECT_EQ(static_cast<vsi_l_offset>(status.st_size), c.cutTo);
@@ -69,19 +80,16 @@ TEST_F(PartFilesTest, OffsetsAndLengthsBeyondTwoGibibytesHoldWhole)
 // SIGTERM while a driver holds a part open and written to: the part goes
 // all the same and the program ends with 128 + 15.  On Windows a file the C
 // library opened cannot be removed while it is open; the parts are opened
-// so that they can.  The death test runs in another process, which takes
-// the folder from the environment.
+// so that they can.
 TEST_F(PartFilesTest, SigtermRemovesAPartADriverHoldsOpen)
 {
-    ASSERT_EQ(setenv("KLADOMER_PARTFILES_TEST_FOLDER", folder_.string().c_str(), 1), 0);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const std::filesystem::path folder = std::getenv("KLADOMER_PARTFILES_TEST_FOLDER");
-            const std::string part = (folder / ".out.part-0.gpkg").string();
+            const std::string part = (folder_ / ".out.part-0.gpkg").string();
             VSILFILE* file = VSIFOpenL(PartPath(part).c_str(), "wb");
             if (!file || VSIFWriteL("part", 1, 4, file) != 4 || VSIFFlushL(file) != 0
-                || PartsUnder((folder / ".out").string()).size() != 1)
+                || PartsUnder((folder_ / ".out").string()).size() != 1)
                 std::_Exit(3);
             std::raise(SIGTERM);
             std::_Exit(4);
