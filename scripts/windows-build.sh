@@ -36,6 +36,7 @@ SRC=$CACHE/src
 TRIPLET=x86_64-w64-mingw32
 CC_W=$TRIPLET-gcc-posix
 CXX_W=$TRIPLET-g++-posix
+WINE_BIN=${KLADOMER_WINE:-/usr/lib/wine/wine64}
 TOOLCHAIN=$TREE/cmake/mingw-w64-x86_64.cmake
 BUILD=${KLADOMER_WINDOWS_BUILD:-$TREE/build-windows}
 # Raised whenever a switch below changes, so that the prefix is rebuilt.
@@ -276,20 +277,29 @@ app() {
 }
 
 # The Wine prefixes (one per locale) made before the tests, not by several
-# tests at once, and their servers kept for the whole run, so that each test
-# program does not start one of its own.  A server that does not answer
-# (left over from a run that was killed) is ended, that prefix's only, and
-# Wine is tried once more.
+# tests at once, and a Wine server started for each, with nothing of ours
+# open, to stay through the run: the first program to find no server starts
+# one, which holds that program's standard output and error open as long as
+# it runs, so that ctest waits for that test until the server ends (a check
+# with a time limit fails).  A server left over that does not answer (from
+# a run that was killed) is ended, that prefix's only, and Wine is tried once
+# more.
 wine_ready() {
-  local l wine=("$TREE/scripts/windows-wine.sh")
+  local l p wine=("$TREE/scripts/windows-wine.sh")
   for l in C.UTF-8 cs_CZ.UTF-8; do
-    if ! LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX timeout 300 "${wine[@]}" cmd /c exit 0 >/dev/null 2>&1; then
-      log "Wine did not answer under $l ($(LC_ALL=$l "${wine[@]}" --wine-prefix)): its server ended, once more"
-      LC_ALL=$l timeout 60 "${wine[@]}" --end-server >/dev/null 2>&1 || true
-      LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX timeout 300 "${wine[@]}" cmd /c exit 0 >/dev/null 2>&1 ||
-        die "Wine does not start programs under $l (prefix $(LC_ALL=$l "${wine[@]}" --wine-prefix))"
+    p=$(LC_ALL=$l "${wine[@]}" --wine-prefix </dev/null 2>/dev/null) || die "no Wine prefix could be made under $l"
+    # The server wineboot or an earlier program started ends first.
+    WINEPREFIX=$p timeout 60 "$(dirname "$WINE_BIN")/wineserver" -w </dev/null >/dev/null 2>&1 || true
+    if ! LC_ALL=$l "${wine[@]}" --keep-server=300 </dev/null >/dev/null 2>&1; then
+      log "a Wine server of another run serves $p; the suite's programs use it"
     fi
-    LC_ALL=$l "${wine[@]}" --keep-server=120 >/dev/null 2>&1 || true
+    if ! LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX timeout 300 "${wine[@]}" cmd /c exit 0 </dev/null >/dev/null 2>&1; then
+      log "Wine did not answer under $l ($p): its server ended, once more"
+      LC_ALL=$l timeout 60 "${wine[@]}" --end-server </dev/null >/dev/null 2>&1 || true
+      LC_ALL=$l "${wine[@]}" --keep-server=300 </dev/null >/dev/null 2>&1 || true
+      LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX timeout 300 "${wine[@]}" cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
+        die "Wine does not start programs under $l (prefix $p)"
+    fi
   done
 }
 
