@@ -288,10 +288,12 @@ wine_ready() {
   local l p wine=("$TREE/scripts/windows-wine.sh")
   for l in C.UTF-8 cs_CZ.UTF-8; do
     p=$(LC_ALL=$l "${wine[@]}" --wine-prefix </dev/null 2>/dev/null) || die "no Wine prefix could be made under $l"
-    # The server wineboot or an earlier program started ends first.
-    WINEPREFIX=$p timeout 60 "$(dirname "$WINE_BIN")/wineserver" -w </dev/null >/dev/null 2>&1 || true
+    # A server an earlier program started ends a few seconds after it; one
+    # that stays longer is another run's, kept as this one keeps its own.
     if ! LC_ALL=$l "${wine[@]}" --keep-server=300 </dev/null >/dev/null 2>&1; then
-      log "a Wine server of another run serves $p; the suite's programs use it"
+      WINEPREFIX=$p timeout 10 "$(dirname "$WINE_BIN")/wineserver" -w </dev/null >/dev/null 2>&1 || true
+      LC_ALL=$l "${wine[@]}" --keep-server=300 </dev/null >/dev/null 2>&1 ||
+        log "a Wine server of another run serves $p; the suite's programs use it"
     fi
     if ! LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX timeout 300 "${wine[@]}" cmd /c exit 0 </dev/null >/dev/null 2>&1; then
       log "Wine did not answer under $l ($p): its server ended, once more"
