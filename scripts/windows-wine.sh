@@ -104,6 +104,26 @@ case $1 in
   --end-server) exec "$WINESERVER" -k ;;
 esac
 
+# What is undone when the program has ended.
+cleanup=()
+on_exit() { local c; for c in "${cleanup[@]}"; do eval "$c"; done; }
+trap on_exit EXIT
+
+# A full drive for the tests of saving onto a full disk
+# (src/document/test_fulldisk_windows.h): with KLADOMER_TEST_FULL_DRIVE_SIZE
+# set, in a Wine prefix of the test's own and as root, a tmpfs of that size
+# is drive F: while the program runs, named to it in KLADOMER_TEST_FULL_DRIVE.
+if [ -n "${KLADOMER_TEST_FULL_DRIVE_SIZE:-}" ] && [ "$WINEPREFIX" != "$shared" ] && [ "$(id -u)" = 0 ]; then
+  full_drive=$(mktemp -d "${TMPDIR:-/tmp}/kladomer-full-drive.XXXXXX")
+  if mount -t tmpfs -o size="$KLADOMER_TEST_FULL_DRIVE_SIZE" tmpfs "$full_drive" 2>/dev/null; then
+    ln -sfn "$full_drive" "$WINEPREFIX/dosdevices/f:"
+    export KLADOMER_TEST_FULL_DRIVE='F:\'
+    cleanup+=('rm -f "$WINEPREFIX/dosdevices/f:"; umount -l "$full_drive"; rmdir "$full_drive"')
+  else
+    rmdir "$full_drive"
+  fi
+fi
+
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 runtime=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
 dirs=()
@@ -138,7 +158,7 @@ if [ -n "$qt_vars" ]; then
     offscreen*) [ -n "${QT_QPA_FONTDIR:-}" ] || { QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu; qt_vars+=$'\nQT_QPA_FONTDIR'; } ;;
   esac
   script=$(mktemp --suffix=.cmd)
-  trap 'rm -f "$script"' EXIT
+  cleanup+=('rm -f "$script"')
   {
     echo "@echo off"
     echo "chcp 65001 >nul"
@@ -153,7 +173,11 @@ if [ -n "$qt_vars" ]; then
     echo "$line"
     echo "exit /b %errorlevel%"
   } | sed 's/$/\r/' >"$script"
-  "$WINE" cmd /c "$(winpath "$script")"
-  exit $?
+  status=0
+  "$WINE" cmd /c "$(winpath "$script")" || status=$?
+  exit $status
 fi
-exec "$WINE" "$@"
+[ ${#cleanup[@]} -eq 0 ] && exec "$WINE" "$@"
+status=0
+"$WINE" "$@" || status=$?
+exit $status
