@@ -173,8 +173,17 @@ if [ -n "$qt_vars" ]; then
     echo "$line"
     echo "exit /b %errorlevel%"
   } | sed 's/$/\r/' >"$script"
+  # The first window program of a Wine session makes Wine start its desktop
+  # process (explorer.exe /desktop), which keeps that program's standard
+  # output and error open for as long as it runs: whoever reads them (ctest)
+  # would wait for the end of a test that has ended.  The program writes
+  # into files, shown once it has ended.
+  out=$(mktemp) err=$(mktemp)
+  cleanup+=('rm -f "$out" "$err"')
   status=0
-  "$WINE" cmd /c "$(winpath "$script")" || status=$?
+  "$WINE" cmd /c "$(winpath "$script")" >"$out" 2>"$err" || status=$?
+  cat "$out"
+  cat "$err" >&2
   exit $status
 fi
 [ ${#cleanup[@]} -eq 0 ] && exec "$WINE" "$@"
