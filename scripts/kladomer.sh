@@ -70,19 +70,18 @@ now() { date +%s; }
 since() { echo "$(($(now) - $1)) s"; }
 
 # The Windows suite, cross-built and run under Wine, where the Windows
-# prefix (scripts/kladomer.sh windows) is built; else one line saying so.
+# prefix (scripts/kladomer.sh windows) is built; else one line saying so,
+# as when KLADOMER_WINDOWS_SUITE=0 leaves it out.
 run_windows_suite() {
-    # Under Wine a run of the suite can still end part way (ctest stopped
-    # mid-line once in three runs), so it runs here only when asked for.
-    if [ "${KLADOMER_WINDOWS_SUITE:-0}" != 1 ]; then
-        echo "== build-windows: not run; KLADOMER_WINDOWS_SUITE=1 runs it here, scripts/windows-build.sh test alone"
+    if [ "${KLADOMER_WINDOWS_SUITE:-1}" = 0 ]; then
+        echo "== build-windows: left out (KLADOMER_WINDOWS_SUITE=0)"
         return
     fi
     start=$(now)
     mkdir -p "$here/build-windows"
     log="$here/build-windows/suite.log"
     rm -f "$here/build-windows/ctest.log"
-    if ! "$here/scripts/windows-build.sh" suite > "$log" 2>&1; then
+    if ! KLADOMER_JOBS=$jobs "$here/scripts/windows-build.sh" suite > "$log" 2>&1; then
         status=1
     fi
     if [ ! -f "$here/build-windows/ctest.log" ]; then
@@ -102,6 +101,9 @@ run_windows_suite() {
     count_suite "$here/build-windows/ctest.log"
     if grep -q '^The following tests FAILED:' "$here/build-windows/ctest.log"; then
         show_failed_tests "$here/build-windows/ctest.log"
+    elif grep -q '^windows: the suite ended part way' "$here/build-windows/ctest.log"; then
+        grep '^windows: the suite ended part way' "$here/build-windows/ctest.log" | sed 's/^/   /'
+        show_failed_log "$here/build-windows/ctest.log"
     fi
     echo "   done in $(since "$start")"
 }

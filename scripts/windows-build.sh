@@ -14,12 +14,14 @@
 #            its DLLs, plugins, proj.db and Qt's Czech catalogue, a zip of it
 #            and the NSIS installer kladomer-<version>-setup.exe.
 #   all      deps, app and package (the default).
-#   test     the Windows test suite under Wine (needs app).
+#   test     the Windows test suite under Wine (needs app), its output
+#            also in build-windows/ctest.log; ctest options may follow.
 #   prefix   prints the prefix's path.
 #   check    says in one line whether the Windows suite can run here.
 #   suite    for scripts/kladomer.sh test: where the prefix is built, the
 #            programs and tests are brought up to date and the suite runs
-#            (its log in build-windows/ctest.log); else one line says why not.
+#            (its log in build-windows/ctest.log); else one line says why not
+#            (and KLADOMER_WINDOWS_SUITE=0 leaves it out, in one line too).
 #
 # Sources come only from the Debian archive this machine uses: `apt-get
 # source` into ~/.cache/kladomer/src (the sources list needs the deb-src
@@ -34,6 +36,7 @@ SRC=$CACHE/src
 TRIPLET=x86_64-w64-mingw32
 CC_W=$TRIPLET-gcc-posix
 CXX_W=$TRIPLET-g++-posix
+WINE_BIN=${KLADOMER_WINE:-/usr/lib/wine/wine64}
 TOOLCHAIN=$TREE/cmake/mingw-w64-x86_64.cmake
 BUILD=${KLADOMER_WINDOWS_BUILD:-$TREE/build-windows}
 # Raised whenever a switch below changes, so that the prefix is rebuilt.
@@ -228,15 +231,105 @@ need_prefix() {
   done
 }
 
+# Room on the disk, in MiB: the free space where FOLDER is, and a step that
+# needs MiB there stops at once, saying so, rather than part way with
+# whatever a full disk makes ninja or ctest print.
+free_mib() { df -Pm "$1" 2>/dev/null | awk 'NR == 2 { print $4 }'; }
+need_room() {
+  local mib=$1 what=$2 folder=$3 free
+  mkdir -p "$folder"
+  free=$(free_mib "$folder")
+  [ -z "$free" ] || [ "$free" -ge "$mib" ] ||
+    die "too little room on the disk for $what: $free MiB free in $folder, about $mib MiB needed"
+}
+# The Windows tree with its debugging information is about 3.5 GiB once
+# built (KLADOMER_WINDOWS_ROOM_BUILD overrides the figure, in MiB).
+ROOM_BUILD=${KLADOMER_WINDOWS_ROOM_BUILD:-4000}
+# What the suite writes while it runs: its scratch files in the temporary
+# folder and in the tree, and the window tests' Wine prefixes (linked to
+# the shared ones, a few MiB each).
+ROOM_TEST=${KLADOMER_WINDOWS_ROOM_TEST:-1500}
+
+configure_app() {
+  cmake_w "$@" -S "$TREE" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DKLADOMER_MINGW_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKLADOMER_BENCHMARKS=OFF -DKLADOMER_TESTS="${KLADOMER_WINDOWS_TESTS:-ON}" >"$BUILD/configure.log" 2>&1 ||
+    { tail -n 40 "$BUILD/configure.log" >&2; die "configure failed ($BUILD/configure.log)"; }
+}
+
 app() {
   need_prefix
   log "kladomer.exe and kladomer-cli.exe into $BUILD"
   mkdir -p "$BUILD"
-  cmake_w -S "$TREE" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DKLADOMER_MINGW_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKLADOMER_BENCHMARKS=OFF -DKLADOMER_TESTS="${KLADOMER_WINDOWS_TESTS:-ON}" >"$BUILD/configure.log" 2>&1 ||
-    { tail -n 40 "$BUILD/configure.log" >&2; die "configure failed ($BUILD/configure.log)"; }
-  nice cmake --build "$BUILD" -j"$JOBS" || die "the Windows build failed"
+  local have; have=$(du -sm "$BUILD" | cut -f1)
+  need_room $((ROOM_BUILD > have + 500 ? ROOM_BUILD - have : 500)) "the Windows build" "$BUILD"
+  configure_app
+  if ! nice cmake --build "$BUILD" -j"$JOBS" 2>&1 | tee "$BUILD/build.log"; then
+    # Ninja gives up on a build.ninja that stays older than what it is made
+    # from (one a full disk left half written): it is made afresh, once.
+    grep -q "manifest 'build.ninja' still dirty" "$BUILD/build.log" ||
+      die "the Windows build failed ($(free_mib "$BUILD") MiB free in $BUILD; log $BUILD/build.log)"
+    log "ninja found build.ninja still out of date: configuring afresh and building once more"
+    configure_app --fresh
+    nice cmake --build "$BUILD" -j"$JOBS" 2>&1 | tee "$BUILD/build.log" ||
+      die "the Windows build failed again ($(free_mib "$BUILD") MiB free in $BUILD; log $BUILD/build.log)"
+  fi
+}
+
+# The Wine prefixes (one per locale) made before the tests, not by several
+# tests at once, and a Wine server started for each, with nothing of ours
+# open, to stay through the run: the first program to find no server starts
+# one, which holds that program's standard output and error open as long as
+# it runs, so that ctest waits for that test until the server ends (a check
+# with a time limit fails).  A server left over that does not answer (from
+# a run that was killed) is ended, that prefix's only, and Wine is tried once
+# more.
+wine_ready() {
+  local l p wine=("$TREE/scripts/windows-wine.sh")
+  for l in C.UTF-8 cs_CZ.UTF-8; do
+    p=$(LC_ALL=$l "${wine[@]}" --wine-prefix </dev/null 2>/dev/null) || die "no Wine prefix could be made under $l"
+    # A server an earlier program started ends a few seconds after it; one
+    # that stays longer is another run's, kept as this one keeps its own.
+    if ! LC_ALL=$l "${wine[@]}" --keep-server=300 </dev/null >/dev/null 2>&1; then
+      WINEPREFIX=$p timeout 10 "$(dirname "$WINE_BIN")/wineserver" -w </dev/null >/dev/null 2>&1 || true
+      LC_ALL=$l "${wine[@]}" --keep-server=300 </dev/null >/dev/null 2>&1 ||
+        log "a Wine server of another run serves $p; the suite's programs use it"
+    fi
+    if ! LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX timeout 300 "${wine[@]}" cmd /c exit 0 </dev/null >/dev/null 2>&1; then
+      log "Wine did not answer under $l ($p): its server ended, once more"
+      LC_ALL=$l timeout 60 "${wine[@]}" --end-server </dev/null >/dev/null 2>&1 || true
+      LC_ALL=$l "${wine[@]}" --keep-server=300 </dev/null >/dev/null 2>&1 || true
+      LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX timeout 300 "${wine[@]}" cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
+        die "Wine does not start programs under $l (prefix $p)"
+    fi
+  done
+}
+
+# The suite under Wine: everything ctest knows in the Windows tree, the
+# tests that cannot run on Windows skipping themselves with the reason.
+# ctest's output goes to LOG too (build-windows/ctest.log) as it comes; a
+# run that ends without ctest's summary says so, with how many tests it
+# reported of how many and the room left on the disk, and fails.  Each test
+# may take KLADOMER_WINDOWS_TEST_TIMEOUT seconds (default 900: on two cores
+# the longest, the polygon files, takes about 400).
+windows_test() {
+  local log=$1; shift
+  [ -f "$BUILD/CTestTestfile.cmake" ] || die "the Windows tree is not built: $0 app"
+  need_room "$ROOM_TEST" "the Windows suite" "$BUILD"
+  need_room "$ROOM_TEST" "the Windows suite's scratch files" "${TMPDIR:-/tmp}"
+  wine_ready
+  local expected status=0 reported
+  expected=$(cd "$BUILD" && ctest -N "$@" | awk '/^Total Tests:/ { print $3 }')
+  (cd "$BUILD" && nice ctest -j"$JOBS" --output-on-failure --timeout "${KLADOMER_WINDOWS_TEST_TIMEOUT:-900}" "$@") 2>&1 |
+    tee "$log" || status=$?
+  if ! grep -qE '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log"; then
+    reported=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log" || true)
+    printf 'windows: the suite ended part way: %s of %s tests reported, no summary (status %s); %s MiB free in %s, %s MiB in %s\n' \
+      "$reported" "${expected:-?}" "$status" "$(free_mib "$BUILD")" "$BUILD" "$(free_mib "${TMPDIR:-/tmp}")" "${TMPDIR:-/tmp}" |
+      tee -a "$log" >&2
+    return 1
+  fi
+  return "$status"
 }
 
 if [ -f "$TREE/scripts/windows-package.sh" ]; then
@@ -254,17 +347,23 @@ case $action in
   deps) versions; deps ;;
   app) versions; app ;;
   package) versions; need_prefix; package ;;
-  test) versions; need_prefix; shift; windows_test "$@" ;;
+  test) versions; need_prefix; shift; windows_test "$BUILD/ctest.log" "$@" ;;
   suite)
     versions
+    if [ "${KLADOMER_WINDOWS_SUITE:-1}" = 0 ]; then
+      echo "== build-windows: left out (KLADOMER_WINDOWS_SUITE=0)"
+      exit 0
+    fi
     if ! { stamp qt && stamp sqlite && stamp expat && stamp proj && stamp gdal && stamp gtest; }; then
       echo "== build-windows: skipped, no Windows prefix ($PREFIX); scripts/kladomer.sh windows builds it"
       exit 0
     fi
     echo "== build-windows: the suite cross-built for Windows, under Wine"
-    app >"$BUILD.log" 2>&1 || { tail -n 30 "$BUILD.log"; rm -f "$BUILD.log"; die "the Windows build failed"; }
+    mkdir -p "$BUILD"
+    rm -f "$BUILD/ctest.log"
+    (app) >"$BUILD.log" 2>&1 || { tail -n 30 "$BUILD.log"; rm -f "$BUILD.log"; die "the Windows build failed"; }
     rm -f "$BUILD.log"
-    windows_test --output-log "$BUILD/ctest.log" ;;
+    windows_test "$BUILD/ctest.log" >/dev/null ;;
   all) versions; deps; app; package ;;
   *) die "unknown action $action (deps, app, package, all, test, suite, prefix, check)" ;;
 esac

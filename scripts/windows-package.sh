@@ -76,16 +76,3 @@ package() {
     "$TREE/packaging/windows/kladomer.nsi" || die "makensis failed"
   log "$(du -sh "$folder" | cut -f1) folder, $(du -h "$dist/kladomer-$version-windows-x86_64.zip" | cut -f1) zip, $(du -h "$dist/kladomer-$version-setup.exe" | cut -f1) installer in $dist"
 }
-
-# The suite under Wine: everything ctest knows in the Windows tree, the
-# tests that cannot run on Windows skipping themselves with the reason.
-windows_test() {
-  [ -f "$BUILD/CTestTestfile.cmake" ] || die "the Windows tree is not built: $0 app"
-  # The Wine prefixes (one per locale) made before the tests, not by several
-  # tests at once.
-  local l
-  for l in C.UTF-8 cs_CZ.UTF-8; do
-    LC_ALL=$l KLADOMER_MINGW_PREFIX=$PREFIX "$TREE/scripts/windows-wine.sh" cmd /c exit 0 >/dev/null 2>&1 || true
-  done
-  (cd "$BUILD" && nice ctest -j"$JOBS" --output-on-failure --timeout 600 "${@}")
-}

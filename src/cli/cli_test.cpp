@@ -588,11 +588,18 @@ TEST(CliWgs84, BatchOnManyThreadsGivesTheOneThreadBytes)
         input += "wgs84 " + std::to_string(48.6 + 0.004 * i) + "N, " + std::to_string(12.2 + 0.011 * i) + "E\n";
     const Result one = Invoke({"--all", "--batch", "--jobs=1"}, input);
     ASSERT_EQ(one.status, ExitOk) << one.err;
-    for (const char* jobs : {"--jobs=2", "--jobs=8", "--jobs=15"})
+    for (const int count : {2, 8, 15})
         for (int round = 0; round < 3; ++round) {
+            const std::string jobs = "--jobs=" + std::to_string(count);
             const Result many = Invoke({"--all", "--batch", jobs}, input);
             EXPECT_EQ(many.status, ExitOk) << jobs;
-            EXPECT_EQ(many.err, one.err) << jobs;
+            // On a machine of few processors the threads are held to four
+            // a processor, and a line says so.
+            const std::string held = count > MaxJobs() ? "kladomer-cli: " + jobs
+                                                             + " je víc vláken, než dávce pomůže; použije se jich "
+                                                             + std::to_string(MaxJobs()) + "\n"
+                                                       : "";
+            EXPECT_EQ(many.err, one.err + held) << jobs;
             ASSERT_EQ(many.out, one.out) << jobs << ", round " << round;
         }
 }

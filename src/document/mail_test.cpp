@@ -1,11 +1,17 @@
 #include "document/mail.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "document/test_printers.h"
 
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace kladomer {
 namespace {
@@ -154,6 +160,88 @@ TEST_F(FakeMailClient, CzechBodyArrivesWholeUnderALocaleThatIsNotUtf8)
     ASSERT_TRUE(received.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(received.readAll()), body);
 }
+
+#if defined(_WIN32)
+// The report handed to the system's mail client through Simple MAPI.  Under
+// Wine the mail provider turns the message into a mailto: link for the mail
+// program of Wine's settings: here a stand-in (KLADOMER_TEST_MAILER) that
+// writes the link down (KLADOMER_TEST_MAILER_RECORD), set for the entry's
+// own Wine prefix.  What reaches the client: no recipient, no copies, no
+// attachment, the subject and the body whole, line ends and tabs included.
+class SystemMailClient : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString mailer = qEnvironmentVariable("KLADOMER_TEST_MAILER");
+        record_ = qEnvironmentVariable("KLADOMER_TEST_MAILER_RECORD");
+        if (mailer.isEmpty() || record_.isEmpty())
+            GTEST_SKIP() << "needs Wine's mail provider and a stand-in mail program in a Wine prefix of its own, "
+                            "which the document_test_mapi entry sets up";
+        if (record_.startsWith(QLatin1Char('/')))
+            record_.prepend(QStringLiteral("Z:")); // the Linux path as Wine's drive Z: shows it
+        const std::wstring value = mailer.toStdWString();
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Mailers", REG_SZ, value.c_str(),
+                                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+
+    // The fields of the link the client was given, decoded, under the key
+    // "" what stands before the '?' (the recipients).  Wine starts the
+    // client in a process of its own, after the call has returned.
+    QMap<QString, QString> Received() const
+    {
+        QFile file(record_);
+        for (int i = 0; i < 600 && !file.exists(); ++i)
+            QThread::msleep(100);
+        if (!file.open(QIODevice::ReadOnly))
+            return {{QStringLiteral("<not run>"), QString()}};
+        QByteArray link = file.readAll();
+        if (link.endsWith('\0'))
+            link.chop(1);
+        QMap<QString, QString> fields;
+        if (!link.startsWith("mailto:"))
+            return {{QStringLiteral("<not a mailto: link>"), QString::fromUtf8(link)}};
+        link.remove(0, 7);
+        const qsizetype question = link.indexOf('?');
+        fields.insert(QString(), QString::fromUtf8(QByteArray::fromPercentEncoding(link.left(question))));
+        for (const QByteArray& field : link.mid(question + 1).split('&')) {
+            const qsizetype equals = field.indexOf('=');
+            fields.insert(QString::fromUtf8(field.left(equals)),
+                          QString::fromUtf8(QByteArray::fromPercentEncoding(field.mid(equals + 1))));
+        }
+        return fields;
+    }
+
+    QString record_;
+};
+
+TEST_F(SystemMailClient, TheClientGetsTheBodyWholeWithoutRecipientOrAttachment)
+{
+    // Wine's provider re-encodes letters beyond ASCII on their way to the
+    // link (some as Latin-1, some as raw UTF-8 bytes), so that neither the
+    // Czech subject nor a Czech body arrives as it was given whatever the
+    // program does: the subject is only looked for, the bodies are ASCII.
+    const QString bodies[] = {
+        QStringLiteral("Klad mapovych listu pro:\r\nY\t=\t743 000,000\r\nX\t=\t1 043 000,000\r\n"),
+        QStringLiteral("M-33-65-D-b-3 (1 : 25 000)\r\n\t50 05'00,000\" N\r\n\r\n"),
+        QStringLiteral("a & b = 100 % + #3?\r\n"),
+    };
+    for (const QString& body : bodies) {
+        QFile::remove(record_);
+        QString reason = QStringLiteral("stale");
+        EXPECT_TRUE(SendReportByMail(body, QStringLiteral("xdg-email"), &reason)) << reason.toStdString();
+        EXPECT_EQ(reason, QString());
+        QMap<QString, QString> fields = Received();
+        EXPECT_EQ(fields.take(QString()), QString()) << "recipients";
+        EXPECT_TRUE(fields.take(QStringLiteral("subject")).startsWith(QStringLiteral("Klad mapov")));
+        EXPECT_EQ(fields.take(QStringLiteral("body")), body);
+        // Copies (empty) are all else a link may hold: no attachment.
+        EXPECT_EQ(fields.take(QStringLiteral("cc")), QString());
+        EXPECT_EQ(fields.take(QStringLiteral("bcc")), QString());
+        EXPECT_TRUE(fields.isEmpty()) << fields.firstKey().toStdString();
+    }
+}
+#endif
 
 TEST(MailMessage, FailureBoxStartsWithItsOwnLine)
 {

@@ -1,5 +1,5 @@
 // Mail on Windows: the report handed to the system's mail client.  Simple
-// MAPI (MAPISendMail of MAPI32.DLL, loaded when it is needed, since a
+// MAPI (MAPISendMailW, else MAPISendMail, of MAPI32.DLL, loaded when it is needed, since a
 // machine without a mail client has no such DLL or one that answers that no
 // client is registered) opens the client's compose window with the subject
 // and body; without it a mailto: link goes to the shell, which opens what
@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <string>
+
 #include <windows.h>
 #include <mapi.h>
 #include <shellapi.h>
@@ -21,24 +23,58 @@ namespace {
 
 enum class MapiResult { Sent, NoClient, Failed };
 
+// Simple MAPI's Unicode message (Windows 8 and later), which MinGW's mapi.h
+// does not declare: the same fields as MapiMessage, the texts in UTF-16.
+struct MapiRecipDescW {
+    ULONG ulReserved, ulRecipClass;
+    PWSTR lpszName, lpszAddress;
+    ULONG ulEIDSize;
+    PVOID lpEntryID;
+};
+struct MapiFileDescW {
+    ULONG ulReserved, flFlags, nPosition;
+    PWSTR lpszPathName, lpszFileName;
+    PVOID lpFileType;
+};
+struct MapiMessageW {
+    ULONG ulReserved;
+    PWSTR lpszSubject, lpszNoteText, lpszMessageType, lpszDateReceived, lpszConversationID;
+    FLAGS flFlags;
+    MapiRecipDescW* lpOriginator;
+    ULONG nRecipCount;
+    MapiRecipDescW* lpRecips;
+    ULONG nFileCount;
+    MapiFileDescW* lpFiles;
+};
+using MapiSendMailW = ULONG(WINAPI*)(LHANDLE, ULONG_PTR, MapiMessageW*, FLAGS, ULONG);
+
+// A new message with no recipient and no attachment, the subject and the
+// body as given, in the client's compose window.  The Unicode call where
+// MAPI32.DLL has it, so that no code page comes between; else the ANSI one,
+// whose texts the client reads in the program's ANSI code page, UTF-8 (its
+// manifest).
 MapiResult SendThroughMapi(const QString& body, QString* why)
 {
     HMODULE mapi = LoadLibraryW(L"MAPI32.DLL");
     if (!mapi)
         return MapiResult::NoClient;
-    const auto send = reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(GetProcAddress(mapi, "MAPISendMail")));
-    if (!send) {
+    ULONG status = MAPI_E_NOT_SUPPORTED;
+    if (const auto sendW = reinterpret_cast<MapiSendMailW>(reinterpret_cast<void*>(GetProcAddress(mapi, "MAPISendMailW")))) {
+        std::wstring subject = MailSubject.toStdWString(), text = body.toStdWString();
+        MapiMessageW message{};
+        message.lpszSubject = subject.data();
+        message.lpszNoteText = text.data();
+        status = sendW(0, 0, &message, MAPI_DIALOG | MAPI_LOGON_UI, 0);
+    } else if (const auto send = reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(GetProcAddress(mapi, "MAPISendMail")))) {
+        QByteArray subject = MailSubject.toUtf8(), text = body.toUtf8();
+        MapiMessage message{};
+        message.lpszSubject = subject.data();
+        message.lpszNoteText = text.data();
+        status = send(0, 0, &message, MAPI_DIALOG | MAPI_LOGON_UI, 0);
+    } else {
         FreeLibrary(mapi);
         return MapiResult::NoClient;
     }
-    // The program's ANSI code page is UTF-8 (its manifest), the code page
-    // Simple MAPI reads these texts in.
-    QByteArray subject = MailSubject.toUtf8();
-    QByteArray text = body.toUtf8();
-    MapiMessage message{};
-    message.lpszSubject = subject.data();
-    message.lpszNoteText = text.data();
-    const ULONG status = send(0, 0, &message, MAPI_DIALOG | MAPI_LOGON_UI, 0);
     FreeLibrary(mapi);
     switch (status) {
     case SUCCESS_SUCCESS:

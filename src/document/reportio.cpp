@@ -51,7 +51,9 @@ namespace {
 
 FileResult SaveFailed(const QString& path, const QString& reason)
 {
-    return {false, QStringLiteral("Soubor '%1' nelze uložit: %2.").arg(path, reason)};
+    // Windows' own words for a failure end with a full stop of their own.
+    const QString words = reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
+    return {false, QStringLiteral("Soubor '%1' nelze uložit: %2.").arg(path, words)};
 }
 
 /// The reason of a failed write: the system's own words for `error` (the

@@ -173,16 +173,22 @@ public:
             Close();
     }
 
+    // What was written is flushed first, its failure noted with its own
+    // reason: a seek that flushes itself may say only that it failed
+    // (Windows' C library gives EINVAL for a disk that is full).
     int Seek(vsi_l_offset offset, int whence) override
     {
+        errno = 0;
+        const bool flushed = last_ != Last::Write || CheckWrite(std::fflush(file_) == 0);
         last_ = Last::None;
-        return ::fseeko(file_, static_cast<off_t>(offset), whence) == 0 ? 0 : -1;
+        return flushed && ::fseeko(file_, static_cast<off_t>(offset), whence) == 0 ? 0 : -1;
     }
     vsi_l_offset Tell() override { return static_cast<vsi_l_offset>(::ftello(file_)); }
 
     size_t Read(void* buffer, size_t size, size_t count) override
     {
-        if (last_ == Last::Write)
+        errno = 0;
+        if (last_ == Last::Write && CheckWrite(std::fflush(file_) == 0))
             Check(::fseeko(file_, 0, SEEK_CUR) == 0);
         last_ = Last::Read;
         const size_t read = std::fread(buffer, size, count, file_);
@@ -199,8 +205,9 @@ public:
         if (last_ == Last::Read)
             ::fseeko(file_, 0, SEEK_CUR);
         last_ = Last::Write;
+        errno = 0;
         const size_t written = std::fwrite(buffer, size, count, file_);
-        Check(written == count);
+        CheckWrite(written == count);
         return written;
     }
 
@@ -209,13 +216,15 @@ public:
     int Flush() override
     {
         last_ = Last::None;
-        return Check(std::fflush(file_) == 0) ? 0 : -1;
+        errno = 0;
+        return CheckWrite(std::fflush(file_) == 0) ? 0 : -1;
     }
 
     int Truncate(vsi_l_offset size) override
     {
         last_ = Last::None;
-        const bool ok = Check(std::fflush(file_) == 0) && Check(::ftruncate(::fileno(file_), static_cast<off_t>(size)) == 0);
+        errno = 0;
+        const bool ok = CheckWrite(std::fflush(file_) == 0) && Check(::ftruncate(::fileno(file_), static_cast<off_t>(size)) == 0);
         return ok ? 0 : -1;
     }
 
@@ -223,9 +232,11 @@ public:
     int Close() override
     {
         bool ok = true;
+        errno = 0;
         if (writable_)
-            ok = Check(std::fflush(file_) == 0) && Check(::fsync(::fileno(file_)) == 0);
-        ok = Check(std::fclose(file_) == 0) && ok;
+            ok = CheckWrite(std::fflush(file_) == 0) && Check(::fsync(::fileno(file_)) == 0);
+        errno = 0;
+        ok = CheckWrite(std::fclose(file_) == 0) && ok;
         file_ = nullptr;
         return ok ? 0 : -1;
     }
@@ -237,6 +248,13 @@ private:
     {
         if (!ok && writable_)
             NoteFailure(path_, errno);
+        return ok;
+    }
+    // A write that went to the system (fwrite, fflush, fclose).
+    bool CheckWrite(bool ok)
+    {
+        if (!ok && writable_)
+            NoteFailure(path_, WriteFailureReason(errno));
         return ok;
     }
 
@@ -260,7 +278,7 @@ public:
             errno = EMFILE;
             return nullptr;
         }
-        std::FILE* file = std::fopen(path.c_str(), mode.c_str());
+        std::FILE* file = OpenFile(path.c_str(), mode.c_str());
         if (!file) {
             const int reason = errno;
             if (writable && !known)

@@ -1,8 +1,11 @@
 #pragma once
 // What the parts of a GIS file need of the system beside the C library:
-// catching the interruptions that end the program, the name of a file on
-// disk, a new folder, and a rename that replaces the target.
+// catching the interruptions that end the program, opening a part so that
+// it can be removed while open, the name of a file on disk, a new folder,
+// and a rename that replaces the target.
 // partfiles_posix.cpp and partfiles_windows.cpp.  Paths are UTF-8.
+
+#include <cstdio>
 
 namespace kladomer::gis::detail {
 
@@ -12,6 +15,19 @@ namespace kladomer::gis::detail {
 /// the program goes on until it ends itself.  Interruptions the program
 /// ignores or handles otherwise are left as they are.
 void CatchInterruptions(void (*interrupted)(int status));
+
+/// Opens `path` as std::fopen does (`mode` as there, with 'b').  On Windows
+/// the file is opened so that it can be removed and renamed while it is
+/// open, as on POSIX systems: an interruption that comes while a driver
+/// holds a part open removes it all the same (it goes from the disk when
+/// the program ends, a moment later).
+std::FILE* OpenFile(const char* path, const char* mode);
+
+/// The reason to give for a write, flush or close that failed with `error`
+/// (errno).  Windows' C library says EINVAL, or nothing, when the system took
+/// only part of a write, which on a file on disk means that the disk is
+/// full; elsewhere `error` itself.
+int WriteFailureReason(int error);
 
 /// Whether a file of the name `path` is there (the name itself: a symbolic
 /// link to nothing counts).

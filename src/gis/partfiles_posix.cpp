@@ -35,6 +35,10 @@ void CatchInterruptions(void (*interrupted)(int status))
     }
 }
 
+std::FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+int WriteFailureReason(int error) { return error; }
+
 bool NameExists(const char* path)
 {
     struct stat status {};

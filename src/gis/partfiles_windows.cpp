@@ -2,10 +2,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include <direct.h>
+#include <fcntl.h>
+#include <io.h>
 #include <utf8path.h>
 #include <windows.h>
 
@@ -98,6 +103,66 @@ void CatchInterruptions(void (*interrupted)(int status))
             std::signal(signal, old);
     }
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+std::FILE* OpenFile(const char* path, const char* mode)
+{
+    const std::wstring name = kladomer::windows::Utf16Path(path);
+    if (name.empty() || !mode[0]) {
+        errno = name.empty() ? ENOENT : EINVAL;
+        return nullptr;
+    }
+    // The C library's fopen shares a file for reading and writing only: a
+    // part it holds open could be neither removed nor renamed.
+    const bool update = std::string_view(mode).find('+') != std::string_view::npos;
+    DWORD access = 0, disposition = 0;
+    int flags = _O_BINARY | (update ? _O_RDWR : 0);
+    switch (mode[0]) {
+    case 'r':
+        access = GENERIC_READ | (update ? GENERIC_WRITE : 0);
+        disposition = OPEN_EXISTING;
+        flags |= update ? 0 : _O_RDONLY;
+        break;
+    case 'w':
+        access = GENERIC_WRITE | (update ? GENERIC_READ : 0);
+        disposition = CREATE_ALWAYS;
+        flags |= update ? 0 : _O_WRONLY;
+        break;
+    case 'a':
+        access = GENERIC_WRITE | (update ? GENERIC_READ : 0);
+        disposition = OPEN_ALWAYS;
+        flags |= _O_APPEND | (update ? 0 : _O_WRONLY);
+        break;
+    default:
+        errno = EINVAL;
+        return nullptr;
+    }
+    const HANDLE handle = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (fd < 0) {
+        CloseHandle(handle);
+        errno = EMFILE;
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, mode);
+    if (!file) {
+        const int reason = errno;
+        _close(fd);
+        errno = reason;
+    }
+    return file;
+}
+
+int WriteFailureReason(int error)
+{
+    // fwrite, fflush and fclose never see a null stream or buffer here, the
+    // only EINVAL they are meant to give.
+    return error == EINVAL || error == 0 ? ENOSPC : error;
 }
 
 bool NameExists(const char* path)

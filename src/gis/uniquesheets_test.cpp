@@ -45,10 +45,15 @@ std::vector<Written> All(UniqueSheets& table)
 
 class UniqueSheetsTest : public ::testing::Test {
 protected:
+    // The death test's other process runs the test again from its start:
+    // it takes the folder of the process that started it (named in the
+    // environment), or it would look at a folder of its own.
     void SetUp() override
     {
-        folder_ = std::filesystem::absolute(std::filesystem::temp_directory_path()
-                                            / ("kladomer_unique_test_" + std::to_string(::getpid())));
+        const char* given = std::getenv("KLADOMER_UNIQUE_TEST_FOLDER");
+        folder_ = given ? std::filesystem::path(given)
+                        : std::filesystem::absolute(std::filesystem::temp_directory_path()
+                                                    / ("kladomer_unique_test_" + std::to_string(::getpid())));
         std::filesystem::create_directories(folder_);
         scratch_ = (folder_ / ".out.part-0.unique").string();
     }

@@ -331,7 +331,7 @@ void MainWindowDocumentTest::saveOntoFullDiskKeepsTheFilesAndTheModifiedFlag()
     Action(window, "saveSheetsAction")->trigger();
     QCOMPARE(prompts->shown.size(), size_t(2));
     QCOMPARE(prompts->shown[1].kind, Shown::Error);
-    QVERIFY2(prompts->shown[1].text.contains(kladomer::test::NoSpaceReason()),
+    QVERIFY2(prompts->shown[1].text.contains(kladomer::test::NoSpaceReasonOfTheCLibrary()),
              qPrintable(prompts->shown[1].text));
     QVERIFY(guitest::ReadFile(disk.path(QStringLiteral("sheets.geojson"))) == oldSheets);
     QCOMPARE(disk.files(), (QStringList{"report.txt", "sheets.geojson"}));
