@@ -4,12 +4,18 @@
 // (the transformations S-JTSK to WGS 84 (1), (3), (4) and (5), each followed
 // by the Křovák conversion) and by itself prefers one by its own ranking,
 // which depends on the installed data.  Here the candidates are listed once
-// per thread and exactly the one made of the inverse of EPSG:5239 and the
+// in the process and exactly the one made of the inverse of EPSG:5239 and the
 // conversion EPSG:5510 is kept; when the database holds no such candidate
 // the transformation is refused rather than replaced.  The operations on
 // geographic coordinates (EPSG:5239 alone, EPSG:15998) are made from the
 // database by their codes, and refused when their systems are not the ones
 // the code names.
+//
+// Listing the candidates takes some milliseconds of queries to proj.db, and
+// PROJ runs the queries of all contexts over one shared database handle, one
+// at a time.  So the operations are made once, in a context of their own, and
+// each thread gets clones of them in its own context: a clone is made from
+// the operation itself, without a query, and gives the same pipeline.
 
 #include "datum/datum.h"
 
@@ -19,6 +25,7 @@
 #include <pthread.h>
 
 #include <cmath>
+#include <mutex>
 #include <string_view>
 
 namespace kladomer::datum {
@@ -53,9 +60,10 @@ std::string OneLine(std::string text)
     return text;
 }
 
-/// One thread's PROJ context and the pinned operation, made on the thread's
-/// first call and made again on a later call while they are missing (the
-/// set-up may have run out of memory once).  PROJ's log goes into `lastLog` instead of standard error so
+/// A PROJ context and the pinned operation: the model's made from the
+/// database, a thread's cloned from the model on the thread's first call and
+/// made again on a later call while they are missing (the set-up may have run
+/// out of memory once).  PROJ's log goes into `lastLog` instead of standard error so
 /// that its reason can be quoted in the message.
 struct Session {
     PJ_CONTEXT* context = nullptr;
@@ -101,6 +109,54 @@ struct Session {
                 error += ".";
             }
         }
+    }
+
+    /// Makes this thread's context and clones of `model`'s operations in it.
+    /// The thread's context must still reach the database (the pinned
+    /// operation's area and the transformations' texts come from it), so a
+    /// thread that cannot gets the same refusal as a failed set-up.
+    void SetUpFrom(const Session& model)
+    {
+        TearDown();
+        error.clear();
+        lastLog.clear();
+        if (!model.operation) {
+            error = model.error;
+            return;
+        }
+        context = proj_context_create();
+        if (!context) {
+            error = "Knihovnu PROJ nelze spustit; souřadnice WGS 84 nelze převést.";
+            return;
+        }
+        proj_log_func(context, this, [](void* self, int level, const char* text) {
+            if (level <= PJ_LOG_ERROR && text)
+                static_cast<Session*>(self)->lastLog = text;
+        });
+        proj_context_set_enable_network(context, 0);
+        if (proj_context_get_database_path(context)) {
+            operation = proj_clone(context, model.operation);
+            if (operation) {
+                helmert = model.helmert ? proj_clone(context, model.helmert) : nullptr;
+                pulkovo = model.pulkovo ? proj_clone(context, model.pulkovo) : nullptr;
+                if ((model.helmert && !helmert) || (model.pulkovo && !pulkovo)) {
+                    proj_destroy(operation);
+                    operation = nullptr;
+                }
+            }
+        }
+        if (!operation) {
+            error = "Databáze souřadnicových systémů PROJ (proj.db) chybí nebo je nečitelná; "
+                    "souřadnice WGS 84 nelze převést";
+            if (!lastLog.empty())
+                error += " (PROJ: " + OneLine(lastLog) + ")";
+            error += ".";
+            return;
+        }
+        west = model.west;
+        south = model.south;
+        east = model.east;
+        north = model.north;
     }
 
     ~Session() { TearDown(); }
@@ -222,6 +278,19 @@ pthread_key_t SessionKey()
     return key;
 }
 
+// The operations every thread's session is cloned from, made on the first
+// call of any thread and made again while they are missing.  Guarded by
+// ModelLock: PROJ objects are for one thread at a time, and the clones share
+// the model's description of the operation.  Never destroyed, so no thread
+// ending after the program's exit clones from a freed model.
+std::mutex ModelLock;
+
+Session& Model()
+{
+    static Session* const model = new Session;
+    return *model;
+}
+
 Session* ThreadSessionIfAny() { return static_cast<Session*>(pthread_getspecific(SessionKey())); }
 
 Session& ThisThreadSession()
@@ -231,8 +300,13 @@ Session& ThisThreadSession()
         session = new Session;
         pthread_setspecific(SessionKey(), session);
     }
-    if (!session->operation)
-        session->SetUp();
+    if (!session->operation) {
+        const std::lock_guard<std::mutex> lock(ModelLock);
+        Session& model = Model();
+        if (!model.operation)
+            model.SetUp();
+        session->SetUpFrom(model);
+    }
     return *session;
 }
 
@@ -414,6 +488,8 @@ std::string PinnedPipeline()
     Session& session = ThisThreadSession();
     if (!session.operation)
         return {};
+    // The text is written from the description the clone shares with the model.
+    const std::lock_guard<std::mutex> lock(ModelLock);
     const char* text = proj_as_proj_string(session.context, session.operation, PJ_PROJ_5, nullptr);
     return text ? text : std::string();
 }
