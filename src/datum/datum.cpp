@@ -80,21 +80,30 @@ struct Session {
 
     Session() = default;
 
-    void SetUp()
+    /// This session's own context, its errors kept and no network asked;
+    /// false, with the reason, where PROJ cannot start.
+    bool OpenContext()
     {
-        TearDown();
-        error.clear();
-        lastLog.clear();
         context = proj_context_create();
         if (!context) {
             error = "Knihovnu PROJ nelze spustit; souřadnice WGS 84 nelze převést.";
-            return;
+            return false;
         }
         proj_log_func(context, this, [](void* self, int level, const char* text) {
             if (level <= PJ_LOG_ERROR && text)
                 static_cast<Session*>(self)->lastLog = text;
         });
         proj_context_set_enable_network(context, 0);
+        return true;
+    }
+
+    void SetUp()
+    {
+        TearDown();
+        error.clear();
+        lastLog.clear();
+        if (!OpenContext())
+            return;
         operation = CreatePinnedOperation();
         if (operation) {
             helmert = CreateByCode(HelmertCode, "4156", "4326");
@@ -124,16 +133,8 @@ struct Session {
             error = model.error;
             return;
         }
-        context = proj_context_create();
-        if (!context) {
-            error = "Knihovnu PROJ nelze spustit; souřadnice WGS 84 nelze převést.";
+        if (!OpenContext())
             return;
-        }
-        proj_log_func(context, this, [](void* self, int level, const char* text) {
-            if (level <= PJ_LOG_ERROR && text)
-                static_cast<Session*>(self)->lastLog = text;
-        });
-        proj_context_set_enable_network(context, 0);
         if (proj_context_get_database_path(context)) {
             operation = proj_clone(context, model.operation);
             if (operation) {

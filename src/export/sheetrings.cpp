@@ -144,6 +144,19 @@ double Length(RingVertex a, RingVertex b, Distance distance)
     return distance(b, a, a);
 }
 
+/// A closed ring as it is, where it runs counter-clockwise (a positive
+/// area, as GIS files expect an outer ring); none where it turned over or
+/// shrank to nothing.
+std::optional<Ring> CounterClockwise(Ring ring)
+{
+    double area = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        area += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+    if (!(area > 0))
+        return std::nullopt;
+    return ring;
+}
+
 /// The ring through the four corners.  An edge longer than
 /// ApproximatePieceLength is halved level by level with the exact test,
 /// the middles of all pieces of a level projected together; the shorter
@@ -284,12 +297,7 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
     for (const Piece& p : done)
         ring.push_back(p.b);
     ring.back() = ring.front(); // closed exactly
-    double area = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        area += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
-    if (!(area > 0))
-        return std::nullopt;
-    return ring;
+    return CounterClockwise(std::move(ring));
 }
 
 /// LevelRing with each piece that strays too far cut by its bend, and, for
@@ -583,12 +591,7 @@ std::optional<Ring> CloseRing(const RingVertex (&c)[4], const std::optional<Ring
     }
     ring.push_back(c[0]);
     madeFromCorners = true;
-    double area = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        area += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
-    if (!(area > 0))
-        return std::nullopt;
-    return ring;
+    return CounterClockwise(std::move(ring));
 }
 
 /// The ring of a small plane frame (most of those a batch meets, and each
