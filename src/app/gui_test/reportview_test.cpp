@@ -132,7 +132,9 @@ private slots:
     void appendsAfterWhateverTheUserTypedOrSelected();
     void modifiedFlag();
     void wordWrapAndScrollBars();
+    void columnsLineUpInEverySection_data();
     void columnsLineUpInEverySection();
+    void appendedLinesLineUp();
     void runsAreMarkedWhereTheyBegin();
 };
 
@@ -260,51 +262,69 @@ void ReportViewTest::wordWrapAndScrollBars()
     QVERIFY(report.verticalScrollBar()->isVisible());
 }
 
+// A row per point: the worked examples, block corners and points outside
+// the country, then random points of the territory and of the globe.  Each
+// point is a row of its own, so that the slow print layout of one point,
+// under the sanitizers, is timed on its own.
+void ReportViewTest::columnsLineUpInEverySection_data()
+{
+    QTest::addColumn<bool>("geographic");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    const auto sjtsk = [](const char* name, double y, double x) { QTest::newRow(name) << false << y << x; };
+    const auto geographic = [](const char* name, double lat, double lon) {
+        QTest::newRow(name) << true << lat << lon;
+    };
+    sjtsk("Y 743000, X 1043000", 743000, 1043000);
+    sjtsk("Y 743210.5, X 1043210.75", 743210.5, 1043210.75);
+    sjtsk("Praha block corner", 725000, 1040000);
+    sjtsk("block without an entry", 500000, 950000);
+    sjtsk("Aš", 870000, 1010000);
+    sjtsk("Hora Sv. Kateřiny", 790000, 970000);
+    geographic("50° 04' 10\" N, 14° 26' 20\" E", 50 + 4 / 60.0 + 10 / 3600.0, 14 + 26 / 60.0 + 20 / 3600.0);
+    geographic("southern and western", -33.9, -70.6);
+    QRandomGenerator random(13);
+    for (int i = 0; i < 40; ++i) {
+        const double y = 430000 + random.bounded(470000.0);
+        const double x = 935000 + random.bounded(295000.0);
+        QTest::addRow("random S-JTSK point %d", i + 1) << false << y << x;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const double lat = -84 + random.bounded(168.0);
+        const double lon = -179.9 + random.bounded(359.8);
+        QTest::addRow("random point of the globe %d", i + 1) << true << lat << lon;
+    }
+}
+
 void ReportViewTest::columnsLineUpInEverySection()
 {
-    // The worked examples, block corners and points outside the country,
-    // then random points of the territory and of the globe.
-    struct Point {
-        const char* name;
-        kladomer::InputPanel panel;
-    };
-    std::vector<Point> points = {
-        {"Y 743000, X 1043000", Sjtsk(743000, 1043000)},
-        {"Y 743210.5, X 1043210.75", Sjtsk(743210.5, 1043210.75)},
-        {"Praha block corner", Sjtsk(725000, 1040000)},
-        {"block without an entry", Sjtsk(500000, 950000)},
-        {"Aš", Sjtsk(870000, 1010000)},
-        {"Hora Sv. Kateřiny", Sjtsk(790000, 970000)},
-        {"50° 04' 10\" N, 14° 26' 20\" E", Geographic(50 + 4 / 60.0 + 10 / 3600.0, 14 + 26 / 60.0 + 20 / 3600.0)},
-        {"southern and western", Geographic(-33.9, -70.6)},
-    };
-    QRandomGenerator random(13);
-    for (int i = 0; i < 40; ++i)
-        points.push_back({"random S-JTSK point", Sjtsk(430000 + random.bounded(470000.0), 935000 + random.bounded(295000.0))});
-    for (int i = 0; i < 20; ++i)
-        points.push_back({"random point of the globe", Geographic(-84 + random.bounded(168.0), -179.9 + random.bounded(359.8))});
+    QFETCH(bool, geographic);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    const kladomer::InputPanel panel = geographic ? Geographic(first, second) : Sjtsk(first, second);
 
     const kladomer::SeriesSelection all{true, true, true, true};
+    ReportView report;
+    report.resize(721, 360);
+    report.show();
+    SilentFeedback feedback;
+    {
+        const ReportView::Batch batch(report);
+        kladomer::RunComputeCommand(panel, all, report, feedback, kladomer::RegionalSeparators{",", "\u00A0"});
+    }
+    QVERIFY(report.document()->blockCount() > 10);
+    const QString screen = MisalignedColumn(*report.document(), 0.5);
+    QVERIFY2(screen.isEmpty(), qPrintable(QStringLiteral("on screen: %1").arg(screen)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    for (const Point& point : points) {
-        ReportView report;
-        report.resize(721, 360);
-        report.show();
-        SilentFeedback feedback;
-        {
-            const ReportView::Batch batch(report);
-            kladomer::RunComputeCommand(point.panel, all, report, feedback, kladomer::RegionalSeparators{",", "\u00A0"});
-        }
-        QVERIFY2(report.document()->blockCount() > 10, point.name);
-        const QString screen = MisalignedColumn(*report.document(), 0.5);
-        QVERIFY2(screen.isEmpty(), qPrintable(QStringLiteral("%1 on screen: %2").arg(point.name, screen)));
-        const std::unique_ptr<QTextDocument> pages = kladomer::PrintLayout(printer, *report.document());
-        const QString paper = MisalignedColumn(*pages, 0.5 * printer.logicalDpiX() / 96.0);
-        QVERIFY2(paper.isEmpty(), qPrintable(QStringLiteral("%1 in print: %2").arg(point.name, paper)));
-    }
+    const std::unique_ptr<QTextDocument> pages = kladomer::PrintLayout(printer, *report.document());
+    const QString paper = MisalignedColumn(*pages, 0.5 * printer.logicalDpiX() / 96.0);
+    QVERIFY2(paper.isEmpty(), qPrintable(QStringLiteral("in print: %1").arg(paper)));
+}
 
-    // Lines appended one by one outside a compute run line up as well.
+// Lines appended one by one outside a compute run line up as well.
+void ReportViewTest::appendedLinesLineUp()
+{
     ReportView report;
     report.show();
     for (const char* line : {"\t1:5 000\t\tPraha 7-1\t\ty: 742 500,000", "\t1:250\t\tPraha 7-1/4124\ty: 743 125,000",

@@ -1,7 +1,9 @@
 // libFuzzer target: the sheet-name reader over fuzzed text.  Every text
 // either names sheets or says why not, never both; every sheet it names
-// has a designation that reads back to it, with either decimal mark, and
-// `sheet` over the text runs or fails with a message.
+// has a designation that reads back to it, with either decimal mark (an
+// IMW sheet south of the equator with " J" after it, as its designation
+// alone names the northern one), and `sheet` over the text runs or fails
+// with a message.
 #include "cli/cli.h"
 #include "series/sheetname.h"
 #include "series/sheets.h"
@@ -33,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const kladomer::RegionalSeparators& separators :
              {kladomer::RegionalSeparators{".", ","}, kladomer::RegionalSeparators{",", "\xC2\xA0"}}) {
             const kladomer::SheetRecord record = kladomer::SheetRecordOf(cell, separators);
-            if (record.designation.empty() || !Names(kladomer::ReadSheetName(record.designation), cell))
+            if (record.designation.empty())
+                std::abort();
+            const bool south = record.geographicFrame && record.geographicFrame->north <= 0;
+            if (!Names(kladomer::ReadSheetName(record.designation + (south ? " J" : "")), cell))
                 std::abort();
         }
     }
