@@ -99,6 +99,14 @@ run_windows_suite() {
     heading "build-windows: the suite cross-built for Windows, under Wine"
     echo "   log: build-windows/ctest.log"
     count_suite "$here/build-windows/ctest.log"
+    # The tests that failed once under Wine and passed when run again.
+    again=$(awk '
+        match($0, /Test +#[0-9]+: [^ ]+ /) {
+            t = substr($0, RSTART, RLENGTH); sub(/^Test +#[0-9]+: /, "", t); sub(/ $/, "", t)
+            if ($0 ~ /\*\*\*Failed|\*\*\*Exception|\*\*\*Timeout/) failed[t] = 1
+            else if ($0 ~ / Passed +[0-9.]+ sec$/ && (t in failed)) print t
+        }' "$here/build-windows/ctest.log" | sort -u | tr '\n' ' ')
+    [ -z "$again" ] || echo "   passed on a second run: $again"
     if grep -q '^The following tests FAILED:' "$here/build-windows/ctest.log"; then
         show_failed_tests "$here/build-windows/ctest.log"
     elif grep -q '^windows: the suite ended part way' "$here/build-windows/ctest.log"; then

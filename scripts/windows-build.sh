@@ -320,7 +320,13 @@ windows_test() {
   wine_ready
   local expected status=0 reported
   expected=$(cd "$BUILD" && ctest -N "$@" | awk '/^Total Tests:/ { print $3 }')
-  (cd "$BUILD" && nice ctest -j"$JOBS" --output-on-failure --timeout "${KLADOMER_WINDOWS_TEST_TIMEOUT:-900}" "$@") 2>&1 |
+  # A test that fails is run once more: under load Wine now and then ends a
+  # program in a few hundredths of a second, before it has printed a thing
+  # (seen on two cores, one test in a run, a different one each time, each
+  # passing when run again).  A test that fails twice fails the suite; one
+  # that passed only on its second run is named in the summary.
+  (cd "$BUILD" && nice ctest -j"$JOBS" --output-on-failure --repeat until-pass:2 \
+       --timeout "${KLADOMER_WINDOWS_TEST_TIMEOUT:-900}" "$@") 2>&1 |
     tee "$log" || status=$?
   if ! grep -qE '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log"; then
     reported=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log" || true)
