@@ -1,8 +1,8 @@
 // Start-up of the window program side by side with a bare Qt main window
 // that has the same menus, tool bar, input fields and text edit: each is
 // started as a fresh process many times, alternately, and timed from the
-// exec of the process to the first paint of its shown main window, and by
-// the processor time each took until then.  Prints the medians of each and
+// exec of the process to the end of the first frame of its shown main
+// window, and by the processor time each took until then.  Prints the medians of each and
 // their ratios.  Runs on any Qt platform; use
 // QT_QPA_PLATFORM=offscreen on a machine without a display, or xvfb-run.
 //
@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -40,9 +41,9 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
-#include "platform/appearance.h"
 #ifndef KLADOMER_BARE_WINDOW
 #include "app/application.h"
 #include "app/mainwindow.h"
@@ -50,6 +51,9 @@
 #endif
 
 extern char** environ;
+
+// The program's pictures, compiled into either program.
+static void RegisterPictures() { Q_INIT_RESOURCE(kladomer); }
 
 namespace {
 
@@ -62,29 +66,40 @@ long long Clock(clockid_t clock)
 
 long long Now() { return Clock(CLOCK_MONOTONIC); }
 
-/// Writes the time of the window's first paint, and the processor time the
-/// process had taken by then, to standard output and quits.
-class FirstPaint : public QObject {
+/// Writes the time the window's first frame was done, and the processor
+/// time the process had taken by then, to standard output and ends the
+/// process.  The main window's first paint event starts the frame; the zero
+/// timer it sets runs once the event loop is back, after every widget of
+/// the frame has been painted and the frame handed to the platform.  What
+/// comes after the first frame is not measured, so the process ends there
+/// without tearing the windows down (nor writing the window's remembered
+/// state).
+class FirstFrame : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            std::printf("%lld %lld\n", Now(), Clock(CLOCK_PROCESS_CPUTIME_ID));
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, [] {
+                std::printf("%lld %lld\n", Now(), Clock(CLOCK_PROCESS_CPUTIME_ID));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
         }
         return false;
     }
 
 private:
-    bool done_ = false;
+    bool painted_ = false;
 };
 
 /// The bare window: the same menus with the same items, the tool bar with
-/// the same buttons, the fields, boxes and the text edit, no logic.
+/// the same buttons, the fields, boxes and the text edit, no logic.  Its
+/// pictures are Qt's plain icons of the program's picture files, whatever
+/// way the window program makes its own.
 std::unique_ptr<QMainWindow> BareWindow()
 {
+    RegisterPictures();
     auto window = std::make_unique<QMainWindow>();
     window->setWindowTitle(QStringLiteral("Kladomer"));
     auto* client = new QWidget;
@@ -102,7 +117,7 @@ std::unique_ptr<QMainWindow> BareWindow()
         for (int i = 0; i < perMenu[m]; ++i) {
             QAction* action = menu->addAction(QStringLiteral("Položka %1").arg(i));
             if (picture < int(std::size(pictures)) && m != 1)
-                action->setIcon(kladomer::Picture(pictures[picture++]));
+                action->setIcon(QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(pictures[picture++]))));
             if (toolBar->actions().size() < 11 && !action->icon().isNull())
                 toolBar->addAction(action);
         }
@@ -127,25 +142,25 @@ std::unique_ptr<QMainWindow> BareWindow()
 
 int Child([[maybe_unused]] const std::string& which, int argc, char** argv)
 {
-    FirstPaint paint;
+    FirstFrame frame;
 #ifndef KLADOMER_BARE_WINDOW
     if (which == "kladomer") {
         GuardedApplication application(argc, argv);
         const std::unique_ptr<ProgramWindows> windows = StartProgramWindows();
-        windows->mainWindow->installEventFilter(&paint);
+        windows->mainWindow->installEventFilter(&frame);
         windows->mainWindow->show();
         return application.exec();
     }
 #endif
     QApplication application(argc, argv);
     const std::unique_ptr<QMainWindow> window = BareWindow();
-    window->installEventFilter(&paint);
+    window->installEventFilter(&frame);
     window->show();
     return application.exec();
 }
 
-/// Milliseconds from the spawn of a child to its first paint, and of
-/// processor time the child took until then (its loading included): the
+/// Milliseconds from the spawn of a child to the end of its first frame,
+/// and of processor time the child took until then (its loading included): the
 /// latter hardly depends on what else the machine runs.
 struct Start {
     double wall = -1;
@@ -226,13 +241,13 @@ int main(int argc, char** argv)
     const double pc = median(program, &Start::cpu);
     const double bc = median(bare, &Start::cpu);
     const double hc = median(bareHere, &Start::cpu);
-    std::printf("exec to first paint of the main window, median of %d runs each\n", runs);
+    std::printf("exec to the first frame of the main window, median of %d runs each\n", runs);
     std::printf("  bare Qt main window (Qt alone):          %.1f ms\n", b);
     std::printf("  bare Qt main window (Kladomer's libraries): %.1f ms\n", h);
     std::printf("  Kladomer:                                %.1f ms\n", p);
     std::printf("  ratio to the bare window of Qt alone:       %.2f\n", b > 0 ? p / b : 0.0);
     std::printf("  ratio to the bare window, same libraries:   %.2f\n", h > 0 ? p / h : 0.0);
-    std::printf("processor time to the first paint, median of the same runs\n");
+    std::printf("processor time to the first frame, median of the same runs\n");
     std::printf("  bare Qt main window (Qt alone):          %.1f ms\n", bc);
     std::printf("  bare Qt main window (Kladomer's libraries): %.1f ms\n", hc);
     std::printf("  Kladomer:                                %.1f ms\n", pc);
