@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -369,6 +370,11 @@ void MainWindowTest::layoutAtStartUp()
     QVERIFY(client.contains(report));
     QVERIFY(report.width() >= client.width() - 3);
     QCOMPARE(Report(window)->font().pixelSize(), 13);
+    // The fields are in the window's font; the application, and with it the
+    // menus and every dialog still to come, keeps the desktop's general font.
+    QCOMPARE(Edit(window, "yEdit")->font().pixelSize(), 11);
+    QCOMPARE(QApplication::font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QCOMPARE(Menu(window, "fileMenu")->font(), QApplication::font(Menu(window, "fileMenu")));
 
     QVERIFY(Edit(window, "yEdit")->isVisible());
     QVERIFY(!Edit(window, "latDegreesEdit")->isVisible());
