@@ -121,7 +121,6 @@ struct MainWindow::Command {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowIcon(kladomer::ProgramIcon());
     setFont(kladomer::DesktopSansFont(11));
     setStatusTip(WindowHint);
 
