@@ -71,14 +71,16 @@ constexpr MenuRow Menus[] = {
 /// already loaded, where each start would otherwise load the desktop's
 /// general font (and look up its fallbacks) for a layout that is thrown
 /// away.  Menus, dialogs and message boxes are made outside it and keep the
-/// general font.
+/// general font.  Set as Qt's GUI application sets it: the widgets' own
+/// way would also drop the fonts the desktop gives some kinds of widget
+/// (menus, message boxes, the status bar) and tell every widget.
 class ApplicationFontWhileMade {
 public:
-    explicit ApplicationFontWhileMade(const QFont& font) : general_(QApplication::font())
+    explicit ApplicationFontWhileMade(const QFont& font) : general_(QGuiApplication::font())
     {
-        QApplication::setFont(font);
+        QGuiApplication::setFont(font);
     }
-    ~ApplicationFontWhileMade() { QApplication::setFont(general_); }
+    ~ApplicationFontWhileMade() { QGuiApplication::setFont(general_); }
     ApplicationFontWhileMade(const ApplicationFontWhileMade&) = delete;
     ApplicationFontWhileMade& operator=(const ApplicationFontWhileMade&) = delete;
 

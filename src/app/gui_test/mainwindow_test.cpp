@@ -261,6 +261,7 @@ private slots:
     void cleanup();
 
     void layoutAtStartUp();
+    void fontsTheDesktopGivesKindsOfWidgetAreKept();
     void menusAndToolBar();
     void hintsGoToToolTipsAndStatusBar();
     void modeSwitchKeepsTypedValues();
@@ -383,6 +384,35 @@ void MainWindowTest::layoutAtStartUp()
     QVERIFY(ToolBar(window)->isVisible());
     QVERIFY(StatusLine(window)->isVisible());
     QCOMPARE(Report(window)->lineWrapMode(), QTextEdit::NoWrap);
+}
+
+void MainWindowTest::fontsTheDesktopGivesKindsOfWidgetAreKept()
+{
+    // A desktop may give menus and message boxes fonts of their own; making
+    // the window leaves them, and the general font, as they were.
+    windows.reset();
+    window = nullptr;
+    const QFont general = QApplication::font();
+    QFont menus = general;
+    menus.setPointSize(general.pointSize() + 5);
+    menus.setItalic(true);
+    QFont messages = general;
+    messages.setPointSize(general.pointSize() + 3);
+    const QFont menusBefore = QApplication::font("QMenu");
+    const QFont messagesBefore = QApplication::font("QMessageBox");
+    QApplication::setFont(menus, "QMenu");
+    QApplication::setFont(messages, "QMessageBox");
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(menusBefore, "QMenu");
+        QApplication::setFont(messagesBefore, "QMessageBox");
+    });
+    windows = std::make_unique<guitest::Windows>();
+    window = windows->mainWindow.get();
+    QCOMPARE(QApplication::font(), general);
+    QCOMPARE(QApplication::font("QMenu"), menus);
+    QCOMPARE(QApplication::font("QMessageBox"), messages);
+    QCOMPARE(Menu(window, "fileMenu")->font(), menus);
+    QCOMPARE(Edit(window, "yEdit")->font().pixelSize(), 11);
 }
 
 void MainWindowTest::menusAndToolBar()
