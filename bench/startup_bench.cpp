@@ -242,6 +242,16 @@ int main(int argc, char** argv)
             values.push_back(start.*figure);
         return Median(values);
     };
+    // Each round's own ratio, of the window to the bare window started in
+    // the same round: what the machine's load does to a round it does to
+    // both, so the median of these swings less than the ratio of medians.
+    const auto pairedMedian = [&](const std::vector<Start>& yardstick, double Start::*figure) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < program.size() && i < yardstick.size(); ++i)
+            if (program[i].*figure > 0 && yardstick[i].*figure > 0)
+                ratios.push_back(program[i].*figure / (yardstick[i].*figure));
+        return Median(ratios);
+    };
     const double p = median(program, &Start::wall);
     const double b = median(bare, &Start::wall);
     const double h = median(bareHere, &Start::wall);
@@ -254,12 +264,16 @@ int main(int argc, char** argv)
     std::printf("  Kladomer:                                %.1f ms\n", p);
     std::printf("  ratio to the bare window of Qt alone:       %.2f\n", b > 0 ? p / b : 0.0);
     std::printf("  ratio to the bare window, same libraries:   %.2f\n", h > 0 ? p / h : 0.0);
+    std::printf("  median of the rounds' own ratios:           %.2f (Qt alone), %.2f (same libraries)\n",
+                pairedMedian(bare, &Start::wall), pairedMedian(bareHere, &Start::wall));
     std::printf("processor time to the first frame, median of the same runs\n");
     std::printf("  bare Qt main window (Qt alone):          %.1f ms\n", bc);
     std::printf("  bare Qt main window (Kladomer's libraries): %.1f ms\n", hc);
     std::printf("  Kladomer:                                %.1f ms\n", pc);
     std::printf("  ratio to the bare window of Qt alone:       %.2f\n", bc > 0 ? pc / bc : 0.0);
     std::printf("  ratio to the bare window, same libraries:   %.2f\n", hc > 0 ? pc / hc : 0.0);
+    std::printf("  median of the rounds' own ratios:           %.2f (Qt alone), %.2f (same libraries)\n",
+                pairedMedian(bare, &Start::cpu), pairedMedian(bareHere, &Start::cpu));
     return 0;
 #endif
 }
