@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace kladomer {
 namespace {
 
@@ -57,6 +60,16 @@ TEST(Meminfo, ThisMachineHasMemory)
     EXPECT_LE(status.loadPercent, 100);
     EXPECT_GT(status.availableBytes, 0u);
     EXPECT_LE(status.availableBytes, status.totalBytes);
+#ifdef __linux__
+    // Read from the kernel's file, not from the fallback: the same total
+    // as the file read by a stream.
+    std::ifstream file("/proc/meminfo");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<MemoryStatus> kernel = ReadProcMeminfo();
+    ASSERT_TRUE(kernel.has_value());
+    ASSERT_TRUE(ParseMeminfo(text).has_value());
+    EXPECT_EQ(kernel->totalBytes, ParseMeminfo(text)->totalBytes);
+#endif
 }
 
 TEST(Meminfo, Texts)

@@ -33,6 +33,12 @@ std::optional<MemoryStatus> ParseMeminfo(std::string_view meminfo);
 /// as ParseMeminfo computes it.
 MemoryStatus MemoryStatusOf(std::uint64_t total, std::uint64_t available);
 
+#ifdef __linux__
+/// The memory status of the kernel's /proc/meminfo; empty when it cannot be
+/// read or parsed.
+std::optional<MemoryStatus> ReadProcMeminfo();
+#endif
+
 /// The machine's memory status: on Linux /proc/meminfo, or sysinfo(2) when
 /// that cannot be read (meminfo_linux.cpp); on Windows GlobalMemoryStatusEx
 /// (meminfo_windows.cpp).  All zero when the system does not answer.

@@ -13,10 +13,10 @@ namespace kladomer {
 QFont DesktopSansFont(int pixels);
 
 /// A 16-pixel picture of the tool bar and the menus ("new", "open", "save",
-/// "print", "compute", "map", ...).
+/// "print", "compute", "map", ...), read from its file when first drawn.
 QIcon Picture(const char* name);
 
-/// The program's icon, in all its sizes.
+/// The program's icon, in all its sizes, read when first asked for.
 QIcon ProgramIcon();
 
 /// How well two colours read on each other: the ratio of their relative
