@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -64,30 +63,6 @@ constexpr MenuRow Menus[] = {
     {MenuOf::Help, "helpMenu", "&Nápověda", "Témata nápovědy"},
 };
 
-/// The application's font is `font` for as long as this lives, then the
-/// one it was.  A text field lays its empty text out once in the
-/// application's font before it takes the font of its window: made while
-/// the window's font is the application's, the input fields find that font
-/// already loaded, where each start would otherwise load the desktop's
-/// general font (and look up its fallbacks) for a layout that is thrown
-/// away.  Menus, dialogs and message boxes are made outside it and keep the
-/// general font.  Set as Qt's GUI application sets it: the widgets' own
-/// way would also drop the fonts the desktop gives some kinds of widget
-/// (menus, message boxes, the status bar) and tell every widget.
-class ApplicationFontWhileMade {
-public:
-    explicit ApplicationFontWhileMade(const QFont& font) : general_(QGuiApplication::font())
-    {
-        QGuiApplication::setFont(font);
-    }
-    ~ApplicationFontWhileMade() { QGuiApplication::setFont(general_); }
-    ApplicationFontWhileMade(const ApplicationFontWhileMade&) = delete;
-    ApplicationFontWhileMade& operator=(const ApplicationFontWhileMade&) = delete;
-
-private:
-    const QFont general_;
-};
-
 /// A command's item: plain, or ticked and unticked by choosing it.
 enum class Kind { Plain, Checkable, CheckedAtStart };
 
@@ -129,10 +104,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     createActions();
     createMenus();
     createToolBar();
-    {
-        const ApplicationFontWhileMade windowFont(font());
-        createClientArea();
-    }
+    createClientArea();
     createCommands();
 
     statusBar()->setObjectName(QStringLiteral("statusLine"));

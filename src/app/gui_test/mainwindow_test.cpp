@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -261,7 +260,6 @@ private slots:
     void cleanup();
 
     void layoutAtStartUp();
-    void fontsTheDesktopGivesKindsOfWidgetAreKept();
     void menusAndToolBar();
     void hintsGoToToolTipsAndStatusBar();
     void modeSwitchKeepsTypedValues();
@@ -371,11 +369,6 @@ void MainWindowTest::layoutAtStartUp()
     QVERIFY(client.contains(report));
     QVERIFY(report.width() >= client.width() - 3);
     QCOMPARE(Report(window)->font().pixelSize(), 13);
-    // The fields are in the window's font; the application, and with it the
-    // menus and every dialog still to come, keeps the desktop's general font.
-    QCOMPARE(Edit(window, "yEdit")->font().pixelSize(), 11);
-    QCOMPARE(QApplication::font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    QCOMPARE(Menu(window, "fileMenu")->font(), QApplication::font(Menu(window, "fileMenu")));
 
     QVERIFY(Edit(window, "yEdit")->isVisible());
     QVERIFY(!Edit(window, "latDegreesEdit")->isVisible());
@@ -384,35 +377,6 @@ void MainWindowTest::layoutAtStartUp()
     QVERIFY(ToolBar(window)->isVisible());
     QVERIFY(StatusLine(window)->isVisible());
     QCOMPARE(Report(window)->lineWrapMode(), QTextEdit::NoWrap);
-}
-
-void MainWindowTest::fontsTheDesktopGivesKindsOfWidgetAreKept()
-{
-    // A desktop may give menus and message boxes fonts of their own; making
-    // the window leaves them, and the general font, as they were.
-    windows.reset();
-    window = nullptr;
-    const QFont general = QApplication::font();
-    QFont menus = general;
-    menus.setPointSize(general.pointSize() + 5);
-    menus.setItalic(true);
-    QFont messages = general;
-    messages.setPointSize(general.pointSize() + 3);
-    const QFont menusBefore = QApplication::font("QMenu");
-    const QFont messagesBefore = QApplication::font("QMessageBox");
-    QApplication::setFont(menus, "QMenu");
-    QApplication::setFont(messages, "QMessageBox");
-    const auto restore = qScopeGuard([&] {
-        QApplication::setFont(menusBefore, "QMenu");
-        QApplication::setFont(messagesBefore, "QMessageBox");
-    });
-    windows = std::make_unique<guitest::Windows>();
-    window = windows->mainWindow.get();
-    QCOMPARE(QApplication::font(), general);
-    QCOMPARE(QApplication::font("QMenu"), menus);
-    QCOMPARE(QApplication::font("QMessageBox"), messages);
-    QCOMPARE(Menu(window, "fileMenu")->font(), menus);
-    QCOMPARE(Edit(window, "yEdit")->font().pixelSize(), 11);
 }
 
 void MainWindowTest::menusAndToolBar()
