@@ -93,13 +93,10 @@ private:
     bool painted_ = false;
 };
 
-/// The bare window: the same menus with the same items, a main window's
-/// tool bar with the same buttons and its status bar, the fields and boxes,
-/// and the text edit with both scroll bars always shown, as the window's
-/// report has them; no logic.  (Qt draws a main window's tool bar and long
-/// scroll bars with its thread pool, so a yardstick without them would
-/// leave that out.)  Its pictures are Qt's plain icons of the program's
-/// picture files, whatever way the window program makes its own.
+/// The bare window: the same menus with the same items, the tool bar with
+/// the same buttons, the fields, boxes and the text edit, no logic.  Its
+/// pictures are Qt's plain icons of the program's picture files, whatever
+/// way the window program makes its own.
 std::unique_ptr<QMainWindow> BareWindow()
 {
     RegisterPictures();
@@ -112,7 +109,8 @@ std::unique_ptr<QMainWindow> BareWindow()
     const int perMenu[] = {8, 2, 7, 6, 1};
     const char* titles[] = {"&Soubor", "&Zobrazit", "&Úpravy", "&Výpočet", "&Nápověda"};
     int picture = 0;
-    QToolBar* toolBar = window->addToolBar(QStringLiteral("Panel nástrojů"));
+    auto* toolBar = new QToolBar(client);
+    toolBar->setGeometry(0, 0, 723, 30);
     toolBar->setIconSize(QSize(16, 16));
     for (int m = 0; m < 5; ++m) {
         QMenu* menu = window->menuBar()->addMenu(QString::fromUtf8(titles[m]));
@@ -124,25 +122,20 @@ std::unique_ptr<QMainWindow> BareWindow()
                 toolBar->addAction(action);
         }
     }
-    // The client area below the tool bar, as the window's.
     auto* group = new QGroupBox(QStringLiteral("Vstupní souřadnice:"), client);
-    group->setGeometry(0, 0, 145, 65);
+    group->setGeometry(0, 32, 145, 65);
     (new QRadioButton(QStringLiteral("S—JTSK"), group))->setGeometry(16, 16, 65, 17);
     (new QRadioButton(QStringLiteral("zeměpisné"), group))->setGeometry(16, 40, 81, 17);
     for (int i = 0; i < 8; ++i)
-        (new QLineEdit(client))->setGeometry(200 + 40 * (i % 4), 13 + 27 * (i / 4), 38, 21);
+        (new QLineEdit(client))->setGeometry(200 + 40 * (i % 4), 45 + 27 * (i / 4), 38, 21);
     for (int i = 0; i < 4; ++i)
-        (new QLabel(QStringLiteral("Y"), client))->setGeometry(165, 18 + 26 * (i / 2), 15, 13);
+        (new QLabel(QStringLiteral("Y"), client))->setGeometry(165, 50 + 26 * (i / 2), 15, 13);
     for (int i = 0; i < 6; ++i)
-        (new QRadioButton(QStringLiteral("S"), client))->setGeometry(344 + 40 * (i % 2), 1 + 34 * (i / 2), 33, 17);
+        (new QRadioButton(QStringLiteral("S"), client))->setGeometry(344 + 40 * (i % 2), 33 + 34 * (i / 2), 33, 17);
     for (int i = 0; i < 5; ++i)
-        (new QCheckBox(QStringLiteral("Nomenklatura"), client))->setGeometry(80 + 100 * i, 80, 97, 17);
-    auto* text = new QTextEdit(client);
-    text->setLineWrapMode(QTextEdit::NoWrap);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text->setGeometry(1, 104, 721, 360);
-    window->statusBar()->showMessage(QStringLiteral("Připraven"));
+        (new QCheckBox(QStringLiteral("Nomenklatura"), client))->setGeometry(80 + 100 * i, 112, 97, 17);
+    (new QTextEdit(client))->setGeometry(1, 136, 721, 360);
+    (new QStatusBar(client))->setGeometry(0, 496, 723, 19);
     window->resize(723, 540);
     return window;
 }
