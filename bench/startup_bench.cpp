@@ -167,7 +167,7 @@ struct Start {
     double cpu = -1;
 };
 
-Start Run(const char* program, const char* which)
+[[maybe_unused]] Start Run(const char* program, const char* which)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -197,7 +197,7 @@ Start Run(const char* program, const char* which)
     return {double(painted - start) / 1e6, double(cpu) / 1e6};
 }
 
-double Median(std::vector<double> values)
+[[maybe_unused]] double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
