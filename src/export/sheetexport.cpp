@@ -167,25 +167,108 @@ void AppendPolygon(std::string& out, const Ring& ring)
     out += "]]}";
 }
 
-// The GeoJSON Polygon of a ring of the cache.  Neighbouring points share
-// the rings of their larger sheets, so the text of the rings met lately on
-// this thread is kept beside them.
-const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
-{
-    struct Kept {
-        std::weak_ptr<const Ring> ring;
+// A sheet's own part of its feature: its members and its geometry, the
+// text after the members of the run.  Neighbouring points share their
+// larger sheets (the ZTL sheet, the IMW sheets down to 1:50 000, the
+// nomenclature), so the text of the sheets met lately on this thread is
+// kept whole, by the record it is made from; a sheet met again costs a
+// copy.  The small sheets, whose rings are made anew each time, are not
+// kept: almost every point meets new ones.
+class SheetTexts {
+public:
+    /// The text kept for `sheet`, or null.
+    const std::string* Find(const SheetRecord& sheet)
+    {
+        const std::size_t hash = Hash(sheet);
+        const Entry* entry = slots_[hash & (Slots - 1)].get();
+        if (entry && entry->hash == hash && Same(entry->sheet, sheet))
+            return &entry->text;
+        return nullptr;
+    }
+    /// Keeps `text` for `sheet`, in place of what its slot held.
+    void Keep(const SheetRecord& sheet, std::string_view text)
+    {
+        const std::size_t hash = Hash(sheet);
+        std::unique_ptr<Entry>& slot = slots_[hash & (Slots - 1)];
+        if (!slot)
+            slot = std::make_unique<Entry>();
+        slot->hash = hash;
+        slot->sheet = sheet;
+        slot->text.assign(text);
+    }
+
+private:
+    static constexpr std::size_t Slots = 16384;
+
+    struct Entry {
+        std::size_t hash = 0;
+        SheetRecord sheet;
         std::string text;
     };
-    thread_local std::unordered_map<const Ring*, Kept> kept;
-    if (const auto found = kept.find(ring.get()); found != kept.end() && found->second.ring.lock() == ring)
-        return found->second.text;
-    if (kept.size() > 8192)
-        kept.clear();
-    std::string text;
-    AppendPolygon(text, *ring);
-    Kept& entry = kept[ring.get()];
-    entry = {ring, std::move(text)};
-    return entry.text;
+
+    static std::uint64_t Bits(double value)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    // The frame's numbers by their bits: 0 and -0 are written apart.
+    static std::size_t Hash(const SheetRecord& sheet)
+    {
+        std::uint64_t h = (static_cast<std::uint64_t>(sheet.series) * 31 + static_cast<std::uint64_t>(sheet.scale)) * 2
+                          + (sheet.pulkovo ? 1 : 0);
+        const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15u; };
+        if (const auto& g = sheet.geographicFrame)
+            mix(Bits(g->south)), mix(Bits(g->north)), mix(Bits(g->west)), mix(Bits(g->east));
+        if (const auto& f = sheet.planeFrame)
+            mix(Bits(f->yMin)), mix(Bits(f->yMax)), mix(Bits(f->xMin)), mix(Bits(f->xMax));
+        for (const char c : sheet.designation)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    static bool Same(const SheetRecord& a, const SheetRecord& b)
+    {
+        if (a.series != b.series || a.scale != b.scale || a.pulkovo != b.pulkovo || a.designation != b.designation
+            || a.role != b.role || a.direction != b.direction)
+            return false;
+        const auto va = FrameValues(a), vb = FrameValues(b);
+        for (std::size_t i = 0; i < va.size(); ++i)
+            if (va[i].has_value() != vb[i].has_value() || (va[i] && Bits(*va[i]) != Bits(*vb[i])))
+                return false;
+        return a.geographicFrame.has_value() == b.geographicFrame.has_value()
+               && a.planeFrame.has_value() == b.planeFrame.has_value();
+    }
+
+    std::array<std::unique_ptr<Entry>, Slots> slots_;
+};
+
+// The sheet's own part of its feature, as SheetTexts keeps it; whether it
+// may be kept (its ring is kept, or it has none).
+bool AppendSheetText(std::string& out, const SheetRecord& sheet)
+{
+    bool kept = false;
+    std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84, &kept);
+    // An IMW sheet far from the territory is placed as in a GIS file,
+    // through the territory's datum shift, and marked approx.
+    bool approx = ring && PulkovoFrameAbroad(sheet);
+    if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
+        if ((ring = DistantSheetRing(sheet, &kept)))
+            approx = true;
+    }
+    SheetMembers(out, sheet);
+    if (approx) {
+        Name(out, field::Approx);
+        out += "true";
+    }
+    out += "},\"geometry\":";
+    if (!ring)
+        out += "null";
+    else
+        AppendPolygon(out, *ring);
+    out += '}';
+    return !ring || kept;
 }
 
 } // namespace
@@ -344,9 +427,10 @@ void AppendJsonSheetLines(const PointResult& result, std::string& out)
 
 void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
 {
-    // A feature takes some 550 bytes, more with a long ring; the text grows
-    // by doubling at least, for a caller that appends run after run.
-    if (const std::size_t needed = out.size() + 640 * (result.sheets.size() + 1); out.capacity() < needed)
+    // The features of a point take up to some 740 bytes each on the
+    // average, the ZTL sheet's long ring among them; the text grows by
+    // doubling at least, for a caller that appends run after run.
+    if (const std::size_t needed = out.size() + 768 * (result.sheets.size() + 1); out.capacity() < needed)
         out.reserve(std::max(needed, 2 * out.capacity()));
     // The members every sheet feature of the run starts with, written once.
     std::string runMembers;
@@ -357,35 +441,21 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
         RunMembers(members, result);
         runMembers.erase(0, 1); // the brace
     }
+    thread_local std::unique_ptr<SheetTexts> texts = std::make_unique<SheetTexts>();
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
-        bool kept = false;
-        std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84, &kept);
-        // An IMW sheet far from the territory is placed as in a GIS file,
-        // through the territory's datum shift, and marked approx.
-        bool approx = ring && PulkovoFrameAbroad(sheet);
-        if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
-            if ((ring = DistantSheetRing(sheet, &kept)))
-                approx = true;
-        }
         // {"type":"Feature","properties":{…},"geometry":…}
         out += ",\n{\"type\":\"Feature\",\"properties\":{";
         out += runMembers;
         out += ',';
-        SheetMembers(out, sheet);
-        if (approx) {
-            Name(out, field::Approx);
-            out += "true";
+        if (const std::string* text = texts->Find(sheet)) {
+            out += *text;
+            continue;
         }
-        out += "},\"geometry\":";
-        if (!ring)
-            out += "null";
-        else if (kept)
-            out += PolygonText(ring);
-        else
-            AppendPolygon(out, *ring);
-        out += '}';
+        const std::size_t start = out.size();
+        if (AppendSheetText(out, sheet))
+            texts->Keep(sheet, std::string_view(out).substr(start));
     }
 }
 
