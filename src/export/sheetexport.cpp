@@ -180,30 +180,35 @@ public:
     const std::string* Find(const SheetRecord& sheet)
     {
         const std::size_t hash = Hash(sheet);
-        const Entry* entry = slots_[hash & (Slots - 1)].get();
-        if (entry && entry->hash == hash && Same(entry->sheet, sheet))
-            return &entry->text;
+        // The hash beside the entry's place: a sheet not kept costs no
+        // visit to an entry.
+        const Slot& slot = slots_[hash & (Slots - 1)];
+        if (slot.entry && slot.hash == hash && Same(slot.entry->sheet, sheet))
+            return &slot.entry->text;
         return nullptr;
     }
     /// Keeps `text` for `sheet`, in place of what its slot held.
     void Keep(const SheetRecord& sheet, std::string_view text)
     {
         const std::size_t hash = Hash(sheet);
-        std::unique_ptr<Entry>& slot = slots_[hash & (Slots - 1)];
-        if (!slot)
-            slot = std::make_unique<Entry>();
-        slot->hash = hash;
-        slot->sheet = sheet;
-        slot->text.assign(text);
+        Slot& slot = slots_[hash & (Slots - 1)];
+        if (!slot.entry)
+            slot.entry = std::make_unique<Entry>();
+        slot.hash = hash;
+        slot.entry->sheet = sheet;
+        slot.entry->text.assign(text);
     }
 
 private:
     static constexpr std::size_t Slots = 16384;
 
     struct Entry {
-        std::size_t hash = 0;
         SheetRecord sheet;
         std::string text;
+    };
+    struct Slot {
+        std::size_t hash = 0;
+        std::unique_ptr<Entry> entry;
     };
 
     static std::uint64_t Bits(double value)
@@ -241,7 +246,7 @@ private:
                && a.planeFrame.has_value() == b.planeFrame.has_value();
     }
 
-    std::array<std::unique_ptr<Entry>, Slots> slots_;
+    std::array<Slot, Slots> slots_;
 };
 
 // The sheet's own part of its feature, as SheetTexts keeps it; whether it
@@ -449,12 +454,15 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
         out += ",\n{\"type\":\"Feature\",\"properties\":{";
         out += runMembers;
         out += ',';
-        if (const std::string* text = texts->Find(sheet)) {
+        // A small sheet, whose ring is made anew, is neither looked for nor
+        // kept: a batch meets new ones at almost every point.
+        const bool mayBeKept = !RingMadeAnew(sheet, RingCrs::Wgs84);
+        if (const std::string* text = mayBeKept ? texts->Find(sheet) : nullptr) {
             out += *text;
             continue;
         }
         const std::size_t start = out.size();
-        if (AppendSheetText(out, sheet))
+        if (AppendSheetText(out, sheet) && mayBeKept)
             texts->Keep(sheet, std::string_view(out).substr(start));
     }
 }

@@ -922,6 +922,21 @@ std::shared_ptr<const Ring> DistantSheetRing(const SheetRecord& sheet, bool* kep
     return Rings().Insert(key, std::move(shared));
 }
 
+bool RingMadeAnew(const SheetRecord& sheet, RingCrs crs)
+{
+    // The small frames that are made from their corners (or are their
+    // corners, a plane frame in EPSG:5514) are not kept: they are not
+    // looked for either.  The others, in EPSG:5514 an IMW frame of any
+    // size, are dear to make and kept.
+    const auto smallPlane = [](const PlaneFrame& f) { return f.yMax - f.yMin <= 2600 && f.xMax - f.xMin <= 2600; };
+    const auto smallImw = [](const GeographicFrame& f) { return f.north - f.south <= 0.1 && f.east - f.west <= 0.15; };
+    if (sheet.planeFrame)
+        return smallPlane(*sheet.planeFrame) && (crs == RingCrs::Epsg5514 || InBendWindow(*sheet.planeFrame));
+    if (sheet.geographicFrame)
+        return crs == RingCrs::Wgs84 && !sheet.pulkovo && smallImw(*sheet.geographicFrame);
+    return false;
+}
+
 std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, bool* kept)
 {
     RingKey key{};
@@ -938,15 +953,7 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, boo
     RingCache& cache = Rings();
     if (kept)
         *kept = true;
-    // The small frames that are made from their corners (or are their
-    // corners, a plane frame in EPSG:5514) are not kept: they are not
-    // looked for either.  The others, in EPSG:5514 an IMW frame of any
-    // size, are dear to make and kept.
-    const auto smallPlane = [](const PlaneFrame& f) { return f.yMax - f.yMin <= 2600 && f.xMax - f.xMin <= 2600; };
-    const auto smallImw = [](const GeographicFrame& f) { return f.north - f.south <= 0.1 && f.east - f.west <= 0.15; };
-    const bool small = sheet.planeFrame ? smallPlane(*sheet.planeFrame)
-                                              && (crs == RingCrs::Epsg5514 || InBendWindow(*sheet.planeFrame))
-                                        : crs == RingCrs::Wgs84 && !sheet.pulkovo && smallImw(*sheet.geographicFrame);
+    const bool small = RingMadeAnew(sheet, crs);
     if (!small) {
         if (const auto* found = cache.Find(key))
             return *found;
