@@ -59,12 +59,10 @@ void AppendShortest(std::string& out, double value)
         std::uint8_t length; ///< 0: empty
         char text[31];
     };
-    // The small IMW sheets over the territory, of all scales together, are
-    // bounded by many thousand latitudes and longitudes.
-    thread_local std::array<Kept, 16384> kept{};
+    thread_local std::array<Kept, 4096> kept{};
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    Kept& entry = kept[((bits * 0x9E3779B97F4A7C15u) >> 50) & 0x3FFF];
+    Kept& entry = kept[((bits * 0x9E3779B97F4A7C15u) >> 52) & 0xFFF];
     if (entry.length != 0 && entry.bits == bits) {
         out.append(entry.text, entry.length);
         return;
