@@ -232,7 +232,9 @@ GEOJSON_PARTS = [
     ("rings of IMW frames far from it (through PROJ)", ["kladomer::sheetexport::DistantSheetRing(*"]),
     ("sheet and point properties as text", ["kladomer::sheetexport::(anonymous namespace)::SheetMembers(*",
                                             "kladomer::sheetexport::(anonymous namespace)::PointMembers(*"]),
-    ("polygon text made (coordinates)", ["kladomer::sheetexport::(anonymous namespace)::AppendPolygon(*"]),
+    # The polygon's text is made within the sheet's (inlined there); its
+    # coordinates are what it costs, and the point's one position with them.
+    ("polygon text made (coordinates)", ["kladomer::sheetexport::AppendPosition(*"]),
 ]
 
 

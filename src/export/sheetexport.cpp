@@ -238,12 +238,15 @@ private:
         if (a.series != b.series || a.scale != b.scale || a.pulkovo != b.pulkovo || a.designation != b.designation
             || a.role != b.role || a.direction != b.direction)
             return false;
-        const auto va = FrameValues(a), vb = FrameValues(b);
-        for (std::size_t i = 0; i < va.size(); ++i)
-            if (va[i].has_value() != vb[i].has_value() || (va[i] && Bits(*va[i]) != Bits(*vb[i])))
-                return false;
-        return a.geographicFrame.has_value() == b.geographicFrame.has_value()
-               && a.planeFrame.has_value() == b.planeFrame.has_value();
+        return SameBits(a.geographicFrame, b.geographicFrame) && SameBits(a.planeFrame, b.planeFrame);
+    }
+
+    // Two frames of four numbers each, both none or alike bit for bit.
+    template <typename Frame>
+    static bool SameBits(const std::optional<Frame>& a, const std::optional<Frame>& b)
+    {
+        static_assert(sizeof(Frame) == 4 * sizeof(double));
+        return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(Frame)) == 0);
     }
 
     std::array<Slot, Slots> slots_;
