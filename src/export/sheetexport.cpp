@@ -133,9 +133,8 @@ void RunMembers(JsonWriter& json, const PointResult& result)
 }
 
 // The members of the echoed point: S-JTSK, Bessel and WGS 84.
-void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
+void PointMembers(std::string& out, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
 {
-    std::string& out = json.MemberText();
     Name(out, field::Outside, true);
     out += p.outsideTerritory ? "true" : "false";
     OptionalNumber(out, field::SjtskY, p.y);
@@ -145,6 +144,23 @@ void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<da
     OptionalNumber(out, field::BesselLongitudeFerro, p.longitudeFerro);
     OptionalNumber(out, field::Wgs84Latitude, w ? std::optional(w->latitude) : std::nullopt);
     OptionalNumber(out, field::Wgs84Longitude, w ? std::optional(w->longitude) : std::nullopt);
+}
+
+void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
+{
+    PointMembers(json.MemberText(), p, w);
+}
+
+// The members of the run as text, without braces: its line, its input and
+// the id of a point read from a GIS file.
+std::string RunText(const PointResult& result)
+{
+    std::string text;
+    JsonWriter members(text);
+    members.BeginObject();
+    RunMembers(members, result);
+    text.erase(0, 1); // the brace
+    return text;
 }
 
 // GeoJSON positions with 7 decimal places, about 1 cm on the ground.
@@ -433,30 +449,30 @@ void AppendJsonSheetLines(const PointResult& result, std::string& out)
     }
 }
 
-void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
+namespace {
+
+// The features of the run's named sheets, `run` being the run's members as
+// RunText writes them.
+void SheetFeatures(const PointResult& result, std::string_view run, std::string& out)
 {
     // The features of a point take up to some 740 bytes each on the
     // average, the ZTL sheet's long ring among them; the text grows by
     // doubling at least, for a caller that appends run after run.
     if (const std::size_t needed = out.size() + 768 * (result.sheets.size() + 1); out.capacity() < needed)
         out.reserve(std::max(needed, 2 * out.capacity()));
-    // The members every sheet feature of the run starts with, written once.
-    std::string runMembers;
-    {
-        JsonWriter members(runMembers);
-        members.BeginObject();
-        members.Key(field::Kind), members.String("sheet");
-        RunMembers(members, result);
-        runMembers.erase(0, 1); // the brace
-    }
+    // What every sheet feature of the run starts with, written once:
+    // {"type":"Feature","properties":{"kind":"sheet",…,
+    std::string opening = ",\n{\"type\":\"Feature\",\"properties\":{";
+    Name(opening, field::Kind, true);
+    AppendJsonString(opening, "sheet");
+    opening += ',';
+    opening += run;
+    opening += ',';
     thread_local std::unique_ptr<SheetTexts> texts = std::make_unique<SheetTexts>();
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
-        // {"type":"Feature","properties":{…},"geometry":…}
-        out += ",\n{\"type\":\"Feature\",\"properties\":{";
-        out += runMembers;
-        out += ',';
+        out += opening;
         // A small sheet, whose ring is made anew, is neither looked for nor
         // kept: a batch meets new ones at almost every point.
         const bool mayBeKept = !RingMadeAnew(sheet, RingCrs::Wgs84);
@@ -470,36 +486,43 @@ void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
     }
 }
 
+} // namespace
+
+void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
+{
+    SheetFeatures(result, RunText(result), out);
+}
+
 void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
 {
-    AppendGeoJsonSheetFeatures(result, out);
-    out += ",\n";
+    const std::string run = RunText(result);
+    SheetFeatures(result, run, out);
     const PointRecord& p = result.point;
     const auto w = PositionOf(result);
     // A point typed on Bessel far from the territory: placed as its sheets.
     const auto far = !w && p.latitude && p.longitudeFerro ? DistantBesselToWgs84(*p.latitude, *p.longitudeFerro)
                                                           : std::nullopt;
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("type"), json.String("Feature");
-    json.Key("properties");
-    json.BeginObject();
-    json.Key(field::Kind), json.String("point");
-    RunMembers(json, result);
-    PointMembers(json, p, w);
-    if (far)
-        json.Key(field::Approx), json.Bool(true);
-    json.EndObject();
-    json.Key("geometry");
-    if (w || far) {
-        std::string point = "{\"type\":\"Point\",\"coordinates\":";
-        Position(point, w ? *w : *far);
-        point += '}';
-        json.Raw(point);
-    } else {
-        json.Null();
+    // {"type":"Feature","properties":{"kind":"point",…},"geometry":…}
+    out += ",\n{\"type\":\"Feature\",\"properties\":{";
+    Name(out, field::Kind, true);
+    AppendJsonString(out, "point");
+    out += ',';
+    out += run;
+    out += ',';
+    PointMembers(out, p, w);
+    if (far) {
+        Name(out, field::Approx);
+        out += "true";
     }
-    json.EndObject();
+    out += "},\"geometry\":";
+    if (w || far) {
+        out += "{\"type\":\"Point\",\"coordinates\":";
+        Position(out, w ? *w : *far);
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += '}';
 }
 
 std::string_view GeoJsonCollection::Begin() { return "{\"type\":\"FeatureCollection\",\"features\":[\n"; }
