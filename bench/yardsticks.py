@@ -22,7 +22,8 @@ Sections:
   echo     --batch of S-JTSK points with no series (the echo of each point)
            against `cs2cs EPSG:5514 EPSG:4156` of the same points.
   geojson  --batch --all --jobs=1 in each format: CPU per point, the ratio
-           to the report's, bytes per point, and the cost per part as the
+           to the report's (the formats run in turn, the ratio the median of
+           the rounds' ratios), bytes per point, and the cost per part as the
            differences between formats; then, where valgrind is installed,
            GeoJSON's own cost split by part (rings, properties, polygon
            text, ...) from the instructions of a run of --parts-points
@@ -199,19 +200,23 @@ def geojson():
     count = args.geojson_points
     print("== --batch --all --jobs=1, %d points, one processor: CPU per point" % count)
     points = points_file("formats.txt", count)
-    figures = {}
-    for fmt in ("report", "tsv", "json", "geojson"):
-        out = os.path.join(scratch, "formats." + fmt)
-        cpus = []
-        for i in range(max(3, args.runs // 2) + 1):
+    formats = ("report", "tsv", "json", "geojson")
+    # The formats in turn within each round, and each ratio to the report
+    # taken round by round: the report's own CPU time moves with the load on
+    # the machine by more than the differences asked for.
+    cpus = {fmt: [] for fmt in formats}
+    for i in range(max(3, args.runs // 2) + 1):
+        for fmt in formats:
+            out = os.path.join(scratch, "formats." + fmt)
             m, _ = run([cli, "--batch", "--all", "--jobs=1", "--format=" + fmt], stdin=points, stdout=out, pin=True)
             if i:
-                cpus.append(m.cpu)
-        figures[fmt] = (statistics.median(cpus) / count, os.path.getsize(out) / count)
-    report = figures["report"][0]
+                cpus[fmt].append(m.cpu)
+    figures = {fmt: (statistics.median(cpus[fmt]) / count, os.path.getsize(os.path.join(scratch, "formats." + fmt)) / count)
+               for fmt in formats}
     for fmt, (per_point, size) in figures.items():
-        print("  %-8s %7.1f us a point  %5.2f x the report   %7.0f bytes a point"
-              % (fmt, per_point * 1e6, per_point / report, size))
+        ratios = [a / b for a, b in zip(cpus[fmt], cpus["report"])]
+        print("  %-8s %7.1f us a point  %5.2f x the report (rounds %.2f-%.2f)   %7.0f bytes a point"
+              % (fmt, per_point * 1e6, statistics.median(ratios), min(ratios), max(ratios), size))
     parts = [("records as text (TSV - report)", "tsv", "report"),
              ("WGS 84 positions and JSON members (JSON - TSV)", "json", "tsv"),
              ("frames' rings, features and their properties (GeoJSON - JSON)", "geojson", "json")]
@@ -232,7 +237,9 @@ GEOJSON_PARTS = [
     ("rings of IMW frames far from it (through PROJ)", ["kladomer::sheetexport::DistantSheetRing(*"]),
     ("sheet and point properties as text", ["kladomer::sheetexport::(anonymous namespace)::SheetMembers(*",
                                             "kladomer::sheetexport::(anonymous namespace)::PointMembers(*"]),
-    ("polygon text made (coordinates)", ["kladomer::sheetexport::(anonymous namespace)::AppendPolygon(*"]),
+    # The polygon's text is made within the sheet's (inlined there); its
+    # coordinates are what it costs, and the point's one position with them.
+    ("polygon text made (coordinates)", ["kladomer::sheetexport::AppendPosition(*"]),
 ]
 
 

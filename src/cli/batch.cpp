@@ -362,11 +362,16 @@ LineOutput ComputeLine(const LineFunction& compute, long number, const InputLine
     return compute(number, line.text);
 }
 
+// The largest output of a line that is joined to the one before it: a
+// larger one (the features of a point's sheets, some 14 KB) is written as
+// it stands, since copying it costs more than writing it apart.
+constexpr std::size_t JoinedOutputMaxBytes = 4096;
+
 // Computes the lines of a chunk.  A line that writes nothing to standard
-// error is joined to the output before it, so that the writing thread has
-// few, large pieces to write: the order of everything written stays.  A
-// line whose computation throws ends the chunk with a message, and the run
-// with it.
+// error and little to standard output is joined to the output before it,
+// so that the writing thread has few pieces to write: the order of
+// everything written stays.  A line whose computation throws ends the chunk
+// with a message, and the run with it.
 void ComputeChunk(const LineFunction& compute, Chunk& chunk) noexcept
 {
     chunk.outputs.clear();
@@ -374,7 +379,8 @@ void ComputeChunk(const LineFunction& compute, Chunk& chunk) noexcept
         const long number = chunk.firstNumber + static_cast<long>(i);
         try {
             LineOutput output = ComputeLine(compute, number, chunk.lines[i]);
-            if (!chunk.outputs.empty() && output.err.empty() && !output.streamed && !chunk.outputs.back().streamed) {
+            if (!chunk.outputs.empty() && output.err.empty() && output.out.size() <= JoinedOutputMaxBytes
+                && !output.streamed && !chunk.outputs.back().streamed) {
                 LineOutput& joined = chunk.outputs.back();
                 joined.out += output.out;
                 joined.failed = joined.failed || output.failed;

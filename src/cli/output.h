@@ -28,6 +28,8 @@ public:
     {
         if (writer_.TakesReportLines())
             text_.reserve(512); // a point's echo, or a few sheets, in one allocation
+        else
+            result_.sheets.reserve(32); // the sheets of a point of --all, without moving them
     }
 
     void AppendLine(std::string_view text, ReportColour colour) override;

@@ -94,7 +94,9 @@ char* FixedBackwards(double value, int decimals, char* end)
     // Below 2^43 the product is within 2^-10 of the exact one.
     if (!(scaled < 8.0e12))
         return nullptr;
-    const double whole = std::floor(scaled);
+    // The floor of a positive number below 2^63 by the conversion, which
+    // truncates, without a call.
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(scaled));
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) < 0.01)
         return nullptr;
@@ -165,7 +167,7 @@ void AppendPosition(std::string& out, double x, double y, int decimals)
         if (char* xStart = FixedBackwards(x, decimals, p)) {
             p = xStart;
             *--p = '[';
-            out.append(p, end);
+            out.append(p, static_cast<std::size_t>(end - p));
             return;
         }
     }
@@ -210,7 +212,7 @@ void AppendInteger(std::string& out, long long value)
 {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 void AppendJsonString(std::string& out, std::string_view text)
@@ -224,9 +226,12 @@ void AppendJsonString(std::string& out, std::string_view text)
             return;
         }
     }
-    out += '"';
-    out += text;
-    out += '"';
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    char* p = out.data() + at;
+    *p = '"';
+    std::memcpy(p + 1, text.data(), text.size());
+    p[text.size() + 1] = '"';
 }
 
 void JsonWriter::Raw(std::string_view json)

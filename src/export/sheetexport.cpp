@@ -133,9 +133,8 @@ void RunMembers(JsonWriter& json, const PointResult& result)
 }
 
 // The members of the echoed point: S-JTSK, Bessel and WGS 84.
-void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
+void PointMembers(std::string& out, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
 {
-    std::string& out = json.MemberText();
     Name(out, field::Outside, true);
     out += p.outsideTerritory ? "true" : "false";
     OptionalNumber(out, field::SjtskY, p.y);
@@ -145,6 +144,23 @@ void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<da
     OptionalNumber(out, field::BesselLongitudeFerro, p.longitudeFerro);
     OptionalNumber(out, field::Wgs84Latitude, w ? std::optional(w->latitude) : std::nullopt);
     OptionalNumber(out, field::Wgs84Longitude, w ? std::optional(w->longitude) : std::nullopt);
+}
+
+void PointMembers(JsonWriter& json, const PointRecord& p, const std::optional<datum::Wgs84Point>& w)
+{
+    PointMembers(json.MemberText(), p, w);
+}
+
+// The members of the run as text, without braces: its line, its input and
+// the id of a point read from a GIS file.
+std::string RunText(const PointResult& result)
+{
+    std::string text;
+    JsonWriter members(text);
+    members.BeginObject();
+    RunMembers(members, result);
+    text.erase(0, 1); // the brace
+    return text;
 }
 
 // GeoJSON positions with 7 decimal places, about 1 cm on the ground.
@@ -167,25 +183,116 @@ void AppendPolygon(std::string& out, const Ring& ring)
     out += "]]}";
 }
 
-// The GeoJSON Polygon of a ring of the cache.  Neighbouring points share
-// the rings of their larger sheets, so the text of the rings met lately on
-// this thread is kept beside them.
-const std::string& PolygonText(const std::shared_ptr<const Ring>& ring)
-{
-    struct Kept {
-        std::weak_ptr<const Ring> ring;
+// A sheet's own part of its feature: its members and its geometry, the
+// text after the members of the run.  Neighbouring points share their
+// larger sheets (the ZTL sheet, the IMW sheets down to 1:50 000, the
+// nomenclature), so the text of the sheets met lately on this thread is
+// kept whole, by the record it is made from; a sheet met again costs a
+// copy.  The small sheets, whose rings are made anew each time, are not
+// kept: almost every point meets new ones.
+class SheetTexts {
+public:
+    /// The text kept for `sheet`, or null.
+    const std::string* Find(const SheetRecord& sheet)
+    {
+        const std::size_t hash = Hash(sheet);
+        // The hash beside the entry's place: a sheet not kept costs no
+        // visit to an entry.
+        const Slot& slot = slots_[hash & (Slots - 1)];
+        if (slot.entry && slot.hash == hash && Same(slot.entry->sheet, sheet))
+            return &slot.entry->text;
+        return nullptr;
+    }
+    /// Keeps `text` for `sheet`, in place of what its slot held.
+    void Keep(const SheetRecord& sheet, std::string_view text)
+    {
+        const std::size_t hash = Hash(sheet);
+        Slot& slot = slots_[hash & (Slots - 1)];
+        if (!slot.entry)
+            slot.entry = std::make_unique<Entry>();
+        slot.hash = hash;
+        slot.entry->sheet = sheet;
+        slot.entry->text.assign(text);
+    }
+
+private:
+    static constexpr std::size_t Slots = 16384;
+
+    struct Entry {
+        SheetRecord sheet;
         std::string text;
     };
-    thread_local std::unordered_map<const Ring*, Kept> kept;
-    if (const auto found = kept.find(ring.get()); found != kept.end() && found->second.ring.lock() == ring)
-        return found->second.text;
-    if (kept.size() > 8192)
-        kept.clear();
-    std::string text;
-    AppendPolygon(text, *ring);
-    Kept& entry = kept[ring.get()];
-    entry = {ring, std::move(text)};
-    return entry.text;
+    struct Slot {
+        std::size_t hash = 0;
+        std::unique_ptr<Entry> entry;
+    };
+
+    static std::uint64_t Bits(double value)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    // The frame's numbers by their bits: 0 and -0 are written apart.
+    static std::size_t Hash(const SheetRecord& sheet)
+    {
+        std::uint64_t h = (static_cast<std::uint64_t>(sheet.series) * 31 + static_cast<std::uint64_t>(sheet.scale)) * 2
+                          + (sheet.pulkovo ? 1 : 0);
+        const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15u; };
+        if (const auto& g = sheet.geographicFrame)
+            mix(Bits(g->south)), mix(Bits(g->north)), mix(Bits(g->west)), mix(Bits(g->east));
+        if (const auto& f = sheet.planeFrame)
+            mix(Bits(f->yMin)), mix(Bits(f->yMax)), mix(Bits(f->xMin)), mix(Bits(f->xMax));
+        for (const char c : sheet.designation)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    static bool Same(const SheetRecord& a, const SheetRecord& b)
+    {
+        if (a.series != b.series || a.scale != b.scale || a.pulkovo != b.pulkovo || a.designation != b.designation
+            || a.role != b.role || a.direction != b.direction)
+            return false;
+        return SameBits(a.geographicFrame, b.geographicFrame) && SameBits(a.planeFrame, b.planeFrame);
+    }
+
+    // Two frames of four numbers each, both none or alike bit for bit.
+    template <typename Frame>
+    static bool SameBits(const std::optional<Frame>& a, const std::optional<Frame>& b)
+    {
+        static_assert(sizeof(Frame) == 4 * sizeof(double));
+        return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(Frame)) == 0);
+    }
+
+    std::array<Slot, Slots> slots_;
+};
+
+// The sheet's own part of its feature, as SheetTexts keeps it; whether it
+// may be kept (its ring is kept, or it has none).
+bool AppendSheetText(std::string& out, const SheetRecord& sheet)
+{
+    bool kept = false;
+    std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84, &kept);
+    // An IMW sheet far from the territory is placed as in a GIS file,
+    // through the territory's datum shift, and marked approx.
+    bool approx = ring && PulkovoFrameAbroad(sheet);
+    if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
+        if ((ring = DistantSheetRing(sheet, &kept)))
+            approx = true;
+    }
+    SheetMembers(out, sheet);
+    if (approx) {
+        Name(out, field::Approx);
+        out += "true";
+    }
+    out += "},\"geometry\":";
+    if (!ring)
+        out += "null";
+    else
+        AppendPolygon(out, *ring);
+    out += '}';
+    return !ring || kept;
 }
 
 } // namespace
@@ -342,83 +449,80 @@ void AppendJsonSheetLines(const PointResult& result, std::string& out)
     }
 }
 
-void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
+namespace {
+
+// The features of the run's named sheets, `run` being the run's members as
+// RunText writes them.
+void SheetFeatures(const PointResult& result, std::string_view run, std::string& out)
 {
-    // A feature takes some 550 bytes, more with a long ring; the text grows
-    // by doubling at least, for a caller that appends run after run.
-    if (const std::size_t needed = out.size() + 640 * (result.sheets.size() + 1); out.capacity() < needed)
+    // The features of a point take up to some 740 bytes each on the
+    // average, the ZTL sheet's long ring among them; the text grows by
+    // doubling at least, for a caller that appends run after run.
+    if (const std::size_t needed = out.size() + 768 * (result.sheets.size() + 1); out.capacity() < needed)
         out.reserve(std::max(needed, 2 * out.capacity()));
-    // The members every sheet feature of the run starts with, written once.
-    std::string runMembers;
-    {
-        JsonWriter members(runMembers);
-        members.BeginObject();
-        members.Key(field::Kind), members.String("sheet");
-        RunMembers(members, result);
-        runMembers.erase(0, 1); // the brace
-    }
+    // What every sheet feature of the run starts with, written once:
+    // {"type":"Feature","properties":{"kind":"sheet",…,
+    std::string opening = ",\n{\"type\":\"Feature\",\"properties\":{";
+    Name(opening, field::Kind, true);
+    AppendJsonString(opening, "sheet");
+    opening += ',';
+    opening += run;
+    opening += ',';
+    thread_local std::unique_ptr<SheetTexts> texts = std::make_unique<SheetTexts>();
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;
-        bool kept = false;
-        std::shared_ptr<const Ring> ring = SheetRing(sheet, RingCrs::Wgs84, &kept);
-        // An IMW sheet far from the territory is placed as in a GIS file,
-        // through the territory's datum shift, and marked approx.
-        bool approx = ring && PulkovoFrameAbroad(sheet);
-        if (!ring && sheet.geographicFrame && !sheet.pulkovo) {
-            if ((ring = DistantSheetRing(sheet, &kept)))
-                approx = true;
+        out += opening;
+        // A small sheet, whose ring is made anew, is neither looked for nor
+        // kept: a batch meets new ones at almost every point.
+        const bool mayBeKept = !RingMadeAnew(sheet, RingCrs::Wgs84);
+        if (const std::string* text = mayBeKept ? texts->Find(sheet) : nullptr) {
+            out += *text;
+            continue;
         }
-        // {"type":"Feature","properties":{…},"geometry":…}
-        out += ",\n{\"type\":\"Feature\",\"properties\":{";
-        out += runMembers;
-        out += ',';
-        SheetMembers(out, sheet);
-        if (approx) {
-            Name(out, field::Approx);
-            out += "true";
-        }
-        out += "},\"geometry\":";
-        if (!ring)
-            out += "null";
-        else if (kept)
-            out += PolygonText(ring);
-        else
-            AppendPolygon(out, *ring);
-        out += '}';
+        const std::size_t start = out.size();
+        if (AppendSheetText(out, sheet) && mayBeKept)
+            texts->Keep(sheet, std::string_view(out).substr(start));
     }
+}
+
+} // namespace
+
+void AppendGeoJsonSheetFeatures(const PointResult& result, std::string& out)
+{
+    SheetFeatures(result, RunText(result), out);
 }
 
 void AppendGeoJsonFeatures(const PointResult& result, std::string& out)
 {
-    AppendGeoJsonSheetFeatures(result, out);
-    out += ",\n";
+    const std::string run = RunText(result);
+    SheetFeatures(result, run, out);
     const PointRecord& p = result.point;
     const auto w = PositionOf(result);
     // A point typed on Bessel far from the territory: placed as its sheets.
     const auto far = !w && p.latitude && p.longitudeFerro ? DistantBesselToWgs84(*p.latitude, *p.longitudeFerro)
                                                           : std::nullopt;
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("type"), json.String("Feature");
-    json.Key("properties");
-    json.BeginObject();
-    json.Key(field::Kind), json.String("point");
-    RunMembers(json, result);
-    PointMembers(json, p, w);
-    if (far)
-        json.Key(field::Approx), json.Bool(true);
-    json.EndObject();
-    json.Key("geometry");
-    if (w || far) {
-        std::string point = "{\"type\":\"Point\",\"coordinates\":";
-        Position(point, w ? *w : *far);
-        point += '}';
-        json.Raw(point);
-    } else {
-        json.Null();
+    // {"type":"Feature","properties":{"kind":"point",…},"geometry":…}
+    out += ",\n{\"type\":\"Feature\",\"properties\":{";
+    Name(out, field::Kind, true);
+    AppendJsonString(out, "point");
+    out += ',';
+    out += run;
+    out += ',';
+    PointMembers(out, p, w);
+    if (far) {
+        Name(out, field::Approx);
+        out += "true";
     }
-    json.EndObject();
+    out += "},\"geometry\":";
+    if (w || far) {
+        out += "{\"type\":\"Point\",\"coordinates\":";
+        Position(out, w ? *w : *far);
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += '}';
 }
 
 std::string_view GeoJsonCollection::Begin() { return "{\"type\":\"FeatureCollection\",\"features\":[\n"; }

@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "export/jsonwriter.h"
@@ -130,4 +133,85 @@ TEST(FixedDecimals, PositionIsBothNumbersInBrackets)
 }
 
 } // namespace
+// The features of a sheet this thread wrote on an earlier run come from the
+// text kept for it: a sheet met again is written as before, and a sheet that
+// differs from a kept one in any member, however little, is written as a
+// thread that never met the other would write it.
+TEST(GeoJsonFeatures, SheetMetAgainOrChangedIsWrittenAsFromAFreshThread)
+{
+    SheetRecord imw;
+    imw.series = SheetSeries::Imw;
+    imw.scale = 1000000;
+    imw.designation = "M-33";
+    imw.geographicFrame = GeographicFrame{48, 52, 12, 18};
+    SheetRecord ztl;
+    ztl.series = SheetSeries::Sjtsk;
+    ztl.scale = 100000;
+    ztl.designation = "ZTL 12-43";
+    ztl.planeFrame = PlaneFrame{650000, 700000, 1050000, 1100000};
+    SheetRecord equator = imw;
+    equator.designation = "NA-31";
+    equator.geographicFrame = GeographicFrame{0, 4, 0, 6};
+    SheetRecord nomenclature;
+    nomenclature.series = SheetSeries::Nomenclature;
+    nomenclature.designation = "12-43";
+
+    using Change = std::function<void(SheetRecord&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"designation", [](SheetRecord& s) { s.designation += "-a"; }},
+        {"scale", [](SheetRecord& s) { s.scale = s.scale == 0 ? 50000 : s.scale / 2; }},
+        {"series", [](SheetRecord& s) { s.series = SheetSeries::LargeScale; }},
+        {"role", [](SheetRecord& s) { s.role = "neighbour"; }},
+        {"direction", [](SheetRecord& s) { s.role = "neighbour", s.direction = "NE"; }},
+        {"datum", [](SheetRecord& s) { s.pulkovo = true; }},
+        {"frame by an ulp", [](SheetRecord& s) {
+             if (s.geographicFrame)
+                 s.geographicFrame->east = std::nextafter(s.geographicFrame->east, 90.0);
+             if (s.planeFrame)
+                 s.planeFrame->xMin = std::nextafter(s.planeFrame->xMin, 0.0);
+         }},
+        {"frame of the other kind", [](SheetRecord& s) {
+             if (s.planeFrame)
+                 s.geographicFrame = GeographicFrame{49, 50, 14, 15};
+             else
+                 s.planeFrame = PlaneFrame{650000, 700000, 1050000, 1100000};
+         }},
+        {"zero of the other sign", [](SheetRecord& s) {
+             if (s.geographicFrame && s.geographicFrame->south == 0)
+                 s.geographicFrame->south = -0.0;
+         }},
+    };
+    const auto features = [](const SheetRecord& sheet) {
+        PointResult result;
+        result.input = "sjtsk 743000 1043000";
+        result.sheets = {sheet};
+        std::string out;
+        AppendGeoJsonSheetFeatures(result, out);
+        return out;
+    };
+    const auto fromFreshThread = [&](const SheetRecord& sheet) {
+        std::string out;
+        std::thread([&] { out = features(sheet); }).join();
+        return out;
+    };
+    for (const auto& [name, change] : changes) {
+        // A change that is no change for a kind of sheet (the datum of a
+        // plane frame) is left out for it, but every change is one for some.
+        bool changesSome = false;
+        for (const SheetRecord& base : {imw, equator, ztl, nomenclature}) {
+            SheetRecord changed = base;
+            change(changed);
+            SCOPED_TRACE(base.designation + ", changed in its " + name);
+            const std::string baseText = fromFreshThread(base), changedText = fromFreshThread(changed);
+            if (baseText == changedText)
+                continue;
+            changesSome = true;
+            EXPECT_EQ(features(base), baseText);
+            EXPECT_EQ(features(changed), changedText);
+            EXPECT_EQ(features(base), baseText);
+        }
+        EXPECT_TRUE(changesSome) << name;
+    }
+}
+
 } // namespace kladomer::sheetexport

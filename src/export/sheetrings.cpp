@@ -817,6 +817,37 @@ std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double lo
     return w.point;
 }
 
+namespace {
+
+/// DistantBesselToWgs84 of a point of a frame's outline (longitude east of
+/// Greenwich) through a small cache per thread: the densifier takes a
+/// middle it tested as a vertex, and the nested sheets of a point share
+/// corners, so a ring asks PROJ for the same point more than once, and the
+/// answer is the same.
+std::optional<RingVertex> DistantVertex(double latitude, double longitude)
+{
+    struct Entry {
+        double latitude, longitude;
+        std::optional<RingVertex> vertex;
+        bool filled;
+    };
+    thread_local std::array<Entry, 256> entries{};
+    std::uint64_t a, b;
+    std::memcpy(&a, &latitude, sizeof a);
+    std::memcpy(&b, &longitude, sizeof b);
+    Entry& entry = entries[(((a ^ (b * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u) >> 56) & 0xFF];
+    if (entry.filled && std::memcmp(&entry.latitude, &latitude, sizeof latitude) == 0
+        && std::memcmp(&entry.longitude, &longitude, sizeof longitude) == 0)
+        return entry.vertex;
+    std::optional<RingVertex> vertex;
+    if (const auto w = DistantBesselToWgs84(latitude, GreenwichToFerro(longitude)))
+        vertex = RingVertex{w->longitude, w->latitude};
+    entry = {latitude, longitude, vertex, true};
+    return vertex;
+}
+
+} // namespace
+
 std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double tolerance)
 {
     const Source corners[4] = {{frame.south, frame.west}, {frame.south, frame.east},
@@ -824,10 +855,10 @@ std::optional<Ring> MakeDistantRing(const GeographicFrame& frame, double toleran
     const Project project = [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
         out.resize(sources.size());
         for (std::size_t i = 0; i < sources.size(); ++i) {
-            const auto w = DistantBesselToWgs84(sources[i].a, GreenwichToFerro(sources[i].b));
+            const auto w = DistantVertex(sources[i].a, sources[i].b);
             if (!w)
                 return false;
-            out[i] = {w->longitude, w->latitude};
+            out[i] = *w;
         }
         return true;
     };
@@ -922,6 +953,21 @@ std::shared_ptr<const Ring> DistantSheetRing(const SheetRecord& sheet, bool* kep
     return Rings().Insert(key, std::move(shared));
 }
 
+bool RingMadeAnew(const SheetRecord& sheet, RingCrs crs)
+{
+    // The small frames that are made from their corners (or are their
+    // corners, a plane frame in EPSG:5514) are not kept: they are not
+    // looked for either.  The others, in EPSG:5514 an IMW frame of any
+    // size, are dear to make and kept.
+    const auto smallPlane = [](const PlaneFrame& f) { return f.yMax - f.yMin <= 2600 && f.xMax - f.xMin <= 2600; };
+    const auto smallImw = [](const GeographicFrame& f) { return f.north - f.south <= 0.1 && f.east - f.west <= 0.15; };
+    if (sheet.planeFrame)
+        return smallPlane(*sheet.planeFrame) && (crs == RingCrs::Epsg5514 || InBendWindow(*sheet.planeFrame));
+    if (sheet.geographicFrame)
+        return crs == RingCrs::Wgs84 && !sheet.pulkovo && smallImw(*sheet.geographicFrame);
+    return false;
+}
+
 std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, bool* kept)
 {
     RingKey key{};
@@ -938,15 +984,7 @@ std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, boo
     RingCache& cache = Rings();
     if (kept)
         *kept = true;
-    // The small frames that are made from their corners (or are their
-    // corners, a plane frame in EPSG:5514) are not kept: they are not
-    // looked for either.  The others, in EPSG:5514 an IMW frame of any
-    // size, are dear to make and kept.
-    const auto smallPlane = [](const PlaneFrame& f) { return f.yMax - f.yMin <= 2600 && f.xMax - f.xMin <= 2600; };
-    const auto smallImw = [](const GeographicFrame& f) { return f.north - f.south <= 0.1 && f.east - f.west <= 0.15; };
-    const bool small = sheet.planeFrame ? smallPlane(*sheet.planeFrame)
-                                              && (crs == RingCrs::Epsg5514 || InBendWindow(*sheet.planeFrame))
-                                        : crs == RingCrs::Wgs84 && !sheet.pulkovo && smallImw(*sheet.geographicFrame);
+    const bool small = RingMadeAnew(sheet, crs);
     if (!small) {
         if (const auto* found = cache.Find(key))
             return *found;

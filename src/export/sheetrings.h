@@ -76,6 +76,12 @@ std::optional<datum::Wgs84Point> DistantBesselToWgs84(double latitude, double lo
 /// kept; `kept`, when given, says whether this one is.
 std::shared_ptr<const Ring> SheetRing(const SheetRecord& sheet, RingCrs crs, bool* kept = nullptr);
 
+/// Whether SheetRing makes the ring of the sheet's frame in `crs` anew each
+/// time rather than keep it: a small frame, made from its corners (or a
+/// plane frame in EPSG:5514, which is its corners).  Its far twin
+/// (DistantSheetRing) is not kept either.
+bool RingMadeAnew(const SheetRecord& sheet, RingCrs crs);
+
 /// MakeDistantRing of the sheet's Bessel frame through the same cache, as
 /// SheetRing; null for a sheet without a Bessel frame.
 std::shared_ptr<const Ring> DistantSheetRing(const SheetRecord& sheet, bool* kept = nullptr);
