@@ -19,11 +19,13 @@
 #include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
+#include <sqlite3.h>
 
 #include "export/fieldnames.h"
 #include "export/gisformats.h"
 #include "gis/gdalerrors.h"
 #include "gis/gdalsession.h"
+#include "gis/gpkgblob.h"
 #include "gis/packedrtree.h"
 #include "gis/partfiles.h"
 #include "gis/uniquesheets.h"
@@ -108,6 +110,11 @@ struct PreparedRun {
     /// The bounds of each feature's geometry (west, east, south, north).
     std::vector<std::array<double, 4>> bounds;
     std::array<double, 4> pointBounds{};
+    /// A GeoPackage's geometries as the blobs its table holds, one per
+    /// sheet feature (empty: none), made with the features; the features
+    /// then have no geometry of their own.
+    std::vector<std::string> blobs;
+    std::string pointBlob;
     std::size_t featureBytes = 0; ///< what the features hold, about
 };
 
@@ -149,6 +156,29 @@ struct PackedLayerIndex {
     /// More features than PackedIndexEntries: their bounds are not held,
     /// and SQLite fills the index from the layer at the end, as GDAL does.
     bool filledBySqlite = false;
+};
+
+/// A GeoPackage layer whose features go to its table through a statement
+/// of our own on the connection GDAL made the file with: the writing
+/// thread binds the fields and the geometry's blob made on a computing
+/// thread, and SQLite inserts them; no feature of GDAL's on the way.  The
+/// layer's extent and count, which GDAL keeps of the features it writes
+/// itself, are written at the end (FinishDirectLayers).
+struct DirectLayer {
+    OGRLayer* layer = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    std::vector<OGRFieldType> types; ///< of the fields, bound in their order after the geometry
+    std::int32_t srsId = 0;
+    bool hasExtent = false;
+    std::array<double, 4> extent{}; ///< west, east, south, north of the geometries written
+    GIntBig* written = nullptr;     ///< the layer's counts in the writer's tables
+    GIntBig* drawn = nullptr;
+    PackedLayerIndex* index = nullptr; ///< the layer's packed index
+    /// GDAL's triggers that count the layer's features in
+    /// gpkg_ogr_contents, one update per feature: taken off while the
+    /// features go in, and put back after the count is written, as GDAL
+    /// does for its own.
+    std::vector<std::string> countTriggers;
 };
 
 /// The most features a layer's index is packed for; beyond, the memory the
@@ -241,6 +271,25 @@ private:
     /// Fills the packed indexes and puts their triggers back; false (and
     /// the error set) when that failed.
     bool FinishPackedIndexes();
+    /// The statement that inserts the features of a GeoPackage layer; the
+    /// reason when it cannot be made.
+    std::string StartDirectLayer(OGRLayer* layer, DirectLayer& direct);
+    DirectLayer* DirectOf(const OGRLayer* layer)
+    {
+        if (!db_)
+            return nullptr;
+        return layer == directSheets_.layer ? &directSheets_ : layer == directPoints_.layer ? &directPoints_ : nullptr;
+    }
+    /// Inserts the fields of `feature` and the geometry `blob` (none when
+    /// empty) with `bounds` (west, east, south, north) into the table of
+    /// `direct`, counting it as Add does.
+    bool Insert(DirectLayer& direct, const OGRFeature& feature, const std::string& blob,
+                const std::array<double, 4>& bounds, const char* what);
+    /// Writes the extents, counts and time stamps of the directly written
+    /// layers, as GDAL does for its own, and lets their statements go;
+    /// false (and the error set) when that failed.
+    bool FinishDirectLayers();
+    void EndDirectLayers();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
     /// The rings of the run's sheets in the file's system.
     void AddRings(PreparedRun& run) const;
@@ -270,6 +319,10 @@ private:
     /// (all that GDAL's plain KML reader reads back).
     std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
     std::vector<PackedLayerIndex> packedIndexes_;
+    /// A GeoPackage's connection, and its two layers written through it
+    /// (db_ null: every feature through GDAL).
+    sqlite3* db_ = nullptr;
+    DirectLayer directSheets_, directPoints_;
     std::string error_;
     /// `error_` says what failed but not yet why: GDAL's reason follows.
     bool needsReason_ = false;
@@ -544,6 +597,15 @@ std::string GisWriter::Open()
             if (std::string error = StartPackedIndex(files_.front().dataset, layer); !error.empty())
                 return error;
         }
+        // The features go to the tables through our own statements where
+        // GDAL hands out its connection to the file.
+        db_ = static_cast<sqlite3*>(files_.front().dataset->GetInternalHandle("SQLITE_HANDLE"));
+        for (const auto& [layer, direct] : {std::pair(sheets_, &directSheets_), std::pair(points_, &directPoints_)}) {
+            if (!db_ || !layer)
+                continue;
+            if (std::string error = StartDirectLayer(layer, *direct); !error.empty())
+                return error;
+        }
     }
     for (PendingFile& file : files_)
         if (file.dataset->TestCapability(ODsCTransactions) && file.dataset->StartTransaction() == OGRERR_NONE)
@@ -620,6 +682,8 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
     if (sheetsDefinition_) {
         run.features.resize(run.result.sheets.size());
         run.bounds.resize(run.result.sheets.size());
+        if (db_)
+            run.blobs.resize(run.result.sheets.size());
         for (std::size_t i = 0; i < run.result.sheets.size(); ++i) {
             const SheetRecord& sheet = run.result.sheets[i];
             if (sheet.placeholder())
@@ -632,6 +696,8 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
                     box[2] = std::min(box[2], v.y), box[3] = std::max(box[3], v.y);
                 }
                 run.bounds[i] = box;
+                if (db_)
+                    detail::AppendPolygonBlob(run.blobs[i], *ring, directSheets_.srsId);
             }
             // The feature holds its own copy of the frame.
             if (run.features[i])
@@ -640,8 +706,11 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
     }
     if (pointsDefinition_ && run.hasPoint)
         run.pointFeature = PointFeature(run);
-    if (run.pointFeature && run.point)
+    if (run.pointFeature && run.point) {
         run.pointBounds = {run.point->x, run.point->x, run.point->y, run.point->y};
+        if (db_)
+            detail::AppendPointBlob(run.pointBlob, run.point->x, run.point->y, directPoints_.srsId);
+    }
 }
 
 std::shared_ptr<const Ring> GisWriter::RingOf(const SheetRecord& sheet, bool& distant) const
@@ -888,6 +957,20 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
                                      + (sheet.series == SheetSeries::Nomenclature
                                             ? " nemá rám"
                                             : " nemá v souřadnicovém systému souboru polohu"));
+    if (DirectLayer* direct = DirectOf(sheets_)) {
+        std::string blob;
+        std::array<double, 4> box{};
+        if (ring && !ring->empty()) {
+            detail::AppendPolygonBlob(blob, *ring, direct->srsId);
+            box = {ring->front().x, ring->front().x, ring->front().y, ring->front().y};
+            for (const auto& v : *ring) {
+                box[0] = std::min(box[0], v.x), box[1] = std::max(box[1], v.x);
+                box[2] = std::min(box[2], v.y), box[3] = std::max(box[3], v.y);
+            }
+        }
+        Insert(*direct, *made, blob, box, "list");
+        return;
+    }
     Add(sheets_, *made, "list");
 }
 
@@ -927,7 +1010,9 @@ std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, co
             set(field::Direction, sheet.direction.c_str());
     }
     if (ring) {
-        feature.SetGeometryDirectly(Polygon(*ring));
+        // A GeoPackage's geometry goes to its table as a blob of its own.
+        if (!db_)
+            feature.SetGeometryDirectly(Polygon(*ring));
         set(ApproximateValue, distant ? 1 : 0);
     }
     return made;
@@ -949,6 +1034,16 @@ void GisWriter::WritePoint(const PreparedRun& run)
     if (!made)
         return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
                                      + " nemá v souřadnicovém systému souboru polohu");
+    if (DirectLayer* direct = DirectOf(points_)) {
+        std::string blob;
+        std::array<double, 4> box{};
+        if (run.point) {
+            detail::AppendPointBlob(blob, run.point->x, run.point->y, direct->srsId);
+            box = {run.point->x, run.point->x, run.point->y, run.point->y};
+        }
+        Insert(*direct, *made, blob, box, "bod");
+        return;
+    }
     Add(points_, *made, "bod");
 }
 
@@ -980,7 +1075,8 @@ std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) cons
         set(field::Wgs84Latitude, w->latitude), set(field::Wgs84Longitude, w->longitude);
     }
     if (run.point) {
-        feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
+        if (!db_)
+            feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
         put(ApproximateValue, run.pointDistant ? 1 : 0);
     }
     return made;
@@ -1011,8 +1107,10 @@ void GisWriter::Write(PreparedRun& run)
             else
                 WritesHeld(files_.front());
         } else if (i < run.features.size() && run.features[i]) {
-            Add(sheets_, *run.features[i], "list", run.features[i]->GetGeometryRef() ? &run.bounds[i] : nullptr);
-            run.features[i].reset();
+            if (DirectLayer* direct = DirectOf(sheets_))
+                Insert(*direct, *run.features[i], run.blobs[i], run.bounds[i], "list");
+            else
+                Add(sheets_, *run.features[i], "list", run.features[i]->GetGeometryRef() ? &run.bounds[i] : nullptr);
         } else {
             WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
@@ -1023,8 +1121,10 @@ void GisWriter::Write(PreparedRun& run)
             run.rings.clear();
             waitingPoints_.push_back(std::move(run));
         } else if (run.pointFeature) {
-            Add(points_, *run.pointFeature, "bod", run.pointFeature->GetGeometryRef() ? &run.pointBounds : nullptr);
-            run.pointFeature.reset();
+            if (DirectLayer* direct = DirectOf(points_))
+                Insert(*direct, *run.pointFeature, run.pointBlob, run.pointBounds, "bod");
+            else
+                Add(points_, *run.pointFeature, "bod", run.pointFeature->GetGeometryRef() ? &run.pointBounds : nullptr);
         } else {
             WritePoint(run);
         }
@@ -1066,6 +1166,10 @@ std::optional<std::string> GisWriter::Finish()
     // Features of runs never written (a batch cut short) go before their
     // layers do.
     DropPrepared();
+    // The counts and extents first, then the index, as GDAL writes them.
+    if (error_.empty())
+        FinishDirectLayers();
+    EndDirectLayers();
     if (error_.empty())
         FinishPackedIndexes();
     packedIndexes_.clear();
@@ -1354,6 +1458,195 @@ bool GisWriter::FinishPackedIndexes()
     return true;
 }
 
+std::string GisWriter::StartDirectLayer(OGRLayer* layer, DirectLayer& direct)
+{
+    direct.layer = layer;
+    direct.written = &written_[layer];
+    direct.drawn = &drawn_[layer];
+    for (PackedLayerIndex& index : packedIndexes_)
+        if (index.layer == layer)
+            direct.index = &index;
+    const std::string name = layer->GetName();
+    const std::string failed = "vrstvu " + name + " souboru " + path_ + " nelze zapsat";
+    const OGRFeatureDefn* definition = layer->GetLayerDefn();
+    std::string columns = Quoted(layer->GetGeometryColumn()), values = "?";
+    for (int i = 0; i < definition->GetFieldCount(); ++i) {
+        columns += ", " + Quoted(definition->GetFieldDefn(i)->GetNameRef());
+        values += ", ?";
+        direct.types.push_back(definition->GetFieldDefn(i)->GetType());
+    }
+    // The coordinate system the layer's geometries name in their blobs.
+    sqlite3_stmt* query = nullptr;
+    bool found = sqlite3_prepare_v2(db_, "SELECT srs_id FROM gpkg_geometry_columns WHERE lower(table_name) = lower(?)",
+                                    -1, &query, nullptr) == SQLITE_OK
+                 && sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                 && sqlite3_step(query) == SQLITE_ROW;
+    if (found)
+        direct.srsId = sqlite3_column_int(query, 0);
+    std::string reason = found ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_finalize(query);
+    if (!found)
+        return failed + detail::ReasonSuffix(reason, path_, true);
+    {
+        std::vector<std::pair<std::string, std::string>> triggers;
+        found = sqlite3_prepare_v2(db_, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name IN (?, ?)",
+                                   -1, &query, nullptr) == SQLITE_OK;
+        const std::string insert = "trigger_insert_feature_count_" + name, remove = "trigger_delete_feature_count_" + name;
+        found = found && sqlite3_bind_text(query, 1, insert.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                && sqlite3_bind_text(query, 2, remove.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
+        int status = SQLITE_ROW;
+        while (found && (status = sqlite3_step(query)) == SQLITE_ROW)
+            triggers.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)),
+                                  reinterpret_cast<const char*>(sqlite3_column_text(query, 1)));
+        found = found && status == SQLITE_DONE;
+        reason = found ? std::string() : sqlite3_errmsg(db_);
+        sqlite3_finalize(query);
+        // The one that adds first, as GDAL makes them.
+        std::sort(triggers.begin(), triggers.end(), [&](const auto& a, const auto& b) {
+            return (a.first == insert) > (b.first == insert);
+        });
+        for (const auto& [trigger, sql] : triggers) {
+            if (!found)
+                break;
+            found = sqlite3_exec(db_, ("DROP TRIGGER " + Quoted(trigger)).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (found)
+                direct.countTriggers.push_back(sql);
+            else
+                reason = sqlite3_errmsg(db_);
+        }
+        if (!found)
+            return failed + detail::ReasonSuffix(reason, path_, true);
+    }
+    const std::string statement = "INSERT INTO " + Quoted(name) + " (" + columns + ") VALUES (" + values + ")";
+    if (sqlite3_prepare_v2(db_, statement.c_str(), -1, &direct.insert, nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(db_);
+        EndDirectLayers();
+        return failed + detail::ReasonSuffix(reason, path_, true);
+    }
+    return {};
+}
+
+bool GisWriter::Insert(DirectLayer& direct, const OGRFeature& feature, const std::string& blob,
+                       const std::array<double, 4>& bounds, const char* what)
+{
+    if (!error_.empty())
+        return false;
+    sqlite3_stmt* statement = direct.insert;
+    int status = blob.empty() ? sqlite3_bind_null(statement, 1)
+                              : sqlite3_bind_blob(statement, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+    for (int i = 0; status == SQLITE_OK && i < static_cast<int>(direct.types.size()); ++i) {
+        const int at = i + 2;
+        if (!feature.IsFieldSetAndNotNull(i)) {
+            status = sqlite3_bind_null(statement, at);
+            continue;
+        }
+        switch (direct.types[i]) {
+        case OFTInteger:
+        case OFTInteger64:
+            status = sqlite3_bind_int64(statement, at, feature.GetFieldAsInteger64(i));
+            break;
+        case OFTReal:
+            status = sqlite3_bind_double(statement, at, feature.GetFieldAsDouble(i));
+            break;
+        default:
+            status = sqlite3_bind_text(statement, at, feature.GetFieldAsString(i), -1, SQLITE_STATIC);
+            break;
+        }
+    }
+    if (status == SQLITE_OK)
+        status = sqlite3_step(statement);
+    const std::string reason = status == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    if (status == SQLITE_DONE) {
+        ++*direct.written;
+        // An empty geometry (flag 4 of its header) has no bounds.
+        if (!blob.empty() && !(static_cast<unsigned char>(blob[3]) & 0x10)) {
+            ++*direct.drawn;
+            if (!direct.hasExtent) {
+                direct.extent = bounds;
+                direct.hasExtent = true;
+            } else {
+                direct.extent[0] = std::min(direct.extent[0], bounds[0]);
+                direct.extent[1] = std::max(direct.extent[1], bounds[1]);
+                direct.extent[2] = std::min(direct.extent[2], bounds[2]);
+                direct.extent[3] = std::max(direct.extent[3], bounds[3]);
+            }
+            if (PackedLayerIndex* index = direct.index; index && !index->filledBySqlite) {
+                if (index->entries.size() >= PackedIndexEntries) {
+                    index->filledBySqlite = true;
+                    std::vector<detail::IndexEntry>().swap(index->entries);
+                } else {
+                    index->entries.push_back(detail::MakeIndexEntry(sqlite3_last_insert_rowid(db_), bounds[0],
+                                                                    bounds[1], bounds[2], bounds[3]));
+                }
+            }
+        } else if (!blob.empty()) {
+            ++*direct.drawn;
+        }
+    }
+    // A write that failed ends the file at once, whether SQLite saw it or
+    // not.
+    for (const PendingFile& file : files_)
+        if (!WritesHeld(file))
+            return false;
+    if (status != SQLITE_DONE && error_.empty())
+        error_ = std::string(what) + " nelze zapsat do souboru " + path_ + detail::ReasonSuffix(reason, path_, true);
+    return error_.empty();
+}
+
+bool GisWriter::FinishDirectLayers()
+{
+    if (!db_)
+        return true;
+    const char* date = CPLGetConfigOption("OGR_CURRENT_DATE", nullptr);
+    for (const DirectLayer* direct : {&directSheets_, &directPoints_}) {
+        if (!direct->layer || !error_.empty())
+            continue;
+        const char* table = direct->layer->GetName();
+        std::vector<char*> statements;
+        if (direct->hasExtent)
+            statements.push_back(sqlite3_mprintf("UPDATE gpkg_contents SET min_x = %.18g, min_y = %.18g, max_x = %.18g, "
+                                                 "max_y = %.18g WHERE lower(table_name) = lower('%q') AND "
+                                                 "lower(data_type) = 'features'",
+                                                 direct->extent[0], direct->extent[2], direct->extent[1],
+                                                 direct->extent[3], table));
+        statements.push_back(
+            date ? sqlite3_mprintf("UPDATE gpkg_contents SET last_change = '%q' WHERE table_name = '%q'", date, table)
+                 : sqlite3_mprintf("UPDATE gpkg_contents SET last_change = strftime('%%Y-%%m-%%dT%%H:%%M:%%fZ','now') "
+                                   "WHERE table_name = '%q'",
+                                   table));
+        statements.push_back(sqlite3_mprintf("UPDATE gpkg_ogr_contents SET feature_count = %lld WHERE "
+                                             "lower(table_name) = lower('%q')",
+                                             static_cast<long long>(*direct->written), table));
+        for (const std::string& trigger : direct->countTriggers)
+            statements.push_back(sqlite3_mprintf("%s", trigger.c_str()));
+        for (char* statement : statements) {
+            char* message = nullptr;
+            if (error_.empty() && sqlite3_exec(db_, statement, nullptr, nullptr, &message) != SQLITE_OK) {
+                const std::string reason = message ? message : sqlite3_errmsg(db_);
+                for (const PendingFile& file : files_)
+                    WritesHeld(file);
+                if (error_.empty())
+                    error_ = "soubor " + path_ + " nelze zapsat" + detail::ReasonSuffix(reason, path_, true);
+            }
+            sqlite3_free(message);
+            sqlite3_free(statement);
+        }
+    }
+    EndDirectLayers();
+    for (const PendingFile& file : files_)
+        WritesHeld(file);
+    return error_.empty();
+}
+
+void GisWriter::EndDirectLayers()
+{
+    for (DirectLayer* direct : {&directSheets_, &directPoints_}) {
+        sqlite3_finalize(direct->insert);
+        direct->insert = nullptr;
+    }
+}
+
 void GisWriter::DropPrepared()
 {
     std::lock_guard lock(mutex_);
@@ -1365,6 +1658,7 @@ void GisWriter::Discard()
 {
     QuietGdal quiet;
     DropPrepared();
+    EndDirectLayers();
     unique_.reset();
     for (PendingFile& file : files_) {
         if (file.dataset) {
