@@ -271,6 +271,10 @@ private:
     /// Fills the packed indexes and puts their triggers back; false (and
     /// the error set) when that failed.
     bool FinishPackedIndexes();
+    /// Fills a packed index through SQLite's own interface: its nodes, parents
+    /// and leaves bound to prepared statements, no text to parse; false (and
+    /// the error set) when that failed.
+    bool FillPackedIndex(PackedLayerIndex& index);
     /// The statement that inserts the features of a GeoPackage layer; the
     /// reason when it cannot be made.
     std::string StartDirectLayer(OGRLayer* layer, DirectLayer& direct);
@@ -1351,6 +1355,11 @@ bool GisWriter::FinishPackedIndexes()
         return ran;
     };
     for (PackedLayerIndex& index : packedIndexes_) {
+        if (db_ && !index.filledBySqlite) {
+            if (!FillPackedIndex(index))
+                return false;
+            continue;
+        }
         if (index.filledBySqlite) {
             const std::string table = Quoted(index.layer->GetName()), fid = Quoted(index.layer->GetFIDColumn()),
                               geometry = Quoted(index.layer->GetGeometryColumn());
@@ -1645,6 +1654,77 @@ void GisWriter::EndDirectLayers()
         sqlite3_finalize(direct->insert);
         direct->insert = nullptr;
     }
+}
+
+bool GisWriter::FillPackedIndex(PackedLayerIndex& index)
+{
+    detail::PackedIndex packed = detail::PackIndex(std::move(index.entries), index.nodeBytes);
+    std::vector<detail::IndexEntry>().swap(index.entries);
+    std::string reason;
+    bool ok = true;
+    // Runs `text` once for each row `bind` binds (until it says there are
+    // no more); false on the first failure.
+    const auto run = [&](const std::string& text, const auto& bind) {
+        sqlite3_stmt* statement = nullptr;
+        ok = ok && sqlite3_prepare_v2(db_, text.c_str(), -1, &statement, nullptr) == SQLITE_OK;
+        for (std::size_t row = 0; ok; ++row) {
+            const int bound = bind(statement, row);
+            if (bound < 0)
+                break;
+            ok = bound == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+        }
+        if (!ok && reason.empty())
+            reason = sqlite3_errmsg(db_);
+        sqlite3_finalize(statement);
+    };
+    const std::string nodes = Quoted(index.table + "_node"), rowids = Quoted(index.table + "_rowid"),
+                      parents = Quoted(index.table + "_parent");
+    // The root is there already, empty; the other nodes are new.
+    std::vector<const detail::PackedNode*> root, others;
+    for (const detail::PackedNode& node : packed.nodes)
+        (node.number == 1 ? root : others).push_back(&node);
+    const auto nodeData = [](const std::vector<const detail::PackedNode*>& list, bool numbered) {
+        return [&list, numbered](sqlite3_stmt* statement, std::size_t row) {
+            if (row >= list.size())
+                return -1;
+            const detail::PackedNode& node = *list[row];
+            int status = sqlite3_bind_blob(statement, 1, node.data.data(), static_cast<int>(node.data.size()),
+                                           SQLITE_STATIC);
+            if (numbered && status == SQLITE_OK)
+                status = sqlite3_bind_int64(statement, 2, node.number);
+            return status;
+        };
+    };
+    run("UPDATE " + nodes + " SET data = ? WHERE nodeno = 1", nodeData(root, false));
+    run("INSERT INTO " + nodes + " (data, nodeno) VALUES (?, ?)", nodeData(others, true));
+    std::vector<const detail::PackedNode*> children;
+    for (const detail::PackedNode& node : packed.nodes)
+        if (node.parent != 0)
+            children.push_back(&node);
+    run("INSERT INTO " + parents + " (nodeno, parentnode) VALUES (?, ?)", [&](sqlite3_stmt* statement, std::size_t row) {
+        if (row >= children.size())
+            return -1;
+        const int status = sqlite3_bind_int64(statement, 1, children[row]->number);
+        return status == SQLITE_OK ? sqlite3_bind_int64(statement, 2, children[row]->parent) : status;
+    });
+    std::vector<detail::PackedNode>().swap(packed.nodes);
+    const auto& leaves = packed.leafOf;
+    run("INSERT INTO " + rowids + " (rowid, nodeno) VALUES (?, ?)", [&](sqlite3_stmt* statement, std::size_t row) {
+        if (row >= leaves.size())
+            return -1;
+        const int status = sqlite3_bind_int64(statement, 1, leaves[row].first);
+        return status == SQLITE_OK ? sqlite3_bind_int64(statement, 2, leaves[row].second) : status;
+    });
+    for (const std::string& trigger : index.triggers)
+        if (ok && sqlite3_exec(db_, trigger.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            ok = false, reason = sqlite3_errmsg(db_);
+    for (const PendingFile& file : files_)
+        if (!WritesHeld(file))
+            return false;
+    if (!ok && error_.empty())
+        error_ = "prostorový index souboru " + path_ + " nelze zapsat" + detail::ReasonSuffix(reason, path_, true);
+    return error_.empty();
 }
 
 void GisWriter::DropPrepared()
