@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -110,17 +111,17 @@ struct PreparedRun {
     /// The bounds of each feature's geometry (west, east, south, north).
     std::vector<std::array<double, 4>> bounds;
     std::array<double, 4> pointBounds{};
-    /// A GeoPackage's geometries as the blobs its table holds, one per
-    /// sheet feature (empty: none), made with the features; the features
-    /// then have no geometry of their own.
-    std::vector<std::string> blobs;
-    std::string pointBlob;
+    /// For a GeoPackage, in place of the features: each sheet's row (empty
+    /// where the writer makes it itself) and the point's, as RowBuilder
+    /// lays them out for the layer's statement.
+    std::vector<std::string> rows;
+    std::string pointRow;
     std::size_t featureBytes = 0; ///< what the features hold, about
 };
 
 /// The most bytes of features the computing threads make ahead of the
 /// writing thread.
-constexpr std::size_t FeaturesAheadBytes = std::size_t(64) << 20;
+constexpr std::size_t FeaturesAheadBytes = std::size_t(128) << 20;
 
 /// The indexes of a layer's fields by the names the writer gave them, found
 /// by the name's own storage (the field names are constants): a feature's
@@ -158,6 +159,86 @@ struct PackedLayerIndex {
     bool filledBySqlite = false;
 };
 
+/// A feature of a GeoPackage layer as its statement takes it, in one
+/// buffer: the geometry's blob, then each field in the layer's order, null,
+/// a whole number, a real number or a text.  Set as an OGRFeature's fields
+/// are set, with the same conversions to the field's type.
+class RowBuilder {
+public:
+    explicit RowBuilder(const std::vector<OGRFieldType>& types) : types_(types), slots_(types.size()) {}
+
+    void SetField(int index, int value) { SetField(index, static_cast<GIntBig>(value)); }
+    void SetField(int index, GIntBig value)
+    {
+        Slot& slot = slots_[static_cast<std::size_t>(index)];
+        if (types_[static_cast<std::size_t>(index)] == OFTReal) {
+            slot = {Kind::Real, 0, static_cast<double>(value), {}};
+            return;
+        }
+        // A 32-bit field holds the value as OGRFeature keeps it: clamped.
+        if (types_[static_cast<std::size_t>(index)] == OFTInteger)
+            value = std::clamp<GIntBig>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        slot = {Kind::Whole, value, 0, {}};
+    }
+    void SetField(int index, double value) { slots_[static_cast<std::size_t>(index)] = {Kind::Real, 0, value, {}}; }
+    void SetField(int index, const char* value)
+    {
+        slots_[static_cast<std::size_t>(index)] = {Kind::Text, 0, 0, std::string(value)};
+    }
+
+    /// The row: `blob` (the geometry; empty for none) and the fields set.
+    std::string Take(const std::string& blob)
+    {
+        std::size_t size = 4 + blob.size();
+        for (const Slot& slot : slots_)
+            size += 1 + (slot.kind == Kind::Text ? 4 + slot.text.size() : slot.kind == Kind::Null ? 0 : 8);
+        std::string row;
+        row.reserve(size);
+        Put(row, static_cast<std::uint32_t>(blob.size()));
+        row += blob;
+        for (const Slot& slot : slots_) {
+            row += static_cast<char>(slot.kind);
+            if (slot.kind == Kind::Whole)
+                Put(row, static_cast<std::int64_t>(slot.whole));
+            else if (slot.kind == Kind::Real)
+                Put(row, slot.real);
+            else if (slot.kind == Kind::Text) {
+                Put(row, static_cast<std::uint32_t>(slot.text.size()));
+                row += slot.text;
+            }
+        }
+        return row;
+    }
+
+    enum class Kind : char { Null, Whole, Real, Text };
+
+    template <typename T>
+    static void Put(std::string& out, T value)
+    {
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        out.append(bytes, sizeof(T));
+    }
+    template <typename T>
+    static T Get(const char*& at)
+    {
+        T value;
+        std::memcpy(&value, at, sizeof(T));
+        at += sizeof(T);
+        return value;
+    }
+
+private:
+    struct Slot {
+        Kind kind = Kind::Null;
+        GIntBig whole = 0;
+        double real = 0;
+        std::string text;
+    };
+    const std::vector<OGRFieldType>& types_;
+    std::vector<Slot> slots_;
+};
+
 /// A GeoPackage layer whose features go to its table through a statement
 /// of our own on the connection GDAL made the file with: the writing
 /// thread binds the fields and the geometry's blob made on a computing
@@ -175,10 +256,12 @@ struct DirectLayer {
     GIntBig* drawn = nullptr;
     PackedLayerIndex* index = nullptr; ///< the layer's packed index
     /// GDAL's triggers that count the layer's features in
-    /// gpkg_ogr_contents, one update per feature: taken off while the
-    /// features go in, and put back after the count is written, as GDAL
-    /// does for its own.
-    std::vector<std::string> countTriggers;
+    /// gpkg_ogr_contents, one update per feature: taken off at the first
+    /// feature, and put back after the count is written, as GDAL does for
+    /// its own.  A layer that gets no feature keeps them, and its count
+    /// stays unknown, as GDAL leaves it.
+    std::vector<std::pair<std::string, std::string>> countTriggers; ///< name, statement
+    bool countTriggersOff = false;
 };
 
 /// The most features a layer's index is packed for; beyond, the memory the
@@ -240,6 +323,20 @@ private:
     std::unique_ptr<OGRFeature> SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
                                              bool distant, const PointResult* run, const std::string* lines,
                                              long count) const;
+    /// The fields of a sheet's feature set on `target` (an OGRFeature or a
+    /// RowBuilder); `drawn`: the sheet has a frame.
+    template <class Target>
+    void SetSheetFields(Target& target, const SheetRecord& sheet, bool drawn, bool distant, const PointResult* run,
+                        const std::string* lines, long count) const;
+    template <class Target>
+    void SetPointFields(Target& target, const PreparedRun& run) const;
+    /// A sheet's row for the GeoPackage's statement (SheetFeature's
+    /// fields and frame), with the frame's bounds in `bounds`; empty when
+    /// the sheet has no feature.
+    std::string SheetRow(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
+                         const PointResult* run, const std::string* lines, long count,
+                         std::array<double, 4>& bounds) const;
+    std::string PointRow(const PreparedRun& run, std::array<double, 4>& bounds) const;
     /// The feature of the run's point in the points layer, on any thread;
     /// null as SheetFeature's.
     std::unique_ptr<OGRFeature> PointFeature(const PreparedRun& run) const;
@@ -284,11 +381,10 @@ private:
             return nullptr;
         return layer == directSheets_.layer ? &directSheets_ : layer == directPoints_.layer ? &directPoints_ : nullptr;
     }
-    /// Inserts the fields of `feature` and the geometry `blob` (none when
-    /// empty) with `bounds` (west, east, south, north) into the table of
-    /// `direct`, counting it as Add does.
-    bool Insert(DirectLayer& direct, const OGRFeature& feature, const std::string& blob,
-                const std::array<double, 4>& bounds, const char* what);
+    /// Inserts `row` (RowBuilder's), whose geometry has `bounds` (west,
+    /// east, south, north), into the table of `direct`, counting it as Add
+    /// does.
+    bool Insert(DirectLayer& direct, const std::string& row, const std::array<double, 4>& bounds, const char* what);
     /// Writes the extents, counts and time stamps of the directly written
     /// layers, as GDAL does for its own, and lets their statements go;
     /// false (and the error set) when that failed.
@@ -677,21 +773,29 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
         || featureBytesAhead_.load(std::memory_order_relaxed) >= FeaturesAheadBytes)
         return;
     // A feature's fields and objects, and its vertices, with the
-    // allocator's own share as measured on large batches.
-    constexpr std::size_t perFeature = 2048, perVertex = 32;
+    // allocator's own share as measured on large batches; a GeoPackage's
+    // row is its geometry's blob and the fields' values in one buffer.
+    const std::size_t perFeature = db_ ? 512 : 2048, perVertex = db_ ? 16 : 32;
     run.featureBytes = perFeature;
     for (const auto& ring : run.rings)
         run.featureBytes += perFeature + (ring ? ring->size() * perVertex : 0);
     featureBytesAhead_ += run.featureBytes;
     if (sheetsDefinition_) {
-        run.features.resize(run.result.sheets.size());
-        run.bounds.resize(run.result.sheets.size());
         if (db_)
-            run.blobs.resize(run.result.sheets.size());
+            run.rows.resize(run.result.sheets.size());
+        else
+            run.features.resize(run.result.sheets.size());
+        run.bounds.resize(run.result.sheets.size());
         for (std::size_t i = 0; i < run.result.sheets.size(); ++i) {
             const SheetRecord& sheet = run.result.sheets[i];
             if (sheet.placeholder())
                 continue;
+            if (db_) {
+                if (run.rings[i] || KeepsRecordsWithoutGeometry())
+                    run.rows[i] = SheetRow(sheet, run.rings[i], run.distant[i], &run.result, nullptr, 0, run.bounds[i]);
+                run.rings[i].reset();
+                continue;
+            }
             run.features[i] = SheetFeature(sheet, run.rings[i], run.distant[i], &run.result, nullptr, 0);
             if (const auto& ring = run.rings[i]; run.features[i] && ring && !ring->empty()) {
                 std::array<double, 4> box{ring->front().x, ring->front().x, ring->front().y, ring->front().y};
@@ -700,20 +804,21 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
                     box[2] = std::min(box[2], v.y), box[3] = std::max(box[3], v.y);
                 }
                 run.bounds[i] = box;
-                if (db_)
-                    detail::AppendPolygonBlob(run.blobs[i], *ring, directSheets_.srsId);
             }
             // The feature holds its own copy of the frame.
             if (run.features[i])
                 run.rings[i].reset();
         }
     }
-    if (pointsDefinition_ && run.hasPoint)
-        run.pointFeature = PointFeature(run);
-    if (run.pointFeature && run.point) {
-        run.pointBounds = {run.point->x, run.point->x, run.point->y, run.point->y};
-        if (db_)
-            detail::AppendPointBlob(run.pointBlob, run.point->x, run.point->y, directPoints_.srsId);
+    if (pointsDefinition_ && run.hasPoint) {
+        if (db_) {
+            if (run.point || KeepsRecordsWithoutGeometry())
+                run.pointRow = PointRow(run, run.pointBounds);
+        } else {
+            run.pointFeature = PointFeature(run);
+            if (run.pointFeature && run.point)
+                run.pointBounds = {run.point->x, run.point->x, run.point->y, run.point->y};
+        }
     }
 }
 
@@ -955,40 +1060,28 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         Add(sheets_, text, "označení listu");
         return;
     }
-    std::unique_ptr<OGRFeature> made = SheetFeature(sheet, ring, distant, run, lines, count);
-    if (!made)
+    if (!ring && !KeepsRecordsWithoutGeometry())
         return RefuseWithoutGeometry("list " + sheet.designation
                                      + (sheet.series == SheetSeries::Nomenclature
                                             ? " nemá rám"
                                             : " nemá v souřadnicovém systému souboru polohu"));
     if (DirectLayer* direct = DirectOf(sheets_)) {
-        std::string blob;
-        std::array<double, 4> box{};
-        if (ring && !ring->empty()) {
-            detail::AppendPolygonBlob(blob, *ring, direct->srsId);
-            box = {ring->front().x, ring->front().x, ring->front().y, ring->front().y};
-            for (const auto& v : *ring) {
-                box[0] = std::min(box[0], v.x), box[1] = std::max(box[1], v.x);
-                box[2] = std::min(box[2], v.y), box[3] = std::max(box[3], v.y);
-            }
-        }
-        Insert(*direct, *made, blob, box, "list");
+        std::array<double, 4> bounds{};
+        const std::string row = SheetRow(sheet, ring, distant, run, lines, count, bounds);
+        Insert(*direct, row, bounds, "list");
         return;
     }
+    std::unique_ptr<OGRFeature> made = SheetFeature(sheet, ring, distant, run, lines, count);
     Add(sheets_, *made, "list");
 }
 
-std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
-                                                    bool distant, const PointResult* run, const std::string* lines,
-                                                    long count) const
+template <class Target>
+void GisWriter::SetSheetFields(Target& target, const SheetRecord& sheet, bool drawn, bool distant,
+                               const PointResult* run, const std::string* lines, long count) const
 {
-    if (!ring && !KeepsRecordsWithoutGeometry())
-        return nullptr;
-    auto made = std::make_unique<OGRFeature>(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
-    OGRFeature& feature = *made;
     const auto set = [&](std::string_view name, const auto& value) {
         if (const int index = sheetFields_(name); index >= 0)
-            feature.SetField(index, value);
+            target.SetField(index, value);
     };
     if (lines) {
         set(field::Lines, lines->c_str());
@@ -1013,13 +1106,42 @@ std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, co
         if (!sheet.direction.empty())
             set(field::Direction, sheet.direction.c_str());
     }
-    if (ring) {
-        // A GeoPackage's geometry goes to its table as a blob of its own.
-        if (!db_)
-            feature.SetGeometryDirectly(Polygon(*ring));
+    if (drawn)
         set(ApproximateValue, distant ? 1 : 0);
-    }
+}
+
+std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
+                                                    bool distant, const PointResult* run, const std::string* lines,
+                                                    long count) const
+{
+    if (!ring && !KeepsRecordsWithoutGeometry())
+        return nullptr;
+    auto made = std::make_unique<OGRFeature>(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
+    SetSheetFields(*made, sheet, ring != nullptr, distant, run, lines, count);
+    if (ring)
+        made->SetGeometryDirectly(Polygon(*ring));
     return made;
+}
+
+std::string GisWriter::SheetRow(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
+                                const PointResult* run, const std::string* lines, long count,
+                                std::array<double, 4>& bounds) const
+{
+    RowBuilder row(directSheets_.types);
+    SetSheetFields(row, sheet, ring != nullptr, distant, run, lines, count);
+    std::string blob;
+    bounds = {};
+    if (ring) {
+        detail::AppendPolygonBlob(blob, *ring, directSheets_.srsId);
+        if (!ring->empty()) {
+            bounds = {ring->front().x, ring->front().x, ring->front().y, ring->front().y};
+            for (const auto& v : *ring) {
+                bounds[0] = std::min(bounds[0], v.x), bounds[1] = std::max(bounds[1], v.x);
+                bounds[2] = std::min(bounds[2], v.y), bounds[3] = std::max(bounds[3], v.y);
+            }
+        }
+    }
+    return row.Take(blob);
 }
 
 void GisWriter::WritePoint(const PreparedRun& run)
@@ -1034,33 +1156,26 @@ void GisWriter::WritePoint(const PreparedRun& run)
         Add(points_, feature, "bod");
         return;
     }
-    std::unique_ptr<OGRFeature> made = PointFeature(run);
-    if (!made)
+    if (!run.point && !KeepsRecordsWithoutGeometry())
         return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
                                      + " nemá v souřadnicovém systému souboru polohu");
     if (DirectLayer* direct = DirectOf(points_)) {
-        std::string blob;
-        std::array<double, 4> box{};
-        if (run.point) {
-            detail::AppendPointBlob(blob, run.point->x, run.point->y, direct->srsId);
-            box = {run.point->x, run.point->x, run.point->y, run.point->y};
-        }
-        Insert(*direct, *made, blob, box, "bod");
+        std::array<double, 4> bounds{};
+        const std::string row = PointRow(run, bounds);
+        Insert(*direct, row, bounds, "bod");
         return;
     }
+    std::unique_ptr<OGRFeature> made = PointFeature(run);
     Add(points_, *made, "bod");
 }
 
-std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) const
+template <class Target>
+void GisWriter::SetPointFields(Target& target, const PreparedRun& run) const
 {
     const PointResult& r = run.result;
-    if (!run.point && !KeepsRecordsWithoutGeometry())
-        return nullptr;
-    auto made = std::make_unique<OGRFeature>(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
-    OGRFeature& feature = *made;
     const auto put = [&](std::string_view name, const auto& value) {
         if (const int index = pointFields_(name); index >= 0)
-            feature.SetField(index, value);
+            target.SetField(index, value);
     };
     put(field::Line, static_cast<GIntBig>(r.line));
     put(field::Input, r.input.c_str());
@@ -1078,12 +1193,32 @@ std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) cons
     if (const auto w = sheetexport::PointInWgs84(p)) {
         set(field::Wgs84Latitude, w->latitude), set(field::Wgs84Longitude, w->longitude);
     }
-    if (run.point) {
-        if (!db_)
-            feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
+    if (run.point)
         put(ApproximateValue, run.pointDistant ? 1 : 0);
-    }
+}
+
+std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) const
+{
+    if (!run.point && !KeepsRecordsWithoutGeometry())
+        return nullptr;
+    auto made = std::make_unique<OGRFeature>(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
+    SetPointFields(*made, run);
+    if (run.point)
+        made->SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
     return made;
+}
+
+std::string GisWriter::PointRow(const PreparedRun& run, std::array<double, 4>& bounds) const
+{
+    RowBuilder row(directPoints_.types);
+    SetPointFields(row, run);
+    std::string blob;
+    bounds = {};
+    if (run.point) {
+        detail::AppendPointBlob(blob, run.point->x, run.point->y, directPoints_.srsId);
+        bounds = {run.point->x, run.point->x, run.point->y, run.point->y};
+    }
+    return row.Take(blob);
 }
 
 bool GisWriter::KeepsRecordsWithoutGeometry() const
@@ -1110,11 +1245,10 @@ void GisWriter::Write(PreparedRun& run)
                 error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
             else
                 WritesHeld(files_.front());
+        } else if (DirectLayer* direct = DirectOf(sheets_); direct && i < run.rows.size() && !run.rows[i].empty()) {
+            Insert(*direct, run.rows[i], run.bounds[i], "list");
         } else if (i < run.features.size() && run.features[i]) {
-            if (DirectLayer* direct = DirectOf(sheets_))
-                Insert(*direct, *run.features[i], run.blobs[i], run.bounds[i], "list");
-            else
-                Add(sheets_, *run.features[i], "list", run.features[i]->GetGeometryRef() ? &run.bounds[i] : nullptr);
+            Add(sheets_, *run.features[i], "list", run.features[i]->GetGeometryRef() ? &run.bounds[i] : nullptr);
         } else {
             WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
@@ -1124,11 +1258,10 @@ void GisWriter::Write(PreparedRun& run)
             run.result.sheets.clear();
             run.rings.clear();
             waitingPoints_.push_back(std::move(run));
+        } else if (DirectLayer* direct = DirectOf(points_); direct && !run.pointRow.empty()) {
+            Insert(*direct, run.pointRow, run.pointBounds, "bod");
         } else if (run.pointFeature) {
-            if (DirectLayer* direct = DirectOf(points_))
-                Insert(*direct, *run.pointFeature, run.pointBlob, run.pointBounds, "bod");
-            else
-                Add(points_, *run.pointFeature, "bod", run.pointFeature->GetGeometryRef() ? &run.pointBounds : nullptr);
+            Add(points_, *run.pointFeature, "bod", run.pointFeature->GetGeometryRef() ? &run.pointBounds : nullptr);
         } else {
             WritePoint(run);
         }
@@ -1497,7 +1630,7 @@ std::string GisWriter::StartDirectLayer(OGRLayer* layer, DirectLayer& direct)
     if (!found)
         return failed + detail::ReasonSuffix(reason, path_, true);
     {
-        std::vector<std::pair<std::string, std::string>> triggers;
+        auto& triggers = direct.countTriggers;
         found = sqlite3_prepare_v2(db_, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name IN (?, ?)",
                                    -1, &query, nullptr) == SQLITE_OK;
         const std::string insert = "trigger_insert_feature_count_" + name, remove = "trigger_delete_feature_count_" + name;
@@ -1514,15 +1647,6 @@ std::string GisWriter::StartDirectLayer(OGRLayer* layer, DirectLayer& direct)
         std::sort(triggers.begin(), triggers.end(), [&](const auto& a, const auto& b) {
             return (a.first == insert) > (b.first == insert);
         });
-        for (const auto& [trigger, sql] : triggers) {
-            if (!found)
-                break;
-            found = sqlite3_exec(db_, ("DROP TRIGGER " + Quoted(trigger)).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-            if (found)
-                direct.countTriggers.push_back(sql);
-            else
-                reason = sqlite3_errmsg(db_);
-        }
         if (!found)
             return failed + detail::ReasonSuffix(reason, path_, true);
     }
@@ -1535,31 +1659,49 @@ std::string GisWriter::StartDirectLayer(OGRLayer* layer, DirectLayer& direct)
     return {};
 }
 
-bool GisWriter::Insert(DirectLayer& direct, const OGRFeature& feature, const std::string& blob,
-                       const std::array<double, 4>& bounds, const char* what)
+bool GisWriter::Insert(DirectLayer& direct, const std::string& row, const std::array<double, 4>& bounds,
+                       const char* what)
 {
     if (!error_.empty())
         return false;
+    if (!direct.countTriggersOff) {
+        direct.countTriggersOff = true;
+        for (const auto& [trigger, sql] : direct.countTriggers) {
+            if (sqlite3_exec(db_, ("DROP TRIGGER " + Quoted(trigger)).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                const std::string reason = sqlite3_errmsg(db_);
+                for (const PendingFile& file : files_)
+                    if (!WritesHeld(file))
+                        return false;
+                error_ = std::string(what) + " nelze zapsat do souboru " + path_ + detail::ReasonSuffix(reason, path_, true);
+                return false;
+            }
+        }
+    }
     sqlite3_stmt* statement = direct.insert;
+    const char* at = row.data();
+    const auto blobSize = RowBuilder::Get<std::uint32_t>(at);
+    const std::string_view blob(at, blobSize);
+    at += blobSize;
     int status = blob.empty() ? sqlite3_bind_null(statement, 1)
                               : sqlite3_bind_blob(statement, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
     for (int i = 0; status == SQLITE_OK && i < static_cast<int>(direct.types.size()); ++i) {
-        const int at = i + 2;
-        if (!feature.IsFieldSetAndNotNull(i)) {
-            status = sqlite3_bind_null(statement, at);
-            continue;
+        const int parameter = i + 2;
+        switch (static_cast<RowBuilder::Kind>(*at++)) {
+        case RowBuilder::Kind::Null:
+            status = sqlite3_bind_null(statement, parameter);
+            break;
+        case RowBuilder::Kind::Whole:
+            status = sqlite3_bind_int64(statement, parameter, RowBuilder::Get<std::int64_t>(at));
+            break;
+        case RowBuilder::Kind::Real:
+            status = sqlite3_bind_double(statement, parameter, RowBuilder::Get<double>(at));
+            break;
+        case RowBuilder::Kind::Text: {
+            const auto size = RowBuilder::Get<std::uint32_t>(at);
+            status = sqlite3_bind_text(statement, parameter, at, static_cast<int>(size), SQLITE_STATIC);
+            at += size;
+            break;
         }
-        switch (direct.types[i]) {
-        case OFTInteger:
-        case OFTInteger64:
-            status = sqlite3_bind_int64(statement, at, feature.GetFieldAsInteger64(i));
-            break;
-        case OFTReal:
-            status = sqlite3_bind_double(statement, at, feature.GetFieldAsDouble(i));
-            break;
-        default:
-            status = sqlite3_bind_text(statement, at, feature.GetFieldAsString(i), -1, SQLITE_STATIC);
-            break;
         }
     }
     if (status == SQLITE_OK)
@@ -1609,7 +1751,8 @@ bool GisWriter::FinishDirectLayers()
         return true;
     const char* date = CPLGetConfigOption("OGR_CURRENT_DATE", nullptr);
     for (const DirectLayer* direct : {&directSheets_, &directPoints_}) {
-        if (!direct->layer || !error_.empty())
+        // A layer without features is left as GDAL leaves it.
+        if (!direct->layer || !direct->countTriggersOff || !error_.empty())
             continue;
         const char* table = direct->layer->GetName();
         std::vector<char*> statements;
@@ -1627,8 +1770,8 @@ bool GisWriter::FinishDirectLayers()
         statements.push_back(sqlite3_mprintf("UPDATE gpkg_ogr_contents SET feature_count = %lld WHERE "
                                              "lower(table_name) = lower('%q')",
                                              static_cast<long long>(*direct->written), table));
-        for (const std::string& trigger : direct->countTriggers)
-            statements.push_back(sqlite3_mprintf("%s", trigger.c_str()));
+        for (const auto& [trigger, sql] : direct->countTriggers)
+            statements.push_back(sqlite3_mprintf("%s", sql.c_str()));
         for (char* statement : statements) {
             char* message = nullptr;
             if (error_.empty() && sqlite3_exec(db_, statement, nullptr, nullptr, &message) != SQLITE_OK) {
