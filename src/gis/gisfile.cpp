@@ -120,8 +120,10 @@ struct PreparedRun {
 };
 
 /// The most bytes of features the computing threads make ahead of the
-/// writing thread.
-constexpr std::size_t FeaturesAheadBytes = std::size_t(128) << 20;
+/// writing thread; of a GeoPackage's rows, which its writing thread takes
+/// faster than GDAL takes features, as many as the runs in flight at
+/// --jobs=8 make.
+constexpr std::size_t FeaturesAheadBytes = std::size_t(64) << 20, RowsAheadBytes = std::size_t(128) << 20;
 
 /// The indexes of a layer's fields by the names the writer gave them, found
 /// by the name's own storage (the field names are constants): a feature's
@@ -437,9 +439,9 @@ private:
     mutable std::vector<std::unique_ptr<PreparedRun>> spent_;
     mutable std::atomic<std::uint64_t> nextToken_{1};
     /// The bytes of the features made ahead of the writing thread and not
-    /// yet written; beyond FeaturesAheadBytes a run leaves its features to
-    /// the writing thread, so that the memory of the runs in flight stays
-    /// bounded however many threads compute.
+    /// yet written; beyond FeaturesAheadBytes (RowsAheadBytes) a run
+    /// leaves its features to the writing thread, so that the memory of the
+    /// runs in flight stays bounded however many threads compute.
     mutable std::atomic<std::size_t> featureBytesAhead_{0};
 };
 
@@ -770,7 +772,7 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
         }
     }
     if ((!sheetsDefinition_ && !pointsDefinition_)
-        || featureBytesAhead_.load(std::memory_order_relaxed) >= FeaturesAheadBytes)
+        || featureBytesAhead_.load(std::memory_order_relaxed) >= (db_ ? RowsAheadBytes : FeaturesAheadBytes))
         return;
     // A feature's fields and objects, and its vertices, with the
     // allocator's own share as measured on large batches; a GeoPackage's
