@@ -550,7 +550,20 @@ std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
     char** creation = nullptr;
     if (driverName_ == "KML")
         creation = CSLSetNameValue(creation, "NameField", std::string(field::Sheet).c_str());
+    // A GeoPackage in SQLite's largest pages: a sheet's row (some 1.7 KB)
+    // then costs SQLite a sixteenth of the page handling it costs in the
+    // 4 KB pages GDAL makes, on the one thread that inserts them.  Pragmas
+    // the user gave GDAL come after, and win.
+    const bool pages = driverName_ == "GPKG";
+    std::string pragmas;
+    if (pages) {
+        const char* given = CPLGetConfigOption("OGR_SQLITE_PRAGMA", nullptr);
+        pragmas = std::string("page_size=65536") + (given && *given ? std::string(",") + given : std::string());
+        CPLSetThreadLocalConfigOption("OGR_SQLITE_PRAGMA", pragmas.c_str());
+    }
     file.dataset = driver_->Create(detail::PartPath(file.temporaryPath).c_str(), 0, 0, 0, GDT_Unknown, creation);
+    if (pages)
+        CPLSetThreadLocalConfigOption("OGR_SQLITE_PRAGMA", nullptr);
     CSLDestroy(creation);
     if (!file.dataset)
         return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason(finalPath);
