@@ -218,6 +218,7 @@ private:
     };
     static constexpr std::size_t BlockBytes = std::size_t(1) << 20;
     static constexpr std::size_t MostBlocks = 16; ///< queued at once: the memory they hold is bounded
+    static constexpr std::size_t WritebackBytes = std::size_t(16) << 20;
 
     void Submit()
     {
@@ -256,6 +257,12 @@ private:
             const bool write = failure_ == 0;
             lock.unlock();
             const int failed = write ? WriteBlock(block) : 0;
+            // What is in the file goes on to the disk every few blocks.
+            sinceWriteback_ += block.bytes.size();
+            if (failed == 0 && sinceWriteback_ >= WritebackBytes) {
+                StartWriteback(file_);
+                sinceWriteback_ = 0;
+            }
             block.bytes.clear();
             lock.lock();
             if (failed != 0 && failure_ == 0)
@@ -299,6 +306,7 @@ private:
     std::vector<std::vector<char>> spare_; ///< the storage of written blocks, for new ones
     bool busy_ = false, stopping_ = false;
     int failure_ = 0;
+    std::size_t sinceWriteback_ = 0; ///< bytes written since the last StartWriteback (the thread's own)
     std::thread thread_;
 };
 
