@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 #include <cpl_error.h>
@@ -249,7 +250,10 @@ private:
 /// itself, are written at the end (FinishDirectLayers).
 struct DirectLayer {
     OGRLayer* layer = nullptr;
-    sqlite3_stmt* insert = nullptr;
+    /// The statements that insert 1, 2, … rows at once, made when first
+    /// needed from `insertHead` and one `insertValues` a row.
+    std::vector<sqlite3_stmt*> inserts;
+    std::string insertHead, insertValues;
     std::vector<OGRFieldType> types; ///< of the fields, bound in their order after the geometry
     std::int32_t srsId = 0;
     bool hasExtent = false;
@@ -387,6 +391,16 @@ private:
     /// east, south, north), into the table of `direct`, counting it as Add
     /// does.
     bool Insert(DirectLayer& direct, const std::string& row, const std::array<double, 4>& bounds, const char* what);
+    /// A row and its geometry's bounds, for InsertRows.
+    struct DirectRow {
+        const std::string* row;
+        const std::array<double, 4>* bounds;
+    };
+    /// Inserts `rows` (no more than MostRowsAStatement) by one statement:
+    /// SQLite's work for a statement, the layer's next id among it, is
+    /// then done once for them all.
+    bool InsertRows(DirectLayer& direct, std::span<const DirectRow> rows, const char* what);
+    static constexpr std::size_t MostRowsAStatement = 64;
     /// Writes the extents, counts and time stamps of the directly written
     /// layers, as GDAL does for its own, and lets their statements go;
     /// false (and the error set) when that failed.
@@ -1251,6 +1265,14 @@ void GisWriter::RefuseWithoutGeometry(const std::string& what)
 void GisWriter::Write(PreparedRun& run)
 {
     QuietGdal quiet;
+    // A GeoPackage's rows made ahead go in by one statement for many.
+    DirectLayer* direct = DirectOf(sheets_);
+    std::vector<DirectRow> group;
+    const auto flush = [&] {
+        if (!group.empty() && error_.empty())
+            InsertRows(*direct, group, "list");
+        group.clear();
+    };
     for (std::size_t i = 0; i < run.result.sheets.size() && error_.empty(); ++i) {
         const SheetRecord& sheet = run.result.sheets[i];
         if (sheet.placeholder())
@@ -1260,21 +1282,25 @@ void GisWriter::Write(PreparedRun& run)
                 error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
             else
                 WritesHeld(files_.front());
-        } else if (DirectLayer* direct = DirectOf(sheets_); direct && i < run.rows.size() && !run.rows[i].empty()) {
-            Insert(*direct, run.rows[i], run.bounds[i], "list");
+        } else if (direct && i < run.rows.size() && !run.rows[i].empty()) {
+            group.push_back({&run.rows[i], &run.bounds[i]});
+            if (group.size() == MostRowsAStatement)
+                flush();
         } else if (i < run.features.size() && run.features[i]) {
             Add(sheets_, *run.features[i], "list", run.features[i]->GetGeometryRef() ? &run.bounds[i] : nullptr);
         } else {
+            flush();
             WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
     }
+    flush();
     if (error_.empty() && run.hasPoint) {
         if (pointsAtEnd_) {
             run.result.sheets.clear();
             run.rings.clear();
             waitingPoints_.push_back(std::move(run));
-        } else if (DirectLayer* direct = DirectOf(points_); direct && !run.pointRow.empty()) {
-            Insert(*direct, run.pointRow, run.pointBounds, "bod");
+        } else if (DirectLayer* points = DirectOf(points_); points && !run.pointRow.empty()) {
+            Insert(*points, run.pointRow, run.pointBounds, "bod");
         } else if (run.pointFeature) {
             Add(points_, *run.pointFeature, "bod", run.pointFeature->GetGeometryRef() ? &run.pointBounds : nullptr);
         } else {
@@ -1665,8 +1691,11 @@ std::string GisWriter::StartDirectLayer(OGRLayer* layer, DirectLayer& direct)
         if (!found)
             return failed + detail::ReasonSuffix(reason, path_, true);
     }
-    const std::string statement = "INSERT INTO " + Quoted(name) + " (" + columns + ") VALUES (" + values + ")";
-    if (sqlite3_prepare_v2(db_, statement.c_str(), -1, &direct.insert, nullptr) != SQLITE_OK) {
+    direct.insertHead = "INSERT INTO " + Quoted(name) + " (" + columns + ") VALUES ";
+    direct.insertValues = "(" + values + ")";
+    direct.inserts.assign(MostRowsAStatement, nullptr);
+    sqlite3_stmt*& one = direct.inserts[0];
+    if (sqlite3_prepare_v2(db_, (direct.insertHead + direct.insertValues).c_str(), -1, &one, nullptr) != SQLITE_OK) {
         reason = sqlite3_errmsg(db_);
         EndDirectLayers();
         return failed + detail::ReasonSuffix(reason, path_, true);
@@ -1676,6 +1705,12 @@ std::string GisWriter::StartDirectLayer(OGRLayer* layer, DirectLayer& direct)
 
 bool GisWriter::Insert(DirectLayer& direct, const std::string& row, const std::array<double, 4>& bounds,
                        const char* what)
+{
+    const DirectRow one{&row, &bounds};
+    return InsertRows(direct, std::span<const DirectRow>(&one, 1), what);
+}
+
+bool GisWriter::InsertRows(DirectLayer& direct, std::span<const DirectRow> rows, const char* what)
 {
     if (!error_.empty())
         return false;
@@ -1692,42 +1727,63 @@ bool GisWriter::Insert(DirectLayer& direct, const std::string& row, const std::a
             }
         }
     }
-    sqlite3_stmt* statement = direct.insert;
-    const char* at = row.data();
-    const auto blobSize = RowBuilder::Get<std::uint32_t>(at);
-    const std::string_view blob(at, blobSize);
-    at += blobSize;
-    int status = blob.empty() ? sqlite3_bind_null(statement, 1)
-                              : sqlite3_bind_blob(statement, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
-    for (int i = 0; status == SQLITE_OK && i < static_cast<int>(direct.types.size()); ++i) {
-        const int parameter = i + 2;
-        switch (static_cast<RowBuilder::Kind>(*at++)) {
-        case RowBuilder::Kind::Null:
-            status = sqlite3_bind_null(statement, parameter);
-            break;
-        case RowBuilder::Kind::Whole:
-            status = sqlite3_bind_int64(statement, parameter, RowBuilder::Get<std::int64_t>(at));
-            break;
-        case RowBuilder::Kind::Real:
-            status = sqlite3_bind_double(statement, parameter, RowBuilder::Get<double>(at));
-            break;
-        case RowBuilder::Kind::Text: {
-            const auto size = RowBuilder::Get<std::uint32_t>(at);
-            status = sqlite3_bind_text(statement, parameter, at, static_cast<int>(size), SQLITE_STATIC);
-            at += size;
-            break;
-        }
+    sqlite3_stmt*& statement = direct.inserts[rows.size() - 1];
+    int status = SQLITE_OK;
+    if (!statement) {
+        std::string text = direct.insertHead;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            text += (i ? ", " : "") + direct.insertValues;
+        status = sqlite3_prepare_v2(db_, text.c_str(), -1, &statement, nullptr);
+    }
+    const int columns = 1 + static_cast<int>(direct.types.size());
+    for (std::size_t r = 0; status == SQLITE_OK && r < rows.size(); ++r) {
+        const int first = 1 + static_cast<int>(r) * columns;
+        const char* at = rows[r].row->data();
+        const auto blobSize = RowBuilder::Get<std::uint32_t>(at);
+        status = blobSize == 0 ? sqlite3_bind_null(statement, first)
+                               : sqlite3_bind_blob(statement, first, at, static_cast<int>(blobSize), SQLITE_STATIC);
+        at += blobSize;
+        for (int i = 0; status == SQLITE_OK && i < static_cast<int>(direct.types.size()); ++i) {
+            const int parameter = first + 1 + i;
+            switch (static_cast<RowBuilder::Kind>(*at++)) {
+            case RowBuilder::Kind::Null:
+                status = sqlite3_bind_null(statement, parameter);
+                break;
+            case RowBuilder::Kind::Whole:
+                status = sqlite3_bind_int64(statement, parameter, RowBuilder::Get<std::int64_t>(at));
+                break;
+            case RowBuilder::Kind::Real:
+                status = sqlite3_bind_double(statement, parameter, RowBuilder::Get<double>(at));
+                break;
+            case RowBuilder::Kind::Text: {
+                const auto size = RowBuilder::Get<std::uint32_t>(at);
+                status = sqlite3_bind_text(statement, parameter, at, static_cast<int>(size), SQLITE_STATIC);
+                at += size;
+                break;
+            }
+            }
         }
     }
     if (status == SQLITE_OK)
         status = sqlite3_step(statement);
     const std::string reason = status == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-    sqlite3_reset(statement);
+    if (statement)
+        sqlite3_reset(statement);
     if (status == SQLITE_DONE) {
-        ++*direct.written;
-        // An empty geometry (flag 4 of its header) has no bounds.
-        if (!blob.empty() && !(static_cast<unsigned char>(blob[3]) & 0x10)) {
+        // The rows took consecutive ids, the last one's known.
+        const GIntBig firstId = sqlite3_last_insert_rowid(db_) - static_cast<GIntBig>(rows.size()) + 1;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            ++*direct.written;
+            const std::string& row = *rows[r].row;
+            const std::array<double, 4>& bounds = *rows[r].bounds;
+            std::uint32_t blobSize = 0;
+            std::memcpy(&blobSize, row.data(), sizeof blobSize);
+            if (blobSize == 0)
+                continue;
             ++*direct.drawn;
+            // An empty geometry (flag 4 of its header) has no bounds.
+            if (static_cast<unsigned char>(row[4 + 3]) & 0x10)
+                continue;
             if (!direct.hasExtent) {
                 direct.extent = bounds;
                 direct.hasExtent = true;
@@ -1742,12 +1798,10 @@ bool GisWriter::Insert(DirectLayer& direct, const std::string& row, const std::a
                     index->filledBySqlite = true;
                     std::vector<detail::IndexEntry>().swap(index->entries);
                 } else {
-                    index->entries.push_back(detail::MakeIndexEntry(sqlite3_last_insert_rowid(db_), bounds[0],
+                    index->entries.push_back(detail::MakeIndexEntry(firstId + static_cast<GIntBig>(r), bounds[0],
                                                                     bounds[1], bounds[2], bounds[3]));
                 }
             }
-        } else if (!blob.empty()) {
-            ++*direct.drawn;
         }
     }
     // A write that failed ends the file at once, whether SQLite saw it or
@@ -1809,8 +1863,10 @@ bool GisWriter::FinishDirectLayers()
 void GisWriter::EndDirectLayers()
 {
     for (DirectLayer* direct : {&directSheets_, &directPoints_}) {
-        sqlite3_finalize(direct->insert);
-        direct->insert = nullptr;
+        for (sqlite3_stmt*& statement : direct->inserts) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
     }
 }
 
