@@ -1923,13 +1923,33 @@ bool GisWriter::FillPackedIndex(PackedLayerIndex& index)
         return status == SQLITE_OK ? sqlite3_bind_int64(statement, 2, children[row]->parent) : status;
     });
     std::vector<detail::PackedNode>().swap(packed.nodes);
+    // The leaf of each entry, many entries a statement: SQLite's work for a
+    // statement is then done once for them.
     const auto& leaves = packed.leafOf;
-    run("INSERT INTO " + rowids + " (rowid, nodeno) VALUES (?, ?)", [&](sqlite3_stmt* statement, std::size_t row) {
-        if (row >= leaves.size())
-            return -1;
-        const int status = sqlite3_bind_int64(statement, 1, leaves[row].first);
-        return status == SQLITE_OK ? sqlite3_bind_int64(statement, 2, leaves[row].second) : status;
-    });
+    constexpr std::size_t leavesAStatement = 256;
+    // The entries from `first` to `end`, `count` a statement.
+    const auto leafRows = [&](std::size_t first, std::size_t end, std::size_t count) {
+        std::string text = "INSERT INTO " + rowids + " (rowid, nodeno) VALUES (?, ?)";
+        for (std::size_t i = 1; i < count; ++i)
+            text += ", (?, ?)";
+        run(text, [&, first, end, count](sqlite3_stmt* statement, std::size_t row) {
+            const std::size_t start = first + row * count;
+            if (start + count > end)
+                return -1;
+            int status = SQLITE_OK;
+            for (std::size_t i = 0; i < count && status == SQLITE_OK; ++i) {
+                status = sqlite3_bind_int64(statement, static_cast<int>(2 * i + 1), leaves[start + i].first);
+                if (status == SQLITE_OK)
+                    status = sqlite3_bind_int64(statement, static_cast<int>(2 * i + 2), leaves[start + i].second);
+            }
+            return status;
+        });
+    };
+    const std::size_t whole = leaves.size() - leaves.size() % leavesAStatement;
+    if (whole > 0)
+        leafRows(0, whole, leavesAStatement);
+    if (whole < leaves.size())
+        leafRows(whole, leaves.size(), 1);
     for (const std::string& trigger : index.triggers)
         if (ok && sqlite3_exec(db_, trigger.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             ok = false, reason = sqlite3_errmsg(db_);
