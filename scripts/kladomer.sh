@@ -51,7 +51,7 @@ logs="$here/build-logs"
 # desktop-entry, AppStream, manual-page and package checkers, the tools the
 # tests and benchmarks compare against, and the Czech locale the window and
 # command-line tests run under.
-build_packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 libproj-dev libgdal-dev \
+build_packages="cmake ninja-build g++ qt6-base-dev libqt6printsupport6 libproj-dev libgdal-dev libsqlite3-dev \
 dpkg-dev file fonts-dejavu-core fonts-dejavu-extra"
 program_packages="qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-dejavu-core"
 test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \

@@ -232,7 +232,21 @@ for (driver, extension, _), delay, sent in zip(drivers, (0.8, 2.0, 1.2, 2.0, 0.8
     check(status == 0 and earlier, "%s: the earlier file: %d %r" % (name, status, err))
     process = subprocess.Popen([cli, "-o", name] + AREA, cwd=folder, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
-    time.sleep(delay)
+    # The signal once the parts under way hold a megabyte (the file is
+    # hundreds), or after `delay` at the latest: a writer fast enough to
+    # be done within the delay still meets it while it writes.
+    def written():
+        total = 0
+        for f in os.listdir(folder):
+            try:
+                total += os.path.getsize(os.path.join(folder, f)) if f.startswith(".") else 0
+            except OSError:
+                pass  # a part the driver has just removed
+        return total
+
+    waited = time.monotonic() + delay
+    while time.monotonic() < waited and process.poll() is None and written() < 1 << 20:
+        time.sleep(0.01)
     process.send_signal(sent)
     _, err = process.communicate(timeout=60)
     check(process.returncode == 128 + sent, "%s: %s after %.1f s: status %d %r"

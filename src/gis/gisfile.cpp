@@ -12,18 +12,22 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <limits>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 #include <cpl_error.h>
 #include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
+#include <sqlite3.h>
 
 #include "export/fieldnames.h"
 #include "export/gisformats.h"
 #include "gis/gdalerrors.h"
 #include "gis/gdalsession.h"
+#include "gis/gpkgblob.h"
 #include "gis/packedrtree.h"
 #include "gis/partfiles.h"
 #include "gis/uniquesheets.h"
@@ -108,12 +112,19 @@ struct PreparedRun {
     /// The bounds of each feature's geometry (west, east, south, north).
     std::vector<std::array<double, 4>> bounds;
     std::array<double, 4> pointBounds{};
+    /// For a GeoPackage, in place of the features: each sheet's row (empty
+    /// where the writer makes it itself) and the point's, as RowBuilder
+    /// lays them out for the layer's statement.
+    std::vector<std::string> rows;
+    std::string pointRow;
     std::size_t featureBytes = 0; ///< what the features hold, about
 };
 
 /// The most bytes of features the computing threads make ahead of the
-/// writing thread.
-constexpr std::size_t FeaturesAheadBytes = std::size_t(64) << 20;
+/// writing thread; of a GeoPackage's rows, which its writing thread takes
+/// faster than GDAL takes features, as many as the runs in flight at
+/// --jobs=8 make.
+constexpr std::size_t FeaturesAheadBytes = std::size_t(64) << 20, RowsAheadBytes = std::size_t(128) << 20;
 
 /// The indexes of a layer's fields by the names the writer gave them, found
 /// by the name's own storage (the field names are constants): a feature's
@@ -149,6 +160,114 @@ struct PackedLayerIndex {
     /// More features than PackedIndexEntries: their bounds are not held,
     /// and SQLite fills the index from the layer at the end, as GDAL does.
     bool filledBySqlite = false;
+};
+
+/// A feature of a GeoPackage layer as its statement takes it, in one
+/// buffer: the geometry's blob, then each field in the layer's order, null,
+/// a whole number, a real number or a text.  Set as an OGRFeature's fields
+/// are set, with the same conversions to the field's type.
+class RowBuilder {
+public:
+    explicit RowBuilder(const std::vector<OGRFieldType>& types) : types_(types), slots_(types.size()) {}
+
+    void SetField(int index, int value) { SetField(index, static_cast<GIntBig>(value)); }
+    void SetField(int index, GIntBig value)
+    {
+        Slot& slot = slots_[static_cast<std::size_t>(index)];
+        if (types_[static_cast<std::size_t>(index)] == OFTReal) {
+            slot = {Kind::Real, 0, static_cast<double>(value), {}};
+            return;
+        }
+        // A 32-bit field holds the value as OGRFeature keeps it: clamped.
+        if (types_[static_cast<std::size_t>(index)] == OFTInteger)
+            value = std::clamp<GIntBig>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        slot = {Kind::Whole, value, 0, {}};
+    }
+    void SetField(int index, double value) { slots_[static_cast<std::size_t>(index)] = {Kind::Real, 0, value, {}}; }
+    void SetField(int index, const char* value)
+    {
+        slots_[static_cast<std::size_t>(index)] = {Kind::Text, 0, 0, std::string(value)};
+    }
+
+    /// The row: `blob` (the geometry; empty for none) and the fields set.
+    std::string Take(const std::string& blob)
+    {
+        std::size_t size = 4 + blob.size();
+        for (const Slot& slot : slots_)
+            size += 1 + (slot.kind == Kind::Text ? 4 + slot.text.size() : slot.kind == Kind::Null ? 0 : 8);
+        std::string row;
+        row.reserve(size);
+        Put(row, static_cast<std::uint32_t>(blob.size()));
+        row += blob;
+        for (const Slot& slot : slots_) {
+            row += static_cast<char>(slot.kind);
+            if (slot.kind == Kind::Whole)
+                Put(row, static_cast<std::int64_t>(slot.whole));
+            else if (slot.kind == Kind::Real)
+                Put(row, slot.real);
+            else if (slot.kind == Kind::Text) {
+                Put(row, static_cast<std::uint32_t>(slot.text.size()));
+                row += slot.text;
+            }
+        }
+        return row;
+    }
+
+    enum class Kind : char { Null, Whole, Real, Text };
+
+    template <typename T>
+    static void Put(std::string& out, T value)
+    {
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        out.append(bytes, sizeof(T));
+    }
+    template <typename T>
+    static T Get(const char*& at)
+    {
+        T value;
+        std::memcpy(&value, at, sizeof(T));
+        at += sizeof(T);
+        return value;
+    }
+
+private:
+    struct Slot {
+        Kind kind = Kind::Null;
+        GIntBig whole = 0;
+        double real = 0;
+        std::string text;
+    };
+    const std::vector<OGRFieldType>& types_;
+    std::vector<Slot> slots_;
+};
+
+/// A GeoPackage layer whose features go to its table through a statement
+/// of our own on the connection GDAL made the file with: the writing
+/// thread binds the fields and the geometry's blob made on a computing
+/// thread, and SQLite inserts them; no feature of GDAL's on the way.  The
+/// layer's extent and count, which GDAL keeps of the features it writes
+/// itself, are written at the end (FinishDirectLayers).
+struct DirectLayer {
+    OGRLayer* layer = nullptr;
+    /// The statements that insert 1, 2, … rows at once, made when first
+    /// needed from `insertHead` and one `insertValues` a row.
+    std::vector<sqlite3_stmt*> inserts;
+    std::string insertHead, insertValues;
+    std::vector<OGRFieldType> types; ///< of the fields, bound in their order after the geometry
+    std::int32_t srsId = 0;
+    bool hasExtent = false;
+    std::array<double, 4> extent{}; ///< west, east, south, north of the geometries written
+    GIntBig* written = nullptr;     ///< the layer's counts in the writer's tables
+    GIntBig* drawn = nullptr;
+    PackedLayerIndex* index = nullptr; ///< the layer's packed index
+    /// GDAL's triggers that count the layer's features in
+    /// gpkg_ogr_contents, one update per feature: taken off at the first
+    /// feature, and put back after the count is written, as GDAL does for
+    /// its own.  A layer that gets no feature keeps them, and its count
+    /// stays unknown, as GDAL leaves it.
+    std::vector<std::pair<std::string, std::string>> countTriggers; ///< name, statement
+    bool countTriggersOff = false;
 };
 
 /// The most features a layer's index is packed for; beyond, the memory the
@@ -210,6 +329,20 @@ private:
     std::unique_ptr<OGRFeature> SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
                                              bool distant, const PointResult* run, const std::string* lines,
                                              long count) const;
+    /// The fields of a sheet's feature set on `target` (an OGRFeature or a
+    /// RowBuilder); `drawn`: the sheet has a frame.
+    template <class Target>
+    void SetSheetFields(Target& target, const SheetRecord& sheet, bool drawn, bool distant, const PointResult* run,
+                        const std::string* lines, long count) const;
+    template <class Target>
+    void SetPointFields(Target& target, const PreparedRun& run) const;
+    /// A sheet's row for the GeoPackage's statement (SheetFeature's
+    /// fields and frame), with the frame's bounds in `bounds`; empty when
+    /// the sheet has no feature.
+    std::string SheetRow(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
+                         const PointResult* run, const std::string* lines, long count,
+                         std::array<double, 4>& bounds) const;
+    std::string PointRow(const PreparedRun& run, std::array<double, 4>& bounds) const;
     /// The feature of the run's point in the points layer, on any thread;
     /// null as SheetFeature's.
     std::unique_ptr<OGRFeature> PointFeature(const PreparedRun& run) const;
@@ -241,6 +374,38 @@ private:
     /// Fills the packed indexes and puts their triggers back; false (and
     /// the error set) when that failed.
     bool FinishPackedIndexes();
+    /// Fills a packed index through SQLite's own interface: its nodes, parents
+    /// and leaves bound to prepared statements, no text to parse; false (and
+    /// the error set) when that failed.
+    bool FillPackedIndex(PackedLayerIndex& index);
+    /// The statement that inserts the features of a GeoPackage layer; the
+    /// reason when it cannot be made.
+    std::string StartDirectLayer(OGRLayer* layer, DirectLayer& direct);
+    DirectLayer* DirectOf(const OGRLayer* layer)
+    {
+        if (!db_)
+            return nullptr;
+        return layer == directSheets_.layer ? &directSheets_ : layer == directPoints_.layer ? &directPoints_ : nullptr;
+    }
+    /// Inserts `row` (RowBuilder's), whose geometry has `bounds` (west,
+    /// east, south, north), into the table of `direct`, counting it as Add
+    /// does.
+    bool Insert(DirectLayer& direct, const std::string& row, const std::array<double, 4>& bounds, const char* what);
+    /// A row and its geometry's bounds, for InsertRows.
+    struct DirectRow {
+        const std::string* row;
+        const std::array<double, 4>* bounds;
+    };
+    /// Inserts `rows` (no more than MostRowsAStatement) by one statement:
+    /// SQLite's work for a statement, the layer's next id among it, is
+    /// then done once for them all.
+    bool InsertRows(DirectLayer& direct, std::span<const DirectRow> rows, const char* what);
+    static constexpr std::size_t MostRowsAStatement = 64;
+    /// Writes the extents, counts and time stamps of the directly written
+    /// layers, as GDAL does for its own, and lets their statements go;
+    /// false (and the error set) when that failed.
+    bool FinishDirectLayers();
+    void EndDirectLayers();
     void Prepare(std::unique_ptr<PreparedRun> run, std::string& out) const;
     /// The rings of the run's sheets in the file's system.
     void AddRings(PreparedRun& run) const;
@@ -270,6 +435,10 @@ private:
     /// (all that GDAL's plain KML reader reads back).
     std::unordered_map<const OGRLayer*, GIntBig> written_, drawn_;
     std::vector<PackedLayerIndex> packedIndexes_;
+    /// A GeoPackage's connection, and its two layers written through it
+    /// (db_ null: every feature through GDAL).
+    sqlite3* db_ = nullptr;
+    DirectLayer directSheets_, directPoints_;
     std::string error_;
     /// `error_` says what failed but not yet why: GDAL's reason follows.
     bool needsReason_ = false;
@@ -284,9 +453,9 @@ private:
     mutable std::vector<std::unique_ptr<PreparedRun>> spent_;
     mutable std::atomic<std::uint64_t> nextToken_{1};
     /// The bytes of the features made ahead of the writing thread and not
-    /// yet written; beyond FeaturesAheadBytes a run leaves its features to
-    /// the writing thread, so that the memory of the runs in flight stays
-    /// bounded however many threads compute.
+    /// yet written; beyond FeaturesAheadBytes (RowsAheadBytes) a run
+    /// leaves its features to the writing thread, so that the memory of the
+    /// runs in flight stays bounded however many threads compute.
     mutable std::atomic<std::size_t> featureBytesAhead_{0};
 };
 
@@ -395,7 +564,20 @@ std::string GisWriter::Create(const std::string& finalPath, PendingFile& file)
     char** creation = nullptr;
     if (driverName_ == "KML")
         creation = CSLSetNameValue(creation, "NameField", std::string(field::Sheet).c_str());
+    // A GeoPackage in SQLite's largest pages: a sheet's row (some 1.7 KB)
+    // then costs SQLite a sixteenth of the page handling it costs in the
+    // 4 KB pages GDAL makes, on the one thread that inserts them.  Pragmas
+    // the user gave GDAL come after, and win.
+    const bool pages = driverName_ == "GPKG";
+    std::string pragmas;
+    if (pages) {
+        const char* given = CPLGetConfigOption("OGR_SQLITE_PRAGMA", nullptr);
+        pragmas = std::string("page_size=65536") + (given && *given ? std::string(",") + given : std::string());
+        CPLSetThreadLocalConfigOption("OGR_SQLITE_PRAGMA", pragmas.c_str());
+    }
     file.dataset = driver_->Create(detail::PartPath(file.temporaryPath).c_str(), 0, 0, 0, GDT_Unknown, creation);
+    if (pages)
+        CPLSetThreadLocalConfigOption("OGR_SQLITE_PRAGMA", nullptr);
     CSLDestroy(creation);
     if (!file.dataset)
         return "soubor " + finalPath + " nelze vytvořit" + quiet.Reason(finalPath);
@@ -544,6 +726,15 @@ std::string GisWriter::Open()
             if (std::string error = StartPackedIndex(files_.front().dataset, layer); !error.empty())
                 return error;
         }
+        // The features go to the tables through our own statements where
+        // GDAL hands out its connection to the file.
+        db_ = static_cast<sqlite3*>(files_.front().dataset->GetInternalHandle("SQLITE_HANDLE"));
+        for (const auto& [layer, direct] : {std::pair(sheets_, &directSheets_), std::pair(points_, &directPoints_)}) {
+            if (!db_ || !layer)
+                continue;
+            if (std::string error = StartDirectLayer(layer, *direct); !error.empty())
+                return error;
+        }
     }
     for (PendingFile& file : files_)
         if (file.dataset->TestCapability(ODsCTransactions) && file.dataset->StartTransaction() == OGRERR_NONE)
@@ -608,22 +799,32 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
         }
     }
     if ((!sheetsDefinition_ && !pointsDefinition_)
-        || featureBytesAhead_.load(std::memory_order_relaxed) >= FeaturesAheadBytes)
+        || featureBytesAhead_.load(std::memory_order_relaxed) >= (db_ ? RowsAheadBytes : FeaturesAheadBytes))
         return;
     // A feature's fields and objects, and its vertices, with the
-    // allocator's own share as measured on large batches.
-    constexpr std::size_t perFeature = 2048, perVertex = 32;
+    // allocator's own share as measured on large batches; a GeoPackage's
+    // row is its geometry's blob and the fields' values in one buffer.
+    const std::size_t perFeature = db_ ? 512 : 2048, perVertex = db_ ? 16 : 32;
     run.featureBytes = perFeature;
     for (const auto& ring : run.rings)
         run.featureBytes += perFeature + (ring ? ring->size() * perVertex : 0);
     featureBytesAhead_ += run.featureBytes;
     if (sheetsDefinition_) {
-        run.features.resize(run.result.sheets.size());
+        if (db_)
+            run.rows.resize(run.result.sheets.size());
+        else
+            run.features.resize(run.result.sheets.size());
         run.bounds.resize(run.result.sheets.size());
         for (std::size_t i = 0; i < run.result.sheets.size(); ++i) {
             const SheetRecord& sheet = run.result.sheets[i];
             if (sheet.placeholder())
                 continue;
+            if (db_) {
+                if (run.rings[i] || KeepsRecordsWithoutGeometry())
+                    run.rows[i] = SheetRow(sheet, run.rings[i], run.distant[i], &run.result, nullptr, 0, run.bounds[i]);
+                run.rings[i].reset();
+                continue;
+            }
             run.features[i] = SheetFeature(sheet, run.rings[i], run.distant[i], &run.result, nullptr, 0);
             if (const auto& ring = run.rings[i]; run.features[i] && ring && !ring->empty()) {
                 std::array<double, 4> box{ring->front().x, ring->front().x, ring->front().y, ring->front().y};
@@ -638,10 +839,16 @@ void GisWriter::MakeFeatures(PreparedRun& run) const
                 run.rings[i].reset();
         }
     }
-    if (pointsDefinition_ && run.hasPoint)
-        run.pointFeature = PointFeature(run);
-    if (run.pointFeature && run.point)
-        run.pointBounds = {run.point->x, run.point->x, run.point->y, run.point->y};
+    if (pointsDefinition_ && run.hasPoint) {
+        if (db_) {
+            if (run.point || KeepsRecordsWithoutGeometry())
+                run.pointRow = PointRow(run, run.pointBounds);
+        } else {
+            run.pointFeature = PointFeature(run);
+            if (run.pointFeature && run.point)
+                run.pointBounds = {run.point->x, run.point->x, run.point->y, run.point->y};
+        }
+    }
 }
 
 std::shared_ptr<const Ring> GisWriter::RingOf(const SheetRecord& sheet, bool& distant) const
@@ -882,26 +1089,28 @@ void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const
         Add(sheets_, text, "označení listu");
         return;
     }
-    std::unique_ptr<OGRFeature> made = SheetFeature(sheet, ring, distant, run, lines, count);
-    if (!made)
+    if (!ring && !KeepsRecordsWithoutGeometry())
         return RefuseWithoutGeometry("list " + sheet.designation
                                      + (sheet.series == SheetSeries::Nomenclature
                                             ? " nemá rám"
                                             : " nemá v souřadnicovém systému souboru polohu"));
+    if (DirectLayer* direct = DirectOf(sheets_)) {
+        std::array<double, 4> bounds{};
+        const std::string row = SheetRow(sheet, ring, distant, run, lines, count, bounds);
+        Insert(*direct, row, bounds, "list");
+        return;
+    }
+    std::unique_ptr<OGRFeature> made = SheetFeature(sheet, ring, distant, run, lines, count);
     Add(sheets_, *made, "list");
 }
 
-std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
-                                                    bool distant, const PointResult* run, const std::string* lines,
-                                                    long count) const
+template <class Target>
+void GisWriter::SetSheetFields(Target& target, const SheetRecord& sheet, bool drawn, bool distant,
+                               const PointResult* run, const std::string* lines, long count) const
 {
-    if (!ring && !KeepsRecordsWithoutGeometry())
-        return nullptr;
-    auto made = std::make_unique<OGRFeature>(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
-    OGRFeature& feature = *made;
     const auto set = [&](std::string_view name, const auto& value) {
         if (const int index = sheetFields_(name); index >= 0)
-            feature.SetField(index, value);
+            target.SetField(index, value);
     };
     if (lines) {
         set(field::Lines, lines->c_str());
@@ -926,11 +1135,42 @@ std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, co
         if (!sheet.direction.empty())
             set(field::Direction, sheet.direction.c_str());
     }
-    if (ring) {
-        feature.SetGeometryDirectly(Polygon(*ring));
+    if (drawn)
         set(ApproximateValue, distant ? 1 : 0);
-    }
+}
+
+std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring,
+                                                    bool distant, const PointResult* run, const std::string* lines,
+                                                    long count) const
+{
+    if (!ring && !KeepsRecordsWithoutGeometry())
+        return nullptr;
+    auto made = std::make_unique<OGRFeature>(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
+    SetSheetFields(*made, sheet, ring != nullptr, distant, run, lines, count);
+    if (ring)
+        made->SetGeometryDirectly(Polygon(*ring));
     return made;
+}
+
+std::string GisWriter::SheetRow(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
+                                const PointResult* run, const std::string* lines, long count,
+                                std::array<double, 4>& bounds) const
+{
+    RowBuilder row(directSheets_.types);
+    SetSheetFields(row, sheet, ring != nullptr, distant, run, lines, count);
+    std::string blob;
+    bounds = {};
+    if (ring) {
+        detail::AppendPolygonBlob(blob, *ring, directSheets_.srsId);
+        if (!ring->empty()) {
+            bounds = {ring->front().x, ring->front().x, ring->front().y, ring->front().y};
+            for (const auto& v : *ring) {
+                bounds[0] = std::min(bounds[0], v.x), bounds[1] = std::max(bounds[1], v.x);
+                bounds[2] = std::min(bounds[2], v.y), bounds[3] = std::max(bounds[3], v.y);
+            }
+        }
+    }
+    return row.Take(blob);
 }
 
 void GisWriter::WritePoint(const PreparedRun& run)
@@ -945,23 +1185,26 @@ void GisWriter::WritePoint(const PreparedRun& run)
         Add(points_, feature, "bod");
         return;
     }
-    std::unique_ptr<OGRFeature> made = PointFeature(run);
-    if (!made)
+    if (!run.point && !KeepsRecordsWithoutGeometry())
         return RefuseWithoutGeometry("bod řádku " + std::to_string(r.line)
                                      + " nemá v souřadnicovém systému souboru polohu");
+    if (DirectLayer* direct = DirectOf(points_)) {
+        std::array<double, 4> bounds{};
+        const std::string row = PointRow(run, bounds);
+        Insert(*direct, row, bounds, "bod");
+        return;
+    }
+    std::unique_ptr<OGRFeature> made = PointFeature(run);
     Add(points_, *made, "bod");
 }
 
-std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) const
+template <class Target>
+void GisWriter::SetPointFields(Target& target, const PreparedRun& run) const
 {
     const PointResult& r = run.result;
-    if (!run.point && !KeepsRecordsWithoutGeometry())
-        return nullptr;
-    auto made = std::make_unique<OGRFeature>(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
-    OGRFeature& feature = *made;
     const auto put = [&](std::string_view name, const auto& value) {
         if (const int index = pointFields_(name); index >= 0)
-            feature.SetField(index, value);
+            target.SetField(index, value);
     };
     put(field::Line, static_cast<GIntBig>(r.line));
     put(field::Input, r.input.c_str());
@@ -979,11 +1222,32 @@ std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) cons
     if (const auto w = sheetexport::PointInWgs84(p)) {
         set(field::Wgs84Latitude, w->latitude), set(field::Wgs84Longitude, w->longitude);
     }
-    if (run.point) {
-        feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
+    if (run.point)
         put(ApproximateValue, run.pointDistant ? 1 : 0);
-    }
+}
+
+std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) const
+{
+    if (!run.point && !KeepsRecordsWithoutGeometry())
+        return nullptr;
+    auto made = std::make_unique<OGRFeature>(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
+    SetPointFields(*made, run);
+    if (run.point)
+        made->SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
     return made;
+}
+
+std::string GisWriter::PointRow(const PreparedRun& run, std::array<double, 4>& bounds) const
+{
+    RowBuilder row(directPoints_.types);
+    SetPointFields(row, run);
+    std::string blob;
+    bounds = {};
+    if (run.point) {
+        detail::AppendPointBlob(blob, run.point->x, run.point->y, directPoints_.srsId);
+        bounds = {run.point->x, run.point->x, run.point->y, run.point->y};
+    }
+    return row.Take(blob);
 }
 
 bool GisWriter::KeepsRecordsWithoutGeometry() const
@@ -1001,6 +1265,14 @@ void GisWriter::RefuseWithoutGeometry(const std::string& what)
 void GisWriter::Write(PreparedRun& run)
 {
     QuietGdal quiet;
+    // A GeoPackage's rows made ahead go in by one statement for many.
+    DirectLayer* direct = DirectOf(sheets_);
+    std::vector<DirectRow> group;
+    const auto flush = [&] {
+        if (!group.empty() && error_.empty())
+            InsertRows(*direct, group, "list");
+        group.clear();
+    };
     for (std::size_t i = 0; i < run.result.sheets.size() && error_.empty(); ++i) {
         const SheetRecord& sheet = run.result.sheets[i];
         if (sheet.placeholder())
@@ -1010,21 +1282,27 @@ void GisWriter::Write(PreparedRun& run)
                 error_ = "soubor " + path_ + " nelze zapsat: " + std::strerror(errno);
             else
                 WritesHeld(files_.front());
+        } else if (direct && i < run.rows.size() && !run.rows[i].empty()) {
+            group.push_back({&run.rows[i], &run.bounds[i]});
+            if (group.size() == MostRowsAStatement)
+                flush();
         } else if (i < run.features.size() && run.features[i]) {
             Add(sheets_, *run.features[i], "list", run.features[i]->GetGeometryRef() ? &run.bounds[i] : nullptr);
-            run.features[i].reset();
         } else {
+            flush();
             WriteSheet(sheet, run.rings[i], run.distant[i], &run.result, nullptr);
         }
     }
+    flush();
     if (error_.empty() && run.hasPoint) {
         if (pointsAtEnd_) {
             run.result.sheets.clear();
             run.rings.clear();
             waitingPoints_.push_back(std::move(run));
+        } else if (DirectLayer* points = DirectOf(points_); points && !run.pointRow.empty()) {
+            Insert(*points, run.pointRow, run.pointBounds, "bod");
         } else if (run.pointFeature) {
             Add(points_, *run.pointFeature, "bod", run.pointFeature->GetGeometryRef() ? &run.pointBounds : nullptr);
-            run.pointFeature.reset();
         } else {
             WritePoint(run);
         }
@@ -1066,6 +1344,10 @@ std::optional<std::string> GisWriter::Finish()
     // Features of runs never written (a batch cut short) go before their
     // layers do.
     DropPrepared();
+    // The counts and extents first, then the index, as GDAL writes them.
+    if (error_.empty())
+        FinishDirectLayers();
+    EndDirectLayers();
     if (error_.empty())
         FinishPackedIndexes();
     packedIndexes_.clear();
@@ -1247,6 +1529,11 @@ bool GisWriter::FinishPackedIndexes()
         return ran;
     };
     for (PackedLayerIndex& index : packedIndexes_) {
+        if (db_ && !index.filledBySqlite) {
+            if (!FillPackedIndex(index))
+                return false;
+            continue;
+        }
         if (index.filledBySqlite) {
             const std::string table = Quoted(index.layer->GetName()), fid = Quoted(index.layer->GetFIDColumn()),
                               geometry = Quoted(index.layer->GetGeometryColumn());
@@ -1354,6 +1641,326 @@ bool GisWriter::FinishPackedIndexes()
     return true;
 }
 
+std::string GisWriter::StartDirectLayer(OGRLayer* layer, DirectLayer& direct)
+{
+    direct.layer = layer;
+    direct.written = &written_[layer];
+    direct.drawn = &drawn_[layer];
+    for (PackedLayerIndex& index : packedIndexes_)
+        if (index.layer == layer)
+            direct.index = &index;
+    const std::string name = layer->GetName();
+    const std::string failed = "vrstvu " + name + " souboru " + path_ + " nelze zapsat";
+    const OGRFeatureDefn* definition = layer->GetLayerDefn();
+    std::string columns = Quoted(layer->GetGeometryColumn()), values = "?";
+    for (int i = 0; i < definition->GetFieldCount(); ++i) {
+        columns += ", " + Quoted(definition->GetFieldDefn(i)->GetNameRef());
+        values += ", ?";
+        direct.types.push_back(definition->GetFieldDefn(i)->GetType());
+    }
+    // The coordinate system the layer's geometries name in their blobs.
+    sqlite3_stmt* query = nullptr;
+    bool found = sqlite3_prepare_v2(db_, "SELECT srs_id FROM gpkg_geometry_columns WHERE lower(table_name) = lower(?)",
+                                    -1, &query, nullptr) == SQLITE_OK
+                 && sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                 && sqlite3_step(query) == SQLITE_ROW;
+    if (found)
+        direct.srsId = sqlite3_column_int(query, 0);
+    std::string reason = found ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_finalize(query);
+    if (!found)
+        return failed + detail::ReasonSuffix(reason, path_, true);
+    {
+        auto& triggers = direct.countTriggers;
+        found = sqlite3_prepare_v2(db_, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name IN (?, ?)",
+                                   -1, &query, nullptr) == SQLITE_OK;
+        const std::string insert = "trigger_insert_feature_count_" + name, remove = "trigger_delete_feature_count_" + name;
+        found = found && sqlite3_bind_text(query, 1, insert.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                && sqlite3_bind_text(query, 2, remove.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
+        int status = SQLITE_ROW;
+        while (found && (status = sqlite3_step(query)) == SQLITE_ROW)
+            triggers.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)),
+                                  reinterpret_cast<const char*>(sqlite3_column_text(query, 1)));
+        found = found && status == SQLITE_DONE;
+        reason = found ? std::string() : sqlite3_errmsg(db_);
+        sqlite3_finalize(query);
+        // The one that adds first, as GDAL makes them.
+        std::sort(triggers.begin(), triggers.end(), [&](const auto& a, const auto& b) {
+            return (a.first == insert) > (b.first == insert);
+        });
+        if (!found)
+            return failed + detail::ReasonSuffix(reason, path_, true);
+    }
+    direct.insertHead = "INSERT INTO " + Quoted(name) + " (" + columns + ") VALUES ";
+    direct.insertValues = "(" + values + ")";
+    direct.inserts.assign(MostRowsAStatement, nullptr);
+    sqlite3_stmt*& one = direct.inserts[0];
+    if (sqlite3_prepare_v2(db_, (direct.insertHead + direct.insertValues).c_str(), -1, &one, nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(db_);
+        EndDirectLayers();
+        return failed + detail::ReasonSuffix(reason, path_, true);
+    }
+    return {};
+}
+
+bool GisWriter::Insert(DirectLayer& direct, const std::string& row, const std::array<double, 4>& bounds,
+                       const char* what)
+{
+    const DirectRow one{&row, &bounds};
+    return InsertRows(direct, std::span<const DirectRow>(&one, 1), what);
+}
+
+bool GisWriter::InsertRows(DirectLayer& direct, std::span<const DirectRow> rows, const char* what)
+{
+    if (!error_.empty())
+        return false;
+    if (!direct.countTriggersOff) {
+        direct.countTriggersOff = true;
+        for (const auto& [trigger, sql] : direct.countTriggers) {
+            if (sqlite3_exec(db_, ("DROP TRIGGER " + Quoted(trigger)).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                const std::string reason = sqlite3_errmsg(db_);
+                for (const PendingFile& file : files_)
+                    if (!WritesHeld(file))
+                        return false;
+                error_ = std::string(what) + " nelze zapsat do souboru " + path_ + detail::ReasonSuffix(reason, path_, true);
+                return false;
+            }
+        }
+    }
+    sqlite3_stmt*& statement = direct.inserts[rows.size() - 1];
+    int status = SQLITE_OK;
+    if (!statement) {
+        std::string text = direct.insertHead;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            text += (i ? ", " : "") + direct.insertValues;
+        status = sqlite3_prepare_v2(db_, text.c_str(), -1, &statement, nullptr);
+    }
+    const int columns = 1 + static_cast<int>(direct.types.size());
+    for (std::size_t r = 0; status == SQLITE_OK && r < rows.size(); ++r) {
+        const int first = 1 + static_cast<int>(r) * columns;
+        const char* at = rows[r].row->data();
+        const auto blobSize = RowBuilder::Get<std::uint32_t>(at);
+        status = blobSize == 0 ? sqlite3_bind_null(statement, first)
+                               : sqlite3_bind_blob(statement, first, at, static_cast<int>(blobSize), SQLITE_STATIC);
+        at += blobSize;
+        for (int i = 0; status == SQLITE_OK && i < static_cast<int>(direct.types.size()); ++i) {
+            const int parameter = first + 1 + i;
+            switch (static_cast<RowBuilder::Kind>(*at++)) {
+            case RowBuilder::Kind::Null:
+                status = sqlite3_bind_null(statement, parameter);
+                break;
+            case RowBuilder::Kind::Whole:
+                status = sqlite3_bind_int64(statement, parameter, RowBuilder::Get<std::int64_t>(at));
+                break;
+            case RowBuilder::Kind::Real:
+                status = sqlite3_bind_double(statement, parameter, RowBuilder::Get<double>(at));
+                break;
+            case RowBuilder::Kind::Text: {
+                const auto size = RowBuilder::Get<std::uint32_t>(at);
+                status = sqlite3_bind_text(statement, parameter, at, static_cast<int>(size), SQLITE_STATIC);
+                at += size;
+                break;
+            }
+            }
+        }
+    }
+    if (status == SQLITE_OK)
+        status = sqlite3_step(statement);
+    const std::string reason = status == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    if (statement)
+        sqlite3_reset(statement);
+    if (status == SQLITE_DONE) {
+        // The rows took consecutive ids, the last one's known.
+        const GIntBig firstId = sqlite3_last_insert_rowid(db_) - static_cast<GIntBig>(rows.size()) + 1;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            ++*direct.written;
+            const std::string& row = *rows[r].row;
+            const std::array<double, 4>& bounds = *rows[r].bounds;
+            std::uint32_t blobSize = 0;
+            std::memcpy(&blobSize, row.data(), sizeof blobSize);
+            if (blobSize == 0)
+                continue;
+            ++*direct.drawn;
+            // An empty geometry (flag 4 of its header) has no bounds.
+            if (static_cast<unsigned char>(row[4 + 3]) & 0x10)
+                continue;
+            if (!direct.hasExtent) {
+                direct.extent = bounds;
+                direct.hasExtent = true;
+            } else {
+                direct.extent[0] = std::min(direct.extent[0], bounds[0]);
+                direct.extent[1] = std::max(direct.extent[1], bounds[1]);
+                direct.extent[2] = std::min(direct.extent[2], bounds[2]);
+                direct.extent[3] = std::max(direct.extent[3], bounds[3]);
+            }
+            if (PackedLayerIndex* index = direct.index; index && !index->filledBySqlite) {
+                if (index->entries.size() >= PackedIndexEntries) {
+                    index->filledBySqlite = true;
+                    std::vector<detail::IndexEntry>().swap(index->entries);
+                } else {
+                    index->entries.push_back(detail::MakeIndexEntry(firstId + static_cast<GIntBig>(r), bounds[0],
+                                                                    bounds[1], bounds[2], bounds[3]));
+                }
+            }
+        }
+    }
+    // A write that failed ends the file at once, whether SQLite saw it or
+    // not.
+    for (const PendingFile& file : files_)
+        if (!WritesHeld(file))
+            return false;
+    if (status != SQLITE_DONE && error_.empty())
+        error_ = std::string(what) + " nelze zapsat do souboru " + path_ + detail::ReasonSuffix(reason, path_, true);
+    return error_.empty();
+}
+
+bool GisWriter::FinishDirectLayers()
+{
+    if (!db_)
+        return true;
+    const char* date = CPLGetConfigOption("OGR_CURRENT_DATE", nullptr);
+    for (const DirectLayer* direct : {&directSheets_, &directPoints_}) {
+        // A layer without features is left as GDAL leaves it.
+        if (!direct->layer || !direct->countTriggersOff || !error_.empty())
+            continue;
+        const char* table = direct->layer->GetName();
+        std::vector<char*> statements;
+        if (direct->hasExtent)
+            statements.push_back(sqlite3_mprintf("UPDATE gpkg_contents SET min_x = %.18g, min_y = %.18g, max_x = %.18g, "
+                                                 "max_y = %.18g WHERE lower(table_name) = lower('%q') AND "
+                                                 "lower(data_type) = 'features'",
+                                                 direct->extent[0], direct->extent[2], direct->extent[1],
+                                                 direct->extent[3], table));
+        statements.push_back(
+            date ? sqlite3_mprintf("UPDATE gpkg_contents SET last_change = '%q' WHERE table_name = '%q'", date, table)
+                 : sqlite3_mprintf("UPDATE gpkg_contents SET last_change = strftime('%%Y-%%m-%%dT%%H:%%M:%%fZ','now') "
+                                   "WHERE table_name = '%q'",
+                                   table));
+        statements.push_back(sqlite3_mprintf("UPDATE gpkg_ogr_contents SET feature_count = %lld WHERE "
+                                             "lower(table_name) = lower('%q')",
+                                             static_cast<long long>(*direct->written), table));
+        for (const auto& [trigger, sql] : direct->countTriggers)
+            statements.push_back(sqlite3_mprintf("%s", sql.c_str()));
+        for (char* statement : statements) {
+            char* message = nullptr;
+            if (error_.empty() && sqlite3_exec(db_, statement, nullptr, nullptr, &message) != SQLITE_OK) {
+                const std::string reason = message ? message : sqlite3_errmsg(db_);
+                for (const PendingFile& file : files_)
+                    WritesHeld(file);
+                if (error_.empty())
+                    error_ = "soubor " + path_ + " nelze zapsat" + detail::ReasonSuffix(reason, path_, true);
+            }
+            sqlite3_free(message);
+            sqlite3_free(statement);
+        }
+    }
+    EndDirectLayers();
+    for (const PendingFile& file : files_)
+        WritesHeld(file);
+    return error_.empty();
+}
+
+void GisWriter::EndDirectLayers()
+{
+    for (DirectLayer* direct : {&directSheets_, &directPoints_}) {
+        for (sqlite3_stmt*& statement : direct->inserts) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+    }
+}
+
+bool GisWriter::FillPackedIndex(PackedLayerIndex& index)
+{
+    detail::PackedIndex packed = detail::PackIndex(std::move(index.entries), index.nodeBytes);
+    std::vector<detail::IndexEntry>().swap(index.entries);
+    std::string reason;
+    bool ok = true;
+    // Runs `text` once for each row `bind` binds (until it says there are
+    // no more); false on the first failure.
+    const auto run = [&](const std::string& text, const auto& bind) {
+        sqlite3_stmt* statement = nullptr;
+        ok = ok && sqlite3_prepare_v2(db_, text.c_str(), -1, &statement, nullptr) == SQLITE_OK;
+        for (std::size_t row = 0; ok; ++row) {
+            const int bound = bind(statement, row);
+            if (bound < 0)
+                break;
+            ok = bound == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+        }
+        if (!ok && reason.empty())
+            reason = sqlite3_errmsg(db_);
+        sqlite3_finalize(statement);
+    };
+    const std::string nodes = Quoted(index.table + "_node"), rowids = Quoted(index.table + "_rowid"),
+                      parents = Quoted(index.table + "_parent");
+    // The root is there already, empty; the other nodes are new.
+    std::vector<const detail::PackedNode*> root, others;
+    for (const detail::PackedNode& node : packed.nodes)
+        (node.number == 1 ? root : others).push_back(&node);
+    const auto nodeData = [](const std::vector<const detail::PackedNode*>& list, bool numbered) {
+        return [&list, numbered](sqlite3_stmt* statement, std::size_t row) {
+            if (row >= list.size())
+                return -1;
+            const detail::PackedNode& node = *list[row];
+            int status = sqlite3_bind_blob(statement, 1, node.data.data(), static_cast<int>(node.data.size()),
+                                           SQLITE_STATIC);
+            if (numbered && status == SQLITE_OK)
+                status = sqlite3_bind_int64(statement, 2, node.number);
+            return status;
+        };
+    };
+    run("UPDATE " + nodes + " SET data = ? WHERE nodeno = 1", nodeData(root, false));
+    run("INSERT INTO " + nodes + " (data, nodeno) VALUES (?, ?)", nodeData(others, true));
+    std::vector<const detail::PackedNode*> children;
+    for (const detail::PackedNode& node : packed.nodes)
+        if (node.parent != 0)
+            children.push_back(&node);
+    run("INSERT INTO " + parents + " (nodeno, parentnode) VALUES (?, ?)", [&](sqlite3_stmt* statement, std::size_t row) {
+        if (row >= children.size())
+            return -1;
+        const int status = sqlite3_bind_int64(statement, 1, children[row]->number);
+        return status == SQLITE_OK ? sqlite3_bind_int64(statement, 2, children[row]->parent) : status;
+    });
+    std::vector<detail::PackedNode>().swap(packed.nodes);
+    // The leaf of each entry, many entries a statement: SQLite's work for a
+    // statement is then done once for them.
+    const auto& leaves = packed.leafOf;
+    constexpr std::size_t leavesAStatement = 256;
+    // The entries from `first` to `end`, `count` a statement.
+    const auto leafRows = [&](std::size_t first, std::size_t end, std::size_t count) {
+        std::string text = "INSERT INTO " + rowids + " (rowid, nodeno) VALUES (?, ?)";
+        for (std::size_t i = 1; i < count; ++i)
+            text += ", (?, ?)";
+        run(text, [&, first, end, count](sqlite3_stmt* statement, std::size_t row) {
+            const std::size_t start = first + row * count;
+            if (start + count > end)
+                return -1;
+            int status = SQLITE_OK;
+            for (std::size_t i = 0; i < count && status == SQLITE_OK; ++i) {
+                status = sqlite3_bind_int64(statement, static_cast<int>(2 * i + 1), leaves[start + i].first);
+                if (status == SQLITE_OK)
+                    status = sqlite3_bind_int64(statement, static_cast<int>(2 * i + 2), leaves[start + i].second);
+            }
+            return status;
+        });
+    };
+    const std::size_t whole = leaves.size() - leaves.size() % leavesAStatement;
+    if (whole > 0)
+        leafRows(0, whole, leavesAStatement);
+    if (whole < leaves.size())
+        leafRows(whole, leaves.size(), 1);
+    for (const std::string& trigger : index.triggers)
+        if (ok && sqlite3_exec(db_, trigger.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            ok = false, reason = sqlite3_errmsg(db_);
+    for (const PendingFile& file : files_)
+        if (!WritesHeld(file))
+            return false;
+    if (!ok && error_.empty())
+        error_ = "prostorový index souboru " + path_ + " nelze zapsat" + detail::ReasonSuffix(reason, path_, true);
+    return error_.empty();
+}
+
 void GisWriter::DropPrepared()
 {
     std::lock_guard lock(mutex_);
@@ -1365,6 +1972,7 @@ void GisWriter::Discard()
 {
     QuietGdal quiet;
     DropPrepared();
+    EndDirectLayers();
     unique_.reset();
     for (PendingFile& file : files_) {
         if (file.dataset) {

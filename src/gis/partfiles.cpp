@@ -7,11 +7,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <string_view>
 
 #include <cpl_conv.h>
@@ -158,14 +164,166 @@ std::string RealPath(const char* name)
     return std::string(text);
 }
 
-// A file opened through stdio, every write checked.  Reading and writing
-// alternate through a seek, as stdio wants.
+// The writes of one file, made on a thread of their own: the caller's
+// bytes are copied into blocks of consecutive bytes, and the thread puts
+// each block at its place in the file while the caller goes on.  A file
+// written in large amounts (a GeoPackage's pages) then costs the writing
+// thread a copy, not the system's work.  The first failure is kept with its
+// reason; what follows it is not written.
+class WriteBehind {
+public:
+    explicit WriteBehind(std::FILE* file) : file_(file) {}
+    ~WriteBehind() { Stop(); }
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+
+    /// Queues `size` bytes for `offset`; false once a write failed.
+    bool Write(std::uint64_t offset, const char* bytes, std::size_t size)
+    {
+        if (Failure() != 0)
+            return false;
+        if (!current_.bytes.empty() && current_.offset + current_.bytes.size() != offset)
+            Submit();
+        if (current_.bytes.empty()) {
+            current_.offset = offset;
+            current_.bytes.reserve(BlockBytes);
+        }
+        current_.bytes.insert(current_.bytes.end(), bytes, bytes + size);
+        if (current_.bytes.size() >= BlockBytes)
+            Submit();
+        return true;
+    }
+
+    /// Waits until every byte queued is in the file (or failed); the errno
+    /// of the first failure, 0 when none.
+    int Drain()
+    {
+        if (!current_.bytes.empty())
+            Submit();
+        std::unique_lock lock(mutex_);
+        written_.wait(lock, [this] { return queue_.empty() && !busy_; });
+        return failure_;
+    }
+
+    int Failure()
+    {
+        std::lock_guard lock(mutex_);
+        return failure_;
+    }
+
+private:
+    struct Block {
+        std::uint64_t offset = 0;
+        std::vector<char> bytes;
+    };
+    static constexpr std::size_t BlockBytes = std::size_t(1) << 20;
+    static constexpr std::size_t MostBlocks = 16; ///< queued at once: the memory they hold is bounded
+    static constexpr std::size_t WritebackBytes = std::size_t(16) << 20;
+
+    void Submit()
+    {
+        std::unique_lock lock(mutex_);
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: the block is written here.
+                lock.unlock();
+                WriteBlock(current_);
+                current_.bytes.clear();
+                return;
+            }
+        }
+        written_.wait(lock, [this] { return queue_.size() < MostBlocks; });
+        queue_.push_back(std::move(current_));
+        current_ = Block{};
+        if (!spare_.empty()) {
+            current_.bytes = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        queued_.notify_one();
+    }
+
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            Block block = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            const bool write = failure_ == 0;
+            lock.unlock();
+            const int failed = write ? WriteBlock(block) : 0;
+            // What is in the file goes on to the disk every few blocks.
+            sinceWriteback_ += block.bytes.size();
+            if (failed == 0 && sinceWriteback_ >= WritebackBytes) {
+                StartWriteback(file_);
+                sinceWriteback_ = 0;
+            }
+            block.bytes.clear();
+            lock.lock();
+            if (failed != 0 && failure_ == 0)
+                failure_ = failed;
+            busy_ = false;
+            if (spare_.size() < 2)
+                spare_.push_back(std::move(block.bytes));
+            written_.notify_all();
+        }
+    }
+
+    /// Puts the block in its place; the errno when it failed.
+    int WriteBlock(const Block& block)
+    {
+        errno = 0;
+        if (::fseeko(file_, static_cast<off_t>(block.offset), SEEK_SET) != 0)
+            return errno != 0 ? errno : EIO;
+        errno = 0;
+        if (std::fwrite(block.bytes.data(), 1, block.bytes.size(), file_) != block.bytes.size()
+            || std::fflush(file_) != 0)
+            return WriteFailureReason(errno);
+        return 0;
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        queued_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    std::FILE* file_;
+    Block current_; ///< being filled by the caller
+    std::mutex mutex_;
+    std::condition_variable queued_, written_;
+    std::deque<Block> queue_;
+    std::vector<std::vector<char>> spare_; ///< the storage of written blocks, for new ones
+    bool busy_ = false, stopping_ = false;
+    int failure_ = 0;
+    std::size_t sinceWriteback_ = 0; ///< bytes written since the last StartWriteback (the thread's own)
+    std::thread thread_;
+};
+
+// A file opened through stdio, every write checked.  A file opened for
+// writing has its writes made behind (WriteBehind) at the place the
+// handle's own position says; before anything else reads or moves the
+// file, what is queued goes to it.  A file only read is read through stdio
+// as it is.
 class CheckedHandle final : public VSIVirtualHandle {
 public:
     CheckedHandle(std::FILE* file, std::string path, bool writable)
         : file_(file), path_(std::move(path)), writable_(writable)
     {
-        std::setvbuf(file_, nullptr, _IOFBF, 64 * 1024);
+        if (writable_) {
+            behind_ = std::make_unique<WriteBehind>(file_);
+            position_ = static_cast<std::uint64_t>(::ftello(file_));
+        }
     }
     ~CheckedHandle() override
     {
@@ -173,25 +331,45 @@ public:
             Close();
     }
 
-    // What was written is flushed first, its failure noted with its own
-    // reason: a seek that flushes itself may say only that it failed
-    // (Windows' C library gives EINVAL for a disk that is full).
     int Seek(vsi_l_offset offset, int whence) override
     {
+        if (!behind_) {
+            errno = 0;
+            return ::fseeko(file_, static_cast<off_t>(offset), whence) == 0 ? 0 : -1;
+        }
+        if (whence == SEEK_SET) {
+            position_ = offset;
+            return 0;
+        }
+        if (whence == SEEK_CUR) {
+            position_ += offset;
+            return 0;
+        }
+        // The end: the file as every queued write leaves it.
+        if (!Drained())
+            return -1;
         errno = 0;
-        const bool flushed = last_ != Last::Write || CheckWrite(std::fflush(file_) == 0);
-        last_ = Last::None;
-        return flushed && ::fseeko(file_, static_cast<off_t>(offset), whence) == 0 ? 0 : -1;
+        if (::fseeko(file_, static_cast<off_t>(offset), whence) != 0)
+            return -1;
+        position_ = static_cast<std::uint64_t>(::ftello(file_));
+        return 0;
     }
-    vsi_l_offset Tell() override { return static_cast<vsi_l_offset>(::ftello(file_)); }
+    vsi_l_offset Tell() override
+    {
+        return behind_ ? static_cast<vsi_l_offset>(position_) : static_cast<vsi_l_offset>(::ftello(file_));
+    }
 
     size_t Read(void* buffer, size_t size, size_t count) override
     {
         errno = 0;
-        if (last_ == Last::Write && CheckWrite(std::fflush(file_) == 0))
-            Check(::fseeko(file_, 0, SEEK_CUR) == 0);
-        last_ = Last::Read;
+        if (behind_) {
+            Drained();
+            if (::fseeko(file_, static_cast<off_t>(position_), SEEK_SET) != 0)
+                return 0;
+        }
         const size_t read = std::fread(buffer, size, count, file_);
+        if (behind_)
+            position_ += read * size;
         // What a short read leaves of the buffer holds line ends, not what
         // was there: a driver that looks for the end of a line in a file
         // cut short by a full disk (DXF's header) stops inside the buffer.
@@ -202,29 +380,32 @@ public:
 
     size_t Write(const void* buffer, size_t size, size_t count) override
     {
-        if (last_ == Last::Read)
-            ::fseeko(file_, 0, SEEK_CUR);
-        last_ = Last::Write;
-        errno = 0;
-        const size_t written = std::fwrite(buffer, size, count, file_);
-        CheckWrite(written == count);
-        return written;
+        if (!behind_)
+            return 0;
+        const std::size_t bytes = size * count;
+        if (bytes == 0)
+            return count;
+        if (!behind_->Write(position_, static_cast<const char*>(buffer), bytes)) {
+            NoteFailure(path_, behind_->Failure());
+            return 0;
+        }
+        position_ += bytes;
+        return count;
     }
 
-    int Eof() override { return std::feof(file_) ? 1 : 0; }
-
-    int Flush() override
+    int Eof() override
     {
-        last_ = Last::None;
-        errno = 0;
-        return CheckWrite(std::fflush(file_) == 0) ? 0 : -1;
+        if (behind_)
+            Drained();
+        return std::feof(file_) ? 1 : 0;
     }
+
+    int Flush() override { return !behind_ || Drained() ? 0 : -1; }
 
     int Truncate(vsi_l_offset size) override
     {
-        last_ = Last::None;
         errno = 0;
-        const bool ok = CheckWrite(std::fflush(file_) == 0) && Check(::ftruncate(::fileno(file_), static_cast<off_t>(size)) == 0);
+        const bool ok = Drained() && Check(::ftruncate(::fileno(file_), static_cast<off_t>(size)) == 0);
         return ok ? 0 : -1;
     }
 
@@ -232,9 +413,12 @@ public:
     int Close() override
     {
         bool ok = true;
-        errno = 0;
-        if (writable_)
-            ok = CheckWrite(std::fflush(file_) == 0) && Check(::fsync(::fileno(file_)) == 0);
+        if (writable_) {
+            ok = Drained();
+            errno = 0;
+            ok = ok && Check(::fsync(::fileno(file_)) == 0);
+        }
+        behind_.reset();
         errno = 0;
         ok = CheckWrite(std::fclose(file_) == 0) && ok;
         file_ = nullptr;
@@ -242,15 +426,25 @@ public:
     }
 
 private:
-    enum class Last { None, Read, Write };
-
+    /// Every queued write made; false, the failure noted, when one failed.
+    bool Drained()
+    {
+        if (!behind_)
+            return true;
+        if (const int failure = behind_->Drain(); failure != 0) {
+            NoteFailure(path_, failure);
+            errno = failure;
+            return false;
+        }
+        return true;
+    }
     bool Check(bool ok)
     {
         if (!ok && writable_)
             NoteFailure(path_, errno);
         return ok;
     }
-    // A write that went to the system (fwrite, fflush, fclose).
+    // A write that went to the system (fclose).
     bool CheckWrite(bool ok)
     {
         if (!ok && writable_)
@@ -261,7 +455,8 @@ private:
     std::FILE* file_;
     std::string path_;
     bool writable_;
-    Last last_ = Last::None;
+    std::unique_ptr<WriteBehind> behind_; ///< for a file opened for writing
+    std::uint64_t position_ = 0;          ///< where the next read or write goes, with behind_
 };
 
 class CheckedFilesystem final : public VSIFilesystemHandler {

@@ -29,6 +29,11 @@ std::FILE* OpenFile(const char* path, const char* mode);
 /// full; elsewhere `error` itself.
 int WriteFailureReason(int error);
 
+/// Asks the system to start putting what was written to `file` (flushed)
+/// on the disk now, without waiting for it: the sync at the close then has
+/// little left to wait for.  Where the system has no such request, nothing.
+void StartWriteback(std::FILE* file);
+
 /// Whether a file of the name `path` is there (the name itself: a symbolic
 /// link to nothing counts).
 bool NameExists(const char* path);

@@ -1,5 +1,6 @@
 #include "gis/partfiles_platform.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -38,6 +39,15 @@ void CatchInterruptions(void (*interrupted)(int status))
 std::FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 int WriteFailureReason(int error) { return error; }
+
+void StartWriteback([[maybe_unused]] std::FILE* file)
+{
+#if defined(__linux__)
+    // Every dirty page of the file not yet under way; a failure shows at
+    // the close's sync, where it is checked.
+    ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
 
 bool NameExists(const char* path)
 {

@@ -6,7 +6,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -75,6 +78,87 @@ TEST_F(PartFilesTest, OffsetsAndLengthsBeyondTwoGibibytesHoldWhole)
         EXPECT_EQ(static_cast<vsi_l_offset>(status.st_size), c.cutTo);
         EXPECT_EQ(WriteFailure(path), 0) << c.cutTo;
     }
+}
+
+// Writes made behind the driver, as SQLite makes them: pages out of order,
+// a write over bytes still queued, reads of bytes not yet in the file,
+// more than the queue holds at once, the end and a cut.  Every read and
+// the file at its close must be what the writes made, byte for byte.
+TEST_F(PartFilesTest, WritesMadeBehindReadBackAsWritten)
+{
+    constexpr vsi_l_offset MiB = vsi_l_offset{1} << 20;
+    enum class Op { Write, Read, End, Cut };
+    struct Step {
+        Op op;
+        vsi_l_offset offset; ///< where (the size for a cut)
+        std::size_t size;    ///< bytes written or read
+    };
+    const Step steps[] = {
+        {Op::Write, 0, 3 * MiB},                 // blocks of a megabyte, and a part of one
+        {Op::Write, 8 * MiB, 4096},              // past the end: a hole between
+        {Op::Write, MiB - 50, 100},              // over queued bytes, across a block's end
+        {Op::Read, MiB - 100, 200},              // partly queued, partly overwritten
+        {Op::Read, 3 * MiB - 10, 4096},          // across the end of what was written, into the hole
+        {Op::Write, 4 * MiB, 4096},              // pages backwards
+        {Op::Write, 4 * MiB - 4096, 4096},
+        {Op::End, 0, 0},
+        {Op::Write, 9 * MiB, 20 * MiB},          // more than the queue holds
+        {Op::Read, 8 * MiB, 4096},
+        {Op::Read, 28 * MiB, 2 * MiB},           // the last of it, and past the end
+        {Op::Cut, 10 * MiB + 7, 0},
+        {Op::End, 0, 0},
+        {Op::Write, 10 * MiB + 7, 4096},         // on from the cut
+    };
+    const std::string path = (folder_ / ".behind.part-0.gpkg").string();
+    VSILFILE* file = VSIFOpenL(PartPath(path).c_str(), "w+b");
+    ASSERT_NE(file, nullptr);
+    std::unique_ptr<VSILFILE, int (*)(VSILFILE*)> closing(file, VSIFCloseL);
+    std::string model;
+    unsigned seed = 1;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        switch (step.op) {
+        case Op::Write: {
+            std::string bytes(step.size, '\0');
+            for (char& c : bytes)
+                c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+            if (model.size() < step.offset + step.size)
+                model.resize(step.offset + step.size, '\0');
+            model.replace(step.offset, step.size, bytes);
+            ASSERT_EQ(VSIFSeekL(file, step.offset, SEEK_SET), 0);
+            ASSERT_EQ(VSIFWriteL(bytes.data(), 1, bytes.size(), file), bytes.size());
+            EXPECT_EQ(VSIFTellL(file), step.offset + step.size);
+            break;
+        }
+        case Op::Read: {
+            std::string read(step.size, '\0');
+            ASSERT_EQ(VSIFSeekL(file, step.offset, SEEK_SET), 0);
+            const std::size_t got = VSIFReadL(read.data(), 1, read.size(), file);
+            const std::size_t expected = step.offset >= model.size()
+                                             ? 0
+                                             : std::min<std::size_t>(step.size, model.size() - step.offset);
+            ASSERT_EQ(got, expected);
+            EXPECT_TRUE(read.compare(0, got, model, step.offset, got) == 0);
+            EXPECT_EQ(VSIFTellL(file), step.offset + got);
+            break;
+        }
+        case Op::End:
+            ASSERT_EQ(VSIFSeekL(file, 0, SEEK_END), 0);
+            EXPECT_EQ(VSIFTellL(file), model.size());
+            break;
+        case Op::Cut:
+            ASSERT_EQ(VSIFTruncateL(file, step.offset), 0);
+            model.resize(step.offset, '\0');
+            break;
+        }
+    }
+    ASSERT_EQ(VSIFCloseL(closing.release()), 0);
+    EXPECT_EQ(WriteFailure(path), 0);
+    std::ifstream back(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(written.size(), model.size());
+    EXPECT_TRUE(written == model);
 }
 
 // SIGTERM while a driver holds a part open and written to: the part goes

@@ -165,6 +165,12 @@ int WriteFailureReason(int error)
     return error == EINVAL || error == 0 ? ENOSPC : error;
 }
 
+void StartWriteback(std::FILE*)
+{
+    // The system writes a file's pages back on its own; the close's flush
+    // waits for what is left.
+}
+
 bool NameExists(const char* path)
 {
     const std::wstring name = kladomer::windows::Utf16Path(path);
