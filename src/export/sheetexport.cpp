@@ -10,6 +10,7 @@
 #include "export/fieldnames.h"
 #include "export/framering.h"
 #include "export/jsonwriter.h"
+#include "export/perthread.h"
 #include "export/sheetrings.h"
 
 namespace kladomer::sheetexport {
@@ -468,7 +469,7 @@ void SheetFeatures(const PointResult& result, std::string_view run, std::string&
     opening += ',';
     opening += run;
     opening += ',';
-    thread_local std::unique_ptr<SheetTexts> texts = std::make_unique<SheetTexts>();
+    SheetTexts* const texts = &PerThread<SheetTexts>([] {});
     for (const SheetRecord& sheet : result.sheets) {
         if (sheet.placeholder())
             continue;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "export/perthread.h"
 #include "geodesy/angles.h"
 #include "geodesy/krovak.h"
 
@@ -167,8 +168,8 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
                               bool byBend, const Approximate& approximate)
 {
     // Scratch kept per thread: a batch makes thousands of rings.
-    thread_local std::vector<Source> sources;
-    thread_local std::vector<RingVertex> projected;
+    std::vector<Source>& sources = PerThread<std::vector<Source>>([] {});
+    std::vector<RingVertex>& projected = PerThread<std::vector<RingVertex>>([] {});
     sources.clear();
     for (int corner = 0; corner < 4; ++corner)
         sources.push_back(outline(corner));
@@ -181,13 +182,13 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
     const auto classify = [&](const Piece& p) {
         return Open{p, !approximate || Length(p.a, p.b, distance) > ApproximatePieceLength};
     };
-    thread_local std::vector<Open> open;
-    thread_local std::vector<Open> exact;
+    std::vector<Open>& open = PerThread<std::vector<Open>>([] {});
+    std::vector<Open>& exact = PerThread<std::vector<Open>>([] {});
     open.clear();
     for (int edge = 0; edge < 4; ++edge)
         open.push_back(classify({double(edge), double(edge + 1), projected[edge], projected[(edge + 1) % 4], 0}));
-    thread_local std::vector<Piece> done; // in any order; sorted by t0 at the end
-    thread_local std::vector<Piece> approximated;
+    std::vector<Piece>& done = PerThread<std::vector<Piece>>([] {}); // in any order; sorted by t0 at the end
+    std::vector<Piece>& approximated = PerThread<std::vector<Piece>>([] {});
     done.clear();
     approximated.clear();
     while (!open.empty()) {
@@ -214,7 +215,7 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
             std::size_t piece;
             int n;
         };
-        thread_local std::vector<Cut> cuts;
+        std::vector<Cut>& cuts = PerThread<std::vector<Cut>>([] {});
         cuts.clear();
         sources.clear();
         for (std::size_t i = 0; i < exact.size(); ++i) {
@@ -255,8 +256,9 @@ std::optional<Ring> LevelRing(const Outline& outline, const Project& project, Di
     }
     // The short pieces: their inner vertices found in the approximation,
     // then projected in one go.
-    thread_local std::vector<double> inner;
-    thread_local std::vector<std::pair<std::size_t, std::size_t>> innerOf; // first and end of each piece's vertices
+    std::vector<double>& inner = PerThread<std::vector<double>>([] {});
+    // The first and end of each piece's vertices.
+    auto& innerOf = PerThread<std::vector<std::pair<std::size_t, std::size_t>>>([] {});
     inner.clear();
     innerOf.clear();
     std::sort(approximated.begin(), approximated.end(), [](const Piece& x, const Piece& y) { return x.t0 < y.t0; });
@@ -446,7 +448,7 @@ private:
 /// in one call.
 ShiftGrid& Grid()
 {
-    thread_local ShiftGrid grid;
+    ShiftGrid& grid = PerThread<ShiftGrid>([] {});
     return grid;
 }
 
@@ -464,7 +466,7 @@ bool PlaneToWgs84(const std::vector<datum::PlanePoint>& plane, std::vector<RingV
     }
     if (shifted)
         return true;
-    thread_local std::vector<datum::Wgs84Point> wgs;
+    std::vector<datum::Wgs84Point>& wgs = PerThread<std::vector<datum::Wgs84Point>>([] {});
     wgs.resize(plane.size());
     if (!datum::SjtskToWgs84(plane, wgs))
         return false;
@@ -562,7 +564,7 @@ private:
 /// no shift.
 bool BoxBesselToWgs84(const std::vector<Source>& sources, std::vector<RingVertex>& out)
 {
-    thread_local BesselShiftGrid grid;
+    BesselShiftGrid& grid = PerThread<BesselShiftGrid>([] {});
     out.resize(sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i)
         if (!grid.At(sources[i].a, sources[i].b, out[i]))
@@ -604,8 +606,8 @@ template <typename Project>
 std::optional<Ring> BoundedPlaneRing(const Source (&corners)[4], const Project& project, const Approximate& approximate,
                                      double tolerance)
 {
-    thread_local std::vector<Source> sources;
-    thread_local std::vector<RingVertex> projected;
+    std::vector<Source>& sources = PerThread<std::vector<Source>>([] {});
+    std::vector<RingVertex>& projected = PerThread<std::vector<RingVertex>>([] {});
     sources.assign(std::begin(corners), std::end(corners));
     if (!project(sources, projected))
         return std::nullopt;
@@ -688,7 +690,7 @@ std::optional<Ring> MakeRing(const PlaneFrame& frame, RingCrs crs, double tolera
         return ring;
     }
     const auto project = [](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
-        thread_local std::vector<datum::PlanePoint> plane;
+        std::vector<datum::PlanePoint>& plane = PerThread<std::vector<datum::PlanePoint>>([] {});
         plane.resize(sources.size());
         for (std::size_t i = 0; i < sources.size(); ++i)
             plane[i] = {sources[i].a, sources[i].b};
@@ -719,8 +721,8 @@ std::optional<Ring> CornersOrFewestWgs84Ring(const GeographicFrame& frame, const
                                              const Project& project, double tolerance)
 {
     {
-        thread_local std::vector<Source> sources;
-        thread_local std::vector<RingVertex> projected;
+        std::vector<Source>& sources = PerThread<std::vector<Source>>([] {});
+        std::vector<RingVertex>& projected = PerThread<std::vector<RingVertex>>([] {});
         sources.assign(std::begin(corners), std::end(corners));
         if (!project(sources, projected))
             return std::nullopt;
@@ -758,7 +760,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
     if (crs == RingCrs::Epsg5514) {
         return FewestRing(outline,
                           [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
-                             thread_local std::vector<datum::PlanePoint> plane;
+                             auto& plane = PerThread<std::vector<datum::PlanePoint>>([] {});
                              if (!toPlane(sources, plane))
                                  return false;
                              out.resize(plane.size());
@@ -772,7 +774,7 @@ std::optional<Ring> MakeRing(const GeographicFrame& frame, RingCrs crs, double t
     const auto project = [&](const std::vector<Source>& sources, std::vector<RingVertex>& out) {
         if (inBox && BoxBesselToWgs84(sources, out))
             return true;
-        thread_local std::vector<datum::PlanePoint> plane;
+        std::vector<datum::PlanePoint>& plane = PerThread<std::vector<datum::PlanePoint>>([] {});
         return toPlane(sources, plane) && PlaneToWgs84(plane, out);
     };
     return CornersOrFewestWgs84Ring(frame, corners, project, tolerance);
@@ -925,7 +927,7 @@ private:
 /// This thread's rings, of every kind.
 RingCache& Rings()
 {
-    thread_local RingCache cache;
+    RingCache& cache = PerThread<RingCache>([] {});
     return cache;
 }
 
