@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <string_view>
 
@@ -177,29 +178,43 @@ public:
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
-    /// Queues `size` bytes for `offset`; false once a write failed.
+    /// Queues `size` bytes for `offset`; false once a write failed.  Never
+    /// throws: it is called from within GDAL, also while a file that is
+    /// given up is closed when memory has run out.
     bool Write(std::uint64_t offset, const char* bytes, std::size_t size)
     {
         if (Failure() != 0)
             return false;
-        if (!current_.bytes.empty() && current_.offset + current_.bytes.size() != offset)
-            Submit();
-        if (current_.bytes.empty()) {
-            current_.offset = offset;
-            current_.bytes.reserve(BlockBytes);
+        try {
+            if (!current_.bytes.empty() && current_.offset + current_.bytes.size() != offset)
+                Submit();
+            if (current_.bytes.empty()) {
+                current_.offset = offset;
+                current_.bytes.reserve(BlockBytes);
+            }
+            current_.bytes.insert(current_.bytes.end(), bytes, bytes + size);
+            if (current_.bytes.size() >= BlockBytes)
+                Submit();
+        } catch (const std::bad_alloc&) {
+            // No memory for a block: what is queued goes into the file
+            // first, then these bytes, here and now.
+            WriteQueuedHere();
+            Fail(WriteAt(offset, bytes, size));
         }
-        current_.bytes.insert(current_.bytes.end(), bytes, bytes + size);
-        if (current_.bytes.size() >= BlockBytes)
-            Submit();
-        return true;
+        return Failure() == 0;
     }
 
     /// Waits until every byte queued is in the file (or failed); the errno
     /// of the first failure, 0 when none.
     int Drain()
     {
-        if (!current_.bytes.empty())
-            Submit();
+        if (!current_.bytes.empty()) {
+            try {
+                Submit();
+            } catch (const std::bad_alloc&) {
+                WriteQueuedHere();
+            }
+        }
         std::unique_lock lock(mutex_);
         written_.wait(lock, [this] { return queue_.empty() && !busy_; });
         return failure_;
@@ -224,12 +239,17 @@ private:
     {
         std::unique_lock lock(mutex_);
         if (!thread_.joinable()) {
+            bool started = false;
             try {
                 thread_ = std::thread([this] { Run(); });
+                started = true;
             } catch (const std::system_error&) {
+            } catch (const std::bad_alloc&) {
+            }
+            if (!started) {
                 // No thread to be had: the block is written here.
                 lock.unlock();
-                WriteBlock(current_);
+                Fail(WriteBlock(current_));
                 current_.bytes.clear();
                 return;
             }
@@ -275,16 +295,39 @@ private:
     }
 
     /// Puts the block in its place; the errno when it failed.
-    int WriteBlock(const Block& block)
+    int WriteBlock(const Block& block) { return WriteAt(block.offset, block.bytes.data(), block.bytes.size()); }
+
+    /// Puts `size` bytes at `offset`; the errno when it failed.
+    int WriteAt(std::uint64_t offset, const char* bytes, std::size_t size)
     {
         errno = 0;
-        if (::fseeko(file_, static_cast<off_t>(block.offset), SEEK_SET) != 0)
+        if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
             return errno != 0 ? errno : EIO;
         errno = 0;
-        if (std::fwrite(block.bytes.data(), 1, block.bytes.size(), file_) != block.bytes.size()
-            || std::fflush(file_) != 0)
+        if (std::fwrite(bytes, 1, size, file_) != size || std::fflush(file_) != 0)
             return WriteFailureReason(errno);
         return 0;
+    }
+
+    /// The blocks queued written by the thread, then the one being filled
+    /// here, in that order: what asks for no memory when there is none.
+    void WriteQueuedHere()
+    {
+        {
+            std::unique_lock lock(mutex_);
+            written_.wait(lock, [this] { return queue_.empty() && !busy_; });
+        }
+        if (!current_.bytes.empty() && Failure() == 0)
+            Fail(WriteBlock(current_));
+        current_.bytes.clear();
+    }
+
+    /// Keeps `failed` (an errno, 0 for none) as the first failure.
+    void Fail(int failed)
+    {
+        std::lock_guard lock(mutex_);
+        if (failed != 0 && failure_ == 0)
+            failure_ = failed;
     }
 
     void Stop()
