@@ -13,7 +13,9 @@
 #include <cctype>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <unordered_map>
 
@@ -73,6 +75,18 @@ std::string QuietGdal::Reason(const std::string& path, bool writing) const
 } // namespace detail
 
 namespace {
+
+/// A feature of `definition`.  GDAL's constructor leaves a feature without
+/// its fields when their memory cannot be had, and its setters then write
+/// through nothing; its factory gives no feature then, which is taken here
+/// for what it is, memory run out.
+std::unique_ptr<OGRFeature> NewFeature(OGRFeatureDefn* definition)
+{
+    std::unique_ptr<OGRFeature> feature(OGRFeature::CreateFeature(definition));
+    if (!feature)
+        throw std::bad_alloc();
+    return feature;
+}
 
 using detail::QuietGdal;
 using sheetexport::PointResult;
@@ -1045,25 +1059,31 @@ void GisWriter::CheckWrittenFiles()
 
 OGRGeometry* GisWriter::Polygon(const Ring& ring) const
 {
-    auto* line = new OGRLinearRing();
+    // GDAL keeps a ring short, and a polygon without it, when their memory
+    // cannot be had: that is no frame to write.
+    auto line = std::make_unique<OGRLinearRing>();
     line->setNumPoints(static_cast<int>(ring.size()), false);
+    if (line->getNumPoints() != static_cast<int>(ring.size()))
+        throw std::bad_alloc();
     for (std::size_t i = 0; i < ring.size(); ++i)
         line->setPoint(static_cast<int>(i), ring[i].x, ring[i].y);
-    auto* polygon = new OGRPolygon();
-    polygon->addRingDirectly(line);
-    return polygon;
+    auto polygon = std::make_unique<OGRPolygon>();
+    if (polygon->addRingDirectly(line.get()) != OGRERR_NONE)
+        throw std::bad_alloc();
+    line.release();
+    return polygon.release();
 }
 
 void GisWriter::WriteSheet(const SheetRecord& sheet, const std::shared_ptr<const Ring>& ring, bool distant,
                            const PointResult* run, const std::string* lines, long count)
 {
     if (dxf()) {
-        OGRFeature feature(sheets_->GetLayerDefn());
-        feature.SetField("Layer", std::string(SeriesName(sheet.series)).c_str());
         if (!ring)
             return; // a DXF file holds drawn frames only
-        feature.SetGeometryDirectly(Polygon(*ring));
-        if (!Add(sheets_, feature, "rám listu"))
+        const std::unique_ptr<OGRFeature> feature = NewFeature(sheets_->GetLayerDefn());
+        feature->SetField("Layer", std::string(SeriesName(sheet.series)).c_str());
+        feature->SetGeometryDirectly(Polygon(*ring));
+        if (!Add(sheets_, *feature, "rám listu"))
             return;
         // The designation as a text in the middle of the frame, a twentieth
         // of the frame's height tall.
@@ -1145,7 +1165,7 @@ std::unique_ptr<OGRFeature> GisWriter::SheetFeature(const SheetRecord& sheet, co
 {
     if (!ring && !KeepsRecordsWithoutGeometry())
         return nullptr;
-    auto made = std::make_unique<OGRFeature>(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
+    auto made = NewFeature(sheetsDefinition_ ? sheetsDefinition_ : sheets_->GetLayerDefn());
     SetSheetFields(*made, sheet, ring != nullptr, distant, run, lines, count);
     if (ring)
         made->SetGeometryDirectly(Polygon(*ring));
@@ -1179,10 +1199,10 @@ void GisWriter::WritePoint(const PreparedRun& run)
     if (dxf()) {
         if (!run.point)
             return;
-        OGRFeature feature(points_->GetLayerDefn());
-        feature.SetField("Layer", "points");
-        feature.SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
-        Add(points_, feature, "bod");
+        const std::unique_ptr<OGRFeature> feature = NewFeature(points_->GetLayerDefn());
+        feature->SetField("Layer", "points");
+        feature->SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
+        Add(points_, *feature, "bod");
         return;
     }
     if (!run.point && !KeepsRecordsWithoutGeometry())
@@ -1230,7 +1250,7 @@ std::unique_ptr<OGRFeature> GisWriter::PointFeature(const PreparedRun& run) cons
 {
     if (!run.point && !KeepsRecordsWithoutGeometry())
         return nullptr;
-    auto made = std::make_unique<OGRFeature>(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
+    auto made = NewFeature(pointsDefinition_ ? pointsDefinition_ : points_->GetLayerDefn());
     SetPointFields(*made, run);
     if (run.point)
         made->SetGeometryDirectly(new OGRPoint(run.point->x, run.point->y));
